@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QorCore/TextLineComposer.h>
+
+#include <string>
+#include <vector>
+
+namespace QorSystem {
+
+enum LogLevel { LogLevel0 = 0, LogLevel1 = 1, LogLevel2 = 2, LogLevel3 = 3 };
+enum InfoLevel { InfoLevel0 = 0, InfoLevel1 = 1, InfoLevel2 = 2, InfoLevel3 = 3 };
+
+// A composer that keeps every line it receives (the host's log and hint sinks).
+template <typename CharT>
+class RecordingComposer : public TextLineComposer<CharT>
+{
+public:
+    typedef typename TextLineComposer<CharT>::String String;
+    std::vector<String> const& lines() const { return m_lines; }
+    void clear() { m_lines.clear(); }
+
+protected:
+    void write(String const& line) override;
+
+private:
+    std::vector<String> m_lines;
+};
+
+typedef RecordingComposer<char> LogSink;
+typedef RecordingComposer<wchar_t> HintSink;
+
+// The log line composer of a level, or null when that level is dropped.
+TextLineComposer<char>* DefaultLogger(LogLevel level);
+// The hint line composer of a level, or null when that level is dropped.
+TextLineComposer<wchar_t>* GetInlineHelp(InfoLevel level);
+
+namespace Sinks {
+// The host's sinks (ours): what a level recorded, and control over null or disabled levels.
+LogSink* logSink(int level);
+HintSink* hintSink(int level);
+std::vector<std::string> logLines(int level);
+std::vector<std::wstring> hintLines(int level);
+// Makes a level answer null (dropped) or a composer again.
+void setLogNull(int level, bool isNull);
+void setHintNull(int level, bool isNull);
+void clearAll();
+// When set, log lines are echoed to standard error as they arrive.
+void setEchoLog(bool echo);
+} // namespace Sinks
+
+} // namespace QorSystem

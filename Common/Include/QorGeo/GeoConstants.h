@@ -1,0 +1,18 @@
+#pragma once
+
+#include <limits>
+
+namespace QorSystem {
+
+// The largest double: "no limit" wherever a length or distance is searched for.
+const double kInfinity = std::numeric_limits<double>::max();
+const double kEpsilonMinus6 = 1e-6;
+// Two points are the same for equality within this distance on each axis.
+const double kPointEqualityTolerance = 6e-05;
+// Two points differ (inequality) when one coordinate differs by this much or more.
+const double kPointDifference = 0.0001;
+// One inch in centimetres, wherever an inch is converted.
+const double kInchInCm = 2.5396825396825;
+const double kDegToRad = 0.017453292519943295;
+
+} // namespace QorSystem

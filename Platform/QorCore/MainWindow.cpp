@@ -1,0 +1,37 @@
+#include <QorCore/InfoBox.h>
+#include <QorCore/MainWindow.h>
+
+namespace QorSystem {
+
+namespace {
+QByteArray& customConfiguration()
+{
+    static QByteArray bytes;
+    return bytes;
+}
+
+InfoBox& sharedInfoBox()
+{
+    static InfoBox box;
+    return box;
+}
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_activeChild(nullptr), m_textListCalls(0) {}
+
+InfoBox* MainWindow::infoBox() const
+{
+    return &sharedInfoBox();
+}
+
+void MainWindow::registerCustomToolWidgets(QByteArray const& configuration)
+{
+    customConfiguration() = configuration;
+}
+
+QByteArray MainWindow::customToolConfiguration()
+{
+    return customConfiguration();
+}
+
+} // namespace QorSystem
