@@ -1,0 +1,61 @@
+#include <TestSupport/TestEnvironment.h>
+
+#include <QorCore/InfoBox.h>
+#include <QorCore/KeyboardMonitor.h>
+#include <QorCore/Logger.h>
+#include <QorCore/QorApplication.h>
+#include <QorCore/QorLocale.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+
+namespace QorSystem {
+namespace Testing {
+
+TestEnvironment& TestEnvironment::instance()
+{
+    static TestEnvironment environment;
+    return environment;
+}
+
+TestEnvironment::TestEnvironment() : m_settingsDir(new QTemporaryDir)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("QorTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("PluginTests"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir->path());
+}
+
+QString TestEnvironment::settingsDir() const
+{
+    return m_settingsDir->path();
+}
+
+void TestEnvironment::reset()
+{
+    QDir dir(m_settingsDir->path());
+    dir.removeRecursively();
+    QDir().mkpath(m_settingsDir->path());
+    QSettings().clear();
+    QorApplication::instance()->clearMessages();
+    GetInfoBox()->clear();
+    Sinks::clearAll();
+    KeyboardMonitor::instance()->clear();
+    QorLocale::setUserUnit(LengthUnit::centimeter());
+}
+
+QString sourceDir()
+{
+    QByteArray dir = qgetenv("QOR_SOURCE_DIR");
+    return dir.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(dir);
+}
+
+QString pluginDir()
+{
+    QByteArray dir = qgetenv("QOR_PLUGIN_DIR");
+    return dir.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(dir);
+}
+
+} // namespace Testing
+} // namespace QorSystem

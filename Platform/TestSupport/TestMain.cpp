@@ -1,0 +1,25 @@
+// The main of every test executable: an offscreen QApplication and a settings sandbox
+// reset before each test.
+#include <TestSupport/TestEnvironment.h>
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+class ResetListener : public testing::EmptyTestEventListener
+{
+    void OnTestStart(testing::TestInfo const&) override { QorSystem::Testing::TestEnvironment::instance().reset(); }
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QorSystem::Testing::TestEnvironment::instance();
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);
+    return RUN_ALL_TESTS();
+}
