@@ -1,8 +1,10 @@
+#include <TestSupport/ClockSeam.h>
 #include <TestSupport/TestEnvironment.h>
 
 #include <QorCore/InfoBox.h>
 #include <QorCore/KeyboardMonitor.h>
 #include <QorCore/Logger.h>
+#include <QorCore/MessageBoxCloser.h>
 #include <QorCore/QorApplication.h>
 #include <QorCore/QorLocale.h>
 
@@ -25,6 +27,7 @@ TestEnvironment::TestEnvironment() : m_settingsDir(new QTemporaryDir)
     QCoreApplication::setApplicationName(QStringLiteral("PluginTests"));
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir->path());
+    MessageBoxCloser::instance()->setActive(true);
 }
 
 QString TestEnvironment::settingsDir() const
@@ -43,6 +46,8 @@ void TestEnvironment::reset()
     Sinks::clearAll();
     KeyboardMonitor::instance()->clear();
     QorLocale::setUserUnit(LengthUnit::centimeter());
+    MessageBoxCloser::instance()->clear();
+    clearFakeClock();
 }
 
 QString sourceDir()

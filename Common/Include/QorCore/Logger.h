@@ -34,6 +34,17 @@ TextLineComposer<char>* DefaultLogger(LogLevel level);
 // The hint line composer of a level, or null when that level is dropped.
 TextLineComposer<wchar_t>* GetInlineHelp(InfoLevel level);
 
+// Starts one log or hint statement; a level without composer drops the whole statement.
+// Usage: LogLine(LogLevel2) << "No such tool id" << id;
+inline TextLineComposer<char>::TextLine LogLine(LogLevel level)
+{
+    return TextLineComposer<char>::TextLine(DefaultLogger(level));
+}
+inline TextLineComposer<wchar_t>::TextLine HintLine(InfoLevel level)
+{
+    return TextLineComposer<wchar_t>::TextLine(GetInlineHelp(level));
+}
+
 namespace Sinks {
 // The host's sinks (ours): what a level recorded, and control over null or disabled levels.
 LogSink* logSink(int level);
