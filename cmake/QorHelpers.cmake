@@ -17,6 +17,8 @@ function(qor_plugin name)
   add_library(${name} SHARED ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${QOR_INCLUDE_DIRS})
   target_link_libraries(${name} PRIVATE Qt5::Core Qt5::Gui Qt5::Widgets Boost::headers ${ARG_LINKS})
+  # Tests of the plug-in's own classes link it and include its folder.
+  target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${QOR_PLUGIN_DIR})
   set_property(GLOBAL APPEND PROPERTY QOR_PLUGINS ${name})
 endfunction()

@@ -1,0 +1,200 @@
+#pragma once
+
+#include <QorConjoin/CDbPieceInfo.h>
+#include <QorConjoin/DbTypes.h>
+#include <QorGeo/GeoPoint2D.h>
+#include <QorGeo/GeoRectangle.h>
+
+#include <QColor>
+#include <QList>
+#include <QStringList>
+
+#include <boost/scoped_ptr.hpp>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace QorSystem {
+
+class CDbImage;
+class CDbPointQOR;
+class CDbQORDocument;
+class CurveObject;
+class GabaritObject;
+class GradationData;
+class LineObject;
+class TextQOR;
+
+// A piece of the older database. The group owns its points, curves, lines, contours and
+// texts; the chains are raw pointers into those pools, so addresses stay stable for the
+// group's life and a copy remaps them.
+//
+// The point chain holds every point (contour vertices, line points, free points, punch
+// holes). The first contour is the main one. The first text is reserved for the piece
+// information and always exists.
+class CDbGroupObject
+{
+public:
+    explicit CDbGroupObject(bool flag = false);
+    // A deep copy of `source`: every object is copied and every link remapped.
+    CDbGroupObject(CDbGroupObject const* source, bool, DbCopy mode);
+    virtual ~CDbGroupObject();
+    CDbGroupObject(CDbGroupObject const&) = delete;
+    CDbGroupObject& operator=(CDbGroupObject const&) = delete;
+
+    // Identity and owner.
+    long identifier() const { return m_identifier; }
+    void setIdentifier(long identifier) { m_identifier = identifier; }
+    CDbQORDocument* document() const { return m_document; }
+    void setDocument(CDbQORDocument* document) { m_document = document; }
+    // The document's grading table, or null outside a document.
+    GradationData const* getGradingData() const;
+    // The group's own flag, handed on to copies.
+    bool flag() const { return m_flag; }
+    QColor color() const { return m_color; }
+    void setColor(QColor const& color) { m_color = color; }
+    // Number of sizes the group's points are graded in.
+    short sizeCount() const { return m_sizeCount; }
+    void setSizeCount(short count) { m_sizeCount = count; }
+
+    // Adding objects: the group takes ownership. Points get the next free number.
+    CDbPointQOR* groupAddVector(CDbPointQOR* point);
+    CurveObject* addCurve(CurveObject* curve);
+    LineObject* addLine(LineObject* line);
+    GabaritObject* addGabarit(GabaritObject* contour);
+    TextQOR* addText(TextQOR* text);
+    bool isGroupVector(CDbPointQOR const* point) const;
+
+    // Chains.
+    CDbPointQOR* firstVector() const;
+    QList<CDbPointQOR*> vectors() const;
+    CDbPointQOR* vectorByNumber(int number) const;
+    LineObject* firstLine() const;
+    QList<LineObject*> lines() const;
+    QList<CurveObject*> curves() const;
+    GabaritObject* getFirstGabarit() const;
+    // The first contour, null when the group has none.
+    GabaritObject* getGabarits() const { return getFirstGabarit(); }
+    QList<GabaritObject*> gabarits() const;
+    QList<TextQOR*> texts() const;
+    TextQOR* pieceInfoText() const;
+    CDbPieceInfo* pieceInfo() const { return m_pieceInfo.get(); }
+    QList<CDbImage*> getImages() const { return QList<CDbImage*>(); }
+
+    // A point of a line or of a contour.
+    bool isInALine(CDbPointQOR const* point) const;
+    bool grInImage(CDbPointQOR const*) const { return false; }
+    bool grInDartInternalLink(LineObject const*) const { return false; }
+    // Punch holes: points with feature code 5 or 6.
+    QList<CDbPointQOR*> punchHoles() const;
+    // Internal points: type-1 points that are on no line and no contour and no punch hole.
+    QList<CDbPointQOR*> internalPoints() const;
+
+    // Grain line. Without one of its own the group's grain line is horizontal through the
+    // middle of its current shape, over half its width.
+    bool getGrainLine() const;
+    bool hasOwnGrainLine() const { return m_hasGrainLine; }
+    void setGrainLine(GeoPoint2D const& start, GeoPoint2D const& end);
+    void clearGrainLine() { m_hasGrainLine = false; }
+    // The grain line's start x, end x and common y; with `graded` and a grading, the line
+    // derived from the shape of the size numbered `size`.
+    void getGrainLineEndPoint(bool graded, GradationData const* grading, short size, double* x1, double* x2,
+                              double* y) const;
+    void getGrainLineFeature(bool* startArrow, bool* endArrow, double* extra) const;
+
+    // Mirror line.
+    bool hasMirrorLine() const { return m_hasMirror; }
+    void setMirrorLine(GeoPoint2D const& start, GeoPoint2D const& end);
+    GeoPoint2D const& mirrorStart() const { return m_mirrorStart; }
+    GeoPoint2D const& mirrorEnd() const { return m_mirrorEnd; }
+    int symmetryType() const { return m_symmetry; }
+    void setSymmetryType(int type) { m_symmetry = type; }
+
+    // Bounds of the current shape: every point, and the piece texts when asked.
+    GeoRectangle getGroupBoundRect(bool withTexts = false) const;
+    // Bounds over the base size and every size of the grading.
+    GeoRectangle getGroupBoundRectInGrading(GradationData const* grading) const;
+    // Bounds in the size with that number.
+    GeoRectangle getGroupBoundRectInSize(GradationData const* grading, short sizeNumber) const;
+
+    // Moves everything by a vector (base positions too).
+    void translationTotal(GeoPoint2D const* offset, bool, int);
+    // Translation, rotation or symmetry of every position and offset (see TransformType).
+    void applyTransform(bool, TransformType type, GeoPoint2D const& a, GeoPoint2D const& b, int, GeoPoint2D*, int*,
+                        double);
+    // Turns positions and offsets about a centre, in degrees.
+    void rotate(double degrees, GeoPoint2D const& centre);
+    // Recomputes the derived objects (generated curves).
+    void againObjects(bool, GradationData const* grading, bool);
+
+    // Every point takes base + offset of the 1-based size and curves follow; an index
+    // outside the grading puts the group back at its base size.
+    virtual void generatesDesizing(short size1Based, GradationData const* grading, bool);
+    // Per-size clean-up after a de-sized pass: every point is back at its base position.
+    virtual void cleanDesizing(GradationData const* grading, bool);
+    // The 1-based size the group is de-sized to; 0 at the base size.
+    short desizedSize() const { return m_desizedSize; }
+
+    // Selection and lock.
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected) { m_selected = selected; }
+    // Selects or clears the group and all its objects; answers whether anything changed.
+    bool selectionAllGroup(bool selected);
+    // Selects or clears the group's points, lines and contours; answers whether any changed.
+    bool selectChildren(bool selected);
+    bool isLocked() const { return m_locked; }
+    void setLockGroup(bool locked) { m_locked = locked; }
+    // Seam state: the seam flag and the sewing states (0 until seams are built).
+    bool hasSeam() const { return m_seam; }
+    void setSeam(bool seam) { m_seam = seam; }
+    int getSewingState() const { return m_sewingState; }
+    int getGroupSewingStatus() const { return m_sewingState; }
+
+    // Exchanges the whole contents of two groups (the owning document stays).
+    void swapGroup(CDbGroupObject& other);
+
+    // Edit log (ours): edits a command records without changing the geometry.
+    QStringList const& editLog() const { return m_editLog; }
+    void appendEditLog(QString const& entry) { m_editLog.append(entry); }
+
+protected:
+    void copyFrom(CDbGroupObject const& source);
+
+private:
+    void relinkPoints();
+    void relinkLines();
+    void relinkContours();
+    void forEachPosition(std::vector<GeoPoint2D>& positions) const;
+
+    long m_identifier;
+    CDbQORDocument* m_document;
+    bool m_flag;
+    QColor m_color;
+    short m_sizeCount;
+
+    std::vector<std::unique_ptr<CDbPointQOR>> m_points;
+    std::vector<std::unique_ptr<CurveObject>> m_curves;
+    std::vector<std::unique_ptr<LineObject>> m_lines;
+    std::vector<std::unique_ptr<GabaritObject>> m_contours;
+    std::vector<std::unique_ptr<TextQOR>> m_texts;
+    boost::scoped_ptr<CDbPieceInfo> m_pieceInfo;
+    int m_nextNumber;
+
+    bool m_hasGrainLine;
+    GeoPoint2D m_grainStart;
+    GeoPoint2D m_grainEnd;
+    bool m_hasMirror;
+    GeoPoint2D m_mirrorStart;
+    GeoPoint2D m_mirrorEnd;
+    int m_symmetry;
+
+    short m_desizedSize;
+    bool m_selected;
+    bool m_locked;
+    bool m_seam;
+    int m_sewingState;
+    QStringList m_editLog;
+};
+
+} // namespace QorSystem

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QorConjoin/DbTypes.h>
+#include <QorConjoin/PointFeature.h>
+#include <QorGeo/GeoPoint2D.h>
+
+#include <memory>
+#include <vector>
+
+namespace QorSystem {
+
+class GabaritObject;
+class GradationData;
+class IrregularGradationData;
+
+// A point of the older database. Its GeoPoint2D part is the current position (the base
+// size, or the size the group is de-sized to); the base position is kept apart. Grading is
+// one offset per 0-based size index from the base position, (0, 0) at the base size.
+class CDbPointQOR : public GeoPoint2D, public PointFeature
+{
+public:
+    // Point types.
+    enum Type { NoType = 0, TurnPoint = 1, CurveInnerPoint = 3 };
+
+    CDbPointQOR();
+    CDbPointQOR(double x, double y, int type = TurnPoint);
+    // Copies the data; the copy belongs to no chain and no contour.
+    CDbPointQOR(CDbPointQOR const& other);
+    CDbPointQOR& operator=(CDbPointQOR const&) = delete;
+    ~CDbPointQOR() override;
+
+    virtual CDbPointQOR* clone() const;
+
+    int number() const { return m_number; }
+    void setNumber(int number) { m_number = number; }
+    int type() const { return m_type; }
+    void setType(int type) { m_type = type; }
+
+    // Moves the point at the base size (current and base position together).
+    void setPosition(GeoPoint2D const& position);
+    GeoPoint2D position() const { return GeoPoint2D(x(), y()); }
+    GeoPoint2D const& basePosition() const { return m_base; }
+    // Moves the current position only (de-sizing).
+    void setCurrentPosition(GeoPoint2D const& position) { set(position.x(), position.y()); }
+
+    std::vector<GeoPoint2D> const& grading() const { return m_grading; }
+    void setGrading(std::vector<GeoPoint2D> const& deltas) { m_grading = deltas; }
+    // The offset of a 0-based size: the irregular table's when there is one, else the
+    // grading's; (0, 0) for a size without offset.
+    GeoPoint2D delta(t_0_Based index) const;
+    bool isGraded() const;
+
+    // The point's own irregular table, or null.
+    IrregularGradationData const* irregularGradation() const { return m_irregular.get(); }
+    void setIrregularGradation(IrregularGradationData const* table);
+
+    // Writes base + offset of the size into `position`.
+    void transferGradationInAbsoluteSpeed(NumberBreakIndex const& size, GeoPoint2D* position) const;
+    // Fills the table with the point's offsets, one per size of the grading.
+    void generatesGradationIrregular(GradationData const* grading, IrregularGradationData* table) const;
+
+    // Distance from a point to the segment a-b.
+    static double vectorToSegmentDistance(GeoPoint2D const* point, GeoPoint2D const* a, GeoPoint2D const* b);
+
+    // The next point of the group's chain.
+    CDbPointQOR* nextVector() const { return m_nextVector; }
+    // Contour ring links: the contour holding the point and its neighbours there.
+    GabaritObject* contour() const { return m_contour; }
+    CDbPointQOR* previousContourVector() const { return m_previousContour; }
+    CDbPointQOR* nextContourVector() const { return m_nextContour; }
+    // The next neighbour on the contour (true) or the previous one (false).
+    CDbPointQOR* gabaritNeighborContourVector(bool forward) const;
+
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected) { m_selected = selected; }
+    // Template points of an import are temporary.
+    bool isTemporary() const { return m_temporary; }
+    void setTemporary(bool temporary) { m_temporary = temporary; }
+
+    // Moves the base and current positions by a vector.
+    void translate(GeoPoint2D const& offset);
+    // Turns positions and offsets about a centre.
+    void rotate(double degrees, GeoPoint2D const& centre);
+    // Mirrors positions and offsets about the line through a and b.
+    void mirror(GeoPoint2D const& a, GeoPoint2D const& b);
+
+private:
+    friend class CDbGroupObject;
+    friend class GabaritObject;
+
+    GeoPoint2D m_base;
+    int m_number;
+    int m_type;
+    std::vector<GeoPoint2D> m_grading;
+    std::unique_ptr<IrregularGradationData> m_irregular;
+    bool m_selected;
+    bool m_temporary;
+    CDbPointQOR* m_nextVector;
+    GabaritObject* m_contour;
+    CDbPointQOR* m_previousContour;
+    CDbPointQOR* m_nextContour;
+};
+
+// The pattern flavour of a point: every point the model makes is one.
+class CDbPointPAT : public CDbPointQOR
+{
+public:
+    CDbPointPAT() {}
+    CDbPointPAT(double x, double y, int type = TurnPoint) : CDbPointQOR(x, y, type) {}
+    CDbPointPAT(CDbPointPAT const& other) = default;
+    CDbPointQOR* clone() const override { return new CDbPointPAT(*this); }
+};
+
+} // namespace QorSystem

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QorConjoin/GradationData.h>
+#include <QorConjoin/t_Plan.h>
+
+#include <boost/function.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace QorSystem {
+
+class GestFrames;
+
+// The older database's document: the plan of groups in document order, the grading table
+// and the frame manager.
+class CDbQORDocument
+{
+public:
+    CDbQORDocument();
+    ~CDbQORDocument();
+    CDbQORDocument(CDbQORDocument const&) = delete;
+    CDbQORDocument& operator=(CDbQORDocument const&) = delete;
+
+    int getDocumentType() const { return 2; }
+    t_Plan* plan() { return &m_plan; }
+    t_Plan const* plan() const { return &m_plan; }
+    GradationData* getGradingData() { return &m_grading; }
+    GradationData const* getGradingData() const { return &m_grading; }
+    void setGradingData(GradationData const& grading) { m_grading = grading; }
+    // The frame manager; null until the document has frames.
+    GestFrames* gestFrames() const { return m_frames; }
+
+    // A new plan of the document that owns the groups added to it.
+    t_Plan* newPlan();
+    // Deletes a plan made with newPlan.
+    void destroyPlan(t_Plan* plan);
+
+    // A fresh group identifier.
+    long newGroupIdentifier() { return ++m_lastIdentifier; }
+
+    // Called by the frame import after it changed the document.
+    boost::function0<void> const& changeNotification() const { return m_changeNotification; }
+    void setChangeNotification(boost::function0<void> const& notify) { m_changeNotification = notify; }
+
+private:
+    t_Plan m_plan;
+    GradationData m_grading;
+    GestFrames* m_frames;
+    std::vector<std::unique_ptr<t_Plan>> m_extraPlans;
+    long m_lastIdentifier;
+    boost::function0<void> m_changeNotification;
+};
+
+// The plan that holds the document's pieces, or null.
+t_Plan* getDataPlan(CDbQORDocument const* document);
+
+} // namespace QorSystem

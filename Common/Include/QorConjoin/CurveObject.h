@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QorConjoin/DbTypes.h>
+#include <QorCore/AssertionError.h>
+#include <QorGeo/GeoPoint2D.h>
+
+#include <map>
+#include <vector>
+
+namespace QorSystem {
+
+class CDbPointQOR;
+class GabaritObject;
+class GradationData;
+
+// A curve of the older database: a start point, a control point and an end point, with its
+// inner points (real database points, type 3) in order between them. The points belong to
+// the group; the control point is a plain position with its own per-size offsets.
+// A generated curve computes its inner points from the quadratic through the control point.
+class CurveObject
+{
+public:
+    CurveObject(CDbPointQOR* start, GeoPoint2D const& control, CDbPointQOR* end);
+    virtual ~CurveObject();
+    CurveObject(CurveObject const&) = delete;
+    CurveObject& operator=(CurveObject const&) = delete;
+
+    // A copy whose point pointers are mapped through `points`.
+    virtual CurveObject* clone(std::map<CDbPointQOR const*, CDbPointQOR*> const& points) const;
+
+    CDbPointQOR* getStartPoint() const { return m_start; }
+    CDbPointQOR* getEndPoint() const { return m_end; }
+    void setEnds(CDbPointQOR* start, CDbPointQOR* end);
+    std::vector<CDbPointQOR*> const& innerPoints() const { return m_inner; }
+    void setInnerPoints(std::vector<CDbPointQOR*> const& points) { m_inner = points; }
+
+    // The current control point, its base position and its per-size offsets.
+    GeoPoint2D const& control() const { return m_control; }
+    GeoPoint2D const& baseControl() const { return m_baseControl; }
+    void setControl(GeoPoint2D const& control);
+    std::vector<GeoPoint2D> const& controlGrading() const { return m_controlGrading; }
+    void setControlGrading(std::vector<GeoPoint2D> const& deltas) { m_controlGrading = deltas; }
+    // The control points of the curve (one).
+    virtual std::vector<GeoPoint2D> controlPoints() const { return std::vector<GeoPoint2D>(1, m_control); }
+
+    bool isGenerated() const { return m_generated; }
+    void setGenerated(bool generated) { m_generated = generated; }
+
+    // Number of curve points, ends included.
+    virtual short pointNumber() const { return static_cast<short>(m_inner.size() + 2); }
+    // Curve point i, 1-based: 1 is the start, pointNumber() the end.
+    CDbPointQOR* getCurvePointByIndex(short i) const
+    {
+        if (i < 1 || i > pointNumber())
+            QOR_THROW_ASSERTION(QString::fromLatin1("i < 1 || i > pointNumber()"));
+        return curvePoint(i);
+    }
+    // The current positions of the curve points, in order.
+    std::vector<GeoPoint2D> positions() const;
+    double length() const;
+    // Distance from a point to the curve's polyline.
+    double distance(GeoPoint2D const& point, SizeParam param = SizeParam::k_Ignore_Gradation) const;
+
+    // Recomputes what derives from the points: a generated curve's inner points follow the
+    // quadratic through start, control and end (positions and offsets).
+    virtual void recalculatesCurve(bool, GradationData const* grading);
+    // De-sizing: the control point takes base + offset of the size, or its base again.
+    void setControlSize(t_0_Based index);
+    void translate(GeoPoint2D const& offset);
+    void rotate(double degrees, GeoPoint2D const& centre);
+    void mirror(GeoPoint2D const& a, GeoPoint2D const& b);
+
+    // The control point of the quadratic through p0, p1 and p2 (p1 at the middle):
+    // 2·p1 − (p0 + p2)/2.
+    static GeoPoint2D getOldCurveCtrlFromNurbs(GeoPoint2D const& p0, GeoPoint2D const& p1, GeoPoint2D const& p2);
+    // The same for a list: first, middle and last point (two points give their middle).
+    static GeoPoint2D getOldCurveCtrlFromNurbs(std::vector<GeoPoint2D> const& points);
+    // The quadratic from first through ctrl to last in `steps` steps: steps + 1 points.
+    static void getOldCurvePointsForNurbs(GeoPoint2D const& first, GeoPoint2D const& ctrl, GeoPoint2D const& last,
+                                          std::vector<GeoPoint2D>& out, int steps);
+    // The contour curve that `point` lies in: its first and end points and the curve.
+    static bool findFirstAndEndPointsOfCurve(GabaritObject* contour, CDbPointQOR* point, CDbPointQOR** first,
+                                             CDbPointQOR** end, CurveObject** curve);
+
+    // Inner points of a generated curve.
+    static constexpr int kGeneratedSteps = 8;
+
+protected:
+    CDbPointQOR* curvePoint(short i) const;
+    // Copies everything but the two ends into `copy`, mapping the inner points.
+    void copyDataTo(CurveObject& copy, std::map<CDbPointQOR const*, CDbPointQOR*> const& points) const;
+
+private:
+    CDbPointQOR* m_start;
+    CDbPointQOR* m_end;
+    std::vector<CDbPointQOR*> m_inner;
+    GeoPoint2D m_control;
+    GeoPoint2D m_baseControl;
+    std::vector<GeoPoint2D> m_controlGrading;
+    bool m_generated;
+};
+
+// The pattern flavour of a curve: every curve the model makes is one.
+class CurveObjectPAT : public CurveObject
+{
+public:
+    CurveObjectPAT(CDbPointQOR* start, GeoPoint2D const& control, CDbPointQOR* end) : CurveObject(start, control, end) {}
+    CurveObject* clone(std::map<CDbPointQOR const*, CDbPointQOR*> const& points) const override;
+};
+
+} // namespace QorSystem

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QorConjoin/DbTypes.h>
+#include <QorGeo/GeoPoint2D.h>
+
+#include <vector>
+
+namespace QorSystem {
+
+class CDbPointQOR;
+class CurveObject;
+
+// A contour: a closed ring of every vertex, inner curve points included, with the curve
+// spans that run along it. The points and curves belong to the group; the contour sets the
+// points' ring links.
+class GabaritObject
+{
+public:
+    GabaritObject();
+    virtual ~GabaritObject();
+    GabaritObject(GabaritObject const&) = delete;
+    GabaritObject& operator=(GabaritObject const&) = delete;
+
+    // The ring, in order, without repeating the first point.
+    std::vector<CDbPointQOR*> const& points() const { return m_ring; }
+    void setRing(std::vector<CDbPointQOR*> const& ring);
+    int pointCount() const { return static_cast<int>(m_ring.size()); }
+    std::vector<CurveObject*> const& curves() const { return m_curves; }
+    void addCurve(CurveObject* curve) { m_curves.push_back(curve); }
+    void setCurves(std::vector<CurveObject*> const& curves) { m_curves = curves; }
+    // The next contour of the group.
+    GabaritObject* nextGabarit() const { return m_next; }
+
+    // Point walk: the first point, then the next one (back to the first after the last).
+    CDbPointQOR* gabaritFirstContourVector() const;
+    CDbPointQOR* gabaritNextContourVector() const;
+    // Makes `point` the current point of the walk.
+    void gabaritAddCurrentContourVector(CDbPointQOR const* point) const;
+
+    // Whether the ring turns clockwise (x right, y up).
+    bool isClockwiseRotation() const;
+    double signedArea() const;
+    // Whether the point is an inner point of one of the contour's curves.
+    bool isIntermediateInGabaritCurve(CDbPointQOR const* point) const;
+    // The curve that has `point` as an inner point, or null.
+    CurveObject* curveOf(CDbPointQOR const* point) const;
+    // Whether a position lies inside the ring; `onEdge`, when given, tells whether it lies
+    // on an edge within 1e-6 (such a point counts as inside).
+    bool isInPolygon(GeoPoint2D const* point, bool* onEdge = nullptr) const;
+    // The unit normal at a ring point, pointing into the contour.
+    GeoPoint2D inwardNormal(CDbPointQOR const* point) const;
+    // Area, perimeter through the turn points, perimeter through every point, and 0.
+    void areaAndPerimeterOfGabaritGrade(NumberBreakIndex const& size, double* area, double* straight, double* curved,
+                                        double* unused) const;
+    // Current positions of the ring.
+    std::vector<GeoPoint2D> polygon() const;
+    // Positions of the ring in one size.
+    std::vector<GeoPoint2D> polygon(NumberBreakIndex const& size) const;
+
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected) { m_selected = selected; }
+
+private:
+    friend class CDbGroupObject;
+
+    std::vector<CDbPointQOR*> m_ring;
+    std::vector<CurveObject*> m_curves;
+    GabaritObject* m_next;
+    bool m_selected;
+    mutable int m_cursor;
+};
+
+} // namespace QorSystem

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QorGeo/GeoPoint2D.h>
+
+#include <vector>
+
+namespace QorSystem {
+
+class CDbPointQOR;
+class CurveObject;
+
+// A line of the older database between two points of the group; a curved line carries a
+// curve whose inner points lie between the two ends.
+class LineObject
+{
+public:
+    // Line kinds.
+    enum Kind { InternalLine = 0, SewingLine = 11, InternalCutLine = 20 };
+
+    LineObject(CDbPointQOR* v1, CDbPointQOR* v2, short kind = InternalLine, CurveObject* curve = nullptr);
+    virtual ~LineObject();
+    LineObject(LineObject const&) = delete;
+    LineObject& operator=(LineObject const&) = delete;
+
+    CDbPointQOR* getV1() const { return m_v1; }
+    CDbPointQOR* getV2() const { return m_v2; }
+    void setEnds(CDbPointQOR* v1, CDbPointQOR* v2);
+    short kind() const { return m_kind; }
+    void setKind(short kind) { m_kind = kind; }
+    // The line's curve, null for a straight line.
+    CurveObject* getCurve() const { return m_curve; }
+    void setCurve(CurveObject* curve) { m_curve = curve; }
+    // The next line of the group's chain.
+    LineObject* nextLine() const { return m_next; }
+
+    bool isInternal() const { return m_kind == InternalLine || m_kind == InternalCutLine; }
+    // Whether the point is an end or a curve point of the line.
+    bool isInThisLine(CDbPointQOR const* point) const;
+    // The line's points in order: V1, the curve's inner points, V2.
+    std::vector<CDbPointQOR*> points() const;
+    std::vector<GeoPoint2D> positions() const;
+    double length() const;
+    double distance(GeoPoint2D const& point) const;
+
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected) { m_selected = selected; }
+
+private:
+    friend class CDbGroupObject;
+
+    CDbPointQOR* m_v1;
+    CDbPointQOR* m_v2;
+    short m_kind;
+    CurveObject* m_curve;
+    LineObject* m_next;
+    bool m_selected;
+};
+
+} // namespace QorSystem

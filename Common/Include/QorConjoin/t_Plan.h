@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+
+#include <vector>
+
+namespace QorSystem {
+
+class CDbGroupObject;
+class CDbQORDocument;
+
+// The groups of a document in document order. The document's own plan refers to groups
+// that the pieces own; a plan made with CDbQORDocument::newPlan owns the groups added to it.
+class t_Plan
+{
+public:
+    t_Plan(CDbQORDocument* document, bool owning);
+    ~t_Plan();
+    t_Plan(t_Plan const&) = delete;
+    t_Plan& operator=(t_Plan const&) = delete;
+
+    CDbQORDocument* document() const { return m_document; }
+    bool owning() const { return m_owning; }
+
+    void addGroupToPlan(CDbGroupObject* group);
+    void insertGroup(int index, CDbGroupObject* group);
+    // Puts `replacement` where `group` stands; false when `group` is not in the plan.
+    bool replaceGroup(CDbGroupObject* group, CDbGroupObject* replacement);
+    // Takes the group out of the plan (an owning plan deletes it).
+    bool removeGroup(CDbGroupObject* group);
+    QList<CDbGroupObject*> groups() const;
+    int count() const { return static_cast<int>(m_groups.size()); }
+    int indexOf(CDbGroupObject const* group) const;
+    bool contains(CDbGroupObject const* group) const { return indexOf(group) >= 0; }
+
+    // Removes this plan from its document and deletes it (a plan made with newPlan).
+    void removePlan();
+
+private:
+    CDbQORDocument* m_document;
+    bool m_owning;
+    std::vector<CDbGroupObject*> m_groups;
+};
+
+} // namespace QorSystem

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QorCore/QListEx.h>
+#include <Shapebase/Document.h>
+#include <Shapebase/GradingNest.h>
+#include <Shapebase/PiecePat.h>
+#include <Shapebase/SummaryInfo.h>
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class QUndoStack;
+
+namespace QorSystem {
+
+class CDbGroupObject;
+class CDbQORDocument;
+class GradationData;
+
+// What changed in a document, as its `changed` signal tells.
+enum DocumentStateChange {
+    StateAny = 0,
+    StatePieces = 1,
+    StateGrading = 2,
+    StateSelection = 3,
+    StateFrames = 4,
+    StateGeometry = 5
+};
+
+// A pattern document: the database document (the only store of piece data), the grading
+// nest, the pieces in document order and the undo stack.
+class DocumentPat : public Document
+{
+    Q_OBJECT
+public:
+    struct UpdateCall
+    {
+        PiecePatPtr piece;
+        bool flag;
+    };
+
+    explicit DocumentPat(QObject* parent = nullptr);
+    ~DocumentPat() override;
+
+    // A real undo stack: it owns what is pushed and runs redo on push.
+    QUndoStack* undoStack() const { return m_undoStack.get(); }
+
+    GradingNest gradingNest() const { return m_nest; }
+    // Sets the nest and rebuilds the database's grading table.
+    void setGradingNest(GradingNest const& nest);
+    // The database's grading table, following the nest.
+    GradationData const* wrappedGradingNest() const;
+
+    // Pieces in document order; mask bits 1 plan pieces, 2 pattern pieces (3 or 255: all).
+    QListEx<PiecePatPtr> pieces(int mask = 255) const;
+    QListEx<PiecePatPtr> stylePieces(int mask) const;
+    bool contains(PiecePat const* piece) const { return indexOf(piece) >= 0; }
+    int indexOf(PiecePat const* piece) const;
+    // The document's piece that owns a group, or null.
+    PiecePatPtr pieceOfGroup(CDbGroupObject const* group) const;
+
+    // Receives a finished piece: inserts it when it is new, refreshes it otherwise (recorded).
+    virtual void updatePiece(PiecePatPtr piece, bool flag);
+    // Appends a piece to the list and the plan.
+    void addPiece(PiecePatPtr piece);
+    // Takes a piece out of the list and the plan.
+    void removePiece(PiecePatPtr piece);
+    // Puts `replacement` in the place of `piece` in the list and the plan; a piece that is
+    // not in the document makes `replacement` go to the end.
+    void replacePiece(PiecePatPtr piece, PiecePatPtr replacement);
+    // Replaces before[i] by after[i] in place; further pieces of `after` are added and
+    // further pieces of `before` removed. With `update`, each new piece is then received
+    // through updatePiece(p, true).
+    void replacePieces(QListEx<PiecePatPtr> const& before, QListEx<PiecePatPtr> const& after, bool update);
+
+    // Where newly imported pieces start: the right edge of the finished pieces plus 5 (0
+    // for a document without finished pieces).
+    virtual double importOffsetX() const;
+
+    QString name() const { return m_name; }
+    void setName(QString const& name) { m_name = name; }
+    QString filePath() const { return m_filePath; }
+    void setFilePath(QString const& path) { m_filePath = path; }
+    SummaryInfo summaryInfo() const { return m_summary; }
+    void setSummaryInfo(SummaryInfo const& info) { m_summary = info; }
+
+    CDbQORDocument* database() const { return m_database.get(); }
+
+    // Records for tests.
+    QList<UpdateCall> const& updateCalls() const { return m_updateCalls; }
+    QList<int> const& changeRecord() const { return m_changeRecord; }
+    QList<bool> const& modifiedRecord() const { return m_modifiedRecord; }
+    void clearRecords();
+
+signals:
+    // Emitted whenever the pieces change.
+    void changed(QorSystem::DocumentStateChange change = StatePieces);
+    void modified(bool modified);
+
+private:
+    void insertPiece(int index, PiecePatPtr const& piece);
+
+    std::unique_ptr<CDbQORDocument> m_database;
+    GradingNest m_nest;
+    QList<PiecePatPtr> m_pieces;
+    QString m_name;
+    QString m_filePath;
+    SummaryInfo m_summary;
+    QList<UpdateCall> m_updateCalls;
+    QList<int> m_changeRecord;
+    QList<bool> m_modifiedRecord;
+    // Last: commands hold pieces and go first.
+    std::unique_ptr<QUndoStack> m_undoStack;
+};
+
+typedef boost::shared_ptr<DocumentPat> DocumentPatPtr;
+
+} // namespace QorSystem

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace QorSystem {
+
+class DocumentPat;
+
+// Stable reports of a pattern document for scripts and golden tests.
+class DocumentReport
+{
+public:
+    // JSON: {"sizes": [names], "baseSize": name, "pieces": [{"name", "points", "turnPoints",
+    // "curvePoints", "notches", "drillHoles", "internalLines", "texts", "grainLine",
+    // "bbox": [xmin, ymin, xmax, ymax]}]}; the point counts are those of the outline,
+    // lengths in cm at the base size.
+    static QByteArray summaryJson(DocumentPat const& document);
+    // A full text of the document: sizes, pieces in order with their points, contours,
+    // lines, texts and punch holes; numbers with fixed decimals.
+    static QString dump(DocumentPat const& document);
+};
+
+} // namespace QorSystem

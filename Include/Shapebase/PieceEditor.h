@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QorCore/QListEx.h>
+#include <Shapebase/GradingNest.h>
+#include <Shapebase/PiecePat.h>
+#include <Shapebase/QorContour.h>
+#include <Shapebase/QorText.h>
+
+#include <vector>
+
+namespace QorSystem {
+
+class CDbPointQOR;
+class GabaritObject;
+
+// Builds a piece through its database group. Points get the grading of their QorPoint,
+// padded with (0, 0) or cut to the size count of the nest given with setGradingNest (or
+// of the document's nest when the piece was made).
+class PieceEditor
+{
+public:
+    enum SymmetryType { NoSymmetry = 0, SymmetryAboutX = 1, SymmetryAboutY = 2 };
+
+    explicit PieceEditor(PiecePatPtr piece);
+
+    PiecePatPtr piece() const { return m_piece; }
+
+    // Fixes the piece's size count.
+    void setGradingNest(GradingNest const& nest);
+
+    // Adds a contour (the first one is the main contour): each point becomes a turn
+    // point, the points between a curve's ends become its inner points (type 3; a curve
+    // without such points gets computed ones), notches set the feature code, values and
+    // direction. A last point repeating the first closes the ring and is dropped.
+    void addContour(QorContourPtr const& contour);
+    // Adds the chain as internal lines, one per stretch between turn points, carrying the
+    // stretch's curve. With `closed` the last point joins the first.
+    void addInternalSegment(QorContourPtr const& contour, bool closed);
+    void addInternalSegment(QorPoint const& start, QorPoint const& end);
+    // A punch hole: a free point of feature code 5.
+    void addPunchHole(QorPoint const& point);
+    // An internal point: a free turn point.
+    void addInternalPoint(QorPointPtr const& point);
+    // Texts after the reserved first text.
+    void addPieceText(QListEx<QorText> const& texts);
+    // "KEY: VALUE" texts: PIECE NAME, CATEGORY, DESCRIPTION, FABRIC, QUANTITY ("n" or
+    // "n,m", m > 0 meaning paired) and ANNOTATION; other keys are ignored.
+    void addPieceInfo(QListEx<QorText> const& texts);
+    // The mirror line.
+    void addMinitor(QorPoint const& start, QorPoint const& end);
+    void addSymmetry(SymmetryType type);
+
+    // Moves the piece by the vector of `offset`.
+    void layoutPiece(QorPoint const& offset);
+    // Turns positions and offsets by −angle (radians) about the centre of the piece, so
+    // that a grain line drawn at that angle becomes horizontal; the grain line is then the
+    // horizontal one of the turned piece.
+    void rotationGroupe(double angle);
+    // Re-derives the point types: inner points of curves 3, other contour and line points 1.
+    void changePointType();
+
+private:
+    CDbPointQOR* newPoint(QorPoint const& point, int type);
+    std::vector<GeoPoint2D> sized(std::vector<GeoPoint2D> const& deltas) const;
+    void setNotch(CDbPointQOR* point, QorPoint const& source, GabaritObject const* contour) const;
+
+    PiecePatPtr m_piece;
+    int m_sizeCount;
+};
+
+} // namespace QorSystem

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <Shapebase/QorCurve.h>
+
+#include <vector>
+
+namespace QorSystem {
+
+// A chain of points handed to the piece editor, with the curves that run between its
+// points: the points strictly between a curve's two ends are the curve's inner points.
+class QorContour
+{
+public:
+    QorContour() {}
+
+    // Appends a point; `other`, a companion point, is kept beside it.
+    void addPoint(QorPointPtr point, QorPointPtr other = QorPointPtr());
+    void addCurve(boost::shared_ptr<QorCurve> curve);
+
+    std::vector<QorPointPtr> const& points() const { return m_points; }
+    std::vector<QorPointPtr> const& otherPoints() const { return m_others; }
+    std::vector<boost::shared_ptr<QorCurve>> const& curves() const { return m_curves; }
+
+private:
+    std::vector<QorPointPtr> m_points;
+    std::vector<QorPointPtr> m_others;
+    std::vector<boost::shared_ptr<QorCurve>> m_curves;
+};
+
+typedef boost::shared_ptr<QorContour> QorContourPtr;
+
+} // namespace QorSystem

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <Shapebase/PiecePat.h>
+
+#include <QGraphicsItem>
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+#include <QPolygonF>
+
+#include <boost/weak_ptr.hpp>
+
+namespace QorSystem {
+
+class CDbGroupObject;
+
+// The scene item of one piece: its contours, internal lines and points, drawn from the model
+// at the piece's current positions (centimetres). The item's shape is the filled main
+// contour, so a hit anywhere inside the piece finds the item. Objects selected in the model
+// are drawn in the scene's selection colour.
+class PieceItem : public QGraphicsItem
+{
+public:
+    // A polyline or a point as drawn, with its selection state.
+    struct Stroke
+    {
+        QPolygonF polygon;
+        bool selected;
+    };
+    struct Marker
+    {
+        QPointF at;
+        bool selected;
+    };
+
+    // Marker size of a point in pixels, whatever the zoom.
+    static const int kPointMarkerSize = 4;
+
+    explicit PieceItem(PiecePatPtr const& piece);
+
+    // The piece, or null once the document dropped it.
+    PiecePatPtr piece() const { return m_piece.lock(); }
+    // Reads the piece's geometry and selection state again.
+    void rebuild();
+
+    // As last read: the ring of the main contour, the other contours, the lines and the
+    // points (curve points are part of their contour or line, not points).
+    QPolygonF outline() const { return m_outline.polygon; }
+    QList<Stroke> const& contours() const { return m_contours; }
+    QList<Stroke> const& lines() const { return m_lines; }
+    QList<Marker> const& points() const { return m_points; }
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, QStyleOptionGraphicsItem const* option, QWidget* widget) override;
+
+private:
+    void readGeometry(CDbGroupObject const& group);
+
+    boost::weak_ptr<PiecePat> m_piece;
+    Stroke m_outline;
+    QList<Stroke> m_contours;
+    QList<Stroke> m_lines;
+    QList<Marker> m_points;
+    QPainterPath m_shape;
+    QRectF m_bounds;
+};
+
+} // namespace QorSystem

@@ -1,0 +1,183 @@
+#include "HostSession.h"
+#include "ToolScript.h"
+
+#include <QorCore/AbstractTool.h>
+#include <QorCore/QorApplication.h>
+#include <QorCore/QorInit.h>
+#include <QorCore/ToolFactory.h>
+#include <Shapebase/DocumentReport.h>
+#include <Shapeview/DocumentView.h>
+
+#include <QKeySequence>
+#include <QPolygonF>
+#include <QTextStream>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <iostream>
+
+namespace QorSystem {
+
+namespace {
+QString keyNames(std::vector<Qt::Key> const& keys)
+{
+    QStringList names;
+    for (Qt::Key key : keys) {
+        if (key == Qt::Key_Control)
+            names << QStringLiteral("Control");
+        else
+            names << QKeySequence(key).toString();
+    }
+    return names.join(QLatin1Char('+'));
+}
+} // namespace
+
+HostSession::HostSession(QTextStream& out) : m_out(out), m_document(new DocumentPat)
+{
+    QorApplication::instance()->setCurrentDocument(m_document);
+    addVerb(QStringLiteral("tools"), 0, QStringLiteral("tools"), [this](QStringList const&) { return listTools(); });
+    addVerb(QStringLiteral("tool"), 2, QStringLiteral("tool ID SCRIPT"),
+            [this](QStringList const& a) { return runTool(a[0], a[1]); });
+    addVerb(QStringLiteral("undo"), 0, QStringLiteral("undo"), [this](QStringList const&) { return undo(); });
+    addVerb(QStringLiteral("redo"), 0, QStringLiteral("redo"), [this](QStringList const&) { return redo(); });
+    addVerb(QStringLiteral("summary"), 0, QStringLiteral("summary"), [this](QStringList const&) { return summary(); });
+    addVerb(QStringLiteral("dump"), 0, QStringLiteral("dump"), [this](QStringList const&) { return dump(); });
+}
+
+HostSession::~HostSession() {}
+
+void HostSession::addVerb(QString const& name, int argumentCount, QString const& usage,
+                          boost::function<bool(QStringList const&)> const& run)
+{
+    m_verbs[name] = Verb{argumentCount, usage, run};
+}
+
+bool HostSession::fail(QString const& message)
+{
+    m_out.flush();
+    std::cerr << "qorhost: " << message.toStdString() << std::endl;
+    return false;
+}
+
+bool HostSession::loadPlugins(QString const& folder)
+{
+    QStringList files = PluginLibrary::pluginFiles(folder);
+    if (files.isEmpty())
+        return fail(QStringLiteral("no plug-ins found in %1").arg(folder));
+    for (QString const& file : files) {
+        QString error;
+        boost::shared_ptr<PluginLibrary> library = PluginLibrary::open(file, &error);
+        if (!library)
+            return fail(QStringLiteral("cannot load %1: %2").arg(file, error));
+        m_libraries.push_back(library);
+        QObject* factory = library->factory();
+        if (ToolFactory* tools = qobject_cast<ToolFactory*>(factory))
+            m_toolFactories.push_back(tools);
+    }
+    QorInit::instance()->runStage(RunStage2);
+    return true;
+}
+
+int HostSession::run(QStringList const& arguments)
+{
+    for (int i = 0; i < arguments.size();) {
+        QString const& name = arguments[i];
+        std::map<QString, Verb>::const_iterator verb = m_verbs.find(name);
+        if (verb == m_verbs.end()) {
+            fail(QStringLiteral("unknown verb \"%1\"").arg(name));
+            return 2;
+        }
+        if (i + verb->second.argumentCount >= arguments.size()) {
+            fail(QStringLiteral("usage: %1").arg(verb->second.usage));
+            return 2;
+        }
+        QStringList verbArguments = arguments.mid(i + 1, verb->second.argumentCount);
+        if (!verb->second.run(verbArguments))
+            return 1;
+        i += 1 + verb->second.argumentCount;
+    }
+    m_out.flush();
+    return 0;
+}
+
+bool HostSession::listTools()
+{
+    for (ToolFactory* factory : m_toolFactories) {
+        for (std::string const& id : factory->availableTools()) {
+            boost::shared_ptr<AbstractTool> tool = factory->createTool(id);
+            QString keys;
+            if (tool && !tool->shortcut().empty())
+                keys = QStringLiteral("S: ") + keyNames(tool->shortcut());
+            else if (tool && !tool->hotkey().empty())
+                keys = QStringLiteral("H: ") + keyNames(tool->hotkey());
+            m_out << QString::fromStdString(id) << '\t' << (tool ? tool->toolTip() : QString()) << '\t' << keys
+                  << '\n';
+        }
+    }
+    return true;
+}
+
+DocumentView& HostSession::view()
+{
+    if (!m_view) {
+        m_view.reset(new DocumentView(m_document));
+        m_view->resize(1000, 800);
+        m_view->show();
+    }
+    return *m_view;
+}
+
+bool HostSession::runTool(QString const& id, QString const& scriptFile)
+{
+    boost::shared_ptr<AbstractTool> tool;
+    for (ToolFactory* factory : m_toolFactories) {
+        std::vector<std::string> ids = factory->availableTools();
+        if (std::find(ids.begin(), ids.end(), id.toStdString()) != ids.end())
+            tool = factory->createTool(id.toStdString());
+    }
+    if (!tool)
+        return fail(QStringLiteral("no tool \"%1\"").arg(id));
+    ToolScript script;
+    QString error;
+    if (!script.load(scriptFile, &error))
+        return fail(error);
+    DocumentView& documentView = view();
+    QPolygonF points(script.points().toVector());
+    if (!points.isEmpty()) {
+        QRectF area = points.boundingRect().adjusted(-5.0, -5.0, 5.0, 5.0);
+        documentView.zoomTo(GeoRectangle(area));
+    }
+    bool done = script.run(documentView, tool, &error);
+    documentView.setCurrentTool(boost::shared_ptr<AbstractTool>());
+    return done || fail(error);
+}
+
+bool HostSession::undo()
+{
+    if (!m_document->undoStack()->canUndo())
+        return fail(QStringLiteral("nothing to undo"));
+    m_document->undoStack()->undo();
+    return true;
+}
+
+bool HostSession::redo()
+{
+    if (!m_document->undoStack()->canRedo())
+        return fail(QStringLiteral("nothing to redo"));
+    m_document->undoStack()->redo();
+    return true;
+}
+
+bool HostSession::summary()
+{
+    m_out << QString::fromUtf8(DocumentReport::summaryJson(*m_document)) << '\n';
+    return true;
+}
+
+bool HostSession::dump()
+{
+    m_out << DocumentReport::dump(*m_document);
+    return true;
+}
+
+} // namespace QorSystem

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QorCore/PluginLibrary.h>
+#include <Shapebase/DocumentPat.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <boost/function.hpp>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QTextStream;
+
+namespace QorSystem {
+
+class DocumentView;
+class ToolFactory;
+
+// The command-line host: loads the plug-ins and runs verbs in order on one document.
+class HostSession
+{
+public:
+    // A verb takes its arguments and answers false after printing one line on standard error.
+    struct Verb
+    {
+        int argumentCount;
+        QString usage;
+        boost::function<bool(QStringList const&)> run;
+    };
+
+    explicit HostSession(QTextStream& out);
+    ~HostSession();
+
+    // Loads every plug-in of the folder, sorts the factories and runs start-up stage 2.
+    bool loadPlugins(QString const& folder);
+    // Runs the verbs of a command line; answers the process exit code.
+    int run(QStringList const& arguments);
+
+    DocumentPatPtr document() const { return m_document; }
+    std::vector<ToolFactory*> const& toolFactories() const { return m_toolFactories; }
+    // Fails the current verb with one clear line.
+    bool fail(QString const& message);
+
+private:
+    void addVerb(QString const& name, int argumentCount, QString const& usage,
+                 boost::function<bool(QStringList const&)> const& run);
+    bool listTools();
+    bool undo();
+    bool redo();
+    bool summary();
+    bool dump();
+    bool runTool(QString const& id, QString const& scriptFile);
+    DocumentView& view();
+
+    QTextStream& m_out;
+    std::vector<boost::shared_ptr<PluginLibrary> > m_libraries;
+    std::vector<ToolFactory*> m_toolFactories;
+    std::map<QString, Verb> m_verbs;
+    DocumentPatPtr m_document;
+    std::unique_ptr<DocumentView> m_view;
+};
+
+} // namespace QorSystem

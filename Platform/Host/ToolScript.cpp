@@ -1,0 +1,214 @@
+#include "ToolScript.h"
+
+#include <QorCore/AbstractTool.h>
+#include <QorCore/DialogScript.h>
+#include <Shapebase/DocumentPat.h>
+#include <Shapeview/DocumentView.h>
+#include <Shapeview/ViewDriver.h>
+
+#include <QFile>
+#include <QKeySequence>
+#include <QRegularExpression>
+#include <QUndoStack>
+
+#include <cmath>
+
+namespace QorSystem {
+
+namespace {
+bool isMouseVerb(QString const& verb)
+{
+    return verb == QLatin1String("press") || verb == QLatin1String("move") || verb == QLatin1String("release")
+        || verb == QLatin1String("double");
+}
+
+int keyCode(QString const& name)
+{
+    static const QMap<QString, int> named = {
+        {QStringLiteral("alt"), Qt::Key_Alt},          {QStringLiteral("shift"), Qt::Key_Shift},
+        {QStringLiteral("control"), Qt::Key_Control},  {QStringLiteral("ctrl"), Qt::Key_Control},
+        {QStringLiteral("return"), Qt::Key_Return},    {QStringLiteral("enter"), Qt::Key_Enter},
+        {QStringLiteral("escape"), Qt::Key_Escape},    {QStringLiteral("space"), Qt::Key_Space},
+        {QStringLiteral("delete"), Qt::Key_Delete},    {QStringLiteral("backspace"), Qt::Key_Backspace},
+        {QStringLiteral("meta"), Qt::Key_Meta},
+    };
+    QString lower = name.toLower();
+    if (named.contains(lower))
+        return named.value(lower);
+    QKeySequence sequence = QKeySequence::fromString(name);
+    return sequence.isEmpty() ? 0 : sequence[0];
+}
+
+Qt::KeyboardModifier modifierOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Alt:
+        return Qt::AltModifier;
+    case Qt::Key_Shift:
+        return Qt::ShiftModifier;
+    case Qt::Key_Control:
+        return Qt::ControlModifier;
+    case Qt::Key_Meta:
+        return Qt::MetaModifier;
+    default:
+        return Qt::NoModifier;
+    }
+}
+
+// Reads "[left|right|middle] [shift] [ctrl] [alt]" from the words after the coordinates.
+bool readOptions(QStringList const& words, int from, Qt::MouseButton& button, Qt::KeyboardModifiers& modifiers)
+{
+    for (int i = from; i < words.size(); ++i) {
+        QString word = words[i].toLower();
+        if (word == QLatin1String("left"))
+            button = Qt::LeftButton;
+        else if (word == QLatin1String("right"))
+            button = Qt::RightButton;
+        else if (word == QLatin1String("middle"))
+            button = Qt::MiddleButton;
+        else if (word == QLatin1String("shift"))
+            modifiers |= Qt::ShiftModifier;
+        else if (word == QLatin1String("ctrl") || word == QLatin1String("control"))
+            modifiers |= Qt::ControlModifier;
+        else if (word == QLatin1String("alt"))
+            modifiers |= Qt::AltModifier;
+        else
+            return false;
+    }
+    return true;
+}
+
+bool readNumber(QString const& text, double& value)
+{
+    bool ok = false;
+    value = text.toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+} // namespace
+
+bool ToolScript::load(QString const& fileName, QString* error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    return parse(QString::fromUtf8(file.readAll()), error);
+}
+
+bool ToolScript::parse(QString const& text, QString* error)
+{
+    m_lines.clear();
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        QStringList words = line.split(QRegularExpression(QStringLiteral("\\s+")));
+        QString verb = words[0].toLower();
+        bool valid = false;
+        double x = 0.0;
+        double y = 0.0;
+        Qt::MouseButton button = Qt::LeftButton;
+        Qt::KeyboardModifiers modifiers;
+        DialogScript::Answer answer;
+        if (isMouseVerb(verb))
+            valid = words.size() >= 3 && readNumber(words[1], x) && readNumber(words[2], y)
+                && readOptions(words, 3, button, modifiers);
+        else if (verb == QLatin1String("wheel"))
+            valid = words.size() >= 4 && readNumber(words[1], x) && readNumber(words[2], x)
+                && readNumber(words[3], y) && readOptions(words, 4, button, modifiers);
+        else if (verb == QLatin1String("key"))
+            valid = words.size() == 3 && keyCode(words[1]) != 0
+                && (words[2] == QLatin1String("down") || words[2] == QLatin1String("up"));
+        else if (verb == QLatin1String("dialog"))
+            valid = DialogScript::parse(words.mid(1), answer);
+        else if (verb == QLatin1String("undo") || verb == QLatin1String("redo"))
+            valid = words.size() == 1;
+        if (!valid) {
+            *error = QStringLiteral("script line %1: cannot read \"%2\"").arg(i + 1).arg(line);
+            return false;
+        }
+        m_lines.append(Line{i + 1, words});
+    }
+    return true;
+}
+
+QList<QPointF> ToolScript::points() const
+{
+    QList<QPointF> result;
+    for (Line const& line : m_lines) {
+        QString verb = line.words[0].toLower();
+        if (isMouseVerb(verb))
+            result << QPointF(line.words[1].toDouble(), line.words[2].toDouble());
+        else if (verb == QLatin1String("wheel"))
+            result << QPointF(line.words[2].toDouble(), line.words[3].toDouble());
+    }
+    return result;
+}
+
+bool ToolScript::run(DocumentView& view, boost::shared_ptr<AbstractTool> const& tool, QString* error)
+{
+    view.setCurrentTool(tool);
+    ViewDriver driver(view);
+    DialogScript* dialogs = DialogScript::instance();
+    dialogs->install();
+    Qt::KeyboardModifiers held;
+    DocumentPatPtr document = boost::dynamic_pointer_cast<DocumentPat>(view.document());
+    for (Line const& line : m_lines) {
+        QStringList const& words = line.words;
+        QString verb = words[0].toLower();
+        Qt::MouseButton button = Qt::LeftButton;
+        Qt::KeyboardModifiers modifiers = held;
+        if (isMouseVerb(verb)) {
+            readOptions(words, 3, button, modifiers);
+            GeoPoint2D at(words[1].toDouble(), words[2].toDouble());
+            if (verb == QLatin1String("press"))
+                driver.press(at, button, modifiers);
+            else if (verb == QLatin1String("move"))
+                driver.move(at, modifiers);
+            else if (verb == QLatin1String("release"))
+                driver.release(at, button, modifiers);
+            else
+                driver.doubleClick(at, button, modifiers);
+        } else if (verb == QLatin1String("wheel")) {
+            readOptions(words, 4, button, modifiers);
+            driver.wheel(words[1].toInt(), GeoPoint2D(words[2].toDouble(), words[3].toDouble()), modifiers);
+        } else if (verb == QLatin1String("key")) {
+            int key = keyCode(words[1]);
+            bool down = words[2] == QLatin1String("down");
+            driver.key(key, down, held);
+            if (down)
+                held |= modifierOfKey(key);
+            else
+                held &= ~Qt::KeyboardModifiers(modifierOfKey(key));
+        } else if (verb == QLatin1String("dialog")) {
+            DialogScript::Answer answer;
+            DialogScript::parse(words.mid(1), answer);
+            dialogs->enqueue(answer);
+        } else if (verb == QLatin1String("undo") || verb == QLatin1String("redo")) {
+            QUndoStack* stack = document ? document->undoStack() : nullptr;
+            bool possible = stack && (verb == QLatin1String("undo") ? stack->canUndo() : stack->canRedo());
+            if (!possible) {
+                *error = QStringLiteral("script line %1: nothing to %2").arg(line.number).arg(verb);
+                return false;
+            }
+            if (verb == QLatin1String("undo"))
+                stack->undo();
+            else
+                stack->redo();
+        }
+    }
+    if (dialogs->pending() > 0) {
+        *error = QStringLiteral("script: %1 dialog answer(s) left unused").arg(dialogs->pending());
+        dialogs->clear();
+        return false;
+    }
+    if (!dialogs->unknownFields().isEmpty()) {
+        *error = QStringLiteral("script: no such dialog field: %1").arg(dialogs->unknownFields().join(QStringLiteral(", ")));
+        return false;
+    }
+    return true;
+}
+
+} // namespace QorSystem

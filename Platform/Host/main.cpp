@@ -1,0 +1,65 @@
+// qorhost: the stand-in host application. Loads the plug-ins and runs verbs in order
+// on one in-memory document, e.g. "qorhost tools" or "qorhost import DXF-AAMA a.dxf summary".
+#include "HostSession.h"
+
+#include <QorCore/Logger.h>
+#include <QorCore/MainWindow.h>
+#include <QorCore/MessageBoxCloser.h>
+#include <QorCore/QorApplication.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <iostream>
+
+namespace {
+void usage()
+{
+    std::cerr << "usage: qorhost [--plugins DIR] VERB [ARGS] [VERB [ARGS] ...]\n"
+                 "verbs: tools, tool ID SCRIPT, undo, redo, summary, dump\n";
+}
+
+bool wantsWindow(QStringList const& arguments)
+{
+    return arguments.contains(QStringLiteral("gui"));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    bool noDisplay = qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty();
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty() && (noDisplay || !wantsWindow(arguments)))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("QorSystem"));
+    QCoreApplication::setApplicationName(QStringLiteral("qorhost"));
+
+    QString pluginDir = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../plugins"));
+    if (arguments.size() >= 2 && arguments[0] == QLatin1String("--plugins")) {
+        pluginDir = arguments[1];
+        arguments = arguments.mid(2);
+    }
+    if (arguments.isEmpty()) {
+        usage();
+        return 2;
+    }
+
+    QorSystem::MainWindow mainWindow;
+    QorSystem::MessageBoxCloser::instance()->setEcho(true);
+    QorSystem::MessageBoxCloser::instance()->setActive(true);
+    QorSystem::QorApplication* host = QorSystem::QorApplication::instance();
+    host->setMainWindow(&mainWindow);
+    host->setPluginsDir(pluginDir);
+    host->setEchoMessages(true);
+
+    QTextStream out(stdout);
+    QorSystem::HostSession session(out);
+    if (!session.loadPlugins(pluginDir))
+        return 1;
+    return session.run(arguments);
+}

@@ -1,0 +1,528 @@
+#include <QorConjoin/CDbGroupObject.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CDbQORDocument.h>
+#include <QorConjoin/CurveObject.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/GradationData.h>
+#include <QorConjoin/LineObject.h>
+#include <QorConjoin/TextQOR.h>
+#include <QorGeo/GeoLine2D.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace QorSystem {
+
+CDbGroupObject::CDbGroupObject(bool flag)
+    : m_identifier(0), m_document(nullptr), m_flag(flag), m_color(Qt::black), m_sizeCount(0),
+      m_pieceInfo(new CDbPieceInfo), m_nextNumber(1), m_hasGrainLine(false), m_hasMirror(false), m_symmetry(0),
+      m_desizedSize(0), m_selected(false), m_locked(false), m_seam(false), m_sewingState(0)
+{
+    // The first text is reserved for the piece information.
+    m_texts.emplace_back(new TextQOR);
+}
+
+CDbGroupObject::CDbGroupObject(CDbGroupObject const* source, bool, DbCopy) : CDbGroupObject(source ? source->m_flag : false)
+{
+    if (source)
+        copyFrom(*source);
+}
+
+CDbGroupObject::~CDbGroupObject() {}
+
+void CDbGroupObject::copyFrom(CDbGroupObject const& source)
+{
+    m_identifier = source.m_identifier;
+    m_document = source.m_document;
+    m_flag = source.m_flag;
+    m_color = source.m_color;
+    m_sizeCount = source.m_sizeCount;
+
+    std::map<CDbPointQOR const*, CDbPointQOR*> points;
+    m_points.clear();
+    for (auto const& p : source.m_points) {
+        m_points.emplace_back(p->clone());
+        points[p.get()] = m_points.back().get();
+    }
+    std::map<CurveObject const*, CurveObject*> curves;
+    m_curves.clear();
+    for (auto const& c : source.m_curves) {
+        m_curves.emplace_back(c->clone(points));
+        curves[c.get()] = m_curves.back().get();
+    }
+    auto curveOf = [&curves](CurveObject const* c) -> CurveObject* {
+        auto it = curves.find(c);
+        return it == curves.end() ? nullptr : it->second;
+    };
+    auto pointOf = [&points](CDbPointQOR const* p) -> CDbPointQOR* {
+        auto it = points.find(p);
+        return it == points.end() ? nullptr : it->second;
+    };
+    m_lines.clear();
+    for (auto const& l : source.m_lines) {
+        LineObject* line = new LineObject(pointOf(l->getV1()), pointOf(l->getV2()), l->kind(), curveOf(l->getCurve()));
+        line->setSelected(l->isSelected());
+        m_lines.emplace_back(line);
+    }
+    m_contours.clear();
+    for (auto const& g : source.m_contours) {
+        GabaritObject* contour = new GabaritObject;
+        std::vector<CDbPointQOR*> ring;
+        for (CDbPointQOR* p : g->points())
+            ring.push_back(pointOf(p));
+        contour->setRing(ring);
+        std::vector<CurveObject*> spans;
+        for (CurveObject* c : g->curves())
+            spans.push_back(curveOf(c));
+        contour->setCurves(spans);
+        contour->setSelected(g->isSelected());
+        m_contours.emplace_back(contour);
+    }
+    m_texts.clear();
+    for (auto const& t : source.m_texts)
+        m_texts.emplace_back(new TextQOR(*t));
+    m_pieceInfo.reset(new CDbPieceInfo(*source.m_pieceInfo));
+    m_nextNumber = source.m_nextNumber;
+
+    m_hasGrainLine = source.m_hasGrainLine;
+    m_grainStart = source.m_grainStart;
+    m_grainEnd = source.m_grainEnd;
+    m_hasMirror = source.m_hasMirror;
+    m_mirrorStart = source.m_mirrorStart;
+    m_mirrorEnd = source.m_mirrorEnd;
+    m_symmetry = source.m_symmetry;
+    m_desizedSize = source.m_desizedSize;
+    m_selected = source.m_selected;
+    m_locked = source.m_locked;
+    m_seam = source.m_seam;
+    m_sewingState = source.m_sewingState;
+    m_editLog = source.m_editLog;
+
+    relinkPoints();
+    relinkLines();
+    relinkContours();
+}
+
+GradationData const* CDbGroupObject::getGradingData() const
+{
+    return m_document ? m_document->getGradingData() : nullptr;
+}
+
+CDbPointQOR* CDbGroupObject::groupAddVector(CDbPointQOR* point)
+{
+    if (!point || isGroupVector(point))
+        return point;
+    if (point->number() <= 0 || vectorByNumber(point->number()))
+        point->setNumber(m_nextNumber);
+    m_nextNumber = std::max(m_nextNumber, point->number() + 1);
+    if (!m_points.empty())
+        m_points.back()->m_nextVector = point;
+    point->m_nextVector = nullptr;
+    m_points.emplace_back(point);
+    return point;
+}
+
+CurveObject* CDbGroupObject::addCurve(CurveObject* curve)
+{
+    if (curve)
+        m_curves.emplace_back(curve);
+    return curve;
+}
+
+LineObject* CDbGroupObject::addLine(LineObject* line)
+{
+    if (!line)
+        return line;
+    if (!m_lines.empty())
+        m_lines.back()->m_next = line;
+    line->m_next = nullptr;
+    m_lines.emplace_back(line);
+    return line;
+}
+
+GabaritObject* CDbGroupObject::addGabarit(GabaritObject* contour)
+{
+    if (!contour)
+        return contour;
+    if (!m_contours.empty())
+        m_contours.back()->m_next = contour;
+    contour->m_next = nullptr;
+    m_contours.emplace_back(contour);
+    return contour;
+}
+
+TextQOR* CDbGroupObject::addText(TextQOR* text)
+{
+    if (text)
+        m_texts.emplace_back(text);
+    return text;
+}
+
+bool CDbGroupObject::isGroupVector(CDbPointQOR const* point) const
+{
+    for (auto const& p : m_points) {
+        if (p.get() == point)
+            return true;
+    }
+    return false;
+}
+
+CDbPointQOR* CDbGroupObject::firstVector() const
+{
+    return m_points.empty() ? nullptr : m_points.front().get();
+}
+
+QList<CDbPointQOR*> CDbGroupObject::vectors() const
+{
+    QList<CDbPointQOR*> result;
+    for (auto const& p : m_points)
+        result.append(p.get());
+    return result;
+}
+
+CDbPointQOR* CDbGroupObject::vectorByNumber(int number) const
+{
+    for (auto const& p : m_points) {
+        if (p->number() == number)
+            return p.get();
+    }
+    return nullptr;
+}
+
+LineObject* CDbGroupObject::firstLine() const
+{
+    return m_lines.empty() ? nullptr : m_lines.front().get();
+}
+
+QList<LineObject*> CDbGroupObject::lines() const
+{
+    QList<LineObject*> result;
+    for (auto const& l : m_lines)
+        result.append(l.get());
+    return result;
+}
+
+QList<CurveObject*> CDbGroupObject::curves() const
+{
+    QList<CurveObject*> result;
+    for (auto const& c : m_curves)
+        result.append(c.get());
+    return result;
+}
+
+GabaritObject* CDbGroupObject::getFirstGabarit() const
+{
+    return m_contours.empty() ? nullptr : m_contours.front().get();
+}
+
+QList<GabaritObject*> CDbGroupObject::gabarits() const
+{
+    QList<GabaritObject*> result;
+    for (auto const& g : m_contours)
+        result.append(g.get());
+    return result;
+}
+
+QList<TextQOR*> CDbGroupObject::texts() const
+{
+    QList<TextQOR*> result;
+    for (auto const& t : m_texts)
+        result.append(t.get());
+    return result;
+}
+
+TextQOR* CDbGroupObject::pieceInfoText() const
+{
+    return m_texts.front().get();
+}
+
+bool CDbGroupObject::isInALine(CDbPointQOR const* point) const
+{
+    if (!point)
+        return false;
+    for (auto const& g : m_contours) {
+        if (point->contour() == g.get())
+            return true;
+    }
+    for (auto const& l : m_lines) {
+        if (l->isInThisLine(point))
+            return true;
+    }
+    return false;
+}
+
+QList<CDbPointQOR*> CDbGroupObject::punchHoles() const
+{
+    QList<CDbPointQOR*> result;
+    for (auto const& p : m_points) {
+        if (p->isPunchHole())
+            result.append(p.get());
+    }
+    return result;
+}
+
+QList<CDbPointQOR*> CDbGroupObject::internalPoints() const
+{
+    QList<CDbPointQOR*> result;
+    for (auto const& p : m_points) {
+        if (p->type() == CDbPointQOR::TurnPoint && !p->isPunchHole() && !isInALine(p.get()))
+            result.append(p.get());
+    }
+    return result;
+}
+
+bool CDbGroupObject::getGrainLine() const
+{
+    return m_hasGrainLine || getFirstGabarit() != nullptr;
+}
+
+void CDbGroupObject::setGrainLine(GeoPoint2D const& start, GeoPoint2D const& end)
+{
+    m_hasGrainLine = true;
+    m_grainStart = start;
+    m_grainEnd = end;
+}
+
+void CDbGroupObject::getGrainLineEndPoint(bool graded, GradationData const* grading, short size, double* x1, double* x2,
+                                          double* y) const
+{
+    double startX = 0.0, endX = 0.0, lineY = 0.0;
+    if (m_hasGrainLine) {
+        startX = m_grainStart.x();
+        endX = m_grainEnd.x();
+        lineY = (m_grainStart.y() + m_grainEnd.y()) * 0.5;
+    } else {
+        GeoRectangle bounds = (graded && grading) ? getGroupBoundRectInSize(grading, size) : getGroupBoundRect(false);
+        if (!bounds.isNull()) {
+            double quarter = (bounds.maxX() - bounds.minX()) * 0.25;
+            startX = bounds.minX() + quarter;
+            endX = bounds.maxX() - quarter;
+            lineY = (bounds.minY() + bounds.maxY()) * 0.5;
+        }
+    }
+    if (x1)
+        *x1 = startX;
+    if (x2)
+        *x2 = endX;
+    if (y)
+        *y = lineY;
+}
+
+void CDbGroupObject::getGrainLineFeature(bool* startArrow, bool* endArrow, double* extra) const
+{
+    if (startArrow)
+        *startArrow = true;
+    if (endArrow)
+        *endArrow = true;
+    if (extra)
+        *extra = 0.0;
+}
+
+void CDbGroupObject::setMirrorLine(GeoPoint2D const& start, GeoPoint2D const& end)
+{
+    m_hasMirror = true;
+    m_mirrorStart = start;
+    m_mirrorEnd = end;
+}
+
+GeoRectangle CDbGroupObject::getGroupBoundRect(bool withTexts) const
+{
+    GeoRectangle bounds;
+    for (auto const& p : m_points)
+        bounds.include(p->position());
+    if (withTexts) {
+        for (size_t i = 1; i < m_texts.size(); ++i)
+            bounds.include(m_texts[i]->boundingRect());
+    }
+    return bounds;
+}
+
+GeoRectangle CDbGroupObject::getGroupBoundRectInGrading(GradationData const* grading) const
+{
+    short n = grading ? grading->gradationNum() : 0;
+    GeoRectangle bounds;
+    for (auto const& p : m_points) {
+        bounds.include(p->basePosition());
+        for (short i = 0; i < n; ++i)
+            bounds.include(p->basePosition() + p->delta(t_0_Based(i)));
+    }
+    return bounds;
+}
+
+GeoRectangle CDbGroupObject::getGroupBoundRectInSize(GradationData const* grading, short sizeNumber) const
+{
+    t_1_Based index = grading ? grading->getIndexAccordingGradation(sizeNumber) : t_1_Based();
+    GeoRectangle bounds;
+    for (auto const& p : m_points)
+        bounds.include(p->basePosition() + p->delta(index.zeroBased()));
+    return bounds;
+}
+
+void CDbGroupObject::translationTotal(GeoPoint2D const* offset, bool, int)
+{
+    if (!offset)
+        return;
+    GeoPoint2D v = *offset;
+    for (auto const& p : m_points)
+        p->translate(v);
+    for (auto const& c : m_curves)
+        c->translate(v);
+    for (auto const& t : m_texts)
+        t->setPosition(t->position() + v);
+    m_grainStart = m_grainStart + v;
+    m_grainEnd = m_grainEnd + v;
+    m_mirrorStart = m_mirrorStart + v;
+    m_mirrorEnd = m_mirrorEnd + v;
+}
+
+void CDbGroupObject::rotate(double degrees, GeoPoint2D const& centre)
+{
+    for (auto const& p : m_points)
+        p->rotate(degrees, centre);
+    for (auto const& c : m_curves)
+        c->rotate(degrees, centre);
+    for (auto const& t : m_texts) {
+        t->setPosition(t->position().rotated(degrees, centre));
+        t->setRotation(t->rotation() + degrees);
+    }
+    m_grainStart = m_grainStart.rotated(degrees, centre);
+    m_grainEnd = m_grainEnd.rotated(degrees, centre);
+    m_mirrorStart = m_mirrorStart.rotated(degrees, centre);
+    m_mirrorEnd = m_mirrorEnd.rotated(degrees, centre);
+}
+
+void CDbGroupObject::applyTransform(bool, TransformType type, GeoPoint2D const& a, GeoPoint2D const& b, int,
+                                    GeoPoint2D*, int*, double)
+{
+    switch (type) {
+    case TransformTranslation: {
+        GeoPoint2D offset = b - a;
+        translationTotal(&offset, false, 0);
+        break;
+    }
+    case TransformRotation:
+        rotate(b.x(), a);
+        break;
+    case TransformSymmetry: {
+        if (a.distance(b) == 0.0)
+            break;
+        GeoLine2D axis(a, b);
+        for (auto const& p : m_points)
+            p->mirror(a, b);
+        for (auto const& c : m_curves)
+            c->mirror(a, b);
+        for (auto const& t : m_texts)
+            t->setPosition(axis.mirror(t->position()));
+        m_grainStart = axis.mirror(m_grainStart);
+        m_grainEnd = axis.mirror(m_grainEnd);
+        m_mirrorStart = axis.mirror(m_mirrorStart);
+        m_mirrorEnd = axis.mirror(m_mirrorEnd);
+        break;
+    }
+    case TransformNone:
+        break;
+    }
+}
+
+void CDbGroupObject::againObjects(bool flag, GradationData const* grading, bool)
+{
+    for (auto const& c : m_curves)
+        c->recalculatesCurve(flag, grading);
+}
+
+void CDbGroupObject::generatesDesizing(short size1Based, GradationData const* grading, bool)
+{
+    short n = grading ? grading->gradationNum() : m_sizeCount;
+    if (size1Based < 1 || size1Based > n) {
+        cleanDesizing(grading, false);
+        return;
+    }
+    t_0_Based index(size1Based - 1);
+    for (auto const& p : m_points)
+        p->setCurrentPosition(p->basePosition() + p->delta(index));
+    for (auto const& c : m_curves)
+        c->setControlSize(index);
+    m_desizedSize = size1Based;
+    againObjects(false, grading, true);
+}
+
+void CDbGroupObject::cleanDesizing(GradationData const*, bool)
+{
+    for (auto const& p : m_points)
+        p->setCurrentPosition(p->basePosition());
+    for (auto const& c : m_curves)
+        c->setControlSize(t_0_Based());
+    m_desizedSize = 0;
+}
+
+bool CDbGroupObject::selectionAllGroup(bool selected)
+{
+    bool changed = m_selected != selected;
+    m_selected = selected;
+    return selectChildren(selected) || changed;
+}
+
+bool CDbGroupObject::selectChildren(bool selected)
+{
+    bool changed = false;
+    for (auto const& p : m_points) {
+        changed = changed || p->isSelected() != selected;
+        p->setSelected(selected);
+    }
+    for (auto const& l : m_lines) {
+        changed = changed || l->isSelected() != selected;
+        l->setSelected(selected);
+    }
+    for (auto const& g : m_contours) {
+        changed = changed || g->isSelected() != selected;
+        g->setSelected(selected);
+    }
+    return changed;
+}
+
+void CDbGroupObject::swapGroup(CDbGroupObject& other)
+{
+    std::swap(m_flag, other.m_flag);
+    std::swap(m_color, other.m_color);
+    std::swap(m_sizeCount, other.m_sizeCount);
+    m_points.swap(other.m_points);
+    m_curves.swap(other.m_curves);
+    m_lines.swap(other.m_lines);
+    m_contours.swap(other.m_contours);
+    m_texts.swap(other.m_texts);
+    m_pieceInfo.swap(other.m_pieceInfo);
+    std::swap(m_nextNumber, other.m_nextNumber);
+    std::swap(m_hasGrainLine, other.m_hasGrainLine);
+    std::swap(m_grainStart, other.m_grainStart);
+    std::swap(m_grainEnd, other.m_grainEnd);
+    std::swap(m_hasMirror, other.m_hasMirror);
+    std::swap(m_mirrorStart, other.m_mirrorStart);
+    std::swap(m_mirrorEnd, other.m_mirrorEnd);
+    std::swap(m_symmetry, other.m_symmetry);
+    std::swap(m_desizedSize, other.m_desizedSize);
+    std::swap(m_selected, other.m_selected);
+    std::swap(m_locked, other.m_locked);
+    std::swap(m_seam, other.m_seam);
+    std::swap(m_sewingState, other.m_sewingState);
+    m_editLog.swap(other.m_editLog);
+}
+
+void CDbGroupObject::relinkPoints()
+{
+    for (size_t i = 0; i < m_points.size(); ++i)
+        m_points[i]->m_nextVector = i + 1 < m_points.size() ? m_points[i + 1].get() : nullptr;
+}
+
+void CDbGroupObject::relinkLines()
+{
+    for (size_t i = 0; i < m_lines.size(); ++i)
+        m_lines[i]->m_next = i + 1 < m_lines.size() ? m_lines[i + 1].get() : nullptr;
+}
+
+void CDbGroupObject::relinkContours()
+{
+    for (size_t i = 0; i < m_contours.size(); ++i)
+        m_contours[i]->m_next = i + 1 < m_contours.size() ? m_contours[i + 1].get() : nullptr;
+}
+
+} // namespace QorSystem

@@ -1,0 +1,135 @@
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/GradationData.h>
+#include <QorGeo/GeoLine2D.h>
+#include <QorGeo/GeoSegment2D.h>
+
+namespace QorSystem {
+
+CDbPointQOR::CDbPointQOR() : CDbPointQOR(0.0, 0.0, NoType) {}
+
+CDbPointQOR::CDbPointQOR(double x, double y, int type)
+    : GeoPoint2D(x, y), m_base(x, y), m_number(0), m_type(type), m_selected(false), m_temporary(false),
+      m_nextVector(nullptr), m_contour(nullptr), m_previousContour(nullptr), m_nextContour(nullptr)
+{
+}
+
+CDbPointQOR::CDbPointQOR(CDbPointQOR const& other)
+    : GeoPoint2D(other), PointFeature(other), m_base(other.m_base), m_number(other.m_number), m_type(other.m_type),
+      m_grading(other.m_grading),
+      m_irregular(other.m_irregular ? new IrregularGradationData(*other.m_irregular) : nullptr),
+      m_selected(other.m_selected), m_temporary(other.m_temporary), m_nextVector(nullptr), m_contour(nullptr),
+      m_previousContour(nullptr), m_nextContour(nullptr)
+{
+    // The punch symbol is the point's own.
+    if (other.punchFeature())
+        setPunchFeature(boost::shared_ptr<PunchFeature>(new PunchFeature(*other.punchFeature())));
+}
+
+CDbPointQOR::~CDbPointQOR() {}
+
+CDbPointQOR* CDbPointQOR::clone() const
+{
+    return new CDbPointQOR(*this);
+}
+
+void CDbPointQOR::setPosition(GeoPoint2D const& position)
+{
+    set(position.x(), position.y());
+    m_base = position;
+}
+
+GeoPoint2D CDbPointQOR::delta(t_0_Based index) const
+{
+    if (!index.ValidIndex())
+        return GeoPoint2D();
+    if (m_irregular)
+        return m_irregular->getGradation(index);
+    if (size_t(index.value) < m_grading.size())
+        return m_grading[size_t(index.value)];
+    return GeoPoint2D();
+}
+
+bool CDbPointQOR::isGraded() const
+{
+    for (GeoPoint2D const& d : m_grading) {
+        if (d != GeoPoint2D())
+            return true;
+    }
+    return m_irregular != nullptr;
+}
+
+void CDbPointQOR::setIrregularGradation(IrregularGradationData const* table)
+{
+    m_irregular.reset(table ? new IrregularGradationData(*table) : nullptr);
+}
+
+void CDbPointQOR::transferGradationInAbsoluteSpeed(NumberBreakIndex const& size, GeoPoint2D* position) const
+{
+    if (position)
+        *position = m_base + delta(size.index);
+}
+
+void CDbPointQOR::generatesGradationIrregular(GradationData const* grading, IrregularGradationData* table) const
+{
+    if (!table)
+        return;
+    short n = grading ? grading->gradationNum() : table->count();
+    for (short i = 0; i < n && i < table->count(); ++i)
+        table->setGradation(t_0_Based(i), delta(t_0_Based(i)));
+}
+
+double CDbPointQOR::vectorToSegmentDistance(GeoPoint2D const* point, GeoPoint2D const* a, GeoPoint2D const* b)
+{
+    if (!point || !a || !b)
+        return 0.0;
+    return GeoSegment2D(*a, *b).distance(*point);
+}
+
+CDbPointQOR* CDbPointQOR::gabaritNeighborContourVector(bool forward) const
+{
+    return forward ? m_nextContour : m_previousContour;
+}
+
+void CDbPointQOR::translate(GeoPoint2D const& offset)
+{
+    set(x() + offset.x(), y() + offset.y());
+    m_base = m_base + offset;
+}
+
+void CDbPointQOR::rotate(double degrees, GeoPoint2D const& centre)
+{
+    GeoPoint2D current = position().rotated(degrees, centre);
+    set(current.x(), current.y());
+    m_base = m_base.rotated(degrees, centre);
+    for (GeoPoint2D& d : m_grading)
+        d = d.rotated(degrees, GeoPoint2D::origin());
+    if (m_irregular) {
+        for (short i = 0; i < m_irregular->count(); ++i)
+            m_irregular->setGradation(i, m_irregular->getGradation(i).rotated(degrees, GeoPoint2D::origin()));
+    }
+    if (notchDirectionX() != 0.0f || notchDirectionY() != 0.0f) {
+        GeoPoint2D u = GeoPoint2D(notchDirectionX(), notchDirectionY()).rotated(degrees, GeoPoint2D::origin());
+        setNotchDirection(float(u.x()), float(u.y()));
+    }
+}
+
+void CDbPointQOR::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
+{
+    GeoLine2D axis(a, b);
+    GeoLine2D direction(GeoPoint2D::origin(), b - a);
+    GeoPoint2D current = axis.mirror(position());
+    set(current.x(), current.y());
+    m_base = axis.mirror(m_base);
+    for (GeoPoint2D& d : m_grading)
+        d = direction.mirror(d);
+    if (m_irregular) {
+        for (short i = 0; i < m_irregular->count(); ++i)
+            m_irregular->setGradation(i, direction.mirror(m_irregular->getGradation(i)));
+    }
+    if (notchDirectionX() != 0.0f || notchDirectionY() != 0.0f) {
+        GeoPoint2D u = direction.mirror(GeoPoint2D(notchDirectionX(), notchDirectionY()));
+        setNotchDirection(float(u.x()), float(u.y()));
+    }
+}
+
+} // namespace QorSystem

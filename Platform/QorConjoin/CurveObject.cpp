@@ -1,0 +1,202 @@
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CurveObject.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorGeo/GeoLine2D.h>
+#include <QorGeo/GeoSegment2D.h>
+
+#include <algorithm>
+
+namespace QorSystem {
+
+namespace {
+
+GeoPoint2D quadratic(GeoPoint2D const& p0, GeoPoint2D const& c, GeoPoint2D const& p2, double t)
+{
+    double u = 1.0 - t;
+    return p0 * (u * u) + c * (2.0 * u * t) + p2 * (t * t);
+}
+
+CDbPointQOR* mapped(std::map<CDbPointQOR const*, CDbPointQOR*> const& points, CDbPointQOR const* point)
+{
+    auto it = points.find(point);
+    return it == points.end() ? nullptr : it->second;
+}
+
+} // namespace
+
+CurveObject::CurveObject(CDbPointQOR* start, GeoPoint2D const& control, CDbPointQOR* end)
+    : m_start(start), m_end(end), m_control(control), m_baseControl(control), m_generated(false)
+{
+}
+
+CurveObject::~CurveObject() {}
+
+CurveObject* CurveObject::clone(std::map<CDbPointQOR const*, CDbPointQOR*> const& points) const
+{
+    CurveObject* copy = new CurveObject(mapped(points, m_start), m_control, mapped(points, m_end));
+    copyDataTo(*copy, points);
+    return copy;
+}
+
+CurveObject* CurveObjectPAT::clone(std::map<CDbPointQOR const*, CDbPointQOR*> const& points) const
+{
+    CurveObjectPAT* copy = new CurveObjectPAT(mapped(points, getStartPoint()), control(), mapped(points, getEndPoint()));
+    copyDataTo(*copy, points);
+    return copy;
+}
+
+void CurveObject::copyDataTo(CurveObject& copy, std::map<CDbPointQOR const*, CDbPointQOR*> const& points) const
+{
+    copy.m_control = m_control;
+    copy.m_baseControl = m_baseControl;
+    copy.m_controlGrading = m_controlGrading;
+    copy.m_generated = m_generated;
+    copy.m_inner.clear();
+    for (CDbPointQOR* p : m_inner)
+        copy.m_inner.push_back(mapped(points, p));
+}
+
+void CurveObject::setEnds(CDbPointQOR* start, CDbPointQOR* end)
+{
+    m_start = start;
+    m_end = end;
+}
+
+void CurveObject::setControl(GeoPoint2D const& control)
+{
+    m_control = control;
+    m_baseControl = control;
+}
+
+CDbPointQOR* CurveObject::curvePoint(short i) const
+{
+    if (i == 1)
+        return m_start;
+    if (i == pointNumber())
+        return m_end;
+    return m_inner[size_t(i - 2)];
+}
+
+std::vector<GeoPoint2D> CurveObject::positions() const
+{
+    std::vector<GeoPoint2D> result;
+    for (short i = 1; i <= pointNumber(); ++i) {
+        if (CDbPointQOR* p = curvePoint(i))
+            result.push_back(p->position());
+    }
+    return result;
+}
+
+double CurveObject::length() const
+{
+    std::vector<GeoPoint2D> points = positions();
+    double total = 0.0;
+    for (size_t i = 1; i < points.size(); ++i)
+        total += points[i - 1].distance(points[i]);
+    return total;
+}
+
+double CurveObject::distance(GeoPoint2D const& point, SizeParam) const
+{
+    std::vector<GeoPoint2D> points = positions();
+    if (points.empty())
+        return kInfinity;
+    double best = points.front().distance(point);
+    for (size_t i = 1; i < points.size(); ++i)
+        best = std::min(best, GeoSegment2D(points[i - 1], points[i]).distance(point));
+    return best;
+}
+
+void CurveObject::recalculatesCurve(bool, GradationData const*)
+{
+    if (!m_generated || !m_start || !m_end || m_inner.empty())
+        return;
+    size_t n = m_inner.size() + 1;
+    for (size_t k = 0; k < m_inner.size(); ++k) {
+        double t = double(k + 1) / double(n);
+        CDbPointQOR* p = m_inner[k];
+        p->setPosition(quadratic(m_start->basePosition(), m_baseControl, m_end->basePosition(), t));
+        p->setCurrentPosition(quadratic(m_start->position(), m_control, m_end->position(), t));
+        // The quadratic is linear in its three points, so offsets follow the same weights.
+        size_t sizes = std::max(m_start->grading().size(), std::max(m_end->grading().size(), m_controlGrading.size()));
+        std::vector<GeoPoint2D> deltas;
+        for (size_t s = 0; s < sizes; ++s) {
+            GeoPoint2D d0 = m_start->delta(t_0_Based(int(s)));
+            GeoPoint2D d2 = m_end->delta(t_0_Based(int(s)));
+            GeoPoint2D dc = s < m_controlGrading.size() ? m_controlGrading[s] : GeoPoint2D();
+            deltas.push_back(quadratic(d0, dc, d2, t));
+        }
+        p->setGrading(deltas);
+    }
+}
+
+void CurveObject::setControlSize(t_0_Based index)
+{
+    GeoPoint2D delta;
+    if (index.ValidIndex() && size_t(index.value) < m_controlGrading.size())
+        delta = m_controlGrading[size_t(index.value)];
+    m_control = m_baseControl + delta;
+}
+
+void CurveObject::translate(GeoPoint2D const& offset)
+{
+    m_control = m_control + offset;
+    m_baseControl = m_baseControl + offset;
+}
+
+void CurveObject::rotate(double degrees, GeoPoint2D const& centre)
+{
+    m_control = m_control.rotated(degrees, centre);
+    m_baseControl = m_baseControl.rotated(degrees, centre);
+    for (GeoPoint2D& d : m_controlGrading)
+        d = d.rotated(degrees, GeoPoint2D::origin());
+}
+
+void CurveObject::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
+{
+    GeoLine2D axis(a, b);
+    GeoLine2D direction(GeoPoint2D::origin(), b - a);
+    m_control = axis.mirror(m_control);
+    m_baseControl = axis.mirror(m_baseControl);
+    for (GeoPoint2D& d : m_controlGrading)
+        d = direction.mirror(d);
+}
+
+GeoPoint2D CurveObject::getOldCurveCtrlFromNurbs(GeoPoint2D const& p0, GeoPoint2D const& p1, GeoPoint2D const& p2)
+{
+    return p1 * 2.0 - (p0 + p2) * 0.5;
+}
+
+GeoPoint2D CurveObject::getOldCurveCtrlFromNurbs(std::vector<GeoPoint2D> const& points)
+{
+    if (points.empty())
+        return GeoPoint2D();
+    if (points.size() < 3)
+        return (points.front() + points.back()) * 0.5;
+    return getOldCurveCtrlFromNurbs(points.front(), points[points.size() / 2], points.back());
+}
+
+void CurveObject::getOldCurvePointsForNurbs(GeoPoint2D const& first, GeoPoint2D const& ctrl, GeoPoint2D const& last,
+                                            std::vector<GeoPoint2D>& out, int steps)
+{
+    out.clear();
+    if (steps < 1)
+        steps = 1;
+    for (int i = 0; i <= steps; ++i)
+        out.push_back(quadratic(first, ctrl, last, double(i) / steps));
+}
+
+bool CurveObject::findFirstAndEndPointsOfCurve(GabaritObject* contour, CDbPointQOR* point, CDbPointQOR** first,
+                                               CDbPointQOR** end, CurveObject** curve)
+{
+    CurveObject* found = contour ? contour->curveOf(point) : nullptr;
+    if (first)
+        *first = found ? found->getStartPoint() : nullptr;
+    if (end)
+        *end = found ? found->getEndPoint() : nullptr;
+    if (curve)
+        *curve = found;
+    return found != nullptr;
+}
+
+} // namespace QorSystem

@@ -1,0 +1,185 @@
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CurveObject.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorGeo/GeoSegment2D.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace QorSystem {
+
+namespace {
+
+double ringArea(std::vector<GeoPoint2D> const& ring)
+{
+    double twice = 0.0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        GeoPoint2D const& a = ring[i];
+        GeoPoint2D const& b = ring[(i + 1) % ring.size()];
+        twice += a.x() * b.y() - b.x() * a.y();
+    }
+    return twice * 0.5;
+}
+
+} // namespace
+
+GabaritObject::GabaritObject() : m_next(nullptr), m_selected(false), m_cursor(-1) {}
+
+GabaritObject::~GabaritObject() {}
+
+void GabaritObject::setRing(std::vector<CDbPointQOR*> const& ring)
+{
+    for (CDbPointQOR* p : m_ring) {
+        if (p->m_contour == this) {
+            p->m_contour = nullptr;
+            p->m_previousContour = nullptr;
+            p->m_nextContour = nullptr;
+        }
+    }
+    m_ring = ring;
+    size_t n = m_ring.size();
+    for (size_t i = 0; i < n; ++i) {
+        CDbPointQOR* p = m_ring[i];
+        p->m_contour = this;
+        p->m_previousContour = m_ring[(i + n - 1) % n];
+        p->m_nextContour = m_ring[(i + 1) % n];
+    }
+    m_cursor = -1;
+}
+
+CDbPointQOR* GabaritObject::gabaritFirstContourVector() const
+{
+    if (m_ring.empty())
+        return nullptr;
+    m_cursor = 0;
+    return m_ring.front();
+}
+
+CDbPointQOR* GabaritObject::gabaritNextContourVector() const
+{
+    if (m_ring.empty())
+        return nullptr;
+    m_cursor = (m_cursor + 1) % int(m_ring.size());
+    return m_ring[size_t(m_cursor)];
+}
+
+void GabaritObject::gabaritAddCurrentContourVector(CDbPointQOR const* point) const
+{
+    auto it = std::find(m_ring.begin(), m_ring.end(), point);
+    if (it != m_ring.end())
+        m_cursor = int(it - m_ring.begin());
+}
+
+double GabaritObject::signedArea() const
+{
+    return ringArea(polygon());
+}
+
+bool GabaritObject::isClockwiseRotation() const
+{
+    return signedArea() < 0.0;
+}
+
+CurveObject* GabaritObject::curveOf(CDbPointQOR const* point) const
+{
+    if (!point)
+        return nullptr;
+    for (CurveObject* curve : m_curves) {
+        std::vector<CDbPointQOR*> const& inner = curve->innerPoints();
+        if (std::find(inner.begin(), inner.end(), point) != inner.end())
+            return curve;
+    }
+    return nullptr;
+}
+
+bool GabaritObject::isIntermediateInGabaritCurve(CDbPointQOR const* point) const
+{
+    return curveOf(point) != nullptr;
+}
+
+bool GabaritObject::isInPolygon(GeoPoint2D const* point, bool* onEdge) const
+{
+    if (onEdge)
+        *onEdge = false;
+    std::vector<GeoPoint2D> ring = polygon();
+    if (!point || ring.size() < 3)
+        return false;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        if (GeoSegment2D(ring[i], ring[(i + 1) % ring.size()]).distance(*point) <= kEpsilonMinus6) {
+            if (onEdge)
+                *onEdge = true;
+            return true;
+        }
+    }
+    bool inside = false;
+    double px = point->x();
+    double py = point->y();
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        double xi = ring[i].x(), yi = ring[i].y();
+        double xj = ring[j].x(), yj = ring[j].y();
+        if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
+}
+
+GeoPoint2D GabaritObject::inwardNormal(CDbPointQOR const* point) const
+{
+    auto it = std::find(m_ring.begin(), m_ring.end(), point);
+    if (it == m_ring.end() || m_ring.size() < 3)
+        return GeoPoint2D();
+    size_t n = m_ring.size();
+    size_t i = size_t(it - m_ring.begin());
+    GeoPoint2D along = m_ring[(i + 1) % n]->position() - m_ring[(i + n - 1) % n]->position();
+    double length = along.module();
+    if (length == 0.0)
+        return GeoPoint2D();
+    // Left of the walking direction is inside for a counter-clockwise ring.
+    GeoPoint2D left(-along.y() / length, along.x() / length);
+    return isClockwiseRotation() ? -left : left;
+}
+
+void GabaritObject::areaAndPerimeterOfGabaritGrade(NumberBreakIndex const& size, double* area, double* straight,
+                                                   double* curved, double* unused) const
+{
+    std::vector<GeoPoint2D> ring = polygon(size);
+    double curvedLength = 0.0;
+    double straightLength = 0.0;
+    std::vector<GeoPoint2D> turns;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        curvedLength += ring[i].distance(ring[(i + 1) % ring.size()]);
+        if (!isIntermediateInGabaritCurve(m_ring[i]))
+            turns.push_back(ring[i]);
+    }
+    for (size_t i = 0; i < turns.size() && turns.size() > 1; ++i)
+        straightLength += turns[i].distance(turns[(i + 1) % turns.size()]);
+    if (area)
+        *area = std::fabs(ringArea(ring));
+    if (straight)
+        *straight = straightLength;
+    if (curved)
+        *curved = curvedLength;
+    if (unused)
+        *unused = 0.0;
+}
+
+std::vector<GeoPoint2D> GabaritObject::polygon() const
+{
+    std::vector<GeoPoint2D> ring;
+    for (CDbPointQOR* p : m_ring)
+        ring.push_back(p->position());
+    return ring;
+}
+
+std::vector<GeoPoint2D> GabaritObject::polygon(NumberBreakIndex const& size) const
+{
+    std::vector<GeoPoint2D> ring;
+    for (CDbPointQOR* p : m_ring) {
+        GeoPoint2D at;
+        p->transferGradationInAbsoluteSpeed(size, &at);
+        ring.push_back(at);
+    }
+    return ring;
+}
+
+} // namespace QorSystem

@@ -1,0 +1,73 @@
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CurveObject.h>
+#include <QorConjoin/LineObject.h>
+#include <QorGeo/GeoSegment2D.h>
+
+#include <algorithm>
+
+namespace QorSystem {
+
+LineObject::LineObject(CDbPointQOR* v1, CDbPointQOR* v2, short kind, CurveObject* curve)
+    : m_v1(v1), m_v2(v2), m_kind(kind), m_curve(curve), m_next(nullptr), m_selected(false)
+{
+}
+
+LineObject::~LineObject() {}
+
+void LineObject::setEnds(CDbPointQOR* v1, CDbPointQOR* v2)
+{
+    m_v1 = v1;
+    m_v2 = v2;
+}
+
+bool LineObject::isInThisLine(CDbPointQOR const* point) const
+{
+    if (!point)
+        return false;
+    std::vector<CDbPointQOR*> all = points();
+    return std::find(all.begin(), all.end(), point) != all.end();
+}
+
+std::vector<CDbPointQOR*> LineObject::points() const
+{
+    std::vector<CDbPointQOR*> result;
+    if (m_v1)
+        result.push_back(m_v1);
+    if (m_curve) {
+        for (CDbPointQOR* p : m_curve->innerPoints())
+            result.push_back(p);
+    }
+    if (m_v2)
+        result.push_back(m_v2);
+    return result;
+}
+
+std::vector<GeoPoint2D> LineObject::positions() const
+{
+    std::vector<GeoPoint2D> result;
+    for (CDbPointQOR* p : points())
+        result.push_back(p->position());
+    return result;
+}
+
+double LineObject::length() const
+{
+    std::vector<GeoPoint2D> all = positions();
+    double total = 0.0;
+    for (size_t i = 1; i < all.size(); ++i)
+        total += all[i - 1].distance(all[i]);
+    return total;
+}
+
+double LineObject::distance(GeoPoint2D const& point) const
+{
+    std::vector<GeoPoint2D> all = positions();
+    if (all.empty())
+        return kInfinity;
+    double best = all.front().distance(point);
+    for (size_t i = 1; i < all.size(); ++i)
+        best = std::min(best, GeoSegment2D(all[i - 1], all[i]).distance(point));
+    return best;
+}
+
+} // namespace QorSystem

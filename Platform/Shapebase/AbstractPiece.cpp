@@ -1,0 +1,9 @@
+#include <Shapebase/AbstractPiece.h>
+
+namespace QorSystem {
+
+AbstractPiece::AbstractPiece() : m_isImage(false) {}
+
+AbstractPiece::~AbstractPiece() {}
+
+} // namespace QorSystem

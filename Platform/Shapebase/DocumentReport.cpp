@@ -1,0 +1,271 @@
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CurveObject.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/GradationData.h>
+#include <QorConjoin/LineObject.h>
+#include <QorConjoin/TextQOR.h>
+#include <Shapebase/DocumentPat.h>
+#include <Shapebase/DocumentReport.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace QorSystem {
+
+namespace {
+
+double rounded(double value)
+{
+    double r = std::round(value * 10000.0) / 10000.0;
+    return r == 0.0 ? 0.0 : r;
+}
+
+QString fixed(double value)
+{
+    return QString::number(rounded(value), 'f', 4);
+}
+
+QString point(GeoPoint2D const& p)
+{
+    return QStringLiteral("(%1, %2)").arg(fixed(p.x()), fixed(p.y()));
+}
+
+QString quoted(QString const& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    escaped.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QString number(CDbPointQOR const* p)
+{
+    return p ? QStringLiteral("#%1").arg(p->number()) : QStringLiteral("#?");
+}
+
+QString numbers(std::vector<CDbPointQOR*> const& points)
+{
+    QStringList list;
+    for (CDbPointQOR const* p : points)
+        list.append(number(p));
+    return list.join(QLatin1Char(' '));
+}
+
+QString sizeName(GradingSize const& size)
+{
+    return size.name();
+}
+
+GeoRectangle baseBounds(CDbGroupObject const* group)
+{
+    GeoRectangle bounds;
+    for (CDbPointQOR const* p : group->vectors())
+        bounds.include(p->basePosition());
+    return bounds;
+}
+
+QJsonObject pieceSummary(PiecePat const& piece)
+{
+    CDbGroupObject const* group = piece.group();
+    int outline = 0, turns = 0, curves = 0;
+    if (GabaritObject const* contour = group->getFirstGabarit()) {
+        for (CDbPointQOR const* p : contour->points()) {
+            ++outline;
+            if (p->type() == CDbPointQOR::TurnPoint)
+                ++turns;
+            else if (p->type() == CDbPointQOR::CurveInnerPoint)
+                ++curves;
+        }
+    }
+    int notches = 0, holes = 0;
+    for (CDbPointQOR const* p : group->vectors()) {
+        notches += p->isNotch() ? 1 : 0;
+        holes += p->isPunchHole() ? 1 : 0;
+    }
+    int internalLines = 0;
+    for (LineObject const* line : group->lines())
+        internalLines += line->isInternal() ? 1 : 0;
+
+    GeoRectangle bounds = baseBounds(group);
+    QJsonArray bbox;
+    if (!bounds.isNull())
+        bbox = QJsonArray { rounded(bounds.minX()), rounded(bounds.minY()), rounded(bounds.maxX()), rounded(bounds.maxY()) };
+
+    QJsonObject summary;
+    summary.insert(QStringLiteral("name"), piece.name());
+    summary.insert(QStringLiteral("points"), outline);
+    summary.insert(QStringLiteral("turnPoints"), turns);
+    summary.insert(QStringLiteral("curvePoints"), curves);
+    summary.insert(QStringLiteral("notches"), notches);
+    summary.insert(QStringLiteral("drillHoles"), holes);
+    summary.insert(QStringLiteral("internalLines"), internalLines);
+    summary.insert(QStringLiteral("texts"), group->texts().size() - 1);
+    summary.insert(QStringLiteral("grainLine"), group->getGrainLine());
+    summary.insert(QStringLiteral("bbox"), bbox);
+    return summary;
+}
+
+void dumpPoint(QTextStream& out, CDbPointQOR const* p, short sizeCount)
+{
+    out << "    " << number(p) << ' ' << point(p->basePosition()) << " type " << p->type() << " code "
+        << p->featureCode();
+    if (p->isNotch()) {
+        out << " notch direction " << point(GeoPoint2D(p->notchDirectionX(), p->notchDirectionY())) << " values "
+            << point(GeoPoint2D(p->notchValue1(), p->notchValue2()));
+    }
+    if (p->isPunchHole() && p->punchFeature())
+        out << " punch rotation " << fixed(p->punchFeature()->rotation());
+    if (p->marker())
+        out << " marker";
+    if (p->isTemporary())
+        out << " temporary";
+    if (sizeCount > 0 || !p->grading().empty()) {
+        short count = std::max<short>(sizeCount, static_cast<short>(p->grading().size()));
+        out << " grading";
+        for (short i = 0; i < count; ++i)
+            out << ' ' << point(p->delta(t_0_Based(i)));
+    }
+    out << '\n';
+}
+
+void dumpCurve(QTextStream& out, CurveObject const* curve, char const* indent)
+{
+    out << indent << "curve " << number(curve->getStartPoint()) << '-' << number(curve->getEndPoint()) << " control "
+        << point(curve->baseControl());
+    if (!curve->controlGrading().empty()) {
+        out << " grading";
+        for (GeoPoint2D const& d : curve->controlGrading())
+            out << ' ' << point(d);
+    }
+    out << " inner " << curve->innerPoints().size();
+    if (!curve->innerPoints().empty())
+        out << ' ' << numbers(curve->innerPoints());
+    if (curve->isGenerated())
+        out << " generated";
+    out << '\n';
+}
+
+void dumpPiece(QTextStream& out, int index, PiecePat const& piece)
+{
+    CDbGroupObject const* group = piece.group();
+    CDbPieceInfo const* info = group->pieceInfo();
+    out << "Piece " << index << ' ' << quoted(piece.name()) << " style " << piece.styleKind() << " production "
+        << (piece.isProduction() ? "yes" : "no") << '\n';
+    out << "  Info: pattern " << quoted(info->patternNumber) << " category " << quoted(info->category)
+        << " description " << quoted(info->description) << " fabric " << quoted(info->fabric) << " code "
+        << quoted(info->pieceCode) << " reference " << quoted(info->referenceCode) << " quantity " << info->quantity
+        << " paired " << (info->paired ? "yes" : "no") << " annotation " << quoted(info->annotation) << '\n';
+
+    if (group->getGrainLine()) {
+        double x1 = 0.0, x2 = 0.0, y = 0.0;
+        group->getGrainLineEndPoint(false, nullptr, 0, &x1, &x2, &y);
+        out << "  Grain line: " << (group->hasOwnGrainLine() ? "own " : "") << point(GeoPoint2D(x1, y)) << ' '
+            << point(GeoPoint2D(x2, y)) << '\n';
+    } else {
+        out << "  Grain line: none\n";
+    }
+    if (group->hasMirrorLine())
+        out << "  Mirror line: " << point(group->mirrorStart()) << ' ' << point(group->mirrorEnd()) << '\n';
+    else
+        out << "  Mirror line: none\n";
+    out << "  Symmetry: " << group->symmetryType() << '\n';
+
+    QList<CDbPointQOR*> points = group->vectors();
+    out << "  Points: " << points.size() << '\n';
+    for (CDbPointQOR const* p : points)
+        dumpPoint(out, p, group->sizeCount());
+
+    int contourIndex = 0;
+    for (GabaritObject const* contour : group->gabarits()) {
+        out << "  Contour " << ++contourIndex << ": " << contour->pointCount() << " points, "
+            << (contour->isClockwiseRotation() ? "clockwise" : "counter-clockwise") << '\n';
+        out << "    ring " << numbers(contour->points()) << '\n';
+        for (CurveObject const* curve : contour->curves())
+            dumpCurve(out, curve, "    ");
+    }
+
+    QList<LineObject*> lines = group->lines();
+    out << "  Lines: " << lines.size() << '\n';
+    int lineIndex = 0;
+    for (LineObject const* line : lines) {
+        out << "    line " << ++lineIndex << " kind " << line->kind() << ' ' << number(line->getV1()) << '-'
+            << number(line->getV2());
+        if (line->getCurve()) {
+            out << '\n';
+            dumpCurve(out, line->getCurve(), "      ");
+        } else {
+            out << " straight\n";
+        }
+    }
+
+    QList<TextQOR*> texts = group->texts();
+    out << "  Texts: " << texts.size() - 1 << '\n';
+    for (int i = 1; i < texts.size(); ++i) {
+        TextQOR const* text = texts[i];
+        out << "    text " << i << ' ' << quoted(text->content()) << " at " << point(text->position()) << " height "
+            << fixed(text->height()) << " rotation " << fixed(text->rotation()) << '\n';
+    }
+
+    QStringList holes;
+    for (CDbPointQOR const* p : group->punchHoles())
+        holes.append(number(p));
+    out << "  Punch holes: " << holes.size() << (holes.isEmpty() ? "" : " ") << holes.join(QLatin1Char(' ')) << '\n';
+    QStringList internal;
+    for (CDbPointQOR const* p : group->internalPoints())
+        internal.append(number(p));
+    out << "  Internal points: " << internal.size() << (internal.isEmpty() ? "" : " ")
+        << internal.join(QLatin1Char(' ')) << '\n';
+}
+
+} // namespace
+
+QByteArray DocumentReport::summaryJson(DocumentPat const& document)
+{
+    GradingNest nest = document.gradingNest();
+    QJsonArray sizes;
+    for (GradingSize const& size : nest.sizeList())
+        sizes.append(sizeName(size));
+    QString base = nest.isEmpty() ? QString() : sizeName(nest.getSize(nest.mediumSize()));
+    QJsonArray pieces;
+    for (PiecePatPtr const& piece : document.pieces(255))
+        pieces.append(pieceSummary(*piece));
+
+    QJsonObject root;
+    root.insert(QStringLiteral("sizes"), sizes);
+    root.insert(QStringLiteral("baseSize"), base);
+    root.insert(QStringLiteral("pieces"), pieces);
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+QString DocumentReport::dump(DocumentPat const& document)
+{
+    QString text;
+    QTextStream out(&text);
+    out << "Document " << quoted(document.name()) << '\n';
+    GradingNest nest = document.gradingNest();
+    out << "Sizes: " << nest.sizeCount();
+    if (!nest.isEmpty())
+        out << ", base " << quoted(sizeName(nest.getSize(nest.mediumSize())));
+    out << '\n';
+    int sizeIndex = 0;
+    for (GradingSize const& size : nest.sizeList()) {
+        out << "  " << ++sizeIndex << ": number " << size.number << " name " << quoted(size.name()) << " break "
+            << size.sizeBreak.toString() << '\n';
+    }
+    QListEx<PiecePatPtr> pieces = document.pieces(255);
+    out << "Pieces: " << pieces.size() << '\n';
+    int index = 0;
+    for (PiecePatPtr const& piece : pieces)
+        dumpPiece(out, ++index, *piece);
+    out.flush();
+    return text;
+}
+
+} // namespace QorSystem

@@ -1,0 +1,348 @@
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CurveObject.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/LineObject.h>
+#include <QorConjoin/TextQOR.h>
+#include <Shapebase/PieceEditor.h>
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace QorSystem {
+
+namespace {
+
+const double kDefaultTextHeight = 0.35;
+
+bool samePosition(GeoPoint2D const& a, GeoPoint2D const& b)
+{
+    return a == b;
+}
+
+// The contour's points without a last point that repeats the first; whether it did.
+std::vector<QorPointPtr> openChain(QorContour const& contour, bool* closed)
+{
+    std::vector<QorPointPtr> points = contour.points();
+    bool repeats = points.size() > 2 && (points.back() == points.front() || samePosition(*points.back(), *points.front()));
+    if (repeats)
+        points.pop_back();
+    if (closed)
+        *closed = repeats;
+    return points;
+}
+
+// The position of a curve end in the chain: the same object, else the first point at
+// the same place; -1 when neither.
+int findEnd(std::vector<QorPointPtr> const& points, QorPointPtr const& end, QorContour const& contour)
+{
+    if (!end)
+        return -1;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (points[i] == end)
+            return int(i);
+    }
+    // The dropped repetition of the first point stands for the first point.
+    if (!contour.points().empty() && contour.points().back() == end && !points.empty())
+        return 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (samePosition(*points[i], *end))
+            return int(i);
+    }
+    return -1;
+}
+
+// A curve span over chain positions: along a ring it runs forward from `start` to `end`.
+struct Span
+{
+    QorCurvePtr curve;
+    int start;
+    int end;
+    std::vector<int> inner;
+};
+
+std::vector<Span> findSpans(QorContour const& contour, std::vector<QorPointPtr> const& points, bool ring)
+{
+    std::vector<Span> spans;
+    int n = int(points.size());
+    for (QorCurvePtr const& curve : contour.curves()) {
+        Span span { curve, findEnd(points, curve->p1(), contour), findEnd(points, curve->p2(), contour), {} };
+        if (span.start < 0 || span.end < 0 || span.start == span.end)
+            continue;
+        if (!ring && span.end < span.start)
+            std::swap(span.start, span.end);
+        for (int i = (span.start + 1) % n; i != span.end; i = (i + 1) % n)
+            span.inner.push_back(i);
+        spans.push_back(span);
+    }
+    return spans;
+}
+
+QString infoValue(QString const& text, QString* key)
+{
+    int colon = text.indexOf(QLatin1Char(':'));
+    if (colon < 0) {
+        *key = QString();
+        return QString();
+    }
+    *key = text.left(colon).trimmed().toUpper();
+    return text.mid(colon + 1).trimmed();
+}
+
+} // namespace
+
+PieceEditor::PieceEditor(PiecePatPtr piece) : m_piece(piece), m_sizeCount(piece ? piece->group()->sizeCount() : 0) {}
+
+void PieceEditor::setGradingNest(GradingNest const& nest)
+{
+    m_sizeCount = nest.sizeCount();
+    m_piece->group()->setSizeCount(static_cast<short>(m_sizeCount));
+}
+
+std::vector<GeoPoint2D> PieceEditor::sized(std::vector<GeoPoint2D> const& deltas) const
+{
+    std::vector<GeoPoint2D> result(deltas);
+    result.resize(size_t(std::max(m_sizeCount, 0)));
+    return result;
+}
+
+CDbPointQOR* PieceEditor::newPoint(QorPoint const& point, int type)
+{
+    CDbPointQOR* created = new CDbPointPAT(point.x(), point.y(), type);
+    created->setGrading(sized(point.grading));
+    return m_piece->group()->groupAddVector(created);
+}
+
+void PieceEditor::setNotch(CDbPointQOR* point, QorPoint const& source, GabaritObject const* contour) const
+{
+    if (!source.hasNotch())
+        return;
+    point->setFeatureCode(source.notchKind());
+    point->setNotchValues(source.notchA(), source.notchB());
+    GeoPoint2D normal = contour ? contour->inwardNormal(point) : GeoPoint2D();
+    GeoPoint2D direction(source.notchA(), source.notchB());
+    if (source.notchKind() == PointFeature::VNotch)
+        direction = source.notchA() < 0.0 ? -normal : normal;
+    else if (direction.module() == 0.0)
+        direction = normal;
+    point->setNotchDirection(float(direction.x()), float(direction.y()));
+}
+
+void PieceEditor::addContour(QorContourPtr const& source)
+{
+    if (!source)
+        return;
+    std::vector<QorPointPtr> chain = openChain(*source, nullptr);
+    if (chain.empty())
+        return;
+    CDbGroupObject* group = m_piece->group();
+    std::vector<CDbPointQOR*> created;
+    for (QorPointPtr const& point : chain)
+        created.push_back(newPoint(*point, CDbPointQOR::TurnPoint));
+    std::vector<CDbPointQOR*> ring = created;
+
+    std::vector<Span> spans = findSpans(*source, chain, true);
+    std::vector<CurveObject*> curves;
+    std::vector<CurveObject*> generated;
+    for (Span const& span : spans) {
+        QorPointPtr control = span.curve->control();
+        CurveObject* curve = new CurveObjectPAT(ring[size_t(span.start)], *control, ring[size_t(span.end)]);
+        curve->setControlGrading(sized(control->grading));
+        std::vector<CDbPointQOR*> inner;
+        for (int i : span.inner) {
+            ring[size_t(i)]->setType(CDbPointQOR::CurveInnerPoint);
+            inner.push_back(ring[size_t(i)]);
+        }
+        curve->setInnerPoints(inner);
+        if (inner.empty())
+            generated.push_back(curve);
+        curves.push_back(group->addCurve(curve));
+    }
+    // Curves given without points of their own get computed inner points.
+    for (CurveObject* curve : generated) {
+        std::vector<CDbPointQOR*> inner;
+        for (int k = 1; k < CurveObject::kGeneratedSteps; ++k)
+            inner.push_back(newPoint(QorPoint(0.0, 0.0, QorPoint::CurvePoint), CDbPointQOR::CurveInnerPoint));
+        curve->setInnerPoints(inner);
+        curve->setGenerated(true);
+        curve->recalculatesCurve(true, nullptr);
+        auto at = std::find(ring.begin(), ring.end(), curve->getStartPoint());
+        ring.insert(at + 1, inner.begin(), inner.end());
+    }
+
+    GabaritObject* contour = group->addGabarit(new GabaritObject);
+    contour->setRing(ring);
+    contour->setCurves(curves);
+    for (size_t i = 0; i < chain.size(); ++i)
+        setNotch(created[i], *chain[i], contour);
+}
+
+void PieceEditor::addInternalSegment(QorContourPtr const& source, bool closed)
+{
+    if (!source)
+        return;
+    bool repeats = false;
+    std::vector<QorPointPtr> chain = openChain(*source, &repeats);
+    closed = closed || repeats;
+    if (chain.size() < 2)
+        return;
+    CDbGroupObject* group = m_piece->group();
+    std::vector<CDbPointQOR*> points;
+    for (QorPointPtr const& point : chain)
+        points.push_back(newPoint(*point, CDbPointQOR::TurnPoint));
+
+    std::vector<Span> spans = findSpans(*source, chain, closed);
+    std::map<int, Span const*> spanAt;
+    std::vector<bool> inner(chain.size(), false);
+    for (Span const& span : spans) {
+        spanAt[span.start] = &span;
+        for (int i : span.inner)
+            inner[size_t(i)] = true;
+    }
+    std::vector<int> anchors;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        if (!inner[i])
+            anchors.push_back(int(i));
+    }
+    if (anchors.size() < 2)
+        return;
+    size_t stretches = closed ? anchors.size() : anchors.size() - 1;
+    for (size_t k = 0; k < stretches; ++k) {
+        int a = anchors[k];
+        int b = anchors[(k + 1) % anchors.size()];
+        CurveObject* curve = nullptr;
+        auto found = spanAt.find(a);
+        if (found != spanAt.end() && found->second->end == b) {
+            Span const& span = *found->second;
+            QorPointPtr control = span.curve->control();
+            curve = group->addCurve(new CurveObjectPAT(points[size_t(a)], *control, points[size_t(b)]));
+            curve->setControlGrading(sized(control->grading));
+            std::vector<CDbPointQOR*> innerPoints;
+            for (int i : span.inner) {
+                points[size_t(i)]->setType(CDbPointQOR::CurveInnerPoint);
+                innerPoints.push_back(points[size_t(i)]);
+            }
+            if (innerPoints.empty()) {
+                for (int s = 1; s < CurveObject::kGeneratedSteps; ++s)
+                    innerPoints.push_back(
+                        newPoint(QorPoint(0.0, 0.0, QorPoint::CurvePoint), CDbPointQOR::CurveInnerPoint));
+                curve->setGenerated(true);
+            }
+            curve->setInnerPoints(innerPoints);
+            curve->recalculatesCurve(true, nullptr);
+        }
+        group->addLine(new LineObject(points[size_t(a)], points[size_t(b)], LineObject::InternalLine, curve));
+    }
+}
+
+void PieceEditor::addInternalSegment(QorPoint const& start, QorPoint const& end)
+{
+    CDbPointQOR* a = newPoint(start, CDbPointQOR::TurnPoint);
+    CDbPointQOR* b = newPoint(end, CDbPointQOR::TurnPoint);
+    m_piece->group()->addLine(new LineObject(a, b, LineObject::InternalLine));
+}
+
+void PieceEditor::addPunchHole(QorPoint const& point)
+{
+    CDbPointQOR* hole = newPoint(point, CDbPointQOR::NoType);
+    hole->setFeatureCode(PointFeature::PunchHole);
+    hole->setPunchFeature(boost::shared_ptr<PunchFeature>(new PunchFeature));
+}
+
+void PieceEditor::addInternalPoint(QorPointPtr const& point)
+{
+    if (point)
+        newPoint(*point, CDbPointQOR::TurnPoint);
+}
+
+void PieceEditor::addPieceText(QListEx<QorText> const& texts)
+{
+    for (QorText const& text : texts) {
+        TextQOR* created =
+            new TextQOR(text.text, GeoPoint2D(text.x, text.y), text.height > 0.0 ? text.height : kDefaultTextHeight);
+        created->setRotation(text.rotation);
+        created->setStyle(text.style);
+        m_piece->group()->addText(created);
+    }
+}
+
+void PieceEditor::addPieceInfo(QListEx<QorText> const& texts)
+{
+    CDbPieceInfo* info = m_piece->group()->pieceInfo();
+    for (QorText const& text : texts) {
+        QString key;
+        QString value = infoValue(text.text, &key);
+        if (key == QLatin1String("PIECE NAME")) {
+            if (!value.isEmpty())
+                info->name = value;
+        } else if (key == QLatin1String("CATEGORY")) {
+            info->category = value;
+        } else if (key == QLatin1String("DESCRIPTION")) {
+            info->description = value;
+        } else if (key == QLatin1String("FABRIC")) {
+            info->fabric = value;
+        } else if (key == QLatin1String("ANNOTATION")) {
+            info->annotation = value;
+        } else if (key == QLatin1String("QUANTITY")) {
+            QStringList parts = value.split(QLatin1Char(','));
+            bool ok = false;
+            int quantity = parts.value(0).trimmed().toInt(&ok);
+            if (ok)
+                info->quantity = quantity;
+            if (parts.size() > 1)
+                info->paired = parts[1].trimmed().toInt() > 0;
+        }
+    }
+    if (!texts.isEmpty()) {
+        TextQOR* reserved = m_piece->group()->pieceInfoText();
+        reserved->setPosition(GeoPoint2D(texts.first().x, texts.first().y));
+        reserved->setContent(info->name);
+    }
+}
+
+void PieceEditor::addMinitor(QorPoint const& start, QorPoint const& end)
+{
+    m_piece->group()->setMirrorLine(start, end);
+}
+
+void PieceEditor::addSymmetry(SymmetryType type)
+{
+    m_piece->group()->setSymmetryType(type);
+}
+
+void PieceEditor::layoutPiece(QorPoint const& offset)
+{
+    GeoPoint2D vector(offset.x(), offset.y());
+    m_piece->group()->translationTotal(&vector, false, 0);
+}
+
+void PieceEditor::rotationGroupe(double angle)
+{
+    CDbGroupObject* group = m_piece->group();
+    GeoRectangle bounds = group->getGroupBoundRect(false);
+    if (bounds.isNull())
+        return;
+    group->rotate(-angle / kDegToRad, bounds.center());
+    group->clearGrainLine();
+}
+
+void PieceEditor::changePointType()
+{
+    CDbGroupObject* group = m_piece->group();
+    for (GabaritObject* contour : group->gabarits()) {
+        for (CDbPointQOR* point : contour->points())
+            point->setType(contour->isIntermediateInGabaritCurve(point) ? CDbPointQOR::CurveInnerPoint
+                                                                        : CDbPointQOR::TurnPoint);
+    }
+    for (LineObject* line : group->lines()) {
+        for (CDbPointQOR* point : line->points())
+            point->setType(CDbPointQOR::CurveInnerPoint);
+        line->getV1()->setType(CDbPointQOR::TurnPoint);
+        line->getV2()->setType(CDbPointQOR::TurnPoint);
+    }
+}
+
+} // namespace QorSystem

@@ -1,0 +1,75 @@
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbQORDocument.h>
+#include <Shapebase/DocumentPat.h>
+#include <Shapebase/PieceEditor.h>
+#include <Shapebase/PiecePat.h>
+
+namespace QorSystem {
+
+PiecePat::PiecePat(std::unique_ptr<CDbGroupObjectPAT> group, int styleKind, bool production)
+    : m_group(std::move(group)), m_styleKind(styleKind), m_production(production), m_pending(false)
+{
+}
+
+PiecePat::~PiecePat() {}
+
+PiecePatPtr PiecePat::create(DocumentPat& document, QString const& name, bool production)
+{
+    std::unique_ptr<CDbGroupObjectPAT> group(new CDbGroupObjectPAT(false));
+    group->setSizeCount(static_cast<short>(document.gradingNest().sizeCount()));
+    PiecePatPtr piece(new PiecePat(std::move(group), kPatternStyle, production));
+    piece->setName(name);
+    piece->m_pending = true;
+    document.addPiece(piece);
+    return piece;
+}
+
+PiecePatPtr PiecePat::convert(CDbGroupObjectPAT* group, CDbQORDocument* database)
+{
+    if (!group)
+        return PiecePatPtr();
+    group->setDocument(database);
+    return PiecePatPtr(new PiecePat(std::unique_ptr<CDbGroupObjectPAT>(group), kPatternStyle, false));
+}
+
+boost::shared_ptr<PieceEditor> PiecePat::startEdition(PiecePatPtr const& piece)
+{
+    if (!piece)
+        return boost::shared_ptr<PieceEditor>();
+    return boost::shared_ptr<PieceEditor>(new PieceEditor(piece));
+}
+
+boost::shared_ptr<PieceEditor> PiecePat::startEdition()
+{
+    return startEdition(shared_from_this());
+}
+
+QString PiecePat::name() const
+{
+    return m_group->pieceInfo()->name;
+}
+
+void PiecePat::setName(QString const& name)
+{
+    m_group->pieceInfo()->name = name;
+}
+
+PiecePatPtr PiecePat::workingCopy() const
+{
+    std::unique_ptr<CDbGroupObjectPAT> copy(new CDbGroupObjectPAT(m_group.get()));
+    PiecePatPtr piece(new PiecePat(std::move(copy), m_styleKind, m_production));
+    piece->setImage(isImage());
+    return piece;
+}
+
+bool PiecePat::isPieceAllSelected() const
+{
+    return m_group->isSelected();
+}
+
+GeoRectangle PiecePat::boundingRect(int, int, int) const
+{
+    return m_group->getGroupBoundRect(false);
+}
+
+} // namespace QorSystem

@@ -1,0 +1,19 @@
+#include <Shapebase/QorContour.h>
+
+namespace QorSystem {
+
+void QorContour::addPoint(QorPointPtr point, QorPointPtr other)
+{
+    if (!point)
+        return;
+    m_points.push_back(point);
+    m_others.push_back(other);
+}
+
+void QorContour::addCurve(boost::shared_ptr<QorCurve> curve)
+{
+    if (curve)
+        m_curves.push_back(curve);
+}
+
+} // namespace QorSystem

@@ -1,0 +1,7 @@
+#include <Shapebase/Selection.h>
+
+namespace QorSystem {
+
+Selection::~Selection() {}
+
+} // namespace QorSystem

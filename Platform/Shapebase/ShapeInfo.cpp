@@ -1,0 +1,7 @@
+#include <Shapebase/ShapeInfo.h>
+
+namespace QorSystem {
+
+ShapeInfo::~ShapeInfo() {}
+
+} // namespace QorSystem

@@ -1,0 +1,279 @@
+#include "ModelFixture.h"
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CDbQORDocument.h>
+#include <QorConjoin/CurveObject.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/GradationData.h>
+#include <QorConjoin/LineObject.h>
+#include <QorConjoin/TextQOR.h>
+#include <Shapebase/PieceEditor.h>
+#include <Shapebase/QorUndoCommand.h>
+
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace QorSystem;
+using ModelFixture::deltaOf;
+
+namespace {
+
+CDbPointQOR* pointAt(CDbGroupObject const* group, double x, double y)
+{
+    for (CDbPointQOR* p : group->vectors()) {
+        if (p->basePosition() == GeoPoint2D(x, y))
+            return p;
+    }
+    return nullptr;
+}
+
+class PieceModel : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        document = ModelFixture::gradedDocument();
+        front = ModelFixture::addFront(*document);
+        group = front->group();
+    }
+
+    DocumentPatPtr document;
+    PiecePatPtr front;
+    CDbGroupObjectPAT* group = nullptr;
+};
+
+TEST_F(PieceModel, EditorBuildsContourCurveNotchAndFreePoints)
+{
+    GabaritObject* contour = group->getFirstGabarit();
+    ASSERT_NE(nullptr, contour);
+    ASSERT_EQ(6, contour->pointCount());
+    ASSERT_EQ(1u, contour->curves().size());
+    CurveObject* top = contour->curves().front();
+    EXPECT_EQ(pointAt(group, 10, 5), top->getStartPoint());
+    EXPECT_EQ(pointAt(group, 0, 5), top->getEndPoint());
+    ASSERT_EQ(3, top->pointNumber());
+    CDbPointQOR* inner = top->getCurvePointByIndex(2);
+    EXPECT_EQ(CDbPointQOR::CurveInnerPoint, inner->type());
+    EXPECT_TRUE(contour->isIntermediateInGabaritCurve(inner));
+    EXPECT_THROW(top->getCurvePointByIndex(4), AssertionError);
+
+    CDbPointQOR* notch = pointAt(group, 5, 0);
+    EXPECT_EQ(PointFeature::SingleNotch, notch->featureCode());
+    EXPECT_TRUE(notch->isNotchOriented());
+    EXPECT_FLOAT_EQ(1.0f, notch->notchDirectionY());
+    EXPECT_EQ(contour, notch->contour());
+
+    ASSERT_EQ(1, group->punchHoles().size());
+    EXPECT_EQ(0, group->punchHoles().front()->type());
+    ASSERT_EQ(1, group->lines().size());
+    EXPECT_TRUE(group->isInALine(group->lines().front()->getV1()));
+    EXPECT_TRUE(group->internalPoints().isEmpty());
+    EXPECT_EQ(QStringLiteral("SHELL"), group->pieceInfo()->category);
+    EXPECT_EQ(2, group->pieceInfo()->quantity);
+    EXPECT_TRUE(group->pieceInfo()->paired);
+    ASSERT_EQ(2, group->texts().size());
+    EXPECT_EQ(QStringLiteral("Front\nCoat"), group->texts()[1]->content());
+}
+
+TEST_F(PieceModel, CurveWithoutPointsGetsComputedInnerPoints)
+{
+    PiecePatPtr piece = PiecePat::create(*document, QStringLiteral("Arc"), false);
+    QorContourPtr outline(new QorContour);
+    QorPointPtr a(new QorPoint(0, 0, QorPoint::PlainPoint));
+    QorPointPtr b(new QorPoint(4, 0, QorPoint::PlainPoint));
+    outline->addPoint(a);
+    outline->addPoint(b);
+    outline->addPoint(QorPointPtr(new QorPoint(4, 4, QorPoint::PlainPoint)));
+    QorCurvePtr bulge(new QorCurve(a, b));
+    bulge->control()->set(2, -2);
+    outline->addCurve(bulge);
+    piece->startEdition()->addContour(outline);
+
+    GabaritObject* contour = piece->group()->getFirstGabarit();
+    ASSERT_EQ(3 + CurveObject::kGeneratedSteps - 1, contour->pointCount());
+    CurveObject* curve = contour->curves().front();
+    EXPECT_TRUE(curve->isGenerated());
+    // The middle of the quadratic from (0,0) through control (2,-2) to (4,0).
+    CDbPointQOR* middle = curve->getCurvePointByIndex(short(1 + CurveObject::kGeneratedSteps / 2));
+    EXPECT_NEAR(2.0, middle->x(), 1e-9);
+    EXPECT_NEAR(-1.0, middle->y(), 1e-9);
+    // The generated points follow the start in the ring.
+    EXPECT_EQ(curve->getCurvePointByIndex(2), contour->points()[1]);
+}
+
+TEST_F(PieceModel, InternalSegmentMakesOneLinePerStretchWithItsCurve)
+{
+    PiecePatPtr piece = PiecePat::create(*document, QStringLiteral("Lines"), false);
+    QorContourPtr chain(new QorContour);
+    QorPointPtr a(new QorPoint(0, 0, QorPoint::PlainPoint));
+    QorPointPtr b(new QorPoint(4, 0, QorPoint::PlainPoint));
+    chain->addPoint(a);
+    chain->addPoint(QorPointPtr(new QorPoint(2, 1, QorPoint::CurvePoint)));
+    chain->addPoint(b);
+    chain->addPoint(QorPointPtr(new QorPoint(4, 3, QorPoint::PlainPoint)));
+    chain->addCurve(QorCurvePtr(new QorCurve(a, b)));
+    piece->startEdition()->addInternalSegment(chain, false);
+
+    QList<LineObject*> lines = piece->group()->lines();
+    ASSERT_EQ(2, lines.size());
+    ASSERT_NE(nullptr, lines[0]->getCurve());
+    EXPECT_EQ(3, lines[0]->getCurve()->pointNumber());
+    EXPECT_EQ(GeoPoint2D(2, 1), lines[0]->getCurve()->getCurvePointByIndex(2)->position());
+    EXPECT_EQ(CDbPointQOR::CurveInnerPoint, lines[0]->getCurve()->getCurvePointByIndex(2)->type());
+    EXPECT_EQ(nullptr, lines[1]->getCurve());
+    // The lines share their common end.
+    EXPECT_EQ(lines[0]->getV2(), lines[1]->getV1());
+    EXPECT_EQ(GeoPoint2D(4, 3), lines[1]->getV2()->position());
+    // Every point lies on a line: none is an internal point.
+    EXPECT_TRUE(piece->group()->internalPoints().isEmpty());
+}
+
+TEST_F(PieceModel, WorkingCopyIsIndependentAndInternallyLinked)
+{
+    PiecePatPtr copy = front->workingCopy();
+    CDbGroupObjectPAT* copied = copy->group();
+    ASSERT_NE(group, copied);
+    EXPECT_FALSE(document->contains(copy.get()));
+    EXPECT_EQ(front->name(), copy->name());
+
+    // Every link of the copy stays inside the copy.
+    GabaritObject* contour = copied->getFirstGabarit();
+    for (CDbPointQOR* p : contour->points()) {
+        EXPECT_TRUE(copied->isGroupVector(p));
+        EXPECT_EQ(contour, p->contour());
+    }
+    CurveObject* curve = contour->curves().front();
+    EXPECT_TRUE(copied->isGroupVector(curve->getStartPoint()));
+    EXPECT_TRUE(copied->isGroupVector(curve->getCurvePointByIndex(2)));
+    LineObject* line = copied->lines().front();
+    EXPECT_TRUE(copied->isGroupVector(line->getV1()));
+    EXPECT_EQ(line, copied->firstLine());
+
+    // Editing the copy leaves the original as it was.
+    GeoPoint2D offset(3, 4);
+    copied->translationTotal(&offset, false, 0);
+    copied->pieceInfo()->name = QStringLiteral("Back");
+    copied->texts()[1]->setContent(QStringLiteral("changed"));
+    contour->points().front()->setGrading({ GeoPoint2D(9, 9) });
+    EXPECT_EQ(GeoPoint2D(0, 0), group->getFirstGabarit()->points().front()->basePosition());
+    EXPECT_EQ(deltaOf(0, 0, 2), group->getFirstGabarit()->points().front()->delta(2));
+    EXPECT_EQ(QStringLiteral("Front"), front->name());
+    EXPECT_EQ(QStringLiteral("Front\nCoat"), group->texts()[1]->content());
+    EXPECT_EQ(GeoPoint2D(5, 7), group->getFirstGabarit()->curves().front()->control());
+}
+
+TEST_F(PieceModel, DesizingMovesToBasePlusDeltaAndCleanUpRestores)
+{
+    GradationData const* grading = document->wrappedGradingNest();
+    ASSERT_EQ(3, grading->gradationNum());
+    EXPECT_EQ(2, grading->sampleSize().value);
+
+    PiecePatPtr copy = front->workingCopy();
+    CDbGroupObjectPAT* g = copy->group();
+    CDbPointQOR* corner = pointAt(g, 10, 5);
+    CDbPointQOR* curvePoint = pointAt(g, 5, 6);
+    CurveObject* curve = g->getFirstGabarit()->curves().front();
+
+    g->generatesDesizing(1, grading, false);
+    EXPECT_EQ(1, g->desizedSize());
+    EXPECT_EQ(GeoPoint2D(9, 4), corner->position());
+    EXPECT_EQ(GeoPoint2D(4.5, 4.8), curvePoint->position());
+    EXPECT_EQ(GeoPoint2D(5, 7) + deltaOf(5, 7, 0), curve->control());
+    EXPECT_EQ(GeoPoint2D(10, 5), corner->basePosition());
+    g->cleanDesizing(grading, false);
+
+    g->generatesDesizing(3, grading, false);
+    EXPECT_EQ(GeoPoint2D(11, 6), corner->position());
+    g->cleanDesizing(grading, false);
+    EXPECT_EQ(0, g->desizedSize());
+    EXPECT_EQ(GeoPoint2D(10, 5), corner->position());
+    EXPECT_EQ(GeoPoint2D(5, 7), curve->control());
+
+    // A size outside the grading leaves the base shape.
+    g->generatesDesizing(4, grading, false);
+    EXPECT_EQ(GeoPoint2D(10, 5), corner->position());
+
+    GeoPoint2D inL;
+    corner->transferGradationInAbsoluteSpeed(grading->getNumberBreakIndex(3), &inL);
+    EXPECT_EQ(GeoPoint2D(11, 6), inL);
+    GeoRectangle all = group->getGroupBoundRectInGrading(grading);
+    EXPECT_DOUBLE_EQ(11.0, all.maxX());
+    EXPECT_DOUBLE_EQ(7.2, all.maxY());
+    EXPECT_DOUBLE_EQ(0.0, all.minX());
+}
+
+TEST_F(PieceModel, RotationTurnsPositionsAndGradingTogether)
+{
+    PiecePatPtr copy = front->workingCopy();
+    GradationData const* grading = document->wrappedGradingNest();
+    GeoPoint2D centre = group->getGroupBoundRect(false).center();
+
+    copy->startEdition()->rotationGroupe(-M_PI / 2.0);
+    CDbPointQOR* corner = copy->group()->vectorByNumber(pointAt(group, 10, 5)->number());
+    EXPECT_EQ(GeoPoint2D(10, 5).rotated(90.0, centre), corner->basePosition());
+    copy->group()->generatesDesizing(3, grading, false);
+    EXPECT_EQ(GeoPoint2D(11, 6).rotated(90.0, centre), corner->position());
+    EXPECT_FALSE(copy->group()->hasOwnGrainLine());
+
+    copy->startEdition()->layoutPiece(QorPoint(1, -2, QorPoint::PlainPoint));
+    EXPECT_EQ(GeoPoint2D(10, 5).rotated(90.0, centre) + GeoPoint2D(1, -2), corner->basePosition());
+}
+
+TEST_F(PieceModel, UndoCommandSwapsThePieceInPlace)
+{
+    PiecePatPtr back = PiecePat::create(*document, QStringLiteral("Back"), true);
+    document->updatePiece(back, true);
+    PiecePatPtr copy = front->workingCopy();
+    GeoPoint2D offset(1, 1);
+    copy->group()->translationTotal(&offset, false, 0);
+    document->clearRecords();
+
+    QUndoStack* stack = document->undoStack();
+    stack->push(QorUndoCommand::fromWorkingCopy(document, front, copy, QStringLiteral("Move")));
+    ASSERT_EQ(2, document->pieces().size());
+    EXPECT_EQ(copy, document->pieces()[0]);
+    EXPECT_EQ(back, document->pieces()[1]);
+    EXPECT_EQ(copy->group(), document->database()->plan()->groups()[0]);
+    ASSERT_EQ(1, document->updateCalls().size());
+    EXPECT_EQ(copy, document->updateCalls()[0].piece);
+    EXPECT_TRUE(document->updateCalls()[0].flag);
+    EXPECT_FALSE(document->changeRecord().isEmpty());
+
+    stack->undo();
+    EXPECT_EQ(front, document->pieces()[0]);
+    EXPECT_EQ(group, document->database()->plan()->groups()[0]);
+    EXPECT_EQ(2, document->database()->plan()->count());
+    EXPECT_EQ(front, document->updateCalls().last().piece);
+
+    stack->redo();
+    EXPECT_EQ(copy, document->pieces()[0]);
+    EXPECT_EQ(GeoPoint2D(1, 1), document->pieces()[0]->group()->getFirstGabarit()->points().front()->position());
+
+    // A command with a new piece only adds it, and its undo takes it out again.
+    QorUndoCommand* add = new QorUndoCommand(document, QStringLiteral("Add"));
+    PiecePatPtr extra = back->workingCopy();
+    add->appendModified(extra);
+    stack->push(add);
+    EXPECT_EQ(3, document->pieces().size());
+    EXPECT_EQ(add->modifiedPiece(), extra);
+    stack->undo();
+    EXPECT_EQ(2, document->pieces().size());
+    EXPECT_FALSE(document->contains(extra.get()));
+}
+
+TEST_F(PieceModel, ImportOffsetCountsOnlyFinishedPieces)
+{
+    EXPECT_DOUBLE_EQ(15.0, document->importOffsetX());
+    PiecePatPtr pending = PiecePat::create(*document, QStringLiteral("New"), true);
+    pending->startEdition()->addInternalSegment(QorPoint(50, 0, 1), QorPoint(60, 0, 1));
+    EXPECT_DOUBLE_EQ(15.0, document->importOffsetX());
+    document->updatePiece(pending, true);
+    EXPECT_DOUBLE_EQ(65.0, document->importOffsetX());
+    EXPECT_DOUBLE_EQ(0.0, DocumentPat().importOffsetX());
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "Dialog/DialogTesting.h"
+#include "Dialog/GetOffsetDialog.h"
+
+#include <QorCore/QorApplication.h>
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+typedef std::vector<std::pair<char const*, char const*>> Typing;
+
+// The mode buttons as (length, angle, opening, distance).
+std::vector<bool> modeButtons(GetOffsetDialog& dialog)
+{
+    std::vector<bool> checked;
+    for (char const* name : {"checkLength", "checkAngle", "checkOpening", "checkDistance"})
+        checked.push_back(dialog.findChild<QRadioButton*>(QString::fromLatin1(name))->isChecked());
+    return checked;
+}
+
+const std::vector<bool> kAngleMode{true, true, false, false};
+const std::vector<bool> kOpeningMode{true, false, true, false};
+const std::vector<bool> kDistanceMode{false, false, false, true};
+
+// Runs the dialog as the segment tool does, typing the fields and pressing Ok.
+int runTyping(GetOffsetDialog& dialog, Typing const& typing)
+{
+    QorDialog::setExecHook([&typing](QDialog& d) {
+        for (auto const& field : typing)
+            typeInto(d, field.first, QString::fromUtf8(field.second));
+        d.accept();
+        return d.result();
+    });
+    return dialog.exec();
+}
+
+typedef ExecHookTest GetOffsetDialogTest;
+
+TEST_F(GetOffsetDialogTest, ShowsTheInitialOffsetAsLengthAndAngle)
+{
+    GetOffsetDialog dialog(QStringLiteral("Draw Segment"), GeoPoint2D(3.0, 4.0), nullptr);
+    EXPECT_EQ(QStringLiteral("Draw Segment"), dialog.windowTitle());
+    EXPECT_EQ(QStringLiteral("5.00 cm"), textOf(dialog, "editLength"));
+    EXPECT_EQ(QString::fromUtf8("53.13°"), textOf(dialog, "editAngle"));
+    for (char const* field : {"editOpening", "editDistanceX", "editDistanceY"})
+        EXPECT_EQ(QStringLiteral("0.00 cm"), textOf(dialog, field)) << field;
+    EXPECT_EQ(kAngleMode, modeButtons(dialog));
+    QLineEdit* length = dialog.findChild<QLineEdit*>(QStringLiteral("editLength"));
+    EXPECT_EQ(length, dialog.focusWidget());
+    EXPECT_EQ(length->text(), length->selectedText());
+
+    ASSERT_EQ(QDialog::Accepted, runTyping(dialog, Typing()));
+    GeoPoint2D offset = dialog.inputOffset();
+    EXPECT_NEAR(3.0, offset.x(), 0.01);
+    EXPECT_NEAR(4.0, offset.y(), 0.01);
+}
+
+struct OffsetCase
+{
+    char const* name;
+    Typing typing;
+    double x;
+    double y;
+};
+
+TEST_F(GetOffsetDialogTest, OffsetOfEachMode)
+{
+    const OffsetCase cases[] = {
+        {"length and angle", {{"editLength", "10"}, {"editAngle", "90"}}, 0.0, 10.0},
+        {"opening", {{"editLength", "10"}, {"editOpening", "10"}}, 5.0, 8.660254},
+        {"negative opening", {{"editLength", "10"}, {"editOpening", "-10"}}, 5.0, -8.660254},
+        {"negative length", {{"editLength", "-10"}, {"editOpening", "10"}}, -5.0, 8.660254},
+        {"opening at its bound", {{"editLength", "10"}, {"editOpening", "20"}}, -10.0, 0.0},
+        {"distances", {{"editDistanceX", "2"}, {"editDistanceY", "-3.5"}}, 2.0, -3.5},
+    };
+    for (OffsetCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetOffsetDialog dialog(QStringLiteral("Draw Segment"), GeoPoint2D(1.0, 0.0), nullptr);
+        ASSERT_EQ(QDialog::Accepted, runTyping(dialog, c.typing));
+        GeoPoint2D offset = dialog.inputOffset();
+        EXPECT_NEAR(c.x, offset.x(), 1e-6);
+        EXPECT_NEAR(c.y, offset.y(), 1e-6);
+    }
+}
+
+TEST_F(GetOffsetDialogTest, TypingSelectsTheMode)
+{
+    GetOffsetDialog dialog(QStringLiteral("Draw Segment"), GeoPoint2D(1.0, 0.0), nullptr);
+    typeInto(dialog, "editOpening", QStringLiteral("2"));
+    EXPECT_EQ(kOpeningMode, modeButtons(dialog));
+    typeInto(dialog, "editDistanceY", QStringLiteral("4"));
+    EXPECT_EQ(kDistanceMode, modeButtons(dialog));
+    typeInto(dialog, "editLength", QStringLiteral("3"));
+    EXPECT_EQ(kOpeningMode, modeButtons(dialog)) << "the last of angle or opening comes back";
+    typeInto(dialog, "editAngle", QStringLiteral("30"));
+    EXPECT_EQ(kAngleMode, modeButtons(dialog));
+
+    // Clicking a checked button leaves it checked.
+    dialog.findChild<QRadioButton*>(QStringLiteral("checkLength"))->click();
+    EXPECT_EQ(kAngleMode, modeButtons(dialog));
+    dialog.findChild<QRadioButton*>(QStringLiteral("checkDistance"))->click();
+    EXPECT_EQ(kDistanceMode, modeButtons(dialog));
+}
+
+TEST_F(GetOffsetDialogTest, OpeningBeyondTwiceTheLengthIsRefused)
+{
+    GetOffsetDialog dialog(QStringLiteral("Draw Segment"), GeoPoint2D(1.0, 0.0), nullptr);
+    EXPECT_EQ(QDialog::Rejected, runTyping(dialog, {{"editLength", "10"}, {"editOpening", "25"}}));
+    ASSERT_EQ(1u, QorApplication::instance()->messages().size());
+    EXPECT_EQ(QStringLiteral("Please enter a value between -20.00 cm and 20.00 cm."),
+              QorApplication::instance()->messages()[0].text);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("editOpening")), dialog.focusWidget());
+
+    // Outside the length modes the opening field has the full range again.
+    EXPECT_EQ(QDialog::Accepted, runTyping(dialog, {{"editDistanceX", "1"}}));
+}
+
+TEST_F(GetOffsetDialogTest, OpeningWithoutARealAngleGivesNoOffset)
+{
+    const std::pair<char const*, Typing> cases[] = {
+        {"zero length", {{"editLength", "0"}, {"editOpening", "5"}}},
+        {"zero length and opening", {{"editLength", "0"}, {"editOpening", "0"}}},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.first);
+        GetOffsetDialog dialog(QStringLiteral("Draw Segment"), GeoPoint2D(1.0, 0.0), nullptr);
+        ASSERT_EQ(QDialog::Accepted, runTyping(dialog, c.second));
+        GeoPoint2D offset = dialog.inputOffset();
+        EXPECT_EQ(0.0, offset.x());
+        EXPECT_EQ(0.0, offset.y());
+    }
+}
+
+TEST_F(GetOffsetDialogTest, OpeningJustPastTheBoundStaysFinite)
+{
+    // Within the range's slack, but the chord's cosine falls just below -1.
+    GetOffsetDialog dialog(QStringLiteral("Draw Segment"), GeoPoint2D(1.0, 0.0), nullptr);
+    ASSERT_EQ(QDialog::Accepted, runTyping(dialog, {{"editLength", "10"}, {"editOpening", "20.0000000000005"}}));
+    GeoPoint2D offset = dialog.inputOffset();
+    EXPECT_NEAR(-10.0, offset.x(), 1e-9);
+    EXPECT_NEAR(0.0, offset.y(), 1e-6);
+}
+
+} // namespace

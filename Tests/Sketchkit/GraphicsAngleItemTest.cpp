@@ -1,0 +1,91 @@
+#include "GraphicsAngleItem.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace QorSystem;
+
+namespace {
+
+TEST(GraphicsAngleItem, FrameAndBoundsDoNotDependOnTheAngles)
+{
+    QGraphicsScene scene;
+    const std::pair<double, double> angles[] = {{0.0, 90.0}, {30.0, -300.0}, {-170.0, 5.0}};
+    for (auto const& a : angles) {
+        GraphicsAngleItem* item = new GraphicsAngleItem(GeoPoint2D(4.0, -2.0), a.first, a.second, nullptr, &scene);
+        EXPECT_EQ(&scene, item->scene());
+        EXPECT_EQ(QPointF(4.0, -2.0), item->pos());
+        EXPECT_EQ(QRectF(-20.5, -20.5, 40.5, 40.5), item->circleRect());
+        EXPECT_EQ(QRectF(-70.5, -70.5, 190.5, 190.5), item->boundingRect());
+    }
+}
+
+TEST(GraphicsAngleItem, KeepsItsPixelSizeWhenTheViewZooms)
+{
+    QGraphicsScene scene;
+    GraphicsAngleItem* item = new GraphicsAngleItem(GeoPoint2D(1.0, 1.0), 0.0, 90.0, nullptr, &scene);
+    QGraphicsView view(&scene);
+    view.scale(8.0, 8.0);
+    QRectF onScreen = item->deviceTransform(view.viewportTransform()).mapRect(item->circleRect());
+    EXPECT_DOUBLE_EQ(40.5, onScreen.width());
+}
+
+// Where the label's middle falls, seen from the centre (y down).
+QPointF labelMiddle(GraphicsAngleItem const& item)
+{
+    const double width = 30.0;
+    const double ascent = 8.0;
+    QPointF start = item.labelPosition(width, ascent);
+    return QPointF(start.x() + width * 0.5, start.y() - ascent * 0.5);
+}
+
+TEST(GraphicsAngleItem, LabelSitsOutsideTheMiddleOfTheArc)
+{
+    struct Case
+    {
+        char const* name;
+        double start;
+        double span;
+        int xSign;
+        int ySign;
+    };
+    const Case cases[] = {
+        {"quarter from the X axis: above right", 0.0, 90.0, 1, -1},
+        {"negative span mirrors: below right", 0.0, -90.0, 1, 1},
+        {"second quarter: above left", 90.0, 90.0, -1, -1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphicsAngleItem item(GeoPoint2D(), c.start, c.span);
+        QPointF middle = labelMiddle(item);
+        EXPECT_EQ(c.xSign, middle.x() > 0 ? 1 : -1);
+        EXPECT_EQ(c.ySign, middle.y() > 0 ? 1 : -1);
+        EXPECT_GT(std::hypot(middle.x(), middle.y()), 20.0 + 5.0);
+    }
+    EXPECT_EQ(QString::fromUtf8("-90.00°"), GraphicsAngleItem(GeoPoint2D(), 0.0, -90.0).label());
+}
+
+TEST(GraphicsAngleItem, DrawsTheArcCounterClockwiseFromTheStart)
+{
+    QGraphicsScene scene(-100, -100, 200, 200);
+    GraphicsAngleItem* item = new GraphicsAngleItem(GeoPoint2D(), 0.0, 90.0, nullptr, &scene);
+    item->setPen(QPen(Qt::black, 2.0));
+    QImage image(200, 200, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(0, 0, 200, 200), scene.sceneRect());
+    painter.end();
+
+    // The arc's point at 45 degrees lies up and right of the centre (100, 100).
+    const double r = 20.0;
+    EXPECT_NE(qRgb(255, 255, 255), image.pixel(100 + qRound(r * 0.7071), 100 - qRound(r * 0.7071)) | 0xff000000);
+    EXPECT_EQ(qRgb(255, 255, 255), image.pixel(100 + qRound(r * 0.7071), 100 + qRound(r * 0.7071)) | 0xff000000);
+}
+
+} // namespace
