@@ -43,5 +43,8 @@ function(qor_test name)
     TEST_PREFIX "${ARG_PREFIX}."
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QOR_PLUGIN_DIR=${QOR_PLUGIN_DIR};QOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    # Discovered tests get their properties as a flat list, so no value may hold a ';':
+    # one variable per property (the test main makes the platform offscreen by itself).
+    PROPERTIES ENVIRONMENT "QOR_PLUGIN_DIR=${QOR_PLUGIN_DIR}"
+               ENVIRONMENT_MODIFICATION "QOR_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")
 endfunction()

@@ -1,0 +1,22 @@
+#include "RuleItem.h"
+
+#include <QorCore/LengthUnit.h>
+
+namespace QorSystem {
+
+RuleItem RuleItem::fromOffsets(std::vector<GeoPoint2D> const& offsets, int sampleSize, bool metric)
+{
+    RuleItem item;
+    LengthUnit const inch = LengthUnit::inch();
+    for (int i = 1; i <= int(offsets.size()); ++i) {
+        GeoPoint2D delta = i == sampleSize ? GeoPoint2D(0.0, 0.0) : offsets[i - 1];
+        if (metric)
+            delta = GeoPoint2D(delta.x() * 10.0, delta.y() * 10.0);
+        else
+            delta = GeoPoint2D(inch.fromCentimeter(delta.x()), inch.fromCentimeter(delta.y()));
+        item.deltas.append(delta);
+    }
+    return item;
+}
+
+} // namespace QorSystem

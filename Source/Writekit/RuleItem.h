@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QorGeo/GeoPoint2D.h>
+
+#include <QList>
+
+#include <vector>
+
+namespace QorSystem {
+
+// One grade rule: a point's offset from the base size in every size, in millimetres for a
+// metric export and in inches for an English one (the scale option does not reach them).
+struct RuleItem
+{
+    // A rule from a point's offsets in centimetres, one per size in size order; the base size,
+    // at the 1-based sample index, takes (0, 0) whatever its entry holds.
+    static RuleItem fromOffsets(std::vector<GeoPoint2D> const& offsets, int sampleSize, bool metric);
+
+    int number = 0; // 0 until the writer numbers it: 1, 2, 3 ... by first appearance
+    QList<GeoPoint2D> deltas;
+};
+
+} // namespace QorSystem

@@ -1,0 +1,89 @@
+#include <QorCore/AssertionError.h>
+#include <QorCore/PubClass.h>
+
+#include <QBuffer>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace QorSystem;
+
+namespace {
+
+// The user's locale writes decimal commas; the drawing must not.
+class DXFStreamTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_userLocale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+    void TearDown() override { QLocale::setDefault(m_userLocale); }
+
+    static QString written(std::function<void(DXFStream&)> const& write)
+    {
+        QString text;
+        {
+            DXFStream stream(&text, QIODevice::WriteOnly);
+            stream.setRealNumberPrecision(4);
+            write(stream);
+        }
+        return text;
+    }
+
+private:
+    QLocale m_userLocale;
+};
+
+} // namespace
+
+TEST_F(DXFStreamTest, GroupsAreCodeRightAlignedInThreeThenValue)
+{
+    struct Case
+    {
+        char const* name;
+        std::function<void(DXFStream&)> write;
+        char const* expected;
+    } const cases[] = {
+        {"sections", [](DXFStream& s) { s << 0 << "SECTION" << 2 << "HEADER"; }, "  0\nSECTION\n  2\nHEADER\n"},
+        {"int after a code is a value", [](DXFStream& s) { s << 8 << 1; }, "  8\n1\n"},
+        {"negative int", [](DXFStream& s) { s << 70 << -1; }, " 70\n-1\n"},
+        {"zero double", [](DXFStream& s) { s << 10 << 0.0; }, " 10\n0\n"},
+        {"plain decimals", [](DXFStream& s) { s << 20 << -3.25 << 10 << 12.5; }, " 20\n-3.25\n 10\n12.5\n"},
+        {"six digits despite precision 4", [](DXFStream& s) { s << 10 << 2.5396825; }, " 10\n2.53968\n"},
+        {"large in exponent form", [](DXFStream& s) { s << 10 << 1200000.0; }, " 10\n1.2e+06\n"},
+        {"small in exponent form", [](DXFStream& s) { s << 40 << 0.00001; }, " 40\n1e-05\n"},
+        {"three-digit code fills the field", [](DXFStream& s) { s << 100 << QStringLiteral("X"); }, "100\nX\n"},
+        {"text unchanged", [](DXFStream& s) { s << 1 << QStringLiteral("# 12"); }, "  1\n# 12\n"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QString::fromLatin1(c.expected), written(c.write));
+    }
+}
+
+TEST_F(DXFStreamTest, DestructionFlushesToTheDevice)
+{
+    QBuffer buffer;
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly | QIODevice::Text));
+    {
+        DXFStream stream(&buffer);
+        stream << 0 << "EOF";
+    }
+    EXPECT_EQ(QByteArray("  0\nEOF\n"), buffer.data());
+}
+
+TEST_F(DXFStreamTest, ValueWithoutCodeIsRefused)
+{
+    QString text;
+    DXFStream stream(&text, QIODevice::WriteOnly);
+    try {
+        stream << 2.5;
+        FAIL() << "a value without a code was written";
+    } catch (AssertionError const& error) {
+        EXPECT_STREQ("mCode >= 0", error.what());
+    }
+}

@@ -1,0 +1,74 @@
+#include <PatternExporterFactory.h>
+
+#include <TestSupport/PluginLoader.h>
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem;
+
+TEST(PatternExporterFactory, ListsTheNineFormatsInTableOrder)
+{
+    std::vector<QString> const expected = {
+        "QOR System Manager (txt)", "QOR System Manager (xml)", "Specs", "Measurement Charts", "Text File",
+        "Illustrator(TM)", "Frame", "DXF-ASTM", "DXF-AAMA"};
+    EXPECT_EQ(expected, PatternExporterFactory::instance()->supportedFormats());
+}
+
+TEST(PatternExporterFactory, DescribesEveryFormat)
+{
+    struct Row
+    {
+        char const* name;
+        char const* filter;
+        char const* key;
+        int id;
+    } const rows[] = {
+        {"QOR System Manager (txt)", "Text File (*.txt)", "qor_txt", 1},
+        {"QOR System Manager (xml)", "XML File (*.xml)", "qor_xml", 0},
+        {"Specs", "Text File (*.txt)", "qor_spec", 4},
+        {"Measurement Charts", "Text File (*.txt)", "qor_measurementchart", 8},
+        {"Text File", "Text File (*.txt)", "txt", 2},
+        {"Illustrator(TM)", "Text File (*.txt)", "ill_88", 5},
+        {"Frame", "Text File (*.txt)", "qor_frame", 3},
+        {"DXF-ASTM", "DXF File (*.dxf)", "dxf_astm", 7},
+        {"DXF-AAMA", "DXF File (*.dxf)", "dxf_aama", 6},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        FileFormat format;
+        ASSERT_TRUE(PatternExporterFactory::instance()->describeFormat(QString::fromLatin1(row.name), format));
+        EXPECT_EQ(QString::fromLatin1(row.name), format.name);
+        EXPECT_EQ(QString::fromLatin1(row.filter), format.filter);
+        EXPECT_EQ(QString::fromLatin1(row.key), format.key);
+        EXPECT_EQ(row.id, format.id);
+    }
+}
+
+TEST(PatternExporterFactory, UnknownNameSetsOnlyTheRecordsNameAndCreatesNothing)
+{
+    FileFormat format;
+    format.filter = QStringLiteral("kept");
+    format.key = QStringLiteral("kept");
+    format.id = 42;
+    EXPECT_FALSE(PatternExporterFactory::instance()->describeFormat(QStringLiteral("specs"), format));
+    EXPECT_EQ(QStringLiteral("specs"), format.name);
+    EXPECT_EQ(QStringLiteral("kept"), format.filter);
+    EXPECT_EQ(QStringLiteral("kept"), format.key);
+    EXPECT_EQ(42, format.id);
+
+    EXPECT_FALSE(PatternExporterFactory::instance()->createExporter(QString()));
+    EXPECT_FALSE(PatternExporterFactory::instance()->createExporter(QStringLiteral("specs")));
+}
+
+TEST(PatternExporterFactory, EntryPointAnswersTheOneFactoryOfTheLoadedLibrary)
+{
+    ExporterFactory* loaded = Testing::pluginFactory<ExporterFactory>(QStringLiteral("Writekit"));
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(PatternExporterFactory::instance(), loaded);
+    EXPECT_STREQ("QorSystem::PatternExporterFactory", loaded->metaObject()->className());
+
+    typedef ExporterFactory* (*Entry)();
+    Entry entry = reinterpret_cast<Entry>(Testing::pluginSymbol(QStringLiteral("Writekit"), "patternplugin"));
+    ASSERT_NE(nullptr, entry);
+    EXPECT_EQ(loaded, entry());
+}
