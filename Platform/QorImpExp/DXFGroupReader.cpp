@@ -59,6 +59,52 @@ bool parseWhole(std::string_view text, T& value)
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+// The plain forms that make up nearly every DXF number, read at speed: an optional sign
+// and at most nine digits for an integer; for a real, at most fifteen digits with one
+// point, which divided by an exact power of ten gives the correctly rounded value.
+bool parseSimpleInt(std::string_view text, int& value)
+{
+    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    if (i == text.size() || text.size() - i > 9)
+        return false;
+    int number = 0;
+    for (std::size_t k = i; k < text.size(); ++k) {
+        if (text[k] < '0' || text[k] > '9')
+            return false;
+        number = number * 10 + (text[k] - '0');
+    }
+    value = text[0] == '-' ? -number : number;
+    return true;
+}
+
+bool parseSimpleDouble(std::string_view text, double& value)
+{
+    static double const powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    long long mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15)
+                return false;
+            mantissa = mantissa * 10 + (c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0)
+        return false;
+    double number = double(mantissa) / powers[decimals];
+    value = text[0] == '-' ? -number : number;
+    return true;
+}
+
 } // namespace
 
 DXFGroupReader::DXFGroupReader(QIODevice& device, qint64 maxFileSize)
@@ -72,6 +118,7 @@ DXFGroupReader::DXFGroupReader(QIODevice& device, qint64 maxFileSize)
     , m_lineNumber(0)
     , m_pairs(0)
     , m_code(0)
+    , m_nul(kNone)
 {
     if (!m_device.isSequential() && m_device.size() > m_maxFileSize)
         fail(tr("the file is larger than %1 MB").arg(m_maxFileSize / (1024 * 1024)));
@@ -103,7 +150,10 @@ bool DXFGroupReader::next()
 double DXFGroupReader::toDouble() const
 {
     double number = 0.0;
-    if (!parseWhole(trimmedValue(), number) || !std::isfinite(number))
+    std::string_view text = trimmedValue();
+    if (parseSimpleDouble(text, number))
+        return number;
+    if (!parseWhole(text, number) || !std::isfinite(number))
         fail(tr("number expected for group code %1 at line %2, found %3")
                  .arg(m_code)
                  .arg(m_lineNumber)
@@ -114,7 +164,8 @@ double DXFGroupReader::toDouble() const
 int DXFGroupReader::toInt() const
 {
     int number = 0;
-    if (!parseWhole(trimmedValue(), number))
+    std::string_view text = trimmedValue();
+    if (!parseSimpleInt(text, number) && !parseWhole(text, number))
         fail(tr("integer expected for group code %1 at line %2, found %3")
                  .arg(m_code)
                  .arg(m_lineNumber)
@@ -125,7 +176,8 @@ int DXFGroupReader::toInt() const
 int DXFGroupReader::toIntOr(int fallback) const
 {
     int number = 0;
-    return parseWhole(trimmedValue(), number) ? number : fallback;
+    std::string_view text = trimmedValue();
+    return parseSimpleInt(text, number) || parseWhole(text, number) ? number : fallback;
 }
 
 void DXFGroupReader::fail(QString const& what, int line) const
@@ -140,7 +192,14 @@ bool DXFGroupReader::readLine(std::string_view& line)
     for (;;) {
         char const* start = m_buffer.data() + m_begin;
         std::size_t available = m_end - m_begin;
-        auto const* newline = static_cast<char const*>(std::memchr(start + searched, '\n', available - searched));
+        // DXF lines are short: a plain scan beats a call of memchr.
+        char const* newline = nullptr;
+        for (char const *p = start + searched, *end = start + available; p != end; ++p) {
+            if (*p == '\n') {
+                newline = p;
+                break;
+            }
+        }
         std::size_t length = newline ? std::size_t(newline - start) : available;
         if (length > std::size_t(kMaxLineLength))
             fail(tr("line %1 is longer than %2 characters").arg(m_lineNumber + 1).arg(kMaxLineLength),
@@ -149,11 +208,11 @@ bool DXFGroupReader::readLine(std::string_view& line)
             if (!newline && length == 0)
                 return false;
             ++m_lineNumber;
+            if (m_nul < m_begin + length)
+                fail(tr("binary data at line %1").arg(m_lineNumber));
             m_begin += newline ? length + 1 : length;
             if (length > 0 && start[length - 1] == '\r')
                 --length;
-            if (std::memchr(start, '\0', length))
-                fail(tr("binary data at line %1").arg(m_lineNumber));
             line = std::string_view(start, length);
             return true;
         }
@@ -168,6 +227,8 @@ void DXFGroupReader::fill()
     std::size_t kept = m_end - m_begin;
     if (m_begin > 0 && kept > 0)
         std::memmove(m_buffer.data(), m_buffer.data() + m_begin, kept);
+    if (m_nul != kNone)
+        m_nul -= m_begin;
     m_begin = 0;
     m_end = kept;
     if (m_buffer.size() - m_end < kChunkSize / 2)
@@ -178,6 +239,11 @@ void DXFGroupReader::fill()
         return;
     }
     bool first = m_bytesRead == 0;
+    char const* chunk = m_buffer.data() + m_end;
+    if (m_nul == kNone) {
+        if (auto const* nul = static_cast<char const*>(std::memchr(chunk, '\0', std::size_t(count))))
+            m_nul = std::size_t(nul - m_buffer.data());
+    }
     m_end += std::size_t(count);
     m_bytesRead += count;
     if (m_bytesRead > m_maxFileSize)
@@ -198,9 +264,21 @@ void DXFGroupReader::checkStart()
 
 int DXFGroupReader::parseCode(std::string_view line) const
 {
+    // The common case at speed: blanks, then up to four digits.
+    std::size_t i = 0;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
     int code = 0;
-    if (!parseWhole(trimmed(line), code))
-        fail(tr("group code expected at line %1, found %2").arg(m_lineNumber).arg(quoted(line)));
+    std::size_t digits = 0;
+    while (i < line.size() && digits < 5 && line[i] >= '0' && line[i] <= '9') {
+        code = code * 10 + (line[i] - '0');
+        ++i;
+        ++digits;
+    }
+    if (digits == 0 || digits == 5 || i != line.size()) {
+        if (!parseWhole(trimmed(line), code))
+            fail(tr("group code expected at line %1, found %2").arg(m_lineNumber).arg(quoted(line)));
+    }
     if (code < -5 || code > 1071)
         fail(tr("unknown group code %1 at line %2").arg(code).arg(m_lineNumber));
     return code;

@@ -21,6 +21,11 @@ QString latin1(std::string_view text)
     return QString::fromLatin1(text.data(), int(text.size()));
 }
 
+void assign(std::string& target, std::string_view text)
+{
+    target.assign(text.data(), text.size());
+}
+
 std::string_view trimmed(std::string_view text)
 {
     std::size_t first = text.find_first_not_of(" \t");
@@ -242,10 +247,12 @@ void Reading::entityGroup()
 
 void Reading::startRecord(std::string_view type)
 {
+    // Assigned from a blank state, the strings keep their room for the next entity.
+    static ParseState const blank;
     m_kind = kindOf(type);
     if (m_polylineOpen && m_kind != Kind::Vertex && m_kind != Kind::SeqEnd)
         endPolyline();
-    m_state = ParseState();
+    m_state = blank;
     m_state.line = m_reader.line() - 1;
     if (m_kind == Kind::Other)
         m_state.name = std::string(type);
@@ -260,13 +267,13 @@ void Reading::applyGroup(int code)
         return;
     ParseState& s = m_state;
     if (code == 8) {
-        s.layerName = std::string(m_reader.trimmedValue());
+        assign(s.layerName, m_reader.trimmedValue());
         s.layer = m_reader.toIntOr(0);
         return;
     }
     if (code == 1000) {
         if (!m_hasCode)
-            s.code = std::string(m_reader.value());
+            assign(s.code, m_reader.value());
         m_hasCode = true;
         return;
     }
@@ -297,9 +304,9 @@ void Reading::applyGroup(int code)
         case 21: s.y2 = m_reader.toDouble(); break;
         case 40: s.height = m_reader.toDouble(); break;
         case 50: s.rotation = m_reader.toDouble(); break;
-        case 1: s.text = std::string(m_reader.value()); break;
-        case 7: s.style = std::string(m_reader.trimmedValue()); break;
-        case 2: s.name = std::string(m_reader.trimmedValue()); break;
+        case 1: assign(s.text, m_reader.value()); break;
+        case 7: assign(s.style, m_reader.trimmedValue()); break;
+        case 2: assign(s.name, m_reader.trimmedValue()); break;
         }
         break;
     case Kind::Arc:
@@ -314,7 +321,7 @@ void Reading::applyGroup(int code)
         break;
     case Kind::Insert:
         switch (code) {
-        case 2: s.name = std::string(m_reader.trimmedValue()); break;
+        case 2: assign(s.name, m_reader.trimmedValue()); break;
         case 10: s.x = m_reader.toDouble(); break;
         case 20: s.y = m_reader.toDouble(); break;
         case 50: s.rotation = m_reader.toDouble(); break;
@@ -322,7 +329,7 @@ void Reading::applyGroup(int code)
         break;
     case Kind::Block:
         switch (code) {
-        case 2: s.name = std::string(m_reader.trimmedValue()); break;
+        case 2: assign(s.name, m_reader.trimmedValue()); break;
         case 70: s.flags = m_reader.toInt(); break;
         case 10: s.x = m_reader.toDouble(); break;
         case 20: s.y = m_reader.toDouble(); break;

@@ -60,6 +60,8 @@ private:
     long long m_pairs;
     int m_code;
     std::string_view m_value;
+    static constexpr std::size_t kNone = std::size_t(-1);
+    std::size_t m_nul; // where the first NUL byte of the buffer is, or kNone
 };
 
 } // namespace Import
