@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <string>
@@ -32,7 +33,6 @@ public:
     std::string_view trimmedValue() const;
     // The line of the value, counted from 1.
     int line() const { return m_lineNumber; }
-    bool atStart() const { return m_pairs == 0; }
 
     // The value as a number; throws when it is not one.
     double toDouble() const;
