@@ -53,13 +53,13 @@ void TestEnvironment::reset()
 QString sourceDir()
 {
     QByteArray dir = qgetenv("QOR_SOURCE_DIR");
-    return dir.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(dir);
+    return dir.isEmpty() ? QStringLiteral(QOR_BUILD_SOURCE_DIR) : QString::fromLocal8Bit(dir);
 }
 
 QString pluginDir()
 {
     QByteArray dir = qgetenv("QOR_PLUGIN_DIR");
-    return dir.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(dir);
+    return dir.isEmpty() ? QStringLiteral(QOR_BUILD_PLUGIN_DIR) : QString::fromLocal8Bit(dir);
 }
 
 } // namespace Testing

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QorImpExp/Arc.h>
+#include <QorImpExp/Line.h>
+#include <QorImpExp/Polyline.h>
+#include <QorImpExp/Text.h>
+
+#include <list>
+#include <string>
+
+namespace QorSystem {
+
+// One BLOCK of a DXF file with the entities drawn in it, in file order.
+struct Block
+{
+    int layer = 0;     // code 8
+    int tag = 0;
+    bool flag = false;
+    std::string name;  // code 2
+    int flags = 0;     // code 70
+    double baseX = 0.0; // base point, codes 10 and 20
+    double baseY = 0.0;
+    std::list<Polyline> polylines;
+    std::list<Point> points;     // the POINT entities
+    std::list<Point> keptPoints; // points a processor moves out of the point list
+    std::list<Line> lines;
+    std::list<Text> texts;
+    std::list<Arc> arcs;
+    bool entities = false; // set on the block that stands for the ENTITIES section
+};
+
+} // namespace QorSystem

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QorImpExp/ImpExpType.h>
+#include <QorImpExp/Section.h>
+
+#include <QorGeo/GeoPoint2D.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace QorSystem {
+
+// The sizes of a graded drawing and its grade rules: per rule number, one offset per size
+// from the sample size, in centimetres. Read from a grade-rule file (".rul") or built from
+// the drawing's own texts.
+class RuleTable
+{
+public:
+    enum Units { Metric, English };
+
+    static constexpr int kMaxFileSize = 4 * 1024 * 1024;
+
+    RuleTable();
+
+    // Sizes and sample size from the drawing: the "SIZE: name" texts of the blocks (layers 1
+    // to 3, in order of first appearance) and the "SAMPLE SIZE" header entry. No rules.
+    void initRuleTable(std::list<Section> const& sections, double factor, Import::ImpExpType type);
+
+    // Reads the text of a grade-rule file; the offsets are multiplied by the factor once they
+    // are in centimetres. False, with the reason, for a text that is not a rule table; the
+    // table is then empty.
+    bool read(QByteArray const& text, double factor, QString* error = nullptr);
+
+    void clear();
+
+    // The base size's name; empty when the table names none.
+    std::string const& baseSizeName() const { return m_sampleSize; }
+    // The size names in size order.
+    std::vector<std::string> getSizeList() const { return m_sizes; }
+    // The position of a size in the size list, -1 when it is not there.
+    int sizeIndex(std::string const& name) const;
+    Units units() const { return m_units; }
+    std::string const& tableName() const { return m_tableName; }
+    std::string const& author() const { return m_author; }
+    std::map<int, std::vector<GeoPoint2D>> const& rules() const { return m_rules; }
+    bool hasRule(int number) const { return m_rules.count(number) > 0; }
+    // The offsets of a rule, one per size; empty for a rule the table does not have.
+    std::vector<GeoPoint2D> deltas(int number) const;
+    Import::ImpExpType type() const { return m_type; }
+
+private:
+    std::string m_sampleSize; // first member: the base size's name
+    std::vector<std::string> m_sizes;
+    Units m_units;
+    std::string m_tableName;
+    std::string m_author;
+    std::string m_creationDate;
+    std::string m_creationTime;
+    std::map<int, std::vector<GeoPoint2D>> m_rules;
+    Import::ImpExpType m_type;
+};
+
+} // namespace QorSystem

@@ -1,0 +1,189 @@
+#include <QorImpExp/ImpExpMaths.h>
+#include <QorImpExp/RuleTable.h>
+
+#include <QorCore/Logger.h>
+#include <QorGeo/GeoConstants.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem;
+
+namespace {
+
+// A rule file as the DXF writers write it: three sizes, offsets in millimetres.
+QByteArray const kRuleFile = "ASTM/D13 Proposal 1 VERSION:xx\n"
+                             "AUTHOR: Brannoch\n"
+                             "CREATION DATE: 2024-01-02\n"
+                             "CREATION TIME: 10:30\n"
+                             "UNITS: METRIC\n"
+                             "GRADE RULE TABLE: coat.spring\n"
+                             "SAMPLE SIZE: M\n"
+                             "NUMBER OF SIZES: 3\n"
+                             "SIZE LIST: S M L\n"
+                             "\n"
+                             "RULE: DELTA 1\n"
+                             "  -10.0000,   5.0000    0.0000,   0.0000   10.0000,  -5.0000\n"
+                             "RULE: DELTA 2\n"
+                             "    1.0000,  -2.0000\n"
+                             "RULE: DELTA 3\n"
+                             "    1.0000,   1.0000    0.0000,   0.0000\n"
+                             "    2.0000,   2.0000\n"
+                             "END\n";
+
+struct Maths : Import::ImpExpMaths
+{
+    Maths() : ImpExpMaths(Import::ImpExpDxf) {}
+};
+
+void write(QString const& path, QByteArray const& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+} // namespace
+
+TEST(RuleTable, ReadsWhatTheWritersWrite)
+{
+    RuleTable table;
+    ASSERT_TRUE(table.read(kRuleFile, 1.0));
+    EXPECT_EQ("M", table.baseSizeName());
+    EXPECT_EQ((std::vector<std::string>{"S", "M", "L"}), table.getSizeList());
+    EXPECT_EQ(1, table.sizeIndex("M"));
+    EXPECT_EQ(RuleTable::Metric, table.units());
+    EXPECT_EQ("coat.spring", table.tableName());
+    EXPECT_EQ("Brannoch", table.author());
+    ASSERT_EQ(3u, table.rules().size());
+
+    std::vector<GeoPoint2D> first = table.deltas(1); // millimetres to centimetres
+    ASSERT_EQ(3u, first.size());
+    EXPECT_DOUBLE_EQ(-1.0, first[0].x());
+    EXPECT_DOUBLE_EQ(0.5, first[0].y());
+    EXPECT_DOUBLE_EQ(-0.5, first[2].y());
+    std::vector<GeoPoint2D> padded = table.deltas(2); // one pair given: the others read as 0,0
+    ASSERT_EQ(3u, padded.size());
+    EXPECT_DOUBLE_EQ(-0.2, padded[0].y());
+    EXPECT_EQ(0.0, padded[2].x());
+    EXPECT_EQ(2u, Sinks::logLines(3).size());
+    std::vector<GeoPoint2D> wrapped = table.deltas(3);
+    ASSERT_EQ(3u, wrapped.size());
+    EXPECT_DOUBLE_EQ(0.2, wrapped[2].x());
+    EXPECT_TRUE(table.deltas(4).empty());
+
+    QByteArray english = kRuleFile;
+    english.replace("UNITS: METRIC", "units :  english");
+    english.replace("RULE: DELTA 3", "Rule:Delta 3");
+    english.replace("SAMPLE SIZE: M", "sample size:M");
+    ASSERT_TRUE(table.read(english, 2.0));
+    EXPECT_EQ(RuleTable::English, table.units());
+    EXPECT_EQ("M", table.baseSizeName());
+    EXPECT_DOUBLE_EQ(-10.0 * kInchInCm * 2.0, table.deltas(1)[0].x());
+    EXPECT_DOUBLE_EQ(2.0 * kInchInCm * 2.0, table.deltas(3)[2].y());
+}
+
+TEST(RuleTable, BrokenFilesAreRefused)
+{
+    struct Case
+    {
+        char const* name;
+        QByteArray from;
+        QByteArray to;
+        char const* reason;
+    };
+    Case const cases[] = {
+        {"cut short", "END\n", "", "the END line is missing"},
+        {"unknown units", "UNITS: METRIC", "UNITS: CUBITS", "unknown units"},
+        {"no units", "UNITS: METRIC\n", "", "the UNITS line is missing"},
+        {"sizes do not match", "NUMBER OF SIZES: 3", "NUMBER OF SIZES: 4", "the size list names 3 sizes"},
+        {"text among the offsets", "    1.0000,  -2.0000", "    1.0000,  abc", "offsets expected at line 14"},
+        {"rule without a number", "RULE: DELTA 2", "RULE: DELTA", "RULE: DELTA expected at line 13"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray text = kRuleFile;
+        text.replace(c.from, c.to);
+        RuleTable table;
+        QString error;
+        EXPECT_FALSE(table.read(text, 1.0, &error));
+        EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.reason))) << error.toStdString();
+        EXPECT_TRUE(table.getSizeList().empty());
+        EXPECT_TRUE(table.rules().empty());
+    }
+}
+
+TEST(RuleTable, InitFromTheDrawingsTexts)
+{
+    auto text = [](int layer, char const* value) {
+        Text t;
+        t.layer = layer;
+        t.value = value;
+        return t;
+    };
+    std::list<Section> sections(2);
+    Block small, medium, large;
+    small.texts = {text(1, "SIZE: S"), text(4, "SIZE: XL")};
+    medium.texts = {text(2, "Size : M "), text(1, "PIECE NAME: FRONT")};
+    large.texts = {text(3, "SIZE:L"), text(1, "SIZE: S")};
+    sections.front().blocks = {small, medium, large};
+    sections.back().headers.push_back(HeaderEntry{"SAMPLE SIZE", "M"});
+
+    RuleTable table;
+    table.initRuleTable(sections, 1.0, Import::ImpExpDxf);
+    EXPECT_EQ((std::vector<std::string>{"S", "M", "L"}), table.getSizeList());
+    EXPECT_EQ("M", table.baseSizeName());
+    EXPECT_TRUE(table.rules().empty());
+}
+
+// The drawing names its rule file; only that name's base, in the drawing's folder, is read.
+TEST(RuleTable, RuleFileNamedByTheDrawingStaysInItsFolder)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QDir(root.path()).mkpath(QStringLiteral("drawing/dir.rul"));
+    QString folder = root.filePath(QStringLiteral("drawing"));
+    QString drawing = folder + QStringLiteral("/pattern.dxf");
+    write(drawing, "0\nEOF\n");
+    write(folder + QStringLiteral("/coat.spring.RUL"), kRuleFile);
+    QByteArray outside = kRuleFile;
+    write(root.filePath(QStringLiteral("x.rul")), outside.replace("SAMPLE SIZE: M", "SAMPLE SIZE: L"));
+    QFile::link(root.filePath(QStringLiteral("x.rul")), folder + QStringLiteral("/link.rul"));
+    QByteArray big = kRuleFile;
+    big.replace("END\n", QByteArray(RuleTable::kMaxFileSize, '\n') + "END\n");
+    write(folder + QStringLiteral("/big.rul"), big);
+
+    struct Case
+    {
+        std::string name;
+        bool read;
+    };
+    Case const cases[] = {
+        {"coat.spring", true},                                     // the extension in another case
+        {"coat.spring.rul", true},
+        {"..\\..\\coat.spring", true},                             // only the base name counts
+        {"/etc/coat.spring.rul", true},
+        {"../x.rul", false},                                       // never the file above the folder
+        {root.filePath(QStringLiteral("x.rul")).toStdString(), false},
+        {"dir", false},                                            // a directory named like the file
+        {"link", false},                                           // not a regular file
+        {"big", false},                                            // above 4 MB
+        {"", false},
+        {"..", false},
+    };
+    Maths maths;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        RuleTable table;
+        EXPECT_EQ(c.read, maths.readRuleTable(drawing, c.name, table, 1.0));
+        EXPECT_EQ(c.read ? "M" : "", table.baseSizeName());
+    }
+
+    write(folder + QStringLiteral("/x.rul"), kRuleFile);
+    RuleTable table;
+    EXPECT_TRUE(maths.readRuleTable(drawing, "../x.rul", table, 1.0));
+    EXPECT_EQ("M", table.baseSizeName()) << "the drawing folder's own x.rul";
+}

@@ -1,0 +1,120 @@
+#include <QorImpExp/Block.h>
+#include <QorImpExp/DxfPieces.h>
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem;
+
+namespace {
+
+Point gradedPoint(double x, double y, int sizes)
+{
+    Point point;
+    point.x = x;
+    point.y = y;
+    for (int i = 0; i < sizes; ++i)
+        point.grading.push_back(GeoPoint2D(0.1 * i, -0.2 * i));
+    return point;
+}
+
+} // namespace
+
+TEST(ImportValueTypes, DefaultsAndDistance)
+{
+    Point point;
+    EXPECT_EQ(720.0, point.notchAngle);
+    EXPECT_TRUE(point.grading.empty());
+    EXPECT_EQ(0, point.layer + point.tag + point.type);
+    EXPECT_EQ(0.0, point.Distance(nullptr));
+    Point other = gradedPoint(3.0, 4.0, 0);
+    other.layer = 7;
+    EXPECT_DOUBLE_EQ(5.0, point.Distance(&other));
+
+    Line line; // the import's default zeroes the notch angle too
+    EXPECT_EQ(-1, line.number);
+    EXPECT_EQ(0.0, line.start.notchAngle);
+    EXPECT_EQ(0.0, line.end.notchAngle);
+    Line converted{Point(), Point()};
+    EXPECT_EQ(720.0, converted.start.notchAngle);
+    EXPECT_EQ(-1, converted.number);
+
+    Polyline polyline;
+    EXPECT_EQ(-1, polyline.number);
+    EXPECT_EQ(-1, polyline.flags);
+    EXPECT_TRUE(polyline.bounds.isNull());
+
+    Import::PattDxfPiece piece;
+    EXPECT_EQ(0.0, piece.grainAngle);
+    EXPECT_EQ(0, piece.symmetryType);
+    EXPECT_EQ(-1, piece.mirrorLine.number);
+    EXPECT_TRUE(piece.boundary.empty() && piece.sizeName.empty());
+}
+
+TEST(ImportValueTypes, PointCopyOwnsItsGrading)
+{
+    Point point = gradedPoint(1.0, 2.0, 3);
+    point.attr5 = 0.5;
+    Point copy(point);
+    ASSERT_EQ(3u, copy.grading.size());
+    copy.grading[1].set(9.0, 9.0);
+    copy.grading.pop_back();
+    EXPECT_EQ(3u, point.grading.size());
+    EXPECT_EQ(GeoPoint2D(0.1, -0.2), point.grading[1]);
+    EXPECT_EQ(0.5, copy.attr5);
+}
+
+TEST(ImportValueTypes, PolylineCopyKeepsVertexOrderAndGrading)
+{
+    Polyline polyline;
+    polyline.layer = 14;
+    polyline.number = 3;
+    polyline.flags = 1;
+    for (int i = 0; i < 5; ++i)
+        polyline.vertices.push_back(gradedPoint(i, 10 - i, i));
+    Polyline copy = polyline;
+    ASSERT_EQ(5u, copy.vertices.size());
+    int i = 0;
+    for (Point const& vertex : copy.vertices) {
+        EXPECT_EQ(double(i), vertex.x);
+        EXPECT_EQ(std::size_t(i), vertex.grading.size());
+        ++i;
+    }
+    EXPECT_EQ(14, copy.layer);
+    EXPECT_EQ(3, copy.number);
+    EXPECT_EQ(1, copy.flags);
+}
+
+TEST(ImportValueTypes, BlockCopyIsDeepAndIndependent)
+{
+    Block block;
+    block.name = "FRONT";
+    Polyline polyline;
+    polyline.vertices.push_back(gradedPoint(1.0, 1.0, 2));
+    block.polylines.push_back(polyline);
+    block.points.push_back(gradedPoint(2.0, 2.0, 1));
+    block.keptPoints.push_back(gradedPoint(3.0, 3.0, 1));
+    block.lines.push_back(Line());
+    Text text;
+    text.value = "SIZE: M";
+    block.texts.push_back(text);
+    block.arcs.push_back(Arc());
+
+    Block copy = block;
+    copy.name = "BACK";
+    copy.polylines.front().vertices.front().x = 99.0;
+    copy.polylines.front().vertices.front().grading.clear();
+    copy.points.clear();
+    copy.keptPoints.front().type = Point::DrillHole;
+    copy.lines.front().number = 5;
+    copy.texts.front().value = "SIZE: L";
+    copy.arcs.front().radius = 4.0;
+
+    EXPECT_EQ("FRONT", block.name);
+    EXPECT_EQ(1.0, block.polylines.front().vertices.front().x);
+    EXPECT_EQ(2u, block.polylines.front().vertices.front().grading.size());
+    EXPECT_EQ(1u, block.points.size());
+    EXPECT_EQ(int(Point::PlainPoint), block.keptPoints.front().type);
+    EXPECT_EQ(-1, block.lines.front().number);
+    EXPECT_EQ("SIZE: M", block.texts.front().value);
+    EXPECT_EQ(0.0, block.arcs.front().radius);
+}

@@ -1,0 +1,170 @@
+// Reading speed and memory of the DXF reader over a generated AAMA-style drawing of about
+// 8 MB: 40 pieces in 12 sizes, each size a block with a 400-point outline.
+#include <QorImpExp/AbstractDXFProcessor.h>
+#include <QorImpExp/DXFParser.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cmath>
+
+using namespace QorSystem;
+using namespace QorSystem::Import;
+
+namespace {
+
+constexpr int kPieces = 40;
+constexpr int kSizes = 12;
+constexpr int kPoints = 400;
+
+void group(QFile& file, int code, QByteArray const& value)
+{
+    file.write(QByteArray::number(code).rightJustified(3, ' '));
+    file.write("\n");
+    file.write(value);
+    file.write("\n");
+}
+
+void number(QFile& file, int code, double value)
+{
+    group(file, code, QByteArray::number(value, 'f', 4));
+}
+
+void writeDrawing(QString const& path)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    group(file, 0, "SECTION");
+    group(file, 2, "BLOCKS");
+    for (int piece = 0; piece < kPieces; ++piece) {
+        for (int size = 0; size < kSizes; ++size) {
+            group(file, 0, "BLOCK");
+            group(file, 8, "1");
+            group(file, 2, "P" + QByteArray::number(piece) + "_" + QByteArray::number(size));
+            group(file, 70, "0");
+            number(file, 10, 0.0);
+            number(file, 20, 0.0);
+            group(file, 0, "TEXT");
+            group(file, 8, "1");
+            group(file, 1, "SIZE: " + QByteArray::number(34 + 2 * size));
+            group(file, 0, "POLYLINE");
+            group(file, 8, "1");
+            group(file, 66, "1");
+            group(file, 70, "1");
+            double radius = 20.0 + piece + 0.5 * size;
+            for (int i = 0; i < kPoints; ++i) {
+                double angle = 2.0 * M_PI * i / kPoints;
+                group(file, 0, "VERTEX");
+                group(file, 8, "1");
+                number(file, 10, radius * std::cos(angle));
+                number(file, 20, radius * std::sin(angle));
+            }
+            group(file, 0, "SEQEND");
+            for (int i = 0; i < kPoints; i += 40) {
+                double angle = 2.0 * M_PI * i / kPoints;
+                group(file, 0, "POINT");
+                group(file, 8, "2");
+                number(file, 10, radius * std::cos(angle));
+                number(file, 20, radius * std::sin(angle));
+            }
+            group(file, 0, "ENDBLK");
+        }
+    }
+    group(file, 0, "ENDSEC");
+    group(file, 0, "SECTION");
+    group(file, 2, "ENTITIES");
+    group(file, 0, "TEXT");
+    group(file, 8, "1");
+    group(file, 1, "SAMPLE SIZE: 40");
+    group(file, 0, "ENDSEC");
+    group(file, 0, "EOF");
+}
+
+double peakMegabytes();
+
+// The peak memory before any drawing is read.
+double baselineMegabytes()
+{
+    static double baseline = peakMegabytes();
+    return baseline;
+}
+
+QString drawingPath()
+{
+    baselineMegabytes();
+    static QTemporaryDir folder;
+    static QString path = [] {
+        QString file = folder.filePath(QStringLiteral("aama.dxf"));
+        writeDrawing(file);
+        return file;
+    }();
+    return path;
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// Keeps nothing: what the reader alone costs.
+class Discarding : public AbstractDXFProcessor
+{
+public:
+    long long vertices = 0;
+    bool buildDocument(Document*) override { return true; }
+    void onNewVertex(ParseState const&) override { ++vertices; }
+    void onNewPoint(ParseState const&) override {}
+    void onNewText(ParseState const&) override {}
+    void onBeginPolyline(ParseState const&) override {}
+    void onBeginBlock(ParseState const&) override {}
+    void onBeginSection(ParseState const&) override {}
+};
+
+// Keeps everything through the base.
+class Collecting : public AbstractDXFProcessor
+{
+public:
+    bool buildDocument(Document*) override { return true; }
+};
+
+template <typename Processor>
+void readDrawing(benchmark::State& state)
+{
+    QString path = drawingPath();
+    qint64 bytes = QFile(path).size();
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        Processor processor;
+        DXFParser(processor).parse(file);
+        benchmark::DoNotOptimize(processor.sections());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["file_MB"] = bytes / (1024.0 * 1024.0);
+    state.counters["peak_RSS_MB"] = peakMegabytes();
+    state.counters["start_RSS_MB"] = baselineMegabytes();
+}
+
+void BM_ReadDrawingKeepingNothing(benchmark::State& state)
+{
+    readDrawing<Discarding>(state);
+}
+
+void BM_ReadDrawingKeepingAll(benchmark::State& state)
+{
+    readDrawing<Collecting>(state);
+}
+
+} // namespace
+
+// The order matters: the peak memory of the first run is not yet raised by the second.
+BENCHMARK(BM_ReadDrawingKeepingNothing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDrawingKeepingAll)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

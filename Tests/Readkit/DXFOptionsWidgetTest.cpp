@@ -1,0 +1,119 @@
+#include "Dialog/DXFOptionsWidget.h"
+
+#include <QorCore/AssertionError.h>
+#include <QorCore/QorLocale.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem;
+using namespace QorSystem::Import;
+
+namespace {
+
+template <typename T>
+T* child(QWidget& panel, char const* name)
+{
+    T* widget = panel.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_TRUE(widget) << name;
+    return widget;
+}
+
+QString percentText(double scale)
+{
+    return QorLocale().formatPercentage(scale, QorLocale::WithSymbol);
+}
+
+} // namespace
+
+TEST(DXFOptionsWidget, FreshPanel)
+{
+    DXFOptionsWidget panel;
+    EXPECT_EQ(QStringLiteral("DXF AAMA Options"), panel.windowTitle());
+    EXPECT_EQ(Processor::Inch, panel.unit());
+    QComboBox* units = child<QComboBox>(panel, "selectUnit");
+    ASSERT_EQ(4, units->count());
+    EXPECT_EQ(QStringLiteral("Inch"), units->currentText());
+    EXPECT_EQ(QStringLiteral("1/32 Inch"), units->itemText(3));
+    EXPECT_EQ(percentText(1.0), child<QLineEdit>(panel, "editScale")->text());
+    EXPECT_EQ(1.0, panel.scale());
+    EXPECT_FALSE(panel.importSewingLine());
+    EXPECT_FALSE(panel.points());
+    EXPECT_TRUE(child<QCheckBox>(panel, "checkSewing")->isVisibleTo(&panel));
+    EXPECT_TRUE(child<QCheckBox>(panel, "checkTempletePoint")->isVisibleTo(&panel));
+    EXPECT_FALSE(child<QCheckBox>(panel, "checkOpenMiror")->isVisibleTo(&panel));
+    EXPECT_FALSE(child<QGroupBox>(panel, "groupBox")->isVisibleTo(&panel));
+    EXPECT_FALSE(child<QLabel>(panel, "label")->isVisibleTo(&panel));
+    EXPECT_FALSE(child<QComboBox>(panel, "selectEncoding")->isVisibleTo(&panel));
+    EXPECT_EQ(AbstractDXFProcessor::BestFit, panel.smoothAlgorithm());
+}
+
+TEST(DXFOptionsWidget, SettersAndHiddenChoices)
+{
+    DXFOptionsWidget panel;
+    panel.setUnit(Processor::ThirtySecondInch);
+    EXPECT_EQ(3, panel.unit());
+    EXPECT_EQ(QStringLiteral("1/32 Inch"), child<QComboBox>(panel, "selectUnit")->currentText());
+    panel.setScale(1.5);
+    EXPECT_DOUBLE_EQ(1.5, panel.scale());
+
+    panel.setSewingAndPointOption(false);
+    EXPECT_FALSE(child<QCheckBox>(panel, "checkSewing")->isVisibleTo(&panel));
+    EXPECT_FALSE(child<QCheckBox>(panel, "checkTempletePoint")->isVisibleTo(&panel));
+    panel.setImportSewingLine(true);
+    panel.setPoints(true);
+    EXPECT_TRUE(panel.importSewingLine());
+    EXPECT_TRUE(panel.points());
+
+    try {
+        panel.setScale(0.0);
+        ADD_FAILURE() << "no assertion";
+    } catch (AssertionError const& error) {
+        EXPECT_STREQ("s > 0.0", error.what());
+    }
+    child<QLineEdit>(panel, "editScale")->setText(QStringLiteral("abc"));
+    EXPECT_EQ(1.0, panel.scale()) << "text that is no positive number reads as 100 %";
+}
+
+TEST(DXFOptionsWidget, OptionListRestoredOnlyWhenComplete)
+{
+    QSettings().setValue(QStringLiteral("aama_import_options"), QStringList{"2", "1.5", "1", "0"});
+    DXFOptionsWidget panel;
+    EXPECT_TRUE(panel.restoreOptions(QStringLiteral("aama_import_options")));
+    EXPECT_EQ(Processor::Millimeter, panel.unit());
+    EXPECT_DOUBLE_EQ(1.5, panel.scale());
+    EXPECT_TRUE(panel.importSewingLine());
+    EXPECT_FALSE(panel.points());
+
+    for (QStringList const& items : {QStringList{"2", "1.5", "1"}, QStringList{"2", "1.5", "1", "0", "1"}}) {
+        SCOPED_TRACE(items.join(QLatin1Char(',')).toStdString());
+        DXFOptionsWidget fresh;
+        EXPECT_FALSE(fresh.restoreOptionList(items));
+        EXPECT_EQ(Processor::Inch, fresh.unit());
+        EXPECT_EQ(1.0, fresh.scale());
+        EXPECT_FALSE(fresh.importSewingLine());
+    }
+
+    // A stored unit or scale the panel cannot show is skipped, not passed on.
+    DXFOptionsWidget fresh;
+    EXPECT_TRUE(fresh.restoreOptionList(QStringList{"7", "0", "0", "1"}));
+    EXPECT_EQ(Processor::Inch, fresh.unit());
+    EXPECT_EQ(1.0, fresh.scale());
+    EXPECT_TRUE(fresh.points());
+
+    panel.setScale(0.25);
+    panel.saveOptions(QStringLiteral("tiip_import_options"));
+    EXPECT_EQ((QStringList{"2", "0.25", "1", "0"}),
+              QSettings().value(QStringLiteral("tiip_import_options")).toStringList());
+    panel.saveOptions(QStringLiteral("basic_import_options"), 2);
+    EXPECT_EQ((QStringList{"2", "0.25"}), QSettings().value(QStringLiteral("basic_import_options")).toStringList());
+    DXFOptionsWidget basic;
+    EXPECT_TRUE(basic.restoreOptions(QStringLiteral("basic_import_options"), 2));
+    EXPECT_EQ(Processor::Millimeter, basic.unit());
+}
