@@ -24,6 +24,8 @@ class HostSession
 {
 public:
     // A verb takes its arguments and answers false after printing one line on standard error.
+    // A count of kRestOfLine gives the verb every argument that follows it.
+    static const int kRestOfLine = -1;
     struct Verb
     {
         int argumentCount;
@@ -53,6 +55,8 @@ private:
     bool summary();
     bool dump();
     bool runTool(QString const& id, QString const& scriptFile);
+    // Opens the host's window on the document, after importing FORMAT FILE when given.
+    bool openWindow(QStringList const& arguments);
     DocumentView& view();
 
     QTextStream& m_out;

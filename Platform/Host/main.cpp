@@ -18,7 +18,7 @@ namespace {
 void usage()
 {
     std::cerr << "usage: qorhost [--plugins DIR] VERB [ARGS] [VERB [ARGS] ...]\n"
-                 "verbs: tools, tool ID SCRIPT, undo, redo, summary, dump\n";
+                 "verbs: tools, tool ID SCRIPT, undo, redo, summary, dump, gui [FORMAT FILE]\n";
 }
 
 bool wantsWindow(QStringList const& arguments)
