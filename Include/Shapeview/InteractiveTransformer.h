@@ -2,7 +2,7 @@
 
 #include <QorGeo/GeoPoint2D.h>
 #include <Shapebase/PiecePat.h>
-#include <Shapebase/Selection.h>
+#include <Shapebase/QorUndoCommand.h>
 
 #include <QList>
 #include <QPointF>
@@ -14,45 +14,44 @@
 #include <set>
 
 class QGraphicsPathItem;
-class QUndoCommand;
 
 namespace QorSystem {
 
 class DocumentScene;
+class Selection;
 
-// A live transformation of the selection, shown on the scene while the user drags and
-// turned into one undo command at the end. Only translation is built so far: the offsets
-// add up, a dashed preview shows the moved objects, and the command moves them in the
-// document (whole pieces with their texts and lines, or the selected points with the lines
-// and contours through them following).
+// Moves what a selection picked while a gesture lasts: the offsets add up, a dashed preview
+// on the scene shows the moved objects, and end() turns the total into one undoable command
+// over working copies of the pieces concerned. A picked point moves alone (the generated
+// curves through it follow), a line or a contour moves with its points and curves, a picked
+// piece moves as a whole. An empty selection moves the scene's current selection instead.
+// The stand-in supports translation.
 class InteractiveTransformer
 {
 public:
-    // What moves is the scene's current selection; when nothing is selected there, the
-    // given selection (the pick the drag started on).
-    InteractiveTransformer(DocumentScene& scene, boost::shared_ptr<Selection> selection);
+    InteractiveTransformer(DocumentScene& scene, boost::shared_ptr<Selection> const& selection);
     ~InteractiveTransformer();
     InteractiveTransformer(InteractiveTransformer const&) = delete;
     InteractiveTransformer& operator=(InteractiveTransformer const&) = delete;
 
     void beginTranslation();
-    // Adds an offset (centimetres) to the move. Translation uses neither the mode, the point
-    // and state pointers nor the snap distance.
-    void addOffset(GeoPoint2D const& offset, int mode, GeoPoint2D* point, int* state, double snapDistance);
-    // The command that applies the whole move; null when nothing moved (no translation begun,
-    // nothing to move, or a total offset of 0). Removes the preview either way.
-    QUndoCommand* end(int mode, double snapDistance);
-
+    // Adds an offset to the move. The mode, the reference point, the gesture state and the
+    // tolerance are the caller's context; the stand-in only adds the offsets up.
+    void addOffset(GeoPoint2D const& offset, int mode, GeoPoint2D const* reference, int* state, double tolerance);
     GeoPoint2D const& totalOffset() const { return m_total; }
     bool isTranslating() const { return m_translating; }
+    // The command that moves the objects by the total offset, or null when nothing would move
+    // (no translation begun, nothing picked or selected, a zero offset). Removes the preview.
+    QorUndoCommand* end(int mode, double tolerance);
 
 private:
-    // The objects of one piece that move: all of it, or the points with these numbers.
-    struct Moving
+    // What moves in one piece: its points and curve controls, or the whole piece.
+    struct PieceMove
     {
         PiecePatPtr piece;
         bool whole = false;
-        std::set<int> points;
+        std::set<int> points; // point numbers
+        std::set<int> curves; // indexes in the group's curves
     };
     // A polyline of the preview; `moved` tells which vertices follow the offset.
     struct PreviewLine
@@ -62,8 +61,8 @@ private:
         bool closed = false;
     };
 
-    void collectMoving();
-    void collectPreview();
+    void collectMoves();
+    void showPreview();
     void updatePreview();
     void removePreview();
 
@@ -71,7 +70,7 @@ private:
     boost::shared_ptr<Selection> m_selection;
     bool m_translating;
     GeoPoint2D m_total;
-    QList<Moving> m_moving;
+    QList<PieceMove> m_moves;
     QList<PreviewLine> m_previewLines;
     QGraphicsPathItem* m_preview;
 };

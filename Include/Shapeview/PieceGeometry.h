@@ -4,10 +4,13 @@
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/PiecePat.h>
 
+#include <vector>
+
 namespace QorSystem {
 
 class CDbGroupObject;
 class CDbPointQOR;
+class LineObject;
 
 // Small edits the drawing commands share.
 namespace PieceGeometry {
@@ -17,6 +20,11 @@ PiecePatPtr newPiece(DocumentPat const& document, QString const& name = QString(
 // The group's point within the tolerance of a position, or a new turn point there (graded
 // with zero offsets in the group's sizes).
 CDbPointQOR* pointAt(CDbGroupObject& group, GeoPoint2D const& position, double tolerance);
+// A curved internal line from `first` to `last` (ends joined as pointAt does) whose curve has
+// the control point `control`. With no inner positions the curve is generated: its inner
+// points follow the quadratic through the control point; otherwise they lie at `inner`.
+LineObject* addCurvedLine(CDbGroupObject& group, GeoPoint2D const& first, GeoPoint2D const& control,
+                          GeoPoint2D const& last, std::vector<GeoPoint2D> const& inner, double tolerance);
 } // namespace PieceGeometry
 
 } // namespace QorSystem

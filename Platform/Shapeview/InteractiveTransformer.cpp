@@ -1,54 +1,29 @@
-#include <Shapeview/InteractiveTransformer.h>
-
 #include <Shapeview/DocumentScene.h>
+#include <Shapeview/InteractiveTransformer.h>
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/LineObject.h>
-#include <Shapebase/DocumentPat.h>
 #include <Shapebase/PatternSelection.h>
-#include <Shapebase/QorUndoCommand.h>
 
 #include <QCoreApplication>
 #include <QGraphicsPathItem>
 #include <QPainterPath>
 #include <QPen>
 
+#include <cmath>
+
 namespace QorSystem {
 
 namespace {
+const double kNoMove = 1e-12;
 // Half the size of the cross that stands for a free point in the preview, in centimetres.
 const double kCrossHalf = 0.15;
-
-bool allMoved(CurveObject const& curve, std::set<int> const& moved)
-{
-    if (!curve.getStartPoint() || !curve.getEndPoint())
-        return false;
-    if (!moved.count(curve.getStartPoint()->number()) || !moved.count(curve.getEndPoint()->number()))
-        return false;
-    for (CDbPointQOR const* inner : curve.innerPoints()) {
-        if (!moved.count(inner->number()))
-            return false;
-    }
-    return true;
-}
-
-bool anyMoved(CurveObject const& curve, std::set<int> const& moved)
-{
-    std::vector<CDbPointQOR*> points = curve.innerPoints();
-    points.push_back(curve.getStartPoint());
-    points.push_back(curve.getEndPoint());
-    for (CDbPointQOR const* p : points) {
-        if (p && moved.count(p->number()))
-            return true;
-    }
-    return false;
-}
 } // namespace
 
-InteractiveTransformer::InteractiveTransformer(DocumentScene& scene, boost::shared_ptr<Selection> selection)
+InteractiveTransformer::InteractiveTransformer(DocumentScene& scene, boost::shared_ptr<Selection> const& selection)
     : m_scene(&scene), m_selection(selection), m_translating(false), m_preview(nullptr)
 {
 }
@@ -62,122 +37,111 @@ void InteractiveTransformer::beginTranslation()
 {
     removePreview();
     m_translating = true;
-    m_total = GeoPoint2D(0.0, 0.0);
-    collectMoving();
-    collectPreview();
-    if (m_scene && !m_previewLines.isEmpty()) {
-        m_preview = new QGraphicsPathItem;
-        QPen pen(DocumentScene::selectionColor(), 0, Qt::DashLine);
-        m_preview->setPen(pen);
-        m_preview->setZValue(DocumentScene::kTopMostZValue);
-        m_scene->addItem(m_preview);
-        updatePreview();
-    }
+    m_total = GeoPoint2D();
+    collectMoves();
+    showPreview();
 }
 
-void InteractiveTransformer::addOffset(GeoPoint2D const& offset, int, GeoPoint2D*, int*, double)
+void InteractiveTransformer::addOffset(GeoPoint2D const& offset, int, GeoPoint2D const*, int*, double)
 {
-    if (!m_translating)
+    if (!m_translating || !std::isfinite(offset.x()) || !std::isfinite(offset.y()))
         return;
     m_total += offset;
     updatePreview();
 }
 
-QUndoCommand* InteractiveTransformer::end(int, double)
+QorUndoCommand* InteractiveTransformer::end(int, double)
 {
     removePreview();
-    bool moved = m_translating && m_total != GeoPoint2D::origin();
+    bool translating = m_translating;
     m_translating = false;
-    DocumentPatPtr doc = m_scene ? boost::dynamic_pointer_cast<DocumentPat>(m_scene->document()) : DocumentPatPtr();
-    if (!moved || !doc)
+    DocumentPatPtr document = m_scene ? boost::dynamic_pointer_cast<DocumentPat>(m_scene->document()) : DocumentPatPtr();
+    bool moved = std::fabs(m_total.x()) > kNoMove || std::fabs(m_total.y()) > kNoMove;
+    if (!translating || !document || !moved)
         return nullptr;
 
-    QorUndoCommand* command = new QorUndoCommand(doc, QCoreApplication::translate("InteractiveTransformer", "Move"));
-    for (Moving const& moving : m_moving) {
-        if (!doc->contains(moving.piece.get()))
+    QorUndoCommand* command = nullptr;
+    for (PieceMove const& move : m_moves) {
+        if (!document->contains(move.piece.get()))
             continue;
-        PiecePatPtr copy = moving.piece->workingCopy();
-        CDbGroupObject* group = copy->group();
-        if (moving.whole) {
-            group->translationTotal(&m_total, false, 0);
+        PiecePatPtr copy = move.piece->workingCopy();
+        CDbGroupObject& group = *copy->group();
+        if (move.whole) {
+            group.translationTotal(&m_total, false, 0);
         } else {
-            for (int number : moving.points) {
-                if (CDbPointQOR* point = group->vectorByNumber(number))
-                    point->translate(m_total);
+            for (int number : move.points) {
+                if (CDbPointQOR* p = group.vectorByNumber(number))
+                    p->translate(m_total);
             }
-            for (CurveObject* curve : group->curves()) {
-                if (allMoved(*curve, moving.points))
-                    curve->translate(m_total);
-                else if (anyMoved(*curve, moving.points))
-                    curve->recalculatesCurve(false, doc->wrappedGradingNest());
+            QList<CurveObject*> curves = group.curves();
+            for (int index : move.curves) {
+                if (index >= 0 && index < curves.size())
+                    curves[index]->translate(m_total);
             }
+            group.againObjects(true, group.getGradingData(), true);
         }
-        command->addChange(moving.piece, copy);
-    }
-    if (command->modifiedPieces().isEmpty()) {
-        delete command;
-        return nullptr;
+        if (!command)
+            command = new QorUndoCommand(document, QCoreApplication::translate("InteractiveTransformer", "Move"));
+        command->addChange(move.piece, copy);
     }
     return command;
 }
 
-void InteractiveTransformer::collectMoving()
+void InteractiveTransformer::collectMoves()
 {
-    m_moving.clear();
-    if (!m_scene)
-        return;
-    boost::shared_ptr<Selection> source = m_scene->currentSelection();
-    if (!source || source->isEmpty())
-        source = m_selection;
+    m_moves.clear();
+    boost::shared_ptr<Selection> source = m_selection;
+    if ((!source || source->isEmpty()) && m_scene)
+        source = m_scene->currentSelection();
     if (!source || source->isEmpty())
         return;
 
-    auto entryFor = [this](PiecePatPtr const& piece) -> Moving& {
-        for (Moving& moving : m_moving) {
-            if (moving.piece == piece)
-                return moving;
+    auto moveOf = [this](PiecePatPtr const& piece) -> PieceMove& {
+        for (PieceMove& move : m_moves) {
+            if (move.piece == piece)
+                return move;
         }
-        m_moving.append(Moving());
-        m_moving.last().piece = piece;
-        return m_moving.last();
+        m_moves.append(PieceMove());
+        m_moves.last().piece = piece;
+        return m_moves.last();
     };
     boost::shared_ptr<PatternSelection> pattern = boost::dynamic_pointer_cast<PatternSelection>(source);
     if (!pattern) {
         for (boost::shared_ptr<AbstractPiece> const& piece : source->pieces()) {
             if (PiecePatPtr p = boost::dynamic_pointer_cast<PiecePat>(piece))
-                entryFor(p).whole = true;
+                moveOf(p).whole = true;
         }
         return;
     }
     for (PatternSelection::PickedObject const& object : pattern->objects()) {
         if (!object.piece)
             continue;
-        Moving& moving = entryFor(object.piece);
-        switch (object.kind) {
-        case PatternSelection::PointPicked:
-            moving.points.insert(object.point->number());
-            break;
-        case PatternSelection::LinePicked:
-            for (CDbPointQOR* p : object.line->points())
-                moving.points.insert(p->number());
-            break;
-        case PatternSelection::ContourPicked:
-            for (CDbPointQOR* p : object.contour->points())
-                moving.points.insert(p->number());
-            break;
-        default:
-            moving.whole = true;
-            break;
+        PieceMove& move = moveOf(object.piece);
+        CDbGroupObject const& group = *object.piece->group();
+        if (object.kind == PatternSelection::PiecePicked) {
+            move.whole = true;
+        } else if (object.kind == PatternSelection::PointPicked && object.point) {
+            move.points.insert(object.point->number());
+        } else if (object.kind == PatternSelection::LinePicked && object.line) {
+            for (CDbPointQOR const* p : object.line->points())
+                move.points.insert(p->number());
+            if (CurveObject* curve = object.line->getCurve())
+                move.curves.insert(group.curves().indexOf(curve));
+        } else if (object.kind == PatternSelection::ContourPicked && object.contour) {
+            for (CDbPointQOR const* p : object.contour->points())
+                move.points.insert(p->number());
+            for (CurveObject* curve : object.contour->curves())
+                move.curves.insert(group.curves().indexOf(curve));
         }
     }
 }
 
-void InteractiveTransformer::collectPreview()
+void InteractiveTransformer::showPreview()
 {
     m_previewLines.clear();
-    for (Moving const& moving : m_moving) {
-        CDbGroupObject* group = moving.piece->group();
-        auto isMoved = [&moving](CDbPointQOR const* p) { return moving.whole || moving.points.count(p->number()) != 0; };
+    for (PieceMove const& move : m_moves) {
+        CDbGroupObject* group = move.piece->group();
+        auto isMoved = [&move](CDbPointQOR const* p) { return move.whole || move.points.count(p->number()) != 0; };
         auto addLine = [this, &isMoved](std::vector<CDbPointQOR*> const& points, bool closed) {
             PreviewLine line;
             line.closed = closed;
@@ -206,6 +170,13 @@ void InteractiveTransformer::collectPreview()
             }
         }
     }
+    if (!m_scene || m_previewLines.isEmpty())
+        return;
+    m_preview = new QGraphicsPathItem;
+    m_preview->setPen(QPen(DocumentScene::selectionColor(), 0, Qt::DashLine));
+    m_preview->setZValue(DocumentScene::kTopMostZValue);
+    m_scene->addItem(m_preview);
+    updatePreview();
 }
 
 void InteractiveTransformer::updatePreview()

@@ -1,5 +1,3 @@
-#include "ModelFixture.h"
-
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CurveObject.h>
@@ -8,6 +6,7 @@
 #include <Shapebase/PatternSelection.h>
 #include <Shapeview/DocumentScene.h>
 #include <Shapeview/InteractiveTransformer.h>
+#include <TestSupport/DocumentBuilders.h>
 
 #include <QGraphicsPathItem>
 #include <QUndoStack>
@@ -25,8 +24,8 @@ class TransformerTest : public testing::Test
 protected:
     void SetUp() override
     {
-        doc = ModelFixture::gradedDocument();
-        front = ModelFixture::addFront(*doc);
+        doc = Testing::gradedDocument();
+        front = Testing::addFront(*doc);
         scene.reset(new DocumentScene(doc));
     }
 
@@ -119,8 +118,9 @@ TEST_F(TransformerTest, NothingMovedGivesNoCommand)
     EXPECT_EQ(0, doc->undoStack()->count());
 }
 
-TEST_F(TransformerTest, WithoutASceneSelectionTheGivenPickMoves)
+TEST_F(TransformerTest, TheGivenPickMovesRatherThanTheSceneSelection)
 {
+    group()->firstLine()->setSelected(true);
     PatternSelectionPtr pick = PatternSelection::pickAt(doc, GeoPoint2D(2.0, 2.0), 0.1);
     ASSERT_EQ(PatternSelection::PointPicked, pick->kind());
     ASSERT_TRUE(move(pick, GeoPoint2D(0.0, 1.0)));
@@ -130,8 +130,8 @@ TEST_F(TransformerTest, WithoutASceneSelectionTheGivenPickMoves)
 
 TEST(CutSelection, LassoSelectsWhatItEnclosesInRunsAcrossTheRingsEnd)
 {
-    DocumentPatPtr doc = ModelFixture::gradedDocument();
-    PiecePatPtr front = ModelFixture::addFront(*doc);
+    DocumentPatPtr doc = Testing::gradedDocument();
+    PiecePatPtr front = Testing::addFront(*doc);
     GabaritObject* outline = front->group()->getFirstGabarit();
     QListEx<PatternSelection::SelectionRegion> regions;
 

@@ -1,5 +1,8 @@
 #include "ToolTesting.h"
 
+#include <Shapeview/DocumentScene.h>
+#include <TestSupport/DocumentBuilders.h>
+
 #include "ToolSelect.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
@@ -11,13 +14,19 @@
 #include <QorCore/MainWindow.h>
 #include <QorCore/QorApplication.h>
 #include <QorCore/QorCursor.h>
+#include <Shapebase/PieceEditor.h>
+#include <Shapebase/QorContour.h>
+#include <Shapebase/QorPoint.h>
 #include <Shapebase/ObjectInfo.h>
 #include <Shapeview/TextIconItem.h>
 
+#include <QApplication>
 #include <QGraphicsPathItem>
+#include <QGraphicsRectItem>
 #include <QUndoStack>
 
 #include <boost/exception/get_error_info.hpp>
+#include <boost/make_shared.hpp>
 
 #include <cmath>
 #include <stdexcept>
@@ -49,22 +58,38 @@ public:
     }
 };
 
-class SelectToolTest : public ToolViewTest
+// A closed contour through the corners, as a new piece of the document.
+PiecePatPtr addPolygonPiece(DocumentPatPtr const& document, QList<GeoPoint2D> const& corners)
+{
+    PiecePatPtr piece = PiecePat::create(*document, QStringLiteral("Polygon"), false);
+    QorContourPtr contour = boost::make_shared<QorContour>();
+    for (GeoPoint2D const& p : corners)
+        contour->addPoint(boost::make_shared<QorPoint>(p.x(), p.y(), QorPoint::PlainPoint));
+    PieceEditor(piece).addContour(contour);
+    document->updatePiece(piece, true);
+    return piece;
+}
+
+class SelectToolTest : public ToolFixture
 {
 protected:
     void SetUp() override
     {
-        ToolViewTest::SetUp();
+        ToolFixture::SetUp();
+        DocumentView::setSnapZoneSize(5);
+        DocumentView::setAngleStep(15.0);
         previousWindow = QorApplication::instance()->mainWindow();
         QorApplication::instance()->setMainWindow(&mainWindow);
         ObjectInfo::clearShown();
-        square = addSquarePiece(doc, QStringLiteral("A"), GeoPoint2D(0.0, 0.0), 10.0);
-        useTool("select");
+        square = addSquare(*document, 0.0, 0.0, 10.0);
+        tool = use("select");
+        view->clearRecords();
     }
 
     void TearDown() override
     {
-        ToolViewTest::TearDown();
+        ToolFixture::TearDown();
+        DocumentView::setSnapZoneSize(5);
         DebugState::instance()->setActive(false);
         QorApplication::instance()->setMainWindow(previousWindow);
     }
@@ -72,7 +97,7 @@ protected:
     // The document's point at a position (after a move the document holds other pieces).
     CDbPointQOR* pointAt(GeoPoint2D const& at) const
     {
-        for (PiecePatPtr const& piece : doc->pieces())
+        for (PiecePatPtr const& piece : document->pieces())
             for (CDbPointQOR* point : piece->group()->vectors())
                 if (point->position().distance(at) < 1e-9)
                     return point;
@@ -88,7 +113,7 @@ protected:
     int selectedPoints() const
     {
         int count = 0;
-        for (PiecePatPtr const& piece : doc->pieces())
+        for (PiecePatPtr const& piece : document->pieces())
             for (CDbPointQOR* point : piece->group()->vectors())
                 count += point->isSelected() ? 1 : 0;
         return count;
@@ -96,13 +121,13 @@ protected:
 
     std::vector<GeoPoint2D> ringOf(int pieceIndex) const
     {
-        return doc->pieces()[pieceIndex]->group()->getFirstGabarit()->polygon();
+        return document->pieces()[pieceIndex]->group()->getFirstGabarit()->polygon();
     }
 
     // The pick finds nothing anywhere, as over the inside of a drawn style piece.
     void pickNothing()
     {
-        scene().setPickScript(&noPick);
+        view->scene()->setPickScript(&noPick);
     }
 
     void startLasso(GeoPoint2D const& at)
@@ -111,9 +136,12 @@ protected:
         ASSERT_TRUE(tool->running());
     }
 
+    DocumentScene& scene() const { return *view->scene(); }
+
     MainWindow mainWindow;
     MainWindow* previousWindow = nullptr;
     PiecePatPtr square;
+    boost::shared_ptr<AbstractTool> tool;
 };
 
 void expectNear(GeoPoint2D const& expected, GeoPoint2D const& actual, double tolerance)
@@ -137,7 +165,7 @@ TEST_F(SelectToolTest, ClickSelectsShiftAddsAndEmptySpaceClearsUnlessShiftAtRele
     driver->click(GeoPoint2D(10.0, 0.0));
     EXPECT_TRUE(isSelectedAt(GeoPoint2D(10.0, 0.0)));
     EXPECT_EQ(1, selectedPoints());
-    EXPECT_GT(scene().selectionChanges(), 0);
+    EXPECT_GT(view->scene()->selectionChanges(), 0);
     EXPECT_FALSE(tool->running());
 
     driver->click(GeoPoint2D(10.0, 10.0), Qt::LeftButton, Qt::ShiftModifier);
@@ -149,14 +177,14 @@ TEST_F(SelectToolTest, ClickSelectsShiftAddsAndEmptySpaceClearsUnlessShiftAtRele
     driver->release(GeoPoint2D(-5.0, -5.0), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(2, selectedPoints());
 
-    int changes = scene().selectionChanges();
+    int changes = view->scene()->selectionChanges();
     driver->click(GeoPoint2D(-5.0, -5.0));
     EXPECT_EQ(0, selectedPoints());
-    EXPECT_EQ(changes + 1, scene().selectionChanges());
+    EXPECT_EQ(changes + 1, view->scene()->selectionChanges());
     // Nothing was selected any more: a second click on empty space changes nothing.
     driver->click(GeoPoint2D(-5.0, -5.0));
-    EXPECT_EQ(changes + 1, scene().selectionChanges());
-    EXPECT_EQ(0, undoStack()->count());
+    EXPECT_EQ(changes + 1, view->scene()->selectionChanges());
+    EXPECT_EQ(0, stack()->count());
 }
 
 TEST_F(SelectToolTest, ClickShowsTheObjectInformationInDebuggingMode)
@@ -199,7 +227,7 @@ TEST_F(SelectToolTest, DragShorterThanTheStartDistanceMovesNothing)
     driver->pressAt(corner, Qt::LeftButton, Qt::NoModifier);
     driver->moveAt(corner + QPoint(distance - 1, 0), Qt::NoModifier);
     driver->releaseAt(corner + QPoint(distance - 1, 0), Qt::LeftButton, Qt::NoModifier);
-    EXPECT_EQ(0, undoStack()->count());
+    EXPECT_EQ(0, stack()->count());
     EXPECT_TRUE(isSelectedAt(GeoPoint2D(10.0, 0.0)));
 }
 
@@ -207,7 +235,7 @@ TEST_F(SelectToolTest, DragMovesTheSelectionAsOneUndoableCommand)
 {
     std::vector<GeoPoint2D> before = ringOf(0);
     driver->drag(GeoPoint2D(10.0, 0.0), GeoPoint2D(13.0, 1.0));
-    ASSERT_EQ(1, undoStack()->count());
+    ASSERT_EQ(1, stack()->count());
     std::vector<GeoPoint2D> after = ringOf(0);
     expectNear(GeoPoint2D(13.0, 1.0), after[1], 0.11);
     expectNear(before[0], after[0], 1e-12);
@@ -215,9 +243,9 @@ TEST_F(SelectToolTest, DragMovesTheSelectionAsOneUndoableCommand)
     EXPECT_FALSE(tool->running());
     EXPECT_FALSE(GetInfoBox()->isShown(kFieldDx));
 
-    undoStack()->undo();
+    stack()->undo();
     expectNear(before[1], ringOf(0)[1], 1e-12);
-    undoStack()->redo();
+    stack()->redo();
     expectNear(after[1], ringOf(0)[1], 1e-12);
 }
 
@@ -245,7 +273,7 @@ TEST_F(SelectToolTest, GridMovesByWholeStepsAndShiftRoundsTheDirection)
         EXPECT_NEAR(c.moved.x(), GetInfoBox()->value(kFieldDx), c.grid ? 1e-12 : 0.15);
         EXPECT_NEAR(c.moved.y(), GetInfoBox()->value(kFieldDy), c.grid ? 1e-12 : 0.15);
     }
-    EXPECT_EQ(2, undoStack()->count());
+    EXPECT_EQ(2, stack()->count());
 }
 
 TEST_F(SelectToolTest, ShiftDuringTheDragReappliesThePosition)
@@ -272,7 +300,7 @@ TEST_F(SelectToolTest, ShiftDuringTheDragReappliesThePosition)
 TEST_F(SelectToolTest, AltClickSelectsThePieceAndTheDragMovesAllOfIt)
 {
     driver->click(GeoPoint2D(10.0, 0.0), Qt::LeftButton, Qt::AltModifier);
-    EXPECT_TRUE(doc->pieces()[0]->isPieceAllSelected());
+    EXPECT_TRUE(document->pieces()[0]->isPieceAllSelected());
     EXPECT_EQ(4, selectedPoints());
 
     std::vector<GeoPoint2D> before = ringOf(0);
@@ -282,38 +310,38 @@ TEST_F(SelectToolTest, AltClickSelectsThePieceAndTheDragMovesAllOfIt)
     ASSERT_EQ(before.size(), after.size());
     for (size_t i = 0; i < before.size(); ++i)
         expectNear(before[i] + GeoPoint2D(2.0, 3.0), after[i], 1e-12);
-    EXPECT_EQ(1, undoStack()->count());
+    EXPECT_EQ(1, stack()->count());
 }
 
 TEST_F(SelectToolTest, ClickOnASelectedContourStillTellsTheSceneOfOtherPiecesCleared)
 {
-    addSquarePiece(doc, QStringLiteral("B"), GeoPoint2D(20.0, 0.0), 10.0);
+    addSquare(*document, 20.0, 0.0, 10.0);
     driver->click(GeoPoint2D(25.0, 0.0));
     ASSERT_EQ(PatternSelection::ContourPicked,
               boost::dynamic_pointer_cast<PatternSelection>(view->pick(driver->viewPoint(GeoPoint2D(25.0, 0.0))))->kind());
     driver->click(GeoPoint2D(0.0, 10.0), Qt::LeftButton, Qt::ShiftModifier);
     ASSERT_TRUE(isSelectedAt(GeoPoint2D(0.0, 10.0)));
 
-    int changes = scene().selectionChanges();
+    int changes = view->scene()->selectionChanges();
     driver->click(GeoPoint2D(25.0, 0.0));
     EXPECT_FALSE(isSelectedAt(GeoPoint2D(0.0, 10.0)));
-    EXPECT_TRUE(doc->pieces()[1]->group()->getFirstGabarit()->isSelected());
-    EXPECT_EQ(changes + 1, scene().selectionChanges());
+    EXPECT_TRUE(document->pieces()[1]->group()->getFirstGabarit()->isSelected());
+    EXPECT_EQ(changes + 1, view->scene()->selectionChanges());
 }
 
 TEST_F(SelectToolTest, PressOnATextIconSelectsNothingAndReleasesIt)
 {
     TextIconItem* icon = new TextIconItem;
     icon->setPos(5.0, 5.0);
-    scene().addItem(icon);
+    view->scene()->addItem(icon);
     driver->press(GeoPoint2D(5.0, 5.0));
     EXPECT_EQ(QList<int>({ 1 }), icon->advanceCalls());
     EXPECT_FALSE(tool->running());
     driver->move(GeoPoint2D(8.0, 8.0));
     driver->release(GeoPoint2D(8.0, 8.0));
     EXPECT_EQ(QList<int>({ 1, 0 }), icon->advanceCalls());
-    EXPECT_EQ(0, scene().selectionChanges());
-    EXPECT_EQ(0, undoStack()->count());
+    EXPECT_EQ(0, view->scene()->selectionChanges());
+    EXPECT_EQ(0, stack()->count());
 }
 
 TEST_F(SelectToolTest, FixedObjectsFilterMovesNothingAndRightClickSelects)
@@ -327,7 +355,7 @@ TEST_F(SelectToolTest, FixedObjectsFilterMovesNothingAndRightClickSelects)
     EXPECT_TRUE(GetInfoBox()->isShown(kFieldDy));
     EXPECT_FALSE(GetInfoBox()->isShown(kFieldLength));
     driver->release(GeoPoint2D(14.0, 3.0));
-    EXPECT_EQ(0, undoStack()->count());
+    EXPECT_EQ(0, stack()->count());
 
     driver->click(GeoPoint2D(-5.0, -5.0));
     driver->click(GeoPoint2D(0.0, 10.0), Qt::RightButton);
@@ -351,9 +379,8 @@ TEST_F(SelectToolTest, DoubleClickOutsideAnyPieceStartsNoLasso)
 TEST_F(SelectToolTest, LassoSelectsWhatItEnclosesAndItsRightClickAsksForThePiece)
 {
     // A piece with a notch, so that one of its corners lies inside its bounds.
-    PiecePatPtr notched = addPolygonPiece(doc, QStringLiteral("N"),
-                                          { GeoPoint2D(20, 0), GeoPoint2D(30, 0), GeoPoint2D(30, 10),
-                                            GeoPoint2D(25, 4), GeoPoint2D(20, 10) });
+    addPolygonPiece(document, { GeoPoint2D(20, 0), GeoPoint2D(30, 0), GeoPoint2D(30, 10), GeoPoint2D(25, 4),
+                                GeoPoint2D(20, 10) });
     ScriptedDocumentWindow window;
     QPointF lastCorner;
     window.reaction = [this, &lastCorner]() {
@@ -380,10 +407,10 @@ TEST_F(SelectToolTest, LassoSelectsWhatItEnclosesAndItsRightClickAsksForThePiece
     EXPECT_EQ(1, window.createPieceCalls());
     EXPECT_EQ(QPointF(23.0, 6.0), lastCorner);
     EXPECT_FALSE(tool->running());
-    for (QGraphicsItem* item : scene().items())
+    for (QGraphicsItem* item : view->scene()->items())
         EXPECT_EQ(nullptr, dynamic_cast<QGraphicsPathItem*>(item));
     EXPECT_TRUE(QorApplication::instance()->messages().empty());
-    EXPECT_EQ(0, undoStack()->count());
+    EXPECT_EQ(0, stack()->count());
     mainWindow.setActiveMdiChild(nullptr);
 }
 
@@ -438,7 +465,7 @@ TEST_F(SelectToolTest, LassoWithoutAMainWindowSkipsTheRequest)
 
 TEST_F(SelectToolTest, PressInAnotherViewEndsTheGestureAndStartsAfresh)
 {
-    DocumentView other(doc);
+    DocumentView other(document);
     other.resize(400, 300);
     other.show();
     other.setScale(10.0);
@@ -460,9 +487,9 @@ TEST_F(SelectToolTest, PressInAnotherViewEndsTheGestureAndStartsAfresh)
 
 TEST(ToolSelectLookup, PieceFromScenePosFindsOnlyAPiecesOwnItem)
 {
-    DocumentPatPtr doc = boost::make_shared<DocumentPat>();
-    PiecePatPtr square = addSquarePiece(doc, QStringLiteral("A"), GeoPoint2D(0.0, 0.0), 10.0);
-    DocumentView view(doc);
+    DocumentPatPtr document = boost::make_shared<DocumentPat>();
+    PiecePatPtr square = addSquare(*document, 0.0, 0.0, 10.0);
+    DocumentView view(document);
     EXPECT_EQ(square, getPieceFromScenePos(&view, QPointF(5.0, 5.0)));
     EXPECT_FALSE(getPieceFromScenePos(&view, QPointF(15.0, 5.0)));
     QGraphicsRectItem* cover = view.scene()->addRect(QRectF(4.0, 4.0, 2.0, 2.0));

@@ -1,5 +1,8 @@
 #include "ToolTesting.h"
 
+#include <Shapeview/DocumentScene.h>
+#include <TestSupport/DocumentBuilders.h>
+
 #include <QScrollBar>
 
 #include <cmath>
@@ -10,14 +13,17 @@ using namespace QorSystem::Testing;
 
 namespace {
 
-class PanToolTest : public ToolViewTest
+class PanToolTest : public ToolFixture
 {
 protected:
     void SetUp() override
     {
-        ToolViewTest::SetUp();
-        useTool("handgrip");
+        ToolFixture::SetUp();
+        tool = use("handgrip");
+        view->clearRecords();
     }
+
+    boost::shared_ptr<AbstractTool> tool;
 };
 
 struct WheelCase
@@ -72,21 +78,21 @@ TEST_F(PanToolTest, DragScrollsWithTheMouseAndBackToTheStart)
 {
     int h = view->horizontalScrollBar()->value();
     int v = view->verticalScrollBar()->value();
-    QPoint start(200, 150);
+    QPoint start(400, 300);
     driver->pressAt(start, Qt::RightButton, Qt::NoModifier);
     EXPECT_TRUE(tool->running());
     EXPECT_EQ(Qt::ClosedHandCursor, view->lastCursor().shape());
     driver->moveAt(start + QPoint(30, 20), Qt::NoModifier);
     EXPECT_EQ(h - 30, view->horizontalScrollBar()->value());
     EXPECT_EQ(v - 20, view->verticalScrollBar()->value());
-    EXPECT_EQ(1, scene().backgroundUpdates());
+    EXPECT_EQ(1, view->scene()->backgroundUpdates());
     driver->moveAt(start, Qt::NoModifier);
     driver->releaseAt(start, Qt::RightButton, Qt::NoModifier);
     EXPECT_EQ(h, view->horizontalScrollBar()->value());
     EXPECT_EQ(v, view->verticalScrollBar()->value());
     EXPECT_FALSE(tool->running());
     EXPECT_EQ(Qt::OpenHandCursor, view->lastCursor().shape());
-    EXPECT_EQ(0, undoStack()->count());
+    EXPECT_EQ(0, stack()->count());
 }
 
 TEST_F(PanToolTest, MovesWithoutAPressScrollNothing)

@@ -1,5 +1,8 @@
 #include "ToolTesting.h"
 
+#include <Shapeview/DocumentScene.h>
+#include <TestSupport/DocumentBuilders.h>
+
 #include <QorCore/KeyboardMonitor.h>
 #include <QorCore/QorCursor.h>
 #include <TestSupport/ClockSeam.h>
@@ -13,15 +16,18 @@ using namespace QorSystem::Testing;
 
 namespace {
 
-class ZoomToolTest : public ToolViewTest
+class ZoomToolTest : public ToolFixture
 {
 protected:
     void SetUp() override
     {
-        ToolViewTest::SetUp();
+        ToolFixture::SetUp();
         setFakeClock(1000000);
-        useTool("zoom");
+        tool = use("zoom");
+        view->clearRecords();
     }
+
+    boost::shared_ptr<AbstractTool> tool;
 
     // A press and a release at one view position, the release after `seconds` of processor time.
     void click(QPoint const& at, Qt::MouseButton button, double seconds = 0.1)
@@ -44,7 +50,7 @@ protected:
     int rectangleItems() const
     {
         int count = 0;
-        for (QGraphicsItem* item : scene().items())
+        for (QGraphicsItem* item : view->scene()->items())
             count += dynamic_cast<QGraphicsRectItem*>(item) ? 1 : 0;
         return count;
     }
@@ -118,7 +124,7 @@ TEST_F(ZoomToolTest, RectangleOfTenPixelsOrLessZoomsNothing)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         double scale = view->getScale();
-        dragRectangle(QPoint(200, 150), QPoint(200, 150) + c.size);
+        dragRectangle(QPoint(400, 300), QPoint(400, 300) + c.size);
         EXPECT_EQ(scale, view->getScale());
         EXPECT_TRUE(view->scaleCalls().isEmpty());
         EXPECT_EQ(0, rectangleItems());
@@ -127,7 +133,7 @@ TEST_F(ZoomToolTest, RectangleOfTenPixelsOrLessZoomsNothing)
 
 TEST_F(ZoomToolTest, RectangleZoomsToShowItAndIsRemoved)
 {
-    dragRectangle(QPoint(200, 150), QPoint(211, 161));
+    dragRectangle(QPoint(400, 300), QPoint(211, 161));
     EXPECT_NE(10.0, view->getScale());
     view->setScale(10.0);
     view->centerOn(QPointF(0.0, 0.0));
