@@ -36,11 +36,24 @@ CDbPointQOR* pointAt(CDbGroupObject& group, GeoPoint2D const& position, double t
             nearest = point;
         }
     }
-    if (nearest)
-        return nearest;
+    return nearest ? nearest : newPoint(group, position);
+}
+
+CDbPointQOR* newPoint(CDbGroupObject& group, GeoPoint2D const& position)
+{
     CDbPointQOR* point = group.groupAddVector(new CDbPointPAT(position.x(), position.y(), CDbPointQOR::TurnPoint));
     point->setGrading(std::vector<GeoPoint2D>(size_t(std::max<short>(group.sizeCount(), 0)), GeoPoint2D()));
     return point;
+}
+
+QListEx<PiecePatPtr> documentPieces(DocumentPat const& document, QListEx<PiecePatPtr> const& pieces)
+{
+    QListEx<PiecePatPtr> result;
+    for (PiecePatPtr const& piece : pieces) {
+        if (piece && document.contains(piece.get()) && !result.contains(piece))
+            result.append(piece);
+    }
+    return result;
 }
 
 } // namespace PieceGeometry
