@@ -5,9 +5,16 @@
 #include <QorCore/QorApplication.h>
 #include <QorCore/QorInit.h>
 #include <QorCore/ToolFactory.h>
+#include <QorImpExp/Exporter.h>
+#include <QorImpExp/ExporterFactory.h>
+#include <QorImpExp/FileFormat.h>
+#include <QorImpExp/Importer.h>
+#include <QorImpExp/ImporterFactory.h>
 #include <Shapebase/DocumentReport.h>
 #include <Shapeview/DocumentView.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QPolygonF>
 #include <QTextStream>
@@ -38,6 +45,11 @@ HostSession::HostSession(QTextStream& out) : m_out(out), m_document(new Document
     addVerb(QStringLiteral("tools"), 0, QStringLiteral("tools"), [this](QStringList const&) { return listTools(); });
     addVerb(QStringLiteral("tool"), 2, QStringLiteral("tool ID SCRIPT"),
             [this](QStringList const& a) { return runTool(a[0], a[1]); });
+    addVerb(QStringLiteral("formats"), 0, QStringLiteral("formats"), [this](QStringList const&) { return listFormats(); });
+    addVerb(QStringLiteral("import"), 2, QStringLiteral("import FORMAT FILE"),
+            [this](QStringList const& a) { return importFile(a[0], a[1]); });
+    addVerb(QStringLiteral("export"), 2, QStringLiteral("export FORMAT FILE"),
+            [this](QStringList const& a) { return exportFile(a[0], a[1]); });
     addVerb(QStringLiteral("undo"), 0, QStringLiteral("undo"), [this](QStringList const&) { return undo(); });
     addVerb(QStringLiteral("redo"), 0, QStringLiteral("redo"), [this](QStringList const&) { return redo(); });
     addVerb(QStringLiteral("summary"), 0, QStringLiteral("summary"), [this](QStringList const&) { return summary(); });
@@ -73,6 +85,10 @@ bool HostSession::loadPlugins(QString const& folder)
         QObject* factory = library->factory();
         if (ToolFactory* tools = qobject_cast<ToolFactory*>(factory))
             m_toolFactories.push_back(tools);
+        else if (ImporterFactory* importers = qobject_cast<ImporterFactory*>(factory))
+            m_importerFactories.push_back(importers);
+        else if (ExporterFactory* exporters = qobject_cast<ExporterFactory*>(factory))
+            m_exporterFactories.push_back(exporters);
     }
     QorInit::instance()->runStage(RunStage2);
     return true;
@@ -150,6 +166,101 @@ bool HostSession::runTool(QString const& id, QString const& scriptFile)
     bool done = script.run(documentView, tool, &error);
     documentView.setCurrentTool(boost::shared_ptr<AbstractTool>());
     return done || fail(error);
+}
+
+namespace {
+void printFormat(QTextStream& out, char const* direction, FileFormat const& format)
+{
+    out << direction << '\t' << format.name << '\t' << format.key << '\t' << format.id << '\t'
+        << QString(format.filter).replace(QLatin1Char('\n'), QStringLiteral(";;")) << '\n';
+}
+} // namespace
+
+bool HostSession::listFormats()
+{
+    for (ImporterFactory* factory : m_importerFactories)
+        for (QString const& name : factory->supportedFormats()) {
+            FileFormat format;
+            if (factory->describeFormat(name, format))
+                printFormat(m_out, "import", format);
+        }
+    for (ExporterFactory* factory : m_exporterFactories)
+        for (QString const& name : factory->supportedFormats()) {
+            FileFormat format;
+            if (factory->describeFormat(name, format))
+                printFormat(m_out, "export", format);
+        }
+    return true;
+}
+
+bool HostSession::importFile(QString const& formatName, QString const& fileName)
+{
+    boost::shared_ptr<Importer> importer;
+    bool known = false;
+    for (ImporterFactory* factory : m_importerFactories) {
+        FileFormat format;
+        known = known || factory->describeFormat(formatName, format);
+        if (!importer)
+            importer = factory->createImporter(formatName);
+    }
+    if (!importer)
+        return fail(known ? QStringLiteral("the format \"%1\" is not imported yet").arg(formatName)
+                          : QStringLiteral("unknown import format \"%1\"").arg(formatName));
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1").arg(fileName));
+    if (!importer->importFile(file, fileName, m_document.get())) {
+        QString reason = importer->errorString();
+        return fail(reason.isEmpty() ? QStringLiteral("could not import %1").arg(fileName) : reason);
+    }
+    return true;
+}
+
+bool HostSession::exportFile(QString const& formatName, QString const& fileName)
+{
+    boost::shared_ptr<Exporter<Document> > exporter;
+    bool known = false;
+    for (ExporterFactory* factory : m_exporterFactories) {
+        FileFormat format;
+        known = known || factory->describeFormat(formatName, format);
+        if (!exporter)
+            exporter = factory->createExporter(formatName);
+    }
+    if (!exporter)
+        return fail(known ? QStringLiteral("the format \"%1\" is not exported yet").arg(formatName)
+                          : QStringLiteral("unknown export format \"%1\"").arg(formatName));
+    if (!exporter->canExport(*m_document))
+        return fail(QStringLiteral("the document cannot be exported as %1").arg(formatName));
+
+    // Exporters that choose their own files get the command line's file name and folder.
+    QorApplication* application = QorApplication::instance();
+    QString absolute = QFileInfo(fileName).absoluteFilePath();
+    application->setSaveFileScript([absolute](QString const&, QString const&, QString const&, int*) { return absolute; });
+    application->setDirectoryScript([absolute](QString const&, QString const&) { return QFileInfo(absolute).absolutePath(); });
+    size_t messagesBefore = application->messages().size();
+    auto reportedError = [&]() {
+        for (size_t i = messagesBefore; i < application->messages().size(); ++i)
+            if (application->messages()[i].kind == QorApplication::Message::Error)
+                return true;
+        return false;
+    };
+
+    if (!exporter->prepare(*m_document))
+        return fail(QStringLiteral("the export as %1 was refused or cancelled").arg(formatName));
+    if (exporter->prompt()) {
+        exporter->exportDocument(*m_document, nullptr, absolute);
+    } else {
+        QFile file(absolute);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return fail(QStringLiteral("cannot write %1: %2").arg(fileName, file.errorString()));
+        exporter->exportDocument(*m_document, &file, absolute);
+        file.close();
+        if (file.error() != QFileDevice::NoError)
+            return fail(QStringLiteral("cannot write %1: %2").arg(fileName, file.errorString()));
+    }
+    if (reportedError())
+        return fail(QStringLiteral("the export as %1 failed").arg(formatName));
+    return true;
 }
 
 bool HostSession::undo()

@@ -17,6 +17,8 @@ class QTextStream;
 namespace QorSystem {
 
 class DocumentView;
+class ExporterFactory;
+class ImporterFactory;
 class ToolFactory;
 
 // The command-line host: loads the plug-ins and runs verbs in order on one document.
@@ -41,6 +43,7 @@ public:
 
     DocumentPatPtr document() const { return m_document; }
     std::vector<ToolFactory*> const& toolFactories() const { return m_toolFactories; }
+    std::vector<ImporterFactory*> const& importerFactories() const { return m_importerFactories; }
     // Fails the current verb with one clear line.
     bool fail(QString const& message);
 
@@ -53,11 +56,16 @@ private:
     bool summary();
     bool dump();
     bool runTool(QString const& id, QString const& scriptFile);
+    bool listFormats();
+    bool importFile(QString const& format, QString const& fileName);
+    bool exportFile(QString const& format, QString const& fileName);
     DocumentView& view();
 
     QTextStream& m_out;
     std::vector<boost::shared_ptr<PluginLibrary> > m_libraries;
     std::vector<ToolFactory*> m_toolFactories;
+    std::vector<ImporterFactory*> m_importerFactories;
+    std::vector<ExporterFactory*> m_exporterFactories;
     std::map<QString, Verb> m_verbs;
     DocumentPatPtr m_document;
     std::unique_ptr<DocumentView> m_view;

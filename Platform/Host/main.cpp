@@ -7,6 +7,8 @@
 #include <QorCore/MessageBoxCloser.h>
 #include <QorCore/QorApplication.h>
 
+#include <QorCore/RuntimeDir.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QTextStream>
@@ -18,7 +20,8 @@ namespace {
 void usage()
 {
     std::cerr << "usage: qorhost [--plugins DIR] VERB [ARGS] [VERB [ARGS] ...]\n"
-                 "verbs: tools, tool ID SCRIPT, undo, redo, summary, dump\n";
+                 "verbs: tools, formats, import FORMAT FILE, export FORMAT FILE, tool ID SCRIPT,\n"
+                 "       undo, redo, summary, dump\n";
 }
 
 bool wantsWindow(QStringList const& arguments)
@@ -35,6 +38,7 @@ int main(int argc, char** argv)
     bool noDisplay = qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty();
     if (qgetenv("QT_QPA_PLATFORM").isEmpty() && (noDisplay || !wantsWindow(arguments)))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QorSystem::ensureRuntimeDir();
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("QorSystem"));
     QCoreApplication::setApplicationName(QStringLiteral("qorhost"));
@@ -56,6 +60,7 @@ int main(int argc, char** argv)
     host->setMainWindow(&mainWindow);
     host->setPluginsDir(pluginDir);
     host->setEchoMessages(true);
+    host->setInteractive(false);
 
     QTextStream out(stdout);
     QorSystem::HostSession session(out);

@@ -22,7 +22,7 @@ RelayBaton::~RelayBaton()
 }
 
 QorApplication::QorApplication()
-    : m_mainWindow(nullptr), m_echoMessages(false), m_codec(nullptr), m_compatSessions(0)
+    : m_mainWindow(nullptr), m_echoMessages(false), m_codec(nullptr), m_compatSessions(0), m_interactive(true)
 {
 }
 

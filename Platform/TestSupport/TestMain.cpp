@@ -2,6 +2,8 @@
 // reset before each test.
 #include <TestSupport/TestEnvironment.h>
 
+#include <QorCore/RuntimeDir.h>
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@ int main(int argc, char** argv)
 {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QorSystem::ensureRuntimeDir();
     QApplication application(argc, argv);
     QorSystem::Testing::TestEnvironment::instance();
     testing::InitGoogleTest(&argc, argv);

@@ -2,13 +2,13 @@
 #include <Shapeview/CommandRecorder.h>
 #include <Shapeview/CreateEllipseCommand.h>
 #include <Shapeview/CreateRectCommand.h>
+#include <TestSupport/DocumentBuilders.h>
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/LineObject.h>
 #include <Shapebase/PatternSelection.h>
-#include <Shapebase/PieceEditor.h>
 
 #include <QUndoStack>
 
@@ -31,18 +31,7 @@ protected:
         doc = boost::make_shared<DocumentPat>();
     }
 
-    PiecePatPtr addSquare(double x, double y)
-    {
-        PiecePatPtr piece = PiecePat::create(*doc, QStringLiteral("Square"), false);
-        QorContourPtr contour = boost::make_shared<QorContour>();
-        contour->addPoint(boost::make_shared<QorPoint>(x, y, QorPoint::PlainPoint));
-        contour->addPoint(boost::make_shared<QorPoint>(x + 10, y, QorPoint::PlainPoint));
-        contour->addPoint(boost::make_shared<QorPoint>(x + 10, y + 10, QorPoint::PlainPoint));
-        contour->addPoint(boost::make_shared<QorPoint>(x, y + 10, QorPoint::PlainPoint));
-        PieceEditor(piece).addContour(contour);
-        doc->updatePiece(piece, true);
-        return piece;
-    }
+    PiecePatPtr addSquare(double x, double y) { return Testing::addSquare(*doc, x, y, 10.0); }
 
     static std::vector<GeoPoint2D> outline(PiecePatPtr const& piece)
     {

@@ -1,4 +1,4 @@
-#include "ToolTesting.h"
+#include "ShapeToolTesting.h"
 
 #include <QorConjoin/LineObject.h>
 #include <QorCore/InfoBox.h>
@@ -45,7 +45,7 @@ TEST_F(ToolCreateEllipseTest, DragDrawsTheShape)
         EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
     }
     stack()->undo();
-    EXPECT_EQ(4, doc->pieces().size());
+    EXPECT_EQ(4, document->pieces().size());
 }
 
 TEST_F(ToolCreateEllipseTest, LiveValuesAndKeys)
@@ -134,24 +134,24 @@ TEST_F(ToolCreateEllipseTest, AltPressBuildsTheTypedShapeOnThePressPoint)
         EXPECT_EQ(QorCursor::ufo().shape(), view->lastCursor().shape());
     }
     EXPECT_EQ(3, stack()->count());
-    EXPECT_EQ(PiecePat::kPatternStyle, doc->pieces()[1]->styleKind());
+    EXPECT_EQ(PiecePat::kPatternStyle, document->pieces()[1]->styleKind());
 }
 
 TEST_F(ToolCreateEllipseTest, AltPressDrawsInternalSegmentsInThePieceUnderTheCentre)
 {
-    PiecePatPtr square = addSquare(GeoPoint2D(0, 0), 10.0);
+    PiecePatPtr square = addSquare(*document, 0, 0, 10.0);
     use("circle");
     answerDialog(QStringLiteral("accept editRadius=2 checkInternal=true"));
     driver->key(Qt::Key_Alt, true);
     driver->press(GeoPoint2D(5, 5));
     ASSERT_EQ(1, stack()->count());
-    ASSERT_EQ(1, doc->pieces().size());
-    QList<LineObject*> lines = doc->pieces()[0]->group()->lines();
+    ASSERT_EQ(1, document->pieces().size());
+    QList<LineObject*> lines = document->pieces()[0]->group()->lines();
     ASSERT_EQ(4, lines.size());
     for (LineObject* line : lines)
         EXPECT_NE(nullptr, line->getCurve());
     stack()->undo();
-    EXPECT_EQ(square, doc->pieces()[0]);
+    EXPECT_EQ(square, document->pieces()[0]);
     EXPECT_TRUE(square->group()->lines().isEmpty());
 }
 

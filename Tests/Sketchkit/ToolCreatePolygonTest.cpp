@@ -1,4 +1,4 @@
-#include "ToolTesting.h"
+#include "ShapeToolTesting.h"
 
 #include <QorCore/InfoBox.h>
 
@@ -31,7 +31,7 @@ TEST_F(ToolCreatePolygonTest, ThreeClicksAndReturnMakeOnePieceOfThreeUndoableVer
 
     EXPECT_EQ(3, CommandRecorder::instance()->count(kCreate));
     ASSERT_EQ(3, stack()->count());
-    ASSERT_EQ(1, doc->pieces().size());
+    ASSERT_EQ(1, document->pieces().size());
     std::vector<GeoPoint2D> vertices = outline(lastPiece());
     ASSERT_EQ(3u, vertices.size());
     for (size_t i = 0; i < 3; ++i)
@@ -43,14 +43,14 @@ TEST_F(ToolCreatePolygonTest, ThreeClicksAndReturnMakeOnePieceOfThreeUndoableVer
     EXPECT_EQ(2u, outline(lastPiece()).size());
     stack()->undo();
     stack()->undo();
-    EXPECT_TRUE(doc->pieces().isEmpty());
+    EXPECT_TRUE(document->pieces().isEmpty());
     stack()->redo();
     stack()->redo();
     stack()->redo();
     EXPECT_EQ(3u, outline(lastPiece()).size());
 
     driver->click(GeoPoint2D(10, 10));
-    EXPECT_EQ(2, doc->pieces().size()) << "after Return the next press starts a new polygon";
+    EXPECT_EQ(2, document->pieces().size()) << "after Return the next press starts a new polygon";
 }
 
 TEST_F(ToolCreatePolygonTest, ReleasesAndPressesWithoutAMoveAddNothing)
@@ -67,7 +67,7 @@ TEST_F(ToolCreatePolygonTest, ReleasesAndPressesWithoutAMoveAddNothing)
 
 TEST_F(ToolCreatePolygonTest, OnlyTheFirstVertexSnapsToThePattern)
 {
-    addSquare(GeoPoint2D(10, 10), 10.0);
+    addSquare(*document, 10, 10, 10.0);
     use("polygon");
     driver->click(GeoPoint2D(10.2, 10.2));
     driver->move(GeoPoint2D(19.8, 10.2));

@@ -1,4 +1,4 @@
-#include "ToolTesting.h"
+#include "ShapeToolTesting.h"
 
 #include <QorConjoin/LineObject.h>
 #include <QorCore/InfoBox.h>
@@ -52,20 +52,20 @@ TEST_F(ToolCreateRectangleTest, DragDrawsTheRectangleAndUndoRemovesIt)
         EXPECT_FALSE(GetInfoBox()->isShown(kWidthField));
         EXPECT_EQ(QorCursor::ufo().shape(), view->lastCursor().shape()) << "idle again";
     }
-    EXPECT_EQ(6, doc->pieces().size());
+    EXPECT_EQ(6, document->pieces().size());
     stack()->undo();
-    EXPECT_EQ(5, doc->pieces().size());
+    EXPECT_EQ(5, document->pieces().size());
     stack()->redo();
-    EXPECT_EQ(6, doc->pieces().size());
+    EXPECT_EQ(6, document->pieces().size());
 }
 
 TEST_F(ToolCreateRectangleTest, GridStepsTheSizeNotTheSnappedCorner)
 {
-    addSquare(GeoPoint2D(0.25, 0.25), 1.0);
+    addSquare(*document, 0.25, 0.25, 1.0);
     DocumentView::setSnapToGrid(true);
     use("rect");
     driver->drag(GeoPoint2D(0.3, 0.3), GeoPoint2D(3.1, 2.1));
-    ASSERT_EQ(2, doc->pieces().size());
+    ASSERT_EQ(2, document->pieces().size());
     expectBounds(outlineBounds(lastPiece()), 0.25, 0.25, 3.25, 2.25, 1e-9);
 }
 
@@ -143,11 +143,11 @@ TEST_F(ToolCreateRectangleTest, AltPressBuildsTheTypedRectangle)
     GeoPoint2D p = onPixel(GeoPoint2D(1, 1));
     for (DialogCase const& c : cases) {
         SCOPED_TRACE(c.name);
-        int before = doc->pieces().size();
+        int before = document->pieces().size();
         answerDialog(QString::fromLatin1(c.answer));
         driver->key(Qt::Key_Alt, true);
         driver->press(GeoPoint2D(1, 1), Qt::RightButton);
-        ASSERT_EQ(before + c.pieces, doc->pieces().size());
+        ASSERT_EQ(before + c.pieces, document->pieces().size());
         if (c.pieces) {
             EXPECT_EQ(c.style, lastPiece()->styleKind());
             expectBounds(outlineBounds(lastPiece()), p.x(), p.y() - 2, p.x() + 4, p.y(), 1e-9);
@@ -180,8 +180,8 @@ TEST_F(ToolCreateRectangleTest, DialogStartsWithThePreviewSize)
 
 TEST_F(ToolCreateRectangleTest, AltPressDrawsInternalLinesInTheSelectedPieces)
 {
-    PiecePatPtr first = addSquare(GeoPoint2D(0, 0), 10.0);
-    PiecePatPtr second = addSquare(GeoPoint2D(20, 0), 10.0);
+    PiecePatPtr first = addSquare(*document, 0, 0, 10.0);
+    PiecePatPtr second = addSquare(*document, 20, 0, 10.0);
     PatternSelection::setGroupSelection(first, true, false);
     PatternSelection::setGroupSelection(second, true, false);
     use("rect");
@@ -190,9 +190,9 @@ TEST_F(ToolCreateRectangleTest, AltPressDrawsInternalLinesInTheSelectedPieces)
     driver->press(GeoPoint2D(5, 5));
 
     ASSERT_EQ(1, stack()->count());
-    ASSERT_EQ(2, doc->pieces().size());
+    ASSERT_EQ(2, document->pieces().size());
     GeoPoint2D p = onPixel(GeoPoint2D(5, 5));
-    for (PiecePatPtr const& piece : doc->pieces()) {
+    for (PiecePatPtr const& piece : document->pieces()) {
         QList<LineObject*> lines = piece->group()->lines();
         ASSERT_EQ(4, lines.size());
         GeoRectangle bounds;
@@ -204,7 +204,7 @@ TEST_F(ToolCreateRectangleTest, AltPressDrawsInternalLinesInTheSelectedPieces)
     EXPECT_TRUE(CommandRecorder::instance()->calls().last().arguments.contains(QStringLiteral("pieces view 0")))
         << "internal lines make no piece";
     stack()->undo();
-    for (PiecePatPtr const& piece : doc->pieces())
+    for (PiecePatPtr const& piece : document->pieces())
         EXPECT_TRUE(piece->group()->lines().isEmpty());
 }
 

@@ -71,6 +71,11 @@ public:
     QString pluginsDir() const { return m_pluginsDir; }
     void setPluginsDir(QString const& dir) { m_pluginsDir = dir; }
 
+    // False when no person is there to answer (the command-line host): plug-ins then take
+    // saved or default options instead of opening a dialog (ours).
+    bool isInteractive() const { return m_interactive; }
+    void setInteractive(bool interactive) { m_interactive = interactive; }
+
     boost::shared_ptr<Document> currentDocument() const { return m_currentDocument; }
     void setCurrentDocument(boost::shared_ptr<Document> const& doc) { m_currentDocument = doc; }
 
@@ -88,6 +93,7 @@ private:
     int m_compatSessions;
     QString m_pluginsDir;
     boost::shared_ptr<Document> m_currentDocument;
+    bool m_interactive;
 };
 
 } // namespace QorSystem
