@@ -2,6 +2,7 @@
 
 #include <QorCore/QorLocale.h>
 #include <QorCore/Utility.h>
+#include <QorGeo/GeoPoint2D.h>
 #include <Shapeview/DocumentView.h>
 
 #include <climits>
@@ -29,6 +30,13 @@ inline double round(double value, double step)
     if (!(std::fabs(steps) < double(INT_MAX)))
         return value;
     return roundToNearest(steps) * step;
+}
+
+// Each coordinate as a whole number of steps of the view's grid.
+inline GeoPoint2D round(GeoPoint2D const& point)
+{
+    double gridStep = step();
+    return GeoPoint2D(round(point.x(), gridStep), round(point.y(), gridStep));
 }
 } // namespace GridStep
 
