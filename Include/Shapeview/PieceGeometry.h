@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QorCore/QListEx.h>
 #include <QorGeo/GeoPoint2D.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/PiecePat.h>
@@ -25,6 +26,12 @@ CDbPointQOR* pointAt(CDbGroupObject& group, GeoPoint2D const& position, double t
 // points follow the quadratic through the control point; otherwise they lie at `inner`.
 LineObject* addCurvedLine(CDbGroupObject& group, GeoPoint2D const& first, GeoPoint2D const& control,
                           GeoPoint2D const& last, std::vector<GeoPoint2D> const& inner, double tolerance);
+// A new point of the group at a position (a turn point unless said), graded with zero
+// offsets in its sizes.
+CDbPointQOR* newPoint(CDbGroupObject& group, GeoPoint2D const& position, int type = 1);
+// The pieces of the list that are in the document, each once, in list order; empty entries
+// are skipped.
+QListEx<PiecePatPtr> documentPieces(DocumentPat const& document, QListEx<PiecePatPtr> const& pieces);
 } // namespace PieceGeometry
 
 } // namespace QorSystem

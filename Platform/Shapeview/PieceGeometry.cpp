@@ -28,14 +28,12 @@ PiecePatPtr newPiece(DocumentPat const& document, QString const& name)
     return piece;
 }
 
-namespace {
 CDbPointQOR* newPoint(CDbGroupObject& group, GeoPoint2D const& position, int type)
 {
     CDbPointQOR* point = group.groupAddVector(new CDbPointPAT(position.x(), position.y(), type));
     point->setGrading(std::vector<GeoPoint2D>(size_t(std::max<short>(group.sizeCount(), 0)), GeoPoint2D()));
     return point;
 }
-} // namespace
 
 CDbPointQOR* pointAt(CDbGroupObject& group, GeoPoint2D const& position, double tolerance)
 {
@@ -72,6 +70,16 @@ LineObject* addCurvedLine(CDbGroupObject& group, GeoPoint2D const& first, GeoPoi
     curve->setGenerated(generated);
     curve->recalculatesCurve(true, nullptr);
     return group.addLine(new LineObject(start, end, LineObject::InternalLine, curve));
+}
+
+QListEx<PiecePatPtr> documentPieces(DocumentPat const& document, QListEx<PiecePatPtr> const& pieces)
+{
+    QListEx<PiecePatPtr> result;
+    for (PiecePatPtr const& piece : pieces) {
+        if (piece && document.contains(piece.get()) && !result.contains(piece))
+            result.append(piece);
+    }
+    return result;
 }
 
 } // namespace PieceGeometry

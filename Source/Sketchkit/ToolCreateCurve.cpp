@@ -1,5 +1,7 @@
 #include "ToolCreateCurve.h"
 
+#include "GridStep.h"
+
 #include "QorToolFactory.h"
 
 #include "Dialog/ui_Translation.h"
@@ -54,22 +56,6 @@ const int kMoveAfterFirstPress = 1;
 const int kOtherMove = 3;
 const double kZero = 1e-12;
 const QorLocale::Options kFormat(QorLocale::WithSymbol);
-
-// The grid step in centimetres, or 0 when the grid has no usable size.
-double gridStep()
-{
-    double step = QorLocale().lengthUnit().toCentimeter(DocumentView::gridSize());
-    return step > 0.0 ? step : 0.0;
-}
-
-// Each coordinate rounded to whole grid steps (unchanged without a usable grid).
-GeoPoint2D gridRounded(GeoPoint2D const& offset)
-{
-    double step = gridStep();
-    if (step <= 0.0)
-        return offset;
-    return GeoPoint2D(roundToNearest(offset.x() / step) * step, roundToNearest(offset.y() / step) * step);
-}
 
 // The points whose ends must differ for a click to count: with up to three points all of
 // them, with more the last two, preceded by the third-last when the count is odd.
@@ -325,7 +311,7 @@ void ToolCreateCurve::pointDrag(QMouseEvent* event)
 {
     GeoPoint2D m(m_view->mapToScene(event->pos()));
     if (DocumentView::snapToGrid())
-        m = m_dragStart + gridRounded(m - m_dragStart);
+        m = m_dragStart + GridStep::round(m - m_dragStart);
     GeoPoint2D t = m - m_dragLast;
     m_dragTotal += t;
     GeoPoint2D previous = m_dragLast;
@@ -354,7 +340,7 @@ void ToolCreateCurve::reshapingDrag(DocumentView* view, QMouseEvent* event)
     GeoPoint2D m(view->mapToScene(event->pos()));
     GeoPoint2D o = m - m_reshapingPoint;
     if (DocumentView::snapToGrid())
-        o = gridRounded(o);
+        o = GridStep::round(o);
     double a = 0.0;
     double b = 0.0;
     m_reshaper->addOffset(o, a, b);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace QorSystem;
 
 namespace {
@@ -90,5 +92,47 @@ TEST(Host, FailuresSayOneLineAndExitNonZero)
         HostRun run = host(c.arguments);
         EXPECT_NE(0, run.exitCode);
         EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+    }
+}
+
+TEST(Host, ReplaysEachShapeToolScript)
+{
+    struct Case
+    {
+        char const* tool;
+        char const* script;
+        std::vector<int> outlinePoints; // per piece of the summary
+    };
+    // Each draws one shape by hand and one through its dialog (a circle and an ellipse have
+    // four curves of eight spans).
+    Case const cases[] = {
+        {"rect",
+         "press 0 0\nmove 5 3\nrelease 5 3\n"
+         "key Alt down\ndialog accept editWidth=4 editHeight=4 checkPieces=true\npress 10 10\nkey Alt up\n",
+         {4, 4}},
+        {"ellipse",
+         "press 0 0\nmove 3 2\nrelease 3 2\n"
+         "key Alt down\ndialog accept checkHalf=true editWidth=3 editHeight=2 editAngle=30\npress 10 10\n",
+         {32, 32}},
+        {"circle",
+         "press 0 0\nrelease 0 0\nmove 2 0\npress 2 0\nrelease 2 0\n"
+         "key Alt down\ndialog accept editDiameter=6\npress 10 10\n",
+         {32, 32}},
+        {"polygon",
+         "press 0 0\nrelease 0 0\nmove 4 0\npress 4 0\nrelease 4 0\nmove 4 3\npress 4 3\nrelease 4 3\n"
+         "key Return down\nundo\nredo\n",
+         {3}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.tool);
+        QTemporaryDir dir;
+        HostRun run = host({QStringLiteral("tool"), QString::fromLatin1(c.tool), writeScript(dir, c.script),
+                            QStringLiteral("summary")});
+        ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
+        QJsonObject summary = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        std::vector<int> points;
+        for (QJsonValue const& piece : summary.value(QStringLiteral("pieces")).toArray())
+            points.push_back(piece.toObject().value(QStringLiteral("points")).toInt());
+        EXPECT_EQ(c.outlinePoints, points);
     }
 }
