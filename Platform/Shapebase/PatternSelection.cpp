@@ -99,8 +99,12 @@ boost::shared_ptr<PatternSelection> PatternSelection::pickAt(DocumentPatPtr cons
         }
     }
     if (best.kind == NothingPicked) {
+        // Plan pieces are picked by their points and edges only: a click inside one falls
+        // on the plan itself (where the pointer tool's lasso starts).
         for (PiecePatPtr const& piece : pieces) {
             GabaritObject* contour = piece->group()->getFirstGabarit();
+            if (piece->styleKind() == PiecePat::kPlanStyle)
+                continue;
             if (contour && contour->isInPolygon(&at)) {
                 best = Picked();
                 best.piece = piece;

@@ -376,6 +376,20 @@ TEST_F(SelectToolTest, DoubleClickOutsideAnyPieceStartsNoLasso)
     EXPECT_EQ(Qt::ArrowCursor, view->lastCursor().shape());
 }
 
+TEST_F(SelectToolTest, DoubleClickInsideAPlanPieceStartsTheLasso)
+{
+    // The model's own pick: inside a plan piece nothing is picked, so the lasso starts there;
+    // inside a pattern piece the piece is picked and the double click selects.
+    square->setStyleKind(PiecePat::kPlanStyle);
+    driver->doubleClick(GeoPoint2D(5.0, 5.0));
+    EXPECT_TRUE(tool->running());
+    tool->stop();
+    square->setStyleKind(PiecePat::kPatternStyle);
+    driver->doubleClick(GeoPoint2D(5.0, 5.0));
+    driver->release(GeoPoint2D(5.0, 5.0));
+    EXPECT_FALSE(tool->running());
+}
+
 TEST_F(SelectToolTest, LassoSelectsWhatItEnclosesAndItsRightClickAsksForThePiece)
 {
     // A piece with a notch, so that one of its corners lies inside its bounds.
