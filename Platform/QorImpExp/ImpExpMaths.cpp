@@ -247,11 +247,14 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
     QorContourPtr contour(new QorContour);
     if (points.empty())
         return contour;
-    bool closed = points.size() > 2 && isSamePos(points.front(), points.back(), kJoinTolerance);
-    if (closed) {
+    // Closed: the last point repeats the first, or one chain is flagged closed (DXF flag 1).
+    bool repeats = points.size() > 2 && isSamePos(points.front(), points.back(), kJoinTolerance);
+    bool flagged = points.size() > 2 && chains.size() == 1 && chains.front().flags > 0 && (chains.front().flags & 1);
+    if (repeats || flagged) {
         // The ring starts at a point that is no curve point, so that no run of curve
         // points wraps round its start.
-        points.pop_back();
+        if (repeats)
+            points.pop_back();
         auto anchor = std::find_if(points.begin(), points.end(), isAnchor);
         if (anchor == points.end())
             points.front().type = Point::TurnPoint;

@@ -148,6 +148,14 @@ int indexOf(std::vector<std::string> const& sizes, std::string const& name)
     return found == sizes.end() ? -1 : int(found - sizes.begin());
 }
 
+// Files a polyline under the next number of its map. Keys count within the block, so that
+// the same line of every size of a piece has the same key; the order of the file is kept.
+void file(PattDXFMaths const& maths, std::map<int, Polyline>& lines, Polyline polyline)
+{
+    polyline.number = lines.empty() ? 0 : lines.rbegin()->first + 1;
+    maths.addToPolylineMap(lines, polyline);
+}
+
 bool namesPiece(Text const& text)
 {
     return QString::fromLatin1(text.value.c_str()).contains(QLatin1String("Piece Name"), Qt::CaseInsensitive);
@@ -347,7 +355,7 @@ void AAMAProcessor::readBlock(Block const& block, PattDxfPiece& piece) const
     for (Line const& line : block.lines) {
         switch (line.layer) {
         case Boundary:
-            maths.addToPolylineMap(piece.boundary, twoPointPolyline(line));
+            file(maths, piece.boundary, twoPointPolyline(line));
             break;
         case GradeReference:
             piece.gradeReferenceLine = line;
@@ -359,10 +367,10 @@ void AAMAProcessor::readBlock(Block const& block, PattDxfPiece& piece) const
             if (std::fabs(piece.grainAngle) <= 1e-12)
                 piece.grainAngle = std::atan2(line.end.y - line.start.y, line.end.x - line.start.x);
             else
-                maths.addToPolylineMap(piece.internalLines, twoPointPolyline(line));
+                file(maths, piece.internalLines, twoPointPolyline(line));
             break;
         case SewLines:
-            maths.addToPolylineMap(piece.sewLines, twoPointPolyline(line));
+            file(maths, piece.sewLines, twoPointPolyline(line));
             break;
         case BoundaryCurve:
         case InternalCurve:
@@ -371,14 +379,14 @@ void AAMAProcessor::readBlock(Block const& block, PattDxfPiece& piece) const
         case Ignored:
             break;
         default:
-            maths.addToPolylineMap(piece.internalLines, twoPointPolyline(line));
+            file(maths, piece.internalLines, twoPointPolyline(line));
             break;
         }
     }
     for (Polyline const& polyline : block.polylines) {
         switch (polyline.layer) {
         case Boundary:
-            maths.addToPolylineMap(piece.boundary, polyline);
+            file(maths, piece.boundary, polyline);
             break;
         case GradeReference:
         case GrainLine:
@@ -386,10 +394,10 @@ void AAMAProcessor::readBlock(Block const& block, PattDxfPiece& piece) const
             break;
         case InternalLines:
             if (!maths.isOverLine(polyline, piece.boundary))
-                maths.addToPolylineMap(piece.internalLines, closedIfFlagged(polyline));
+                file(maths, piece.internalLines, closedIfFlagged(polyline));
             break;
         case SewLines:
-            maths.addToPolylineMap(piece.sewLines, closedIfFlagged(polyline));
+            file(maths, piece.sewLines, closedIfFlagged(polyline));
             break;
         case BoundaryCurve: {
             Polyline curve = polyline;
@@ -408,7 +416,7 @@ void AAMAProcessor::readBlock(Block const& block, PattDxfPiece& piece) const
             break;
         }
         default: // the mirror line's layer and any other
-            maths.addToPolylineMap(piece.internalLines, closedIfFlagged(polyline));
+            file(maths, piece.internalLines, closedIfFlagged(polyline));
             break;
         }
     }
