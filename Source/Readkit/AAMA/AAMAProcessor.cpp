@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace QorSystem {
@@ -466,9 +468,9 @@ bool AAMAProcessor::buildDocument(Document* target)
             graded = maths.setPointOffset(sized, rules.baseSizeName(), rules, base);
         }
         if (graded) {
-            result.push_back(base);
+            result.push_back(std::move(base));
         } else {
-            result.insert(result.end(), group.begin(), group.end());
+            std::move(group.begin(), group.end(), std::back_inserter(result));
             allGraded = false;
         }
         group.clear();
@@ -498,7 +500,7 @@ bool AAMAProcessor::buildDocument(Document* target)
                     completeGroup();
                 if (index == baseIndex)
                     groupBase = int(group.size());
-                group.push_back(piece);
+                group.push_back(std::move(piece));
                 lastIndex = index;
             } else if (fromFile) {
                 dealPointGrand(piece.boundary, piece.sewLines);
@@ -507,9 +509,9 @@ bool AAMAProcessor::buildDocument(Document* target)
                 std::vector<Polyline> singles(1, single);
                 setPointGrand(rules, singles, ImpExpNone);
                 piece.internalPoints = singles.front().vertices;
-                result.push_back(piece);
+                result.push_back(std::move(piece));
             } else {
-                result.push_back(piece);
+                result.push_back(std::move(piece));
             }
         }
     }
@@ -530,7 +532,7 @@ bool AAMAProcessor::buildDocument(Document* target)
     GradingNest const previous = document->gradingNest();
     document->setGradingNest(rules.gradingNest());
     try {
-        maths.addPieces(*document, rules, result, m_codec, m_options->importSewingLine(), m_options->points(),
+        maths.addPieces(*document, rules, std::move(result), m_codec, m_options->importSewingLine(), m_options->points(),
                         m_factor);
     } catch (...) {
         document->setGradingNest(previous);
