@@ -382,3 +382,40 @@ TEST(AAMABuild, RuleFileGradesByRuleNumber)
     EXPECT_EQ(GeoPoint2D(1, 0), ring[1]->delta(t_0_Based(2)));
     EXPECT_EQ(GeoPoint2D(-1, -2), ring[2]->delta(t_0_Based(0)));
 }
+
+TEST(AAMABuild, PiecesThatCannotBeGradedComeAsDrawn)
+{
+    // A: its L size lacks the internal line of the base size. B: no base-size block at all.
+    AAMADrawing drawing;
+    struct Block
+    {
+        QByteArray name;
+        QByteArray size;
+        bool internalLine;
+    };
+    Block const blocks[] = {{"A_S", "S", false}, {"A_M", "M", true}, {"A_L", "L", false},
+                            {"B_S", "S", false}, {"B_L", "L", false}};
+    double x = 0.0;
+    for (Block const& block : blocks) {
+        drawing.block(block.name).rectangle(x, 0, 10, 20).point(4, x + 10, 0).line(5, x, -2, x, -1);
+        if (block.internalLine)
+            drawing.line(8, x + 2, 5, x + 8, 5);
+        drawing.text(1, x + 1, 1, "SIZE: " + block.size).text(1, x + 1, 2, "PIECE NAME: " + block.name).endBlock();
+        x += 30.0;
+    }
+    setAAMAOptions();
+    MessageBoxCloser::instance()->clear();
+    DocumentPat document;
+    ASSERT_TRUE(importAAMA(drawing.bytes({"SAMPLE SIZE: M"}), document));
+    ASSERT_EQ(1u, MessageBoxCloser::instance()->boxes().size());
+    EXPECT_EQ(QStringLiteral("Some piece could not import grading.\n"), MessageBoxCloser::instance()->boxes().front().text);
+    QJsonObject pieces = piecesByName(summary(document));
+    ASSERT_EQ(5, pieces.size());
+    for (Block const& block : blocks) {
+        SCOPED_TRACE(block.name.toStdString());
+        QJsonObject piece = pieces.value(QString::fromLatin1(block.name)).toObject();
+        EXPECT_EQ(1, piece.value(QStringLiteral("notches")).toInt()) << "each size keeps its notch";
+        EXPECT_EQ(block.internalLine ? 1 : 0, piece.value(QStringLiteral("internalLines")).toInt());
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
