@@ -85,7 +85,11 @@ TEST(Host, FailuresSayOneLineAndExitNonZero)
          "script line 1"},
         {"nothing to undo", {QStringLiteral("undo")}, "nothing to undo"},
         {"missing file", {QStringLiteral("import"), QStringLiteral("DXF-AAMA"), dir.filePath(QStringLiteral("none.dxf"))},
-         "DXF-AAMA"},
+         "cannot read"},
+        {"format not imported", {QStringLiteral("import"), QStringLiteral("Frame"), dir.filePath(QStringLiteral("x.txt"))},
+         "is not imported yet"},
+        {"unknown format", {QStringLiteral("import"), QStringLiteral("Nope"), dir.filePath(QStringLiteral("x.txt"))},
+         "unknown import format"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
