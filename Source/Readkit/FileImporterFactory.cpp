@@ -1,6 +1,7 @@
 #include "FileImporterFactory.h"
 
 #include "AAMA/AAMAProcessor.h"
+#include "ASTM/ASTMProcessor.h"
 
 #include <QorImpExp/DXFImporter.h>
 
@@ -42,7 +43,7 @@ FormatEntry const kFormats[] = {
      QT_TRANSLATE_NOOP("QorSystem::DXFImporter", "DXF AAMA File (*.dxf *.aam)%1DXF File (*.dxf)%1DXF AAMA File (*.aam)%1"),
      "QorSystem::DXFImporter", "dxf_aama", 50, true, &createDXFImporter<Import::AAMAProcessor>},
     {"DXF-ASTM", QT_TRANSLATE_NOOP("QorSystem::DXFImporter", "DXF-ASTM (*.dxf)"), "QorSystem::DXFImporter", "dxf_astm",
-     51, true, nullptr},
+     51, true, &createDXFImporter<Import::ASTMProcessor>},
     {"DXF-TIIP", QT_TRANSLATE_NOOP("QorSystem::DXFImporter", "DXF-TIIP (*.dxf)"), "QorSystem::DXFImporter", "dxf_tiip",
      52, true, nullptr},
     {"DXF-Basic", QT_TRANSLATE_NOOP("QorSystem::DXFImporter", "DXF-Basic (*.dxf)"), "QorSystem::DXFImporter",

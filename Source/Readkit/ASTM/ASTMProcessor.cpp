@@ -1,0 +1,737 @@
+#include "ASTM/ASTMProcessor.h"
+
+#include "Dialog/DXFOptionsWidget.h"
+#include "PattDXFMaths.h"
+
+#include <QorCore/AssertionError.h>
+#include <QorCore/InfoBox.h>
+#include <QorCore/QorApplication.h>
+#include <QorImpExp/ImportWarning.h>
+#include <QorImpExp/RuleTable.h>
+#include <Shapebase/DocumentPat.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTextCodec>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <map>
+#include <utility>
+
+namespace QorSystem {
+namespace Import {
+
+char const* const ASTMProcessor::kOptionsKey = "astm_import_options";
+
+namespace {
+
+// Every position comparison of the parse, in file units.
+const double kTolerance = 0.0001;
+const unsigned kProgressField = 0x80000;
+
+// Centimetres per file unit: inch, centimetre, millimetre, 1/32 inch.
+const double kUnitFactors[] = {2.5396825396825, 1.0, 0.1, 0.07936507936507813};
+
+enum Layer {
+    Boundary = 1,
+    TurnPoints = 2,
+    CurvePoints = 3,
+    GradeReference = 5,
+    MirrorLine = 6,
+    GrainLine = 7,
+    InternalLines = 8,
+    CutOuts = 11,
+    DrillHoles = 13,
+    SewLines = 14,
+    Annotation = 15,
+    BoundaryCurve = 84,
+    InternalCurve = 85,
+    CutOutCurve = 86,
+    SewCurve = 87,
+    Ignored = 100
+};
+
+bool isNotch(int layer)
+{
+    return layer == 4 || (layer >= 80 && layer <= 83);
+}
+
+// A quality validation curve.
+bool isValidLine(Polyline const& polyline)
+{
+    return polyline.layer >= BoundaryCurve && polyline.layer <= SewCurve;
+}
+
+void takeNotch(Point& vertex, Point const& notch)
+{
+    vertex.attr1 = notch.attr1;
+    vertex.attr3 = notch.attr3;
+    vertex.notchAngle = notch.notchAngle;
+    vertex.attrFlag = notch.attrFlag;
+    vertex.type = Point::Notch;
+}
+
+// Makes notches of the vertices and line ends on `layer` at the notch's position.
+bool dealNotch(std::list<Polyline>* polylines, std::list<Line>* lines, Point const& notch, int layer,
+               double tolerance)
+{
+    bool marked = false;
+    auto mark = [&](Point& point) {
+        if (isSamePos(point, notch, tolerance)) {
+            takeNotch(point, notch);
+            marked = true;
+        }
+    };
+    if (polylines)
+        for (Polyline& polyline : *polylines)
+            if (polyline.layer == layer)
+                std::for_each(polyline.vertices.begin(), polyline.vertices.end(), mark);
+    if (lines)
+        for (Line& line : *lines)
+            if (line.layer == layer) {
+                mark(line.start);
+                mark(line.end);
+            }
+    return marked;
+}
+
+void takeRule(Point& point, Point const& identifier, double tolerance)
+{
+    if (!isSamePos(point, identifier, tolerance))
+        return;
+    if (point.tag == identifier.tag)
+        point.flag = true;
+    else
+        point.tag = identifier.tag;
+}
+
+// Hands the identifier's grade rule to the last polyline's vertices, the last line's ends,
+// the points and the kept points at its position, whatever their layer.
+void dealGradeRuleIdentifier(std::list<Polyline>* polylines, std::list<Line>* lines, std::list<Point>* keptPoints,
+                             std::list<Point>* points, Point const& identifier, double tolerance)
+{
+    if (polylines && !polylines->empty())
+        for (Point& vertex : polylines->back().vertices)
+            takeRule(vertex, identifier, tolerance);
+    if (lines && !lines->empty()) {
+        takeRule(lines->back().start, identifier, tolerance);
+        takeRule(lines->back().end, identifier, tolerance);
+    }
+    if (points)
+        for (Point& point : *points)
+            takeRule(point, identifier, tolerance);
+    if (keptPoints)
+        for (Point& point : *keptPoints)
+            takeRule(point, identifier, tolerance);
+}
+
+int validatedLayer(int layer)
+{
+    switch (layer) {
+    case BoundaryCurve: return Boundary;
+    case InternalCurve: return InternalLines;
+    case CutOutCurve: return CutOuts;
+    case SewCurve: return SewLines;
+    default: return layer;
+    }
+}
+
+QString compatDecoded(std::string const& text)
+{
+    QTextCodec* codec = QorApplication::instance()->codecForCompat();
+    return codec ? codec->toUnicode(text.c_str()) : QString::fromLatin1(text.c_str());
+}
+
+QorText pieceText(Text const& text)
+{
+    QorText result;
+    result.x = text.x;
+    result.y = text.y;
+    result.height = text.height;
+    result.rotation = text.rotation;
+    result.text = compatDecoded(text.value);
+    result.style = compatDecoded(text.style);
+    return result;
+}
+
+Polyline twoPointPolyline(Line const& line)
+{
+    Polyline polyline;
+    polyline.layer = 0;
+    polyline.number = line.number;
+    polyline.flags = -1;
+    polyline.vertices.push_back(line.start);
+    polyline.vertices.push_back(line.end);
+    return polyline;
+}
+
+// A closed polyline ends on its first vertex.
+Polyline closedIfFlagged(Polyline polyline)
+{
+    if (polyline.flags == 1 && !polyline.vertices.empty()
+        && !isSamePos(polyline.vertices.back(), polyline.vertices.front(), 1e-12))
+        polyline.vertices.push_back(polyline.vertices.front());
+    return polyline;
+}
+
+// Files a polyline under the next number of its map. Keys count within the block, so that
+// the same line of every size of a piece has the same key; the order of the file is kept.
+void file(PattDXFMaths const& maths, std::map<int, Polyline>& lines, Polyline polyline)
+{
+    polyline.number = lines.empty() ? 0 : lines.rbegin()->first + 1;
+    maths.addToPolylineMap(lines, polyline);
+}
+
+int indexOf(std::vector<std::string> const& sizes, std::string const& name)
+{
+    auto found = std::find(sizes.begin(), sizes.end(), name);
+    return found == sizes.end() ? -1 : int(found - sizes.begin());
+}
+
+std::string trimmedBytes(std::string const& text)
+{
+    return QByteArray::fromStdString(text).trimmed().toStdString();
+}
+
+} // namespace
+
+std::vector<Polyline> G_QualityValidationCurve(std::vector<Polyline> base, std::vector<Polyline> curves,
+                                               double tolerance)
+{
+    if (base.empty()) {
+        for (Polyline& curve : curves)
+            curve.layer = validatedLayer(curve.layer);
+        return curves;
+    }
+    if (base.size() == curves.size()) {
+        for (std::size_t i = 0; i < base.size(); ++i) {
+            // The curve runs on through the polyline's ends: they lose their turn or curve
+            // mark, but a notch or a drill hole stays what it is.
+            Polyline reference = base[i];
+            if (!reference.vertices.empty())
+                for (Point* end : {&reference.vertices.front(), &reference.vertices.back()})
+                    if (end->type != Point::Notch && end->type != Point::DrillHole)
+                        end->type = Point::PlainPoint;
+            PattDXFMaths::qualityValidationCurve(reference, curves[i], tolerance);
+        }
+        return curves;
+    }
+
+    std::map<int, Polyline> byNumber;
+    for (Polyline const& curve : curves)
+        byNumber[curve.number] = curve;
+    std::vector<Polyline> result;
+    int lastUsed = -1;
+    for (Polyline const& polyline : base) {
+        std::vector<int> candidates;
+        if (!polyline.vertices.empty())
+            for (auto const& entry : byNumber)
+                if (!entry.second.vertices.empty()
+                    && isSamePos(entry.second.vertices.front(), polyline.vertices.front(), tolerance))
+                    candidates.push_back(entry.first);
+        int chosen = -1;
+        bool found = false;
+        if (candidates.size() == 1) {
+            chosen = candidates.front();
+            found = true;
+        } else {
+            for (int candidate : candidates)
+                if (candidate > lastUsed && candidate > polyline.number) {
+                    chosen = candidate;
+                    found = true;
+                    break;
+                }
+        }
+        if (!found) {
+            result.push_back(polyline);
+            continue;
+        }
+        Polyline curve = byNumber[chosen];
+        PattDXFMaths::qualityValidationCurve(polyline, curve, tolerance);
+        result.push_back(curve);
+        lastUsed = chosen;
+    }
+    return result;
+}
+
+void G_DeleteSamePointInLine(std::vector<Polyline>& polylines, double tolerance)
+{
+    for (Polyline& polyline : polylines) {
+        if (polyline.vertices.empty())
+            continue;
+        Point previous = polyline.vertices.front();
+        for (auto vertex = std::next(polyline.vertices.begin()); vertex != polyline.vertices.end();) {
+            bool repeats = isSamePos(*vertex, previous, tolerance);
+            previous = *vertex;
+            vertex = repeats ? polyline.vertices.erase(vertex) : std::next(vertex);
+        }
+    }
+}
+
+void validateBlock(Block& block, double tolerance)
+{
+    // The base layers with their validation layers, in the order the block gets them back.
+    static const std::pair<int, int> kPairs[] = {
+        {Boundary, BoundaryCurve}, {SewLines, SewCurve}, {InternalLines, InternalCurve}, {CutOuts, CutOutCurve}};
+    std::map<int, std::vector<Polyline>> byLayer;
+    std::vector<Polyline> others;
+    for (Polyline& polyline : block.polylines) {
+        bool paired = std::any_of(std::begin(kPairs), std::end(kPairs), [&](std::pair<int, int> const& pair) {
+            return polyline.layer == pair.first || polyline.layer == pair.second;
+        });
+        (paired ? byLayer[polyline.layer] : others).push_back(std::move(polyline));
+    }
+    block.polylines.clear();
+    auto append = [&](std::vector<Polyline> polylines) {
+        G_DeleteSamePointInLine(polylines, tolerance);
+        std::move(polylines.begin(), polylines.end(), std::back_inserter(block.polylines));
+    };
+    for (auto const& pair : kPairs)
+        append(G_QualityValidationCurve(byLayer[pair.first], byLayer[pair.second], tolerance));
+    append(std::move(others));
+}
+
+void getTolerance(std::list<Section> const& sections, double& tolerance)
+{
+    static const QRegularExpression colon(QStringLiteral(":"));
+    for (Section const& section : sections)
+        for (Text const& text : section.texts) {
+            QStringList parts = QString::fromLatin1(text.value.c_str()).split(colon);
+            if (parts.size() != 2 || parts[0].trimmed().toUpper() != QLatin1String("UNITS"))
+                continue;
+            QString value = parts[1].trimmed();
+            if (value == QLatin1String("METRIC"))
+                tolerance = 0.001;
+            else if (value == QLatin1String("ENGLISH") || value == QLatin1String("IMPERIAL"))
+                tolerance = 1e-05;
+        }
+}
+
+std::string dealText(PattDxfPiece& piece, Block const& block)
+{
+    static const QRegularExpression colon(QStringLiteral(":"));
+    QListEx<QorText> infoTexts;
+    QListEx<QorText> texts;
+    std::string size = "0";
+    for (Text const& text : block.texts) {
+        QorText made = pieceText(text);
+        QStringList parts = made.text.split(colon);
+        if (text.layer < 1 || text.layer > 3 || parts.size() < 2) {
+            texts.append(made);
+            continue;
+        }
+        QString const key = parts[0].toUpper();
+        if (key == QLatin1String("SIZE")) {
+            size = parts[1].trimmed().toLatin1().toStdString();
+        } else if (key == QLatin1String("ROTATION")) {
+            piece.grainAngle = parts[1].toDouble() * 3.141592653589793 / 180.0;
+        } else if (key == QLatin1String("FLIP")) {
+            QString flip = parts[1].trimmed();
+            if (flip == QLatin1String("X"))
+                piece.symmetryType = 1;
+            else if (flip == QLatin1String("Y"))
+                piece.symmetryType = 2;
+        } else if (key != QLatin1String("TILT") && key != QLatin1String(" FOLD")
+                   && key != QLatin1String("PIECE NAME")) {
+            infoTexts.append(made);
+        }
+    }
+    piece.infoTexts = infoTexts;
+    if (!texts.isEmpty())
+        piece.texts = texts;
+    return size;
+}
+
+bool dealLine(PattDxfPiece& piece, Block const& block)
+{
+    PattDXFMaths maths(ImpExpDxf);
+    for (Line const& line : block.lines) {
+        switch (line.layer) {
+        case GradeReference:
+            piece.gradeReferenceLine = line;
+            break;
+        case MirrorLine:
+            piece.mirrorLine = line;
+            break;
+        case GrainLine:
+        case BoundaryCurve:
+        case InternalCurve:
+        case CutOutCurve:
+        case SewCurve:
+        case Ignored:
+            break;
+        case Boundary:
+            file(maths, piece.boundary, twoPointPolyline(line));
+            break;
+        case SewLines:
+            file(maths, piece.sewLines, twoPointPolyline(line));
+            break;
+        default:
+            file(maths, piece.internalLines, twoPointPolyline(line));
+            break;
+        }
+    }
+    for (Polyline const& polyline : block.polylines) {
+        switch (polyline.layer) {
+        case GradeReference:
+        case GrainLine:
+        case BoundaryCurve:
+        case InternalCurve:
+        case CutOutCurve:
+        case SewCurve:
+        case Ignored:
+            break;
+        case Boundary:
+            file(maths, piece.boundary, polyline);
+            break;
+        case SewLines:
+            file(maths, piece.sewLines, closedIfFlagged(polyline));
+            break;
+        case InternalLines:
+            if (!maths.isOverLine(polyline, piece.boundary))
+                file(maths, piece.internalLines, closedIfFlagged(polyline));
+            break;
+        default:
+            file(maths, piece.internalLines, closedIfFlagged(polyline));
+            break;
+        }
+    }
+    return !piece.boundary.empty();
+}
+
+ASTMProcessor::ASTMProcessor()
+    : m_options(new DXFOptionsWidget), m_codec(nullptr), m_keptPoints(nullptr), m_factor(1.0), m_inEntities(false)
+{
+    m_tolerance = kTolerance;
+    m_options->setSewingAndPointOption(true);
+    m_options->restoreOptions(QString::fromLatin1(kOptionsKey), 4);
+}
+
+ASTMProcessor::~ASTMProcessor() {}
+
+QWidget* ASTMProcessor::optionsPanel()
+{
+    return m_options.get();
+}
+
+bool ASTMProcessor::initProcessing(QIODevice&, QString const& fileName)
+{
+    m_options->saveOptions(QString::fromLatin1(kOptionsKey), 4);
+    m_codec = QorApplication::instance()->codecForCompat();
+    int unit = int(m_options->unit());
+    QOR_CHECK_CONDITION(unsigned(m_options->unit()) < sizeof(kUnitFactors) / sizeof(kUnitFactors[0]));
+    // The panel answers 1.0 for a scale it cannot read; a scale that is no positive number
+    // never reaches the factor.
+    double scale = m_options->scale();
+    if (!std::isfinite(scale) || !(scale > 0.0))
+        scale = 1.0;
+    m_factor = scale * kUnitFactors[unit];
+    m_fileName = fileName;
+    return true;
+}
+
+QString ASTMProcessor::decoded(std::string const& text) const
+{
+    return m_codec ? m_codec->toUnicode(text.c_str()) : compatDecoded(text);
+}
+
+void ASTMProcessor::onBeginSection(ParseState const& state)
+{
+    AbstractDXFProcessor::onBeginSection(state);
+    m_inEntities = state.name == "ENTITIES";
+}
+
+void ASTMProcessor::onEndSection(ParseState const& state)
+{
+    AbstractDXFProcessor::onEndSection(state);
+    m_inEntities = false;
+}
+
+void ASTMProcessor::onBeginBlock(ParseState const& state)
+{
+    AbstractDXFProcessor::onBeginBlock(state);
+    m_keptPoints = m_polylines && m_blocks && !m_blocks->empty() ? &m_blocks->back().keptPoints : nullptr;
+}
+
+void ASTMProcessor::onEndBlock(ParseState const& state)
+{
+    if (m_points && m_polylines && !m_points->empty()) {
+        for (Polyline& polyline : *m_polylines) {
+            if (isValidLine(polyline))
+                continue;
+            for (Point& vertex : polyline.vertices)
+                for (Point const& point : *m_points) {
+                    if (!isSamePos(point, vertex, m_tolerance))
+                        continue;
+                    if (point.layer == CurvePoints)
+                        vertex.type = Point::CurvePoint;
+                    else if (isNotch(point.layer))
+                        takeNotch(vertex, point);
+                    else if (point.layer == TurnPoints)
+                        vertex.type = Point::TurnPoint;
+                }
+        }
+        for (Line& line : *m_lines)
+            for (Point const& point : *m_points) {
+                if (!isNotch(point.layer))
+                    continue;
+                if (isSamePos(line.start, point, m_tolerance))
+                    takeNotch(line.start, point);
+                if (isSamePos(line.end, point, m_tolerance))
+                    takeNotch(line.end, point);
+            }
+    }
+    AbstractDXFProcessor::onEndBlock(state);
+    m_keptPoints = nullptr;
+}
+
+void ASTMProcessor::onNewVertex(ParseState const& state)
+{
+    if (!m_vertices)
+        return;
+    Point vertex;
+    vertex.layer = state.layer;
+    vertex.x = state.x;
+    vertex.y = state.y;
+    vertex.notchAngle = 0.0;
+    vertex.attr5 = state.vertexExtra;
+    if (!m_vertices->empty() && isSamePos(m_vertices->back(), vertex, 1e-12))
+        return;
+    m_vertices->push_back(vertex);
+}
+
+void ASTMProcessor::onNewPoint(ParseState const& state)
+{
+    // A point outside any block has no block to go to.
+    if (!m_points)
+        return;
+    AbstractDXFProcessor::onNewPoint(state);
+    auto point = std::prev(m_points->end());
+    if (isNotch(state.layer))
+        return; // placed at the block's end
+    switch (state.layer) {
+    case CurvePoints: {
+        if (!m_polylines || m_polylines->empty())
+            break;
+        Polyline& polyline = m_polylines->back();
+        if (isValidLine(polyline))
+            return;
+        bool found = false;
+        for (Point& vertex : polyline.vertices) {
+            if (!isSamePos(vertex, *point, m_tolerance))
+                continue;
+            found = true;
+            if (vertex.type != Point::Notch)
+                vertex.type = Point::CurvePoint;
+        }
+        if (found)
+            break;
+        return;
+    }
+    case InternalLines:
+    case DrillHoles:
+        if (m_keptPoints) {
+            Point kept = *point;
+            kept.layer = state.layer;
+            if (state.layer == DrillHoles)
+                kept.type = Point::DrillHole;
+            m_keptPoints->push_back(kept);
+            break;
+        }
+        return;
+    default:
+        break;
+    }
+    m_points->erase(point);
+}
+
+void ASTMProcessor::onNewText(ParseState const& state)
+{
+    if (state.layer == Annotation)
+        return;
+    QString const value = decoded(state.text);
+    if (value == QLatin1String("NM"))
+        return;
+
+    if (m_inEntities) {
+        static const QRegularExpression colon(QStringLiteral(":"));
+        QStringList parts = value.split(colon);
+        if (parts.size() >= 2 && parts[0].trimmed() == QLatin1String("Piece Name")) {
+            // A piece of the ENTITIES section runs from its name to the next piece's name;
+            // it is a block named after the text.
+            ParseState piece(state);
+            std::string::size_type name = state.text.find(':');
+            piece.name = trimmedBytes(name == std::string::npos ? std::string() : state.text.substr(name + 1));
+            onEndBlock(piece);
+            onBeginBlock(piece);
+            if (m_blocks && !m_blocks->empty() && m_polylines)
+                m_blocks->back().entities = true;
+        }
+    }
+
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QStringList words = value.split(blanks);
+    if (words.size() >= 2 && words[0] == QLatin1String("#")) {
+        bool ok = false;
+        int rule = words[1].toInt(&ok, 10);
+        Point identifier;
+        identifier.layer = state.layer;
+        identifier.tag = ok ? rule : 0;
+        identifier.x = state.x;
+        identifier.y = state.y;
+        identifier.notchAngle = 0.0;
+        dealGradeRuleIdentifier(m_polylines, m_lines, m_keptPoints, m_points, identifier, m_tolerance);
+        return;
+    }
+    AbstractDXFProcessor::onNewText(state);
+}
+
+// A "Link: n" attribute ties the notch of layer n at its second position to the vertices and
+// line ends of its own layer there. They take the linked notch's own values and angle, and
+// the notch is then used up, so that the block's end does not put it on other layers too.
+void ASTMProcessor::onNewATTDEF(ParseState const& state)
+{
+    if (!m_points || m_points->empty())
+        return;
+    static const QRegularExpression colon(QStringLiteral(":"));
+    QStringList parts = decoded(state.text).split(colon);
+    if (parts.size() < 2 || parts[0].trimmed() != QLatin1String("Link"))
+        return;
+    bool ok = false;
+    int link = parts[1].trimmed().toInt(&ok, 10);
+    if (!ok)
+        link = 0;
+    Point end;
+    end.x = state.x2;
+    end.y = state.y2;
+    auto found = std::find_if(m_points->rbegin(), m_points->rend(), [&](Point const& point) {
+        return point.layer == link && isSamePos(point, end, 1e-12);
+    });
+    if (found == m_points->rend())
+        return;
+    Point notch = *found;
+    notch.x = end.x;
+    notch.y = end.y;
+    if (dealNotch(m_polylines, m_lines, notch, state.layer, m_tolerance))
+        m_points->erase(std::next(found).base());
+}
+
+bool ASTMProcessor::buildDocument(Document* target)
+{
+    DocumentPat* document = dynamic_cast<DocumentPat*>(target);
+    if (!document)
+        return false;
+    GetInfoBox()->setIntValue(kProgressField, 5);
+    PattDXFMaths maths(ImpExpDxf);
+
+    // The rule table: the file the drawing names, else the drawing's own sizes.
+    RuleTable rules;
+    bool fromFile = false;
+    std::string ruleFile;
+    maths.extractVariable("GRADE RULE TABLE", m_sections, ruleFile);
+    if (!ruleFile.empty())
+        fromFile = maths.readRuleTable(m_fileName, ruleFile, rules, 1.0);
+    if (!fromFile)
+        rules.initRuleTable(m_sections, 1.0, ImpExpDxf);
+    std::string const sampleSize = rules.baseSizeName();
+    std::vector<std::string> const sizes = rules.getSizeList();
+    int const baseIndex = indexOf(sizes, sampleSize);
+    bool const everySizeDrawn = !sampleSize.empty() && sizes.size() >= 2 && !fromFile;
+
+    // In file units, before any scaling.
+    getTolerance(m_sections, m_tolerance);
+    for (Section& section : m_sections)
+        for (Block& block : section.blocks)
+            validateBlock(block, m_tolerance);
+
+    std::vector<PattDxfPiece> result;
+    std::vector<PattDxfPiece> group;
+    int lastIndex = -1;
+    int groupBase = -1; // the sample size's place in the group
+    bool allGraded = true;
+    // A group is graded on a copy, so that a group that cannot be graded is imported size
+    // by size as it was drawn; a group without its sample size cannot be graded.
+    auto flushGroup = [&]() {
+        std::vector<PattDxfPiece> sized = group;
+        PattDxfPiece base;
+        bool graded = groupBase >= 0;
+        if (graded) {
+            base = group[std::size_t(groupBase)];
+            graded = maths.setPointOffset(sized, sampleSize, rules, base);
+        }
+        if (graded) {
+            result.push_back(std::move(base));
+        } else {
+            std::move(group.begin(), group.end(), std::back_inserter(result));
+            allGraded = false;
+        }
+        group.clear();
+        groupBase = -1;
+    };
+
+    for (Section& section : m_sections) {
+        maths.scaleObjectsInSection(section, m_factor);
+        for (Block const& block : section.blocks) {
+            PattDxfPiece piece;
+            std::string size = dealText(piece, block);
+            if (!dealLine(piece, block))
+                continue;
+            piece.pieceName = block.name;
+            piece.sizeName = size;
+            if (!block.keptPoints.empty())
+                piece.internalPoints = block.keptPoints;
+
+            if (everySizeDrawn) {
+                int index = indexOf(sizes, piece.sizeName);
+                if (index < 0)
+                    QOR_THROW_ASSERTION(invalidOperationText());
+                if (index < lastIndex)
+                    flushGroup();
+                if (index == baseIndex)
+                    groupBase = int(group.size());
+                group.push_back(std::move(piece));
+                lastIndex = index;
+                continue;
+            }
+            if (fromFile) {
+                dealPointGrand(piece.boundary, piece.sewLines);
+                Polyline single;
+                single.vertices = piece.internalPoints;
+                std::vector<Polyline> singles(1, single);
+                setPointGrand(rules, singles, ImpExpNone);
+                piece.internalPoints = singles.front().vertices;
+            }
+            result.push_back(std::move(piece));
+        }
+    }
+    if (!group.empty())
+        flushGroup();
+
+    if (result.empty()) {
+        showImportWarning(tr("Could not import, because the file contains no valid piece."));
+        return false;
+    }
+    if (!allGraded) {
+        showImportWarning(tr("Some piece could not import grading."));
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    maths.setPieceTemPoint(result);
+
+    GradingNest const previous = document->gradingNest();
+    document->setGradingNest(rules.gradingNest());
+    try {
+        maths.addPieces(*document, rules, std::move(result), m_codec, m_options->importSewingLine(), m_options->points(),
+                        m_factor);
+    } catch (...) {
+        document->setGradingNest(previous);
+        throw;
+    }
+    return true;
+}
+
+} // namespace Import
+} // namespace QorSystem
