@@ -560,7 +560,7 @@ void ASTMProcessor::onNewText(ParseState const& state)
     if (m_inEntities) {
         static const QRegularExpression colon(QStringLiteral(":"));
         QStringList parts = value.split(colon);
-        if (parts.size() >= 2 && parts[0].trimmed() == QLatin1String("Piece Name")) {
+        if (parts[0].trimmed() == QLatin1String("Piece Name")) {
             // A piece of the ENTITIES section runs from its name to the next piece's name;
             // it is a block named after the text.
             ParseState piece(state);
