@@ -285,7 +285,10 @@ TEST(ASTMQualityValidation, CurvesReplaceThePolylinesTheyValidate)
         vertex.tag = 3;
     base.vertices.front().type = Point::Notch;
     base.vertices.back().type = Point::TurnPoint;
+    base.vertices.back().tag = 0;
     Polyline curve = polylineOf(84, 40, {{0, 0}, {5, 0}, {10, 0}, {10, 5}, {10, 10}, {5, 11}, {0, 10}});
+    curve.vertices.front().tag = 8;
+    curve.vertices.back().tag = 3; // a rule text that followed the curve
     std::vector<Polyline> result = G_QualityValidationCurve({base}, {curve}, 1e-4);
     ASSERT_EQ(1u, result.size());
     Polyline const& replaced = result.front();
@@ -296,7 +299,7 @@ TEST(ASTMQualityValidation, CurvesReplaceThePolylinesTheyValidate)
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(types[i], at(replaced, i).type) << "a notch at the start stays a notch";
-        EXPECT_EQ(i % 2 == 0 ? 3 : 0, at(replaced, i).tag);
+        EXPECT_EQ(i % 2 == 0 ? 3 : 0, at(replaced, i).tag) << "the polyline's rule wins, the curve's own stays";
     }
 
     // By start point: the second polyline takes the curve that starts where it starts.

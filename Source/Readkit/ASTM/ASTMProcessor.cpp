@@ -197,6 +197,22 @@ std::string trimmedBytes(std::string const& text)
     return QByteArray::fromStdString(text).trimmed().toStdString();
 }
 
+// The curve takes the data of the polyline's vertices it passes through. A grade rule that
+// a "# n" text gave the curve itself stays where the polyline's vertex has none.
+void transferVertices(Polyline const& polyline, Polyline& curve, double tolerance)
+{
+    std::list<Point> const before = curve.vertices;
+    PattDXFMaths::qualityValidationCurve(polyline, curve, tolerance);
+    auto own = before.begin();
+    for (Point& vertex : curve.vertices) {
+        if (vertex.tag == 0 && own->tag != 0) {
+            vertex.tag = own->tag;
+            vertex.flag = own->flag;
+        }
+        ++own;
+    }
+}
+
 } // namespace
 
 std::vector<Polyline> G_QualityValidationCurve(std::vector<Polyline> base, std::vector<Polyline> curves,
@@ -216,7 +232,7 @@ std::vector<Polyline> G_QualityValidationCurve(std::vector<Polyline> base, std::
                 for (Point* end : {&reference.vertices.front(), &reference.vertices.back()})
                     if (end->type != Point::Notch && end->type != Point::DrillHole)
                         end->type = Point::PlainPoint;
-            PattDXFMaths::qualityValidationCurve(reference, curves[i], tolerance);
+            transferVertices(reference, curves[i], tolerance);
         }
         return curves;
     }
@@ -251,7 +267,7 @@ std::vector<Polyline> G_QualityValidationCurve(std::vector<Polyline> base, std::
             continue;
         }
         Polyline curve = byNumber[chosen];
-        PattDXFMaths::qualityValidationCurve(polyline, curve, tolerance);
+        transferVertices(polyline, curve, tolerance);
         result.push_back(curve);
         lastUsed = chosen;
     }
