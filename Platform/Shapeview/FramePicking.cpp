@@ -7,6 +7,7 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/GestFrames.h>
 #include <QorConjoin/LineObject.h>
+#include <Shapebase/Frames.h>
 #include <Shapebase/PatternSelection.h>
 
 #include <QCoreApplication>
@@ -145,8 +146,8 @@ QString setNameFor(GestFrames const& frames, QString const& preferred)
 std::pair<FrameCommand::Action, FrameCommand::Action> insertion(DocumentPatPtr const& document, QString const& setName,
                                                                 BaseFramePtr const& element)
 {
-    GestFrames* frames = document->database()->gestFrames();
-    FrameSet* existing = frames->findSet(setName);
+    // A name that differs from a set's only in letter case or blanks means that set.
+    FrameSet* existing = Frames(document).findSet(setName);
     bool newSet = !existing;
     boost::shared_ptr<FrameSet> set = newSet ? boost::shared_ptr<FrameSet>(new FrameSet(setName))
                                              : boost::static_pointer_cast<FrameSet>(existing->shared_from_this());

@@ -46,8 +46,8 @@ QString freeName(FrameSet const* set, QString const& pattern);
 // the document, else "Set 1".
 QString setNameFor(GestFrames const& frames, QString const& preferred);
 
-// Redo and undo actions that put an element into the document's set of that name, making
-// the set when there is none (the set then goes again on undo).
+// Redo and undo actions that put an element into the document's set of that name (or of an
+// identical name), making the set when there is none (the set then goes again on undo).
 std::pair<FrameCommand::Action, FrameCommand::Action> insertion(DocumentPatPtr const& document, QString const& setName,
                                                                 BaseFramePtr const& element);
 

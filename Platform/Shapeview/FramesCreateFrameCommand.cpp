@@ -227,7 +227,7 @@ FramesCreateFrameCommand* FramesCreateFrameCommand::create(DocumentPatPtr doc, S
     }
 
     // A frame goes on the centre segment the picks concern, in that centre's set.
-    FrameSet* set = doc->database()->gestFrames()->findSet(info.setName);
+    FrameSet* set = model.findSet(info.setName);
     if (set != a.set || !a.center || a.center->name() != info.centerName || !validProportion(info.proportion)
         || !model.validateNewName(info.setName, info.frameName, false, true).isEmpty())
         return nullptr;

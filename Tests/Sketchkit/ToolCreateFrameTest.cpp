@@ -1,7 +1,9 @@
 #include "FrameToolFixture.h"
 
+#include <QorConjoin/CDbQORDocument.h>
 #include <QorConjoin/FrameFrame.h>
 #include <QorConjoin/FrameSet.h>
+#include <QorConjoin/GestFrames.h>
 #include <QorCore/QorCursor.h>
 #include <Shapebase/Frames.h>
 #include <Shapeview/CommandRecorder.h>
@@ -12,6 +14,8 @@
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -88,8 +92,12 @@ TEST_F(ToolCreateFrameTest, LineBecomesACenterSegmentThroughItsDialog)
 
 TEST_F(ToolCreateFrameTest, TwoPointsMakeACenterSegment)
 {
+    doc->database()->gestFrames()->insertSet(boost::make_shared<FrameSet>(QStringLiteral("Set 1")));
     useTool("frame");
-    answerDialogs(true, [](QDialog& dialog) { nameIt(dialog, QStringLiteral("Side")); });
+    answerDialogs(true, [](QDialog& dialog) {
+        nameIt(dialog, QStringLiteral("Side"));
+        setBoxText(dialog, "selectSet", QStringLiteral(" SET 1"));
+    });
     driver->click(B);
     EXPECT_EQ(1, pivotMarkers());
     EXPECT_TRUE(cursorIs(QorCursor::cross()));
@@ -105,6 +113,7 @@ TEST_F(ToolCreateFrameTest, TwoPointsMakeACenterSegment)
     EXPECT_TRUE(center->firstPoint().samePoint(pointAt(B)));
     EXPECT_TRUE(center->secondPoint().samePoint(pointAt(C)));
     EXPECT_EQ(FrameCenter::Folded, center->type());
+    EXPECT_EQ(1, doc->database()->gestFrames()->sets().size()) << "a set name in other letter case is that set";
 }
 
 TEST_F(ToolCreateFrameTest, FoldedCenterTakesAFrameInOneClick)
