@@ -470,34 +470,56 @@ int DXFWriter::ruleNumber(RuleItem const& rule)
 {
     bool const indexed =
         m_ruleIndexUsable && (m_ruleItems.isEmpty() || m_ruleItems.first().deltas.size() == rule.deltas.size());
-    QString const key = indexed ? ruleKey(rule) : QString();
-    if (indexed) {
-        QHash<QString, int>::const_iterator known = m_ruleNumbers.constFind(key);
-        if (known != m_ruleNumbers.constEnd())
-            return known.value();
-    } else {
+    if (!indexed) {
         for (RuleItem const& known : m_ruleItems)
             if (sameDeltaValues(known, rule))
                 return known.number;
         m_ruleIndexUsable = false;
+        return appendRule(rule);
     }
+    // Offsets equal to the bit are equal in any precision: no need to format them.
+    std::string const exact = exactRuleKey(rule);
+    auto const known = m_exactRuleNumbers.find(exact);
+    if (known != m_exactRuleNumbers.end())
+        return known->second;
+    QString const key = ruleKey(rule);
+    QHash<QString, int>::const_iterator const same = m_ruleNumbers.constFind(key);
+    int const number = same != m_ruleNumbers.constEnd() ? same.value() : appendRule(rule);
+    m_ruleNumbers.insert(key, number);
+    m_exactRuleNumbers.emplace(exact, number);
+    return number;
+}
+
+int DXFWriter::appendRule(RuleItem const& rule)
+{
     RuleItem numbered = rule;
     numbered.number = m_ruleItems.size() + 1;
     m_ruleItems.append(numbered);
-    if (indexed)
-        m_ruleNumbers.insert(key, numbered.number);
     return numbered.number;
 }
 
+// Every offset as sameDeltaValues compares it: 'g' with the stream's precision.
 QString DXFWriter::ruleKey(RuleItem const& rule) const
 {
     int const precision = m_stream->realNumberPrecision();
     QString key;
+    key.reserve(rule.deltas.size() * 24);
     for (GeoPoint2D const& delta : rule.deltas) {
         key += QString::number(delta.x(), 'g', precision);
         key += QLatin1Char(',');
         key += QString::number(delta.y(), 'g', precision);
         key += QLatin1Char(';');
+    }
+    return key;
+}
+
+std::string DXFWriter::exactRuleKey(RuleItem const& rule)
+{
+    std::string key;
+    key.reserve(size_t(rule.deltas.size()) * 2 * sizeof(double));
+    for (GeoPoint2D const& delta : rule.deltas) {
+        double const values[] = {delta.x(), delta.y()};
+        key.append(reinterpret_cast<char const*>(values), sizeof values);
     }
     return key;
 }

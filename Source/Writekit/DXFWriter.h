@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace QorSystem {
@@ -111,8 +113,11 @@ private:
     void writeContourPoints(GabaritObject const* contour, std::set<CDbPointQOR const*> const& dropped);
     void writeFreePoints(CDbGroupObject const* group);
     void writePieceTexts(CDbGroupObject const* group);
+    int appendRule(RuleItem const& rule);
     // The key under which equal rules meet: every offset as the comparison formats it.
     QString ruleKey(RuleItem const& rule) const;
+    // The offsets' bits.
+    static std::string exactRuleKey(RuleItem const& rule);
 
     DXFStream* m_stream;
     DXFOptions const* m_options;
@@ -120,6 +125,7 @@ private:
     QList<RuleItem> m_ruleItems;
     // Rule numbers by key while every collected rule has the same number of offsets.
     QHash<QString, int> m_ruleNumbers;
+    std::unordered_map<std::string, int> m_exactRuleNumbers;
     bool m_ruleIndexUsable;
     double m_notchLength;
     // Points whose notch the current block has written.

@@ -407,3 +407,23 @@ TEST(DXFExportImpl, EachPanelKeepsItsOwnSettings)
     EXPECT_TRUE(QSettings().value(QStringLiteral("aama_export_options")).value<DXFOptions>().has(DXFOptions::SewingLines));
     EXPECT_TRUE(QSettings().contains(QStringLiteral("astm_export_options")));
 }
+
+TEST(DXFExportImpl, OnTheCommandLinePieceFilesTakeTheirNamesInTheFolderOfTheAnswer)
+{
+    QTemporaryDir folder;
+    DocumentPatPtr document = threeSizes();
+    addRectangle(*document, QStringLiteral("Front"), 0.0, 10.0);
+    addRectangle(*document, QStringLiteral("Back"), 20.0, 10.0);
+    for (Dialect const& dialect : kDialects) {
+        SCOPED_TRACE(dialect.name);
+        store(dialect, withFlags(kOnePerFile));
+        std::unique_ptr<Exporter<DocumentPat>> exporter = dialect.create();
+        QString const answer = folder.filePath(QStringLiteral("out.dxf"));
+        SaveDialogs dialogs({answer, answer});
+        QorApplication::instance()->setInteractive(false);
+        exporter->exportDocument(*document, nullptr, answer);
+        EXPECT_EQ(QStringList({"Back.dxf", "Front.dxf"}), QDir(folder.path()).entryList(QDir::Files));
+        for (QString const& file : QDir(folder.path()).entryList(QDir::Files))
+            QFile::remove(folder.filePath(file));
+    }
+}
