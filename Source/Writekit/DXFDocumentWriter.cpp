@@ -44,6 +44,13 @@ void closeSection(DXFStream& stream)
     stream << kCodeMarker << "ENDSEC";
 }
 
+// The device in text mode, before the stream is opened on it.
+QIODevice* inTextMode(QIODevice* device)
+{
+    device->setTextModeEnabled(true);
+    return device;
+}
+
 QString offsetText(double value, int precision)
 {
     return QString::number(value, 'f', precision).rightJustified(kOffsetWidth, QLatin1Char(' '));
@@ -52,10 +59,9 @@ QString offsetText(double value, int precision)
 
 DXFDocumentWriter::DXFDocumentWriter(DocumentPat const& document, QIODevice* device, DXFOptions const& options)
     : m_document(document), m_options(options), m_grading(document.wrappedGradingNest()),
-      m_stream(device), m_writer(m_stream, options, m_grading),
+      m_stream(inTextMode(device)), m_writer(m_stream, options, m_grading),
       m_created(QDateTime::currentDateTime())
 {
-    // Text mode on both sides of opening the stream, as the device may reset it.
     device->setTextModeEnabled(true);
     m_stream.setRealNumberPrecision(kPrecision);
 }

@@ -278,8 +278,8 @@ void DXFWriter::writeBlock(CDbGroupObject* group, GradationData const* grading, 
         IteratorVector points(contour);
         CDbPointQOR* point = nullptr;
         while (points.next(point)) {
-            // A notch the contour pass wrote is not written twice.
-            if (!m_notchesWritten.count(point))
+            // A notch the contour pass wrote is not written twice, nor one of a dropped point.
+            if (!m_notchesWritten.count(point) && !dropped.count(point))
                 writeNotch(point, contour);
         }
         sewingGabaritBuildSewingsState(group, grading, 1);

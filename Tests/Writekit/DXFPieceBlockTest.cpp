@@ -215,6 +215,7 @@ TEST(DXFPieceBlocks, ReducingTheBoundaryKeepsCornersAndStopsAtTheStart)
     CDbPointQOR* dropped = contour->points()[1];
     dropped->setFeatureCode(PointFeature::SingleNotch);
     dropped->setMarker(true);
+    piece->group()->setSeam(true); // the seam pass writes notches too
 
     DXFOptions options;
     options.setFlag(DXFOptions::ReduceCurvePoints, true);
