@@ -17,7 +17,8 @@ public:
     // lengths in cm at the base size.
     static QByteArray summaryJson(DocumentPat const& document);
     // A full text of the document: sizes, pieces in order with their points, contours,
-    // lines, texts and punch holes; numbers with fixed decimals.
+    // lines, texts and punch holes, then the frame sets (when there are any) with their
+    // centre segments, frames, segments, links, specs and charts; numbers with fixed decimals.
     static QString dump(DocumentPat const& document);
 };
 

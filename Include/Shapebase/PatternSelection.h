@@ -4,6 +4,7 @@
 #include <QorGeo/GeoPoint2D.h>
 #include <QorGeo/GeoRectangle.h>
 #include <Shapebase/DocumentPat.h>
+#include <Shapebase/ObjectInfo.h>
 #include <Shapebase/PiecePat.h>
 #include <Shapebase/Selection.h>
 
@@ -41,6 +42,15 @@ public:
         GabaritObject* contour = nullptr;
         // The contour edge: from ring point `edge` to the next one.
         int edge = -1;
+    };
+
+    // A run of consecutive ring points of a contour that a cutting lasso encloses: ring
+    // indices from `first` to `last`, wrapping past the end of the ring.
+    struct SelectionRegion
+    {
+        GabaritObject* contour = nullptr;
+        int first = -1;
+        int last = -1;
     };
 
     PatternSelection(DocumentPatPtr const& document, GeoPoint2D const& at);
@@ -87,9 +97,19 @@ public:
     bool groupSelect(bool selected, bool children);
     // Whether the click fell on a contour that is already selected.
     bool clickOnSelectedContour() const;
+    // Moves a position onto the picture under the pick; answers whether it moved it. The
+    // stand-in has no pictures, so the position stays.
+    bool snappedInImage(GeoPoint2D& position) const;
+    // What the host shows about the first picked object.
+    ObjectInfo objectInfo() const;
 
     static bool setGroupSelection(PiecePatPtr const& piece, bool selected, bool children);
     static bool setChildrenSelection(PiecePatPtr const& piece, bool selected);
+    // Selects what of the piece a lasso encloses (the lasso closes from its last point back
+    // to its first): the points inside it, and the lines and contours wholly inside; the rest
+    // of the piece is cleared. `regions` receives the enclosed runs of the piece's contours.
+    static void selectPiecesForCut(PiecePatPtr const& piece, QListEx<GeoPoint2D> const& lasso,
+                                   QListEx<SelectionRegion>& regions);
 
 private:
     static bool isSelected(PickedObject const& object);

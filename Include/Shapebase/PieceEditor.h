@@ -6,6 +6,7 @@
 #include <Shapebase/QorContour.h>
 #include <Shapebase/QorText.h>
 
+#include <list>
 #include <vector>
 
 namespace QorSystem {
@@ -37,6 +38,13 @@ public:
     // stretch's curve. With `closed` the last point joins the first.
     void addInternalSegment(QorContourPtr const& contour, bool closed);
     void addInternalSegment(QorPoint const& start, QorPoint const& end);
+    // The main contour, then each sew contour as sew lines (kind 11) along it. `sewn` tells
+    // whether a sew line was added, `closedSewing` whether a sew contour was closed.
+    void addContourAndSewing(QorContourPtr const& contour, std::list<QorContourPtr> const& sewing, bool& sewn,
+                             bool& closedSewing);
+    // A template point: a temporary free point without type (so neither an internal point
+    // nor a punch hole); `single` marks one that stands for a single point of the file.
+    void addTemPoint(QorPointPtr const& point, bool single);
     // A punch hole: a free point of feature code 5.
     void addPunchHole(QorPoint const& point);
     // An internal point: a free turn point.
@@ -61,6 +69,9 @@ public:
 
 private:
     CDbPointQOR* newPoint(QorPoint const& point, int type);
+    // The chain as lines of a kind, one per stretch between turn points; whether the chain
+    // was closed.
+    bool addLines(QorContourPtr const& contour, bool closed, short kind);
     std::vector<GeoPoint2D> sized(std::vector<GeoPoint2D> const& deltas) const;
     void setNotch(CDbPointQOR* point, QorPoint const& source, GabaritObject const* contour) const;
 

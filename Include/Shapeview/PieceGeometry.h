@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QorCore/QListEx.h>
 #include <QorGeo/GeoPoint2D.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/PiecePat.h>
+
+#include <vector>
 
 namespace QorSystem {
 
 class CDbGroupObject;
 class CDbPointQOR;
+class LineObject;
 
 // Small edits the drawing commands share.
 namespace PieceGeometry {
@@ -17,6 +21,17 @@ PiecePatPtr newPiece(DocumentPat const& document, QString const& name = QString(
 // The group's point within the tolerance of a position, or a new turn point there (graded
 // with zero offsets in the group's sizes).
 CDbPointQOR* pointAt(CDbGroupObject& group, GeoPoint2D const& position, double tolerance);
+// A curved internal line from `first` to `last` (ends joined as pointAt does) whose curve has
+// the control point `control`. With no inner positions the curve is generated: its inner
+// points follow the quadratic through the control point; otherwise they lie at `inner`.
+LineObject* addCurvedLine(CDbGroupObject& group, GeoPoint2D const& first, GeoPoint2D const& control,
+                          GeoPoint2D const& last, std::vector<GeoPoint2D> const& inner, double tolerance);
+// A new point of the group at a position (a turn point unless said), graded with zero
+// offsets in its sizes.
+CDbPointQOR* newPoint(CDbGroupObject& group, GeoPoint2D const& position, int type = 1);
+// The pieces of the list that are in the document, each once, in list order; empty entries
+// are skipped.
+QListEx<PiecePatPtr> documentPieces(DocumentPat const& document, QListEx<PiecePatPtr> const& pieces);
 } // namespace PieceGeometry
 
 } // namespace QorSystem

@@ -1,7 +1,10 @@
 #include "HostSession.h"
+#include "HostDocumentWindow.h"
+#include "HostWindow.h"
 #include "ToolScript.h"
 
 #include <QorCore/AbstractTool.h>
+#include <QorCore/MessageBoxCloser.h>
 #include <QorCore/QorApplication.h>
 #include <QorCore/QorInit.h>
 #include <QorCore/ToolFactory.h>
@@ -13,8 +16,10 @@
 #include <Shapebase/DocumentReport.h>
 #include <Shapeview/DocumentView.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QPolygonF>
 #include <QTextStream>
@@ -54,6 +59,8 @@ HostSession::HostSession(QTextStream& out) : m_out(out), m_document(new Document
     addVerb(QStringLiteral("redo"), 0, QStringLiteral("redo"), [this](QStringList const&) { return redo(); });
     addVerb(QStringLiteral("summary"), 0, QStringLiteral("summary"), [this](QStringList const&) { return summary(); });
     addVerb(QStringLiteral("dump"), 0, QStringLiteral("dump"), [this](QStringList const&) { return dump(); });
+    addVerb(QStringLiteral("gui"), kRestOfLine, QStringLiteral("gui [FORMAT FILE]"),
+            [this](QStringList const& a) { return openWindow(a); });
 }
 
 HostSession::~HostSession() {}
@@ -103,14 +110,17 @@ int HostSession::run(QStringList const& arguments)
             fail(QStringLiteral("unknown verb \"%1\"").arg(name));
             return 2;
         }
-        if (i + verb->second.argumentCount >= arguments.size()) {
+        int count = verb->second.argumentCount;
+        if (count == kRestOfLine)
+            count = arguments.size() - i - 1;
+        if (i + count >= arguments.size()) {
             fail(QStringLiteral("usage: %1").arg(verb->second.usage));
             return 2;
         }
-        QStringList verbArguments = arguments.mid(i + 1, verb->second.argumentCount);
+        QStringList verbArguments = arguments.mid(i + 1, count);
         if (!verb->second.run(verbArguments))
             return 1;
-        i += 1 + verb->second.argumentCount;
+        i += 1 + count;
     }
     m_out.flush();
     return 0;
@@ -289,6 +299,45 @@ bool HostSession::dump()
 {
     m_out << DocumentReport::dump(*m_document);
     return true;
+}
+
+bool HostSession::openWindow(QStringList const& arguments)
+{
+    if (!arguments.isEmpty() && arguments.size() != 2)
+        return fail(QStringLiteral("usage: gui [FORMAT FILE]"));
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return fail(QStringLiteral("gui needs a display (set DISPLAY or WAYLAND_DISPLAY)"));
+    QString title;
+    if (arguments.size() == 2) {
+        std::map<QString, Verb>::const_iterator import = m_verbs.find(QStringLiteral("import"));
+        if (import != m_verbs.end()) {
+            if (!import->second.run(arguments))
+                return false;
+            title = QFileInfo(arguments[1]).fileName();
+        } else {
+            std::cerr << "qorhost: this host cannot import yet; opening an empty document" << std::endl;
+        }
+    }
+
+    // A person answers the dialogs and message boxes while the window is open.
+    QorApplication* application = QorApplication::instance();
+    MainWindow* previous = application->mainWindow();
+    bool wasInteractive = application->isInteractive();
+    bool wasClosingBoxes = MessageBoxCloser::instance()->isActive();
+    application->setInteractive(true);
+    MessageBoxCloser::instance()->setActive(false);
+    int result = 0;
+    {
+        HostWindow window(m_toolFactories);
+        application->setMainWindow(&window);
+        window.openDocument(m_document, title);
+        window.show();
+        result = QApplication::exec();
+    }
+    application->setMainWindow(previous);
+    application->setInteractive(wasInteractive);
+    MessageBoxCloser::instance()->setActive(wasClosingBoxes);
+    return result == 0 || fail(QStringLiteral("the window ended with code %1").arg(result));
 }
 
 } // namespace QorSystem

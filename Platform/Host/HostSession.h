@@ -26,6 +26,8 @@ class HostSession
 {
 public:
     // A verb takes its arguments and answers false after printing one line on standard error.
+    // A count of kRestOfLine gives the verb every argument that follows it.
+    static const int kRestOfLine = -1;
     struct Verb
     {
         int argumentCount;
@@ -59,6 +61,8 @@ private:
     bool listFormats();
     bool importFile(QString const& format, QString const& fileName);
     bool exportFile(QString const& format, QString const& fileName);
+    // Opens the host's window on the document, after importing FORMAT FILE when given.
+    bool openWindow(QStringList const& arguments);
     DocumentView& view();
 
     QTextStream& m_out;

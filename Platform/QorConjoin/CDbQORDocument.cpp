@@ -1,8 +1,9 @@
 #include <QorConjoin/CDbQORDocument.h>
+#include <QorConjoin/GestFrames.h>
 
 namespace QorSystem {
 
-CDbQORDocument::CDbQORDocument() : m_plan(this, false), m_frames(nullptr), m_lastIdentifier(0) {}
+CDbQORDocument::CDbQORDocument() : m_plan(this, false), m_frames(new GestFrames(this)), m_lastIdentifier(0) {}
 
 CDbQORDocument::~CDbQORDocument() {}
 

@@ -3,7 +3,11 @@
 #include <QorImpExp/DXFParser.h>
 #include <QorImpExp/ImportWarning.h>
 
+#include <QorCore/AssertionError.h>
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFileInfo>
 
 namespace QorSystem {
@@ -14,6 +18,27 @@ QString tr(char const* text)
 {
     return QCoreApplication::translate("QorSystem::DXFImporter", text);
 }
+// The wait cursor of an import. The processors lift it before a warning box and may set
+// it again; whatever they leave, the import ends with the cursor as it found it.
+class WaitCursor
+{
+public:
+    WaitCursor() : m_set(!QApplication::overrideCursor())
+    {
+        if (m_set)
+            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~WaitCursor()
+    {
+        while (m_set && QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+    WaitCursor(WaitCursor const&) = delete;
+    WaitCursor& operator=(WaitCursor const&) = delete;
+
+private:
+    bool m_set;
+};
 } // namespace
 
 DXFImporter::DXFImporter(boost::shared_ptr<AbstractDXFProcessor> processor) : m_processor(processor), m_used(false)
@@ -33,7 +58,8 @@ bool DXFImporter::canImport(Document const* document) const
 }
 
 // The whole file is read before buildDocument, so a file that cannot be read never
-// reaches the document.
+// reaches the document. An assertion that the file's data breaks while the processor
+// builds ends the import here; the processors build so that the document is then as it was.
 bool DXFImporter::importFile(QIODevice& device, QString const& fileName, Document* document)
 {
     m_error.clear();
@@ -42,16 +68,22 @@ bool DXFImporter::importFile(QIODevice& device, QString const& fileName, Documen
         return false;
     }
     m_used = true;
-    if (!m_processor->initProcessing(device, fileName))
-        return false;
+    WaitCursor waitCursor;
+    QString const name = QFileInfo(fileName).fileName();
     try {
+        if (!m_processor->initProcessing(device, fileName))
+            return false;
         DXFParser(*m_processor).parse(device);
+        return m_processor->buildDocument(document);
     } catch (DXFParseError const& error) {
-        m_error = tr("Could not import \"%1\": %2.").arg(QFileInfo(fileName).fileName(), error.message());
+        m_error = tr("Could not import \"%1\": %2.").arg(name, error.message());
+        showImportWarning(m_error);
+        return false;
+    } catch (AssertionError const& error) {
+        m_error = tr("Could not import \"%1\": %2.").arg(name, QString::fromUtf8(error.what()));
         showImportWarning(m_error);
         return false;
     }
-    return m_processor->buildDocument(document);
 }
 
 } // namespace Import

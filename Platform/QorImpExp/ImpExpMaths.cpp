@@ -2,12 +2,116 @@
 #include <QorImpExp/RuleTable.h>
 
 #include <QorCore/Logger.h>
+#include <Shapebase/GradingNest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
+
 namespace QorSystem {
+
+namespace {
+
+// Points closer than this are one point where chains are joined into a contour.
+const double kJoinTolerance = 1e-6;
+
+GeoPoint2D offsetAt(std::vector<GeoPoint2D> const& grading, std::size_t index)
+{
+    return index < grading.size() ? grading[index] : GeoPoint2D(0.0, 0.0);
+}
+
+// Distance from p to the segment a-b.
+double segmentDistance(Point const& p, Point const& a, Point const& b)
+{
+    double dx = b.x - a.x;
+    double dy = b.y - a.y;
+    double length2 = dx * dx + dy * dy;
+    double t = length2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0;
+    t = std::max(0.0, std::min(1.0, t));
+    double x = a.x + t * dx - p.x;
+    double y = a.y + t * dy - p.y;
+    return std::sqrt(x * x + y * y);
+}
+
+bool isAnchor(Point const& point)
+{
+    return point.type != Point::CurvePoint;
+}
+
+// A turn point, a notch or a drill hole.
+bool isMarked(Point const& point)
+{
+    return point.type != Point::CurvePoint && point.type != Point::PlainPoint;
+}
+
+} // namespace
+
+InfoPoint::InfoPoint(Point const* vertex, Point const* previous, Point const* next) : angle(0.0), l1(0.0), l2(0.0)
+{
+    if (!vertex || !previous || !next)
+        return;
+    double ax = vertex->x - previous->x;
+    double ay = vertex->y - previous->y;
+    double bx = next->x - vertex->x;
+    double by = next->y - vertex->y;
+    l1 = std::sqrt(ax * ax + ay * ay);
+    l2 = std::sqrt(bx * bx + by * by);
+    if (l1 > 0.0 && l2 > 0.0)
+        angle = std::atan2(ax * by - ay * bx, ax * bx + ay * by) * 180.0 / M_PI;
+}
+
+void Calcule_Gradation_Intermediaire(Point const& from, Point const& to, Point& between)
+{
+    double dx = to.x - from.x;
+    double dy = to.y - from.y;
+    double length2 = dx * dx + dy * dy;
+    double t = length2 > 0.0 ? ((between.x - from.x) * dx + (between.y - from.y) * dy) / length2 : 0.0;
+    t = std::max(0.0, std::min(1.0, t));
+    std::size_t count = std::max(from.grading.size(), to.grading.size());
+    between.grading.assign(count, GeoPoint2D());
+    for (std::size_t i = 0; i < count; ++i)
+        between.grading[i] = offsetAt(from.grading, i) * (1.0 - t) + offsetAt(to.grading, i) * t;
+}
+
+void dealPointGrand(std::map<int, Polyline>& boundary, std::map<int, Polyline>& sewLines)
+{
+    for (auto& sew : sewLines) {
+        for (Point& point : sew.second.vertices) {
+            if (point.tag != 0)
+                continue;
+            for (auto const& line : boundary) {
+                for (Point const& vertex : line.second.vertices) {
+                    if (vertex.tag != 0 && Import::isSamePos(point, vertex, 1e-5)) {
+                        point.tag = vertex.tag;
+                        break;
+                    }
+                }
+                if (point.tag != 0)
+                    break;
+            }
+        }
+    }
+}
+
+void setPointGrand(RuleTable& rules, std::vector<Polyline>& chains, Import::ImpExpType)
+{
+    for (Polyline& chain : chains)
+        for (Point& point : chain.vertices)
+            if (point.tag > 0 && rules.hasRule(point.tag))
+                point.grading = rules.deltas(point.tag);
+}
+
+void setPointGrand(GradingNest& nest, std::vector<Polyline>& chains)
+{
+    std::size_t count = std::size_t(std::max(nest.sizeCount(), 0));
+    for (Polyline& chain : chains)
+        for (Point& point : chain.vertices)
+            point.grading.resize(count, GeoPoint2D());
+}
+
 namespace Import {
 
 namespace {
@@ -78,7 +182,242 @@ bool isSamePos(Point const& a, Point const& b, double tolerance)
     return ImpExpMaths::squareDistancePoint(a, b) <= tolerance * tolerance;
 }
 
+bool isSameLine(Line const& a, Line const& b, double tolerance)
+{
+    return (isSamePos(a.start, b.start, tolerance) && isSamePos(a.end, b.end, tolerance))
+        || (isSamePos(a.start, b.end, tolerance) && isSamePos(a.end, b.start, tolerance));
+}
+
+void changeLineEndPointType(std::vector<Polyline>& chains)
+{
+    for (Polyline& chain : chains) {
+        if (chain.vertices.empty())
+            continue;
+        for (Point* end : {&chain.vertices.front(), &chain.vertices.back()})
+            if (end->type == Point::PlainPoint || end->type == Point::CurvePoint)
+                end->type = Point::TurnPoint;
+    }
+}
+
+void changeTypePointOfIntersection(std::vector<Polyline>& chains)
+{
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        for (Point& point : chains[i].vertices) {
+            if (point.type != Point::PlainPoint && point.type != Point::CurvePoint)
+                continue;
+            for (std::size_t j = 0; j < chains.size() && point.type != Point::TurnPoint; ++j) {
+                if (j == i)
+                    continue;
+                for (Point const& other : chains[j].vertices) {
+                    if (isSamePos(point, other, kJoinTolerance)) {
+                        point.type = Point::TurnPoint;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
 ImpExpMaths::ImpExpMaths(ImpExpType type) : m_type(type) {}
+
+void ImpExpMaths::deleteOverPointInSewAndOutline(std::map<int, Polyline>&, std::map<int, Polyline>&) {}
+
+void ImpExpMaths::optimizeCurve(Polyline&, std::map<int, Polyline>&) {}
+
+QorContourPtr ImpExpMaths::convertToContour(std::map<int, Polyline> lines, RuleTable& rules)
+{
+    std::vector<Polyline> chains;
+    while (!lines.empty()) {
+        std::size_t before = lines.size();
+        std::vector<Polyline> next = sortPolyline(lines);
+        chains.insert(chains.end(), next.begin(), next.end());
+        if (lines.size() >= before)
+            lines.erase(lines.begin());
+    }
+    setPointsGrading(rules, chains);
+    GradingNest nest = rules.gradingNest();
+    return convertToContour(chains, nest);
+}
+
+QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, GradingNest& nest)
+{
+    resetPolyline(chains);
+    std::vector<Point> points = linePoints(chains);
+    QorContourPtr contour(new QorContour);
+    if (points.empty())
+        return contour;
+    // Closed: the last point repeats the first, or one chain is flagged closed (DXF flag 1).
+    bool repeats = points.size() > 2 && isSamePos(points.front(), points.back(), kJoinTolerance);
+    bool flagged = points.size() > 2 && chains.size() == 1 && chains.front().flags > 0 && (chains.front().flags & 1);
+    if (repeats || flagged) {
+        // The ring starts at a point that is no curve point, so that no run of curve
+        // points wraps round its start.
+        if (repeats)
+            points.pop_back();
+        auto anchor = std::find_if(points.begin(), points.end(), isAnchor);
+        if (anchor == points.end())
+            points.front().type = Point::TurnPoint;
+        else
+            std::rotate(points.begin(), anchor, points.end());
+        points.push_back(points.front());
+    }
+    std::vector<QorPointPtr> contourPoints;
+    std::vector<QorCurvePtr> curves;
+    convertToCurveList(0, int(points.size()) - 1, points, nest, contourPoints, curves);
+    for (QorPointPtr const& point : contourPoints)
+        contour->addPoint(point);
+    for (QorCurvePtr const& curve : curves)
+        contour->addCurve(curve);
+    return contour;
+}
+
+std::list<QorContourPtr> ImpExpMaths::convertToContourList(std::map<int, Polyline>& boundary,
+                                                           std::map<int, Polyline>& lines, RuleTable& rules,
+                                                           bool forSewing)
+{
+    std::map<int, Polyline> remaining = lines;
+    std::vector<Polyline> chains;
+    while (!remaining.empty()) {
+        std::size_t before = remaining.size();
+        std::vector<Polyline> next = sortPolyline(remaining);
+        chains.insert(chains.end(), next.begin(), next.end());
+        if (remaining.size() >= before)
+            remaining.erase(remaining.begin());
+    }
+    if (!forSewing)
+        changeLineEndPointType(chains);
+    changeTypePointOfIntersection(chains);
+    setPointsGrading(rules, chains);
+    GradingNest nest = rules.gradingNest();
+    std::list<QorContourPtr> contours;
+    for (Polyline const& chain : chains) {
+        std::vector<Polyline> single(1, chain);
+        QorContourPtr contour = convertToContour(single, nest);
+        if (!contour->points().empty())
+            contours.push_back(contour);
+    }
+    return contours;
+}
+
+void ImpExpMaths::sewPointToBorderPoint(std::map<int, Polyline>&, std::map<int, Polyline>&, double, bool) {}
+
+void ImpExpMaths::oneSewPointToBorderPoint(std::map<int, Polyline>&, Polyline&, double) {}
+
+std::vector<Point> ImpExpMaths::linePoints(std::vector<Polyline> const& chains)
+{
+    std::vector<Point> points;
+    for (Polyline const& chain : chains) {
+        for (Point const& point : chain.vertices) {
+            if (&point == &chain.vertices.front() && !points.empty() && isSamePos(points.back(), point, kJoinTolerance))
+                continue;
+            points.push_back(point);
+        }
+    }
+    return points;
+}
+
+QorCurvePtr ImpExpMaths::createCurve(QorPointPtr const& start, QorPointPtr const& end,
+                                     std::vector<QorPointPtr> const& inner)
+{
+    QorCurvePtr curve(new QorCurve(start, end));
+    if (inner.empty() || !start || !end)
+        return curve;
+    // The control of the quadratic through the middle inner point, graded the same way.
+    QorPoint const& middle = *inner[inner.size() / 2];
+    QorPoint& control = *curve->control();
+    GeoPoint2D position = GeoPoint2D(middle.x(), middle.y()) * 2.0 - (*start + *end) * 0.5;
+    control.set(position.x(), position.y());
+    std::size_t count = std::max(middle.grading.size(), std::max(start->grading.size(), end->grading.size()));
+    control.grading.assign(count, GeoPoint2D());
+    for (std::size_t i = 0; i < count; ++i)
+        control.grading[i] = offsetAt(middle.grading, i) * 2.0
+                           - (offsetAt(start->grading, i) + offsetAt(end->grading, i)) * 0.5;
+    return curve;
+}
+
+void ImpExpMaths::fittingCurve(std::vector<Point>&) {}
+
+std::vector<Polyline> ImpExpMaths::sortPolyline(std::map<int, Polyline>& lines)
+{
+    std::vector<Polyline> result;
+    if (lines.empty())
+        return result;
+    result.push_back(lines.begin()->second);
+    lines.erase(lines.begin());
+    return result;
+}
+
+void ImpExpMaths::resetPolyline(std::vector<Polyline>& chains)
+{
+    for (Polyline& chain : chains) {
+        auto previous = chain.vertices.begin();
+        if (previous == chain.vertices.end())
+            continue;
+        for (auto point = std::next(previous); point != chain.vertices.end();) {
+            if (!isSamePos(*previous, *point, 1e-9)) {
+                previous = point++;
+                continue;
+            }
+            // The repetition that carries a turn point, a notch or a drill hole wins.
+            if (isMarked(*point) && !isMarked(*previous))
+                *previous = *point;
+            point = chain.vertices.erase(point);
+        }
+    }
+}
+
+void ImpExpMaths::setPointsGrading(RuleTable& rules, std::vector<Polyline>& chains)
+{
+    setPointGrand(rules, chains, m_type);
+}
+
+QorPointPtr ImpExpMaths::newPoint(Point const& point, GradingNest& nest)
+{
+    QorPointPtr created(new QorPoint(point.x, point.y, QorPoint::PlainPoint));
+    created->grading = point.grading;
+    created->grading.resize(std::size_t(std::max(nest.sizeCount(), 0)), GeoPoint2D());
+    if (point.type == Point::Notch) {
+        // The notch's direction from its angle; none (720) means along the contour normal.
+        bool hasAngle = std::isfinite(point.notchAngle) && std::fabs(point.notchAngle - 720.0) > 1e-9;
+        double radians = point.notchAngle * M_PI / 180.0;
+        created->setNotch(hasAngle ? std::cos(radians) : 0.0, hasAngle ? std::sin(radians) : 0.0, 2);
+    }
+    return created;
+}
+
+void ImpExpMaths::convertToCurveList(int start, int end, std::vector<Point> const& points, GradingNest& nest,
+                                     std::vector<QorPointPtr>& pointsOut, std::vector<QorCurvePtr>& curvesOut)
+{
+    start = std::max(start, 0);
+    end = std::min(end, int(points.size()) - 1);
+    if (start > end)
+        return;
+    QorPointPtr anchor;
+    std::vector<QorPointPtr> inner;
+    std::vector<Point> run;
+    for (int i = start; i <= end; ++i) {
+        Point const& point = points[std::size_t(i)];
+        if (i != start && i != end && !isAnchor(point)) {
+            run.push_back(point);
+            continue;
+        }
+        if (!run.empty()) {
+            fittingCurve(run);
+            for (Point const& curvePoint : run) {
+                inner.push_back(newPoint(curvePoint, nest));
+                pointsOut.push_back(inner.back());
+            }
+        }
+        QorPointPtr created = newPoint(point, nest);
+        pointsOut.push_back(created);
+        if (anchor && !inner.empty())
+            curvesOut.push_back(createCurve(anchor, created, inner));
+        anchor = created;
+        inner.clear();
+        run.clear();
+    }
+}
 
 double ImpExpMaths::squareDistancePoint(Point const& a, Point const& b)
 {
@@ -153,6 +492,75 @@ int ImpExpMaths::addToPolylineMap(std::map<int, Polyline>& map, Polyline const& 
     filed.number = key;
     return key;
 }
+
+bool ImpExpMaths::isOverLine(Polyline const& candidate, Polyline const& chain) const
+{
+    if (candidate.vertices.empty() || chain.vertices.empty())
+        return false;
+    for (Point const& point : candidate.vertices) {
+        bool onChain = chain.vertices.size() == 1 && isSamePos(point, chain.vertices.front(), 1e-4);
+        for (auto a = chain.vertices.begin(), b = std::next(a); !onChain && b != chain.vertices.end(); ++a, ++b)
+            onChain = segmentDistance(point, *a, *b) <= 1e-4;
+        if (!onChain)
+            return false;
+    }
+    return true;
+}
+
+bool ImpExpMaths::isOverLine(Polyline const& candidate, std::map<int, Polyline> const& lines) const
+{
+    for (auto const& line : lines)
+        if (isOverLine(candidate, line.second))
+            return true;
+    return false;
+}
+
+void ImpExpMaths::deleteTwoPointMap(std::map<int, Polyline>& lines) const
+{
+    for (auto line = lines.begin(); line != lines.end();) {
+        std::list<Point> const& points = line->second.vertices;
+        bool apart = std::any_of(points.begin(), points.end(),
+                                 [&points](Point const& p) { return !isSamePos(p, points.front(), 1e-9); });
+        if (points.size() < 2 || !apart)
+            line = lines.erase(line);
+        else
+            ++line;
+    }
+}
+
+double ImpExpMaths::area(Polyline const& polyline)
+{
+    double twice = 0.0;
+    std::list<Point> const& points = polyline.vertices;
+    for (auto a = points.begin(); a != points.end(); ++a) {
+        auto b = std::next(a) == points.end() ? points.begin() : std::next(a);
+        twice += a->x * b->y - b->x * a->y;
+    }
+    return std::fabs(twice) / 2.0;
+}
+
+bool ImpExpMaths::compareArea(Polyline const& a, Polyline const& b) const
+{
+    return area(a) > area(b);
+}
+
+void ImpExpMaths::copyDxfPiece(PattDxfPiece const& source, PattDxfPiece& target) const
+{
+    target = source;
+}
+
+void ImpExpMaths::setGradingPoint(std::map<int, Point> perSize, Point base, std::vector<GeoPoint2D>& vectors) const
+{
+    vectors.clear();
+    int last = perSize.empty() ? -1 : perSize.rbegin()->first;
+    for (int index = 0; index <= last; ++index) {
+        auto found = perSize.find(index);
+        vectors.push_back(found == perSize.end() ? GeoPoint2D(0.0, 0.0)
+                                                 : GeoPoint2D(found->second.x - base.x, found->second.y - base.y));
+    }
+}
+
+void ImpExpMaths::deleteOverPointInSewAndinternalline(std::map<int, Polyline>&, std::map<int, Polyline>&) {}
 
 } // namespace Import
 } // namespace QorSystem

@@ -102,6 +102,52 @@ std::vector<GeoPoint2D> RuleTable::deltas(int number) const
     return found == m_rules.end() ? std::vector<GeoPoint2D>() : found->second;
 }
 
+GradingNest RuleTable::gradingNest() const
+{
+    // A name is a size number when it is the number written plainly ("36", not "036").
+    std::vector<int> numbers(m_sizes.size(), -1);
+    std::vector<bool> taken;
+    auto take = [&taken](int number) {
+        if (number >= int(taken.size()))
+            taken.resize(std::size_t(number) + 1, false);
+        taken[std::size_t(number)] = true;
+    };
+    auto isTaken = [&taken](int number) { return number < int(taken.size()) && taken[std::size_t(number)]; };
+    for (std::size_t i = 0; i < m_sizes.size(); ++i) {
+        QString name = QString::fromStdString(m_sizes[i]);
+        bool ok = false;
+        int number = name.toInt(&ok);
+        if (ok && number >= 0 && number < 100000 && QString::number(number) == name && !isTaken(number)) {
+            numbers[i] = number;
+            take(number);
+        }
+    }
+    for (std::size_t i = 0; i < m_sizes.size(); ++i) {
+        if (numbers[i] >= 0)
+            continue;
+        int number = int(i) + 1;
+        while (isTaken(number))
+            ++number;
+        numbers[i] = number;
+        take(number);
+    }
+
+    int base = sizeIndex(m_sampleSize);
+    GradingNest nest;
+    for (std::size_t i = 0; i < m_sizes.size(); ++i) {
+        QString name = QString::fromStdString(m_sizes[i]);
+        SizeBreak sizeBreak = base < 0 || int(i) == base ? SizeBreak::medium
+                                                          : (int(i) < base ? SizeBreak::small : SizeBreak::large);
+        QString specials = name == QString::number(numbers[i]) ? QString() : name;
+        nest.insertSize(GradingSize(numbers[i], sizeBreak, specials), false);
+    }
+    if (base >= 0)
+        nest.setMediumSize(numbers[std::size_t(base)]);
+    else
+        nest.setMediumSize(-1);
+    return nest;
+}
+
 void RuleTable::initRuleTable(std::list<Section> const& sections, double, Import::ImpExpType type)
 {
     clear();

@@ -1,7 +1,16 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CDbQORDocument.h>
 #include <QorConjoin/CurveObject.h>
+#include <QorConjoin/FrameCenter.h>
+#include <QorConjoin/FrameFrame.h>
+#include <QorConjoin/FrameLink.h>
+#include <QorConjoin/FrameMeasurementChart.h>
+#include <QorConjoin/FrameSegment.h>
+#include <QorConjoin/FrameSet.h>
+#include <QorConjoin/FrameSpec.h>
 #include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/GestFrames.h>
 #include <QorConjoin/GradationData.h>
 #include <QorConjoin/LineObject.h>
 #include <QorConjoin/TextQOR.h>
@@ -224,6 +233,72 @@ void dumpPiece(QTextStream& out, int index, PiecePat const& piece)
         << internal.join(QLatin1Char(' ')) << '\n';
 }
 
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+QString values(QListEx<double> const& list)
+{
+    QStringList texts;
+    for (double value : list)
+        texts.append(fixed(value));
+    return texts.join(QLatin1Char(' '));
+}
+
+// The measures, levels and formulas of an element, one line each where there are any.
+void dumpFrameValues(QTextStream& out, BaseFrame const& element, char const* indent)
+{
+    if (!element.measures().isEmpty())
+        out << indent << "measures " << values(element.measures()) << '\n';
+    if (!element.levels().isEmpty())
+        out << indent << "levels " << values(element.levels()) << '\n';
+    if (element.measureFormula())
+        out << indent << "measure formula " << quoted(element.measureFormula()->toString()) << '\n';
+    if (element.levelFormula())
+        out << indent << "level formula " << quoted(element.levelFormula()->toString()) << '\n';
+}
+
+void dumpFrameSet(QTextStream& out, int index, FrameSet const& set, GestFrames const& frames)
+{
+    auto at = [&frames](FramePoint const& p) { return point(frames.position(p)); };
+    out << "  Set " << index << ' ' << quoted(set.name()) << '\n';
+    for (FrameCenter const* center : set.centers()) {
+        out << "    Center " << quoted(center->name()) << " characteristic " << center->type() << ' '
+            << at(center->firstPoint()) << ' ' << at(center->secondPoint()) << '\n';
+        for (FrameFrame const* frame : center->frames()) {
+            out << "      Frame " << quoted(frame->name()) << " sides " << yesNo(!frame->withoutSides())
+                << " proportion " << fixed(frame->proportion()) << " perimeter " << yesNo(frame->onPerimeter())
+                << " internal " << yesNo(frame->isInternal()) << " locked " << yesNo(frame->lockCharacteristic()) << ' '
+                << at(frame->firstPoint()) << ' ' << at(frame->secondPoint()) << '\n';
+            dumpFrameValues(out, *frame, "        ");
+        }
+    }
+    for (FrameSegment const* segment : set.segments()) {
+        out << "    Segment " << quoted(segment->name()) << " constraint " << segment->constraint() << " influence "
+            << fixed(segment->influence()) << ' ' << at(segment->firstPoint()) << ' ' << at(segment->secondPoint())
+            << '\n';
+        dumpFrameValues(out, *segment, "      ");
+    }
+    for (FrameLink const* link : set.links()) {
+        QStringList linked;
+        for (FrameFrame const* frame : link->frames())
+            linked << quoted((frame->center() ? frame->center()->name() : QString()) + QLatin1Char(':')
+                             + frame->name());
+        out << "    Link " << quoted(link->name()) << " frames " << linked.size() << (linked.isEmpty() ? "" : " ")
+            << linked.join(QLatin1Char(' ')) << '\n';
+        dumpFrameValues(out, *link, "      ");
+    }
+    for (FrameSpec const* spec : set.specs()) {
+        out << "    Spec " << quoted(spec->name()) << '\n';
+        dumpFrameValues(out, *spec, "      ");
+    }
+    for (FrameMeasurementChart const* chart : set.measurementCharts()) {
+        out << "    Chart " << quoted(chart->name()) << '\n';
+        dumpFrameValues(out, *chart, "      ");
+    }
+}
+
 } // namespace
 
 QByteArray DocumentReport::summaryJson(DocumentPat const& document)
@@ -264,6 +339,14 @@ QString DocumentReport::dump(DocumentPat const& document)
     int index = 0;
     for (PiecePatPtr const& piece : pieces)
         dumpPiece(out, ++index, *piece);
+    // Frame sets only where there are any, so documents without frames dump as before.
+    GestFrames const* frames = document.database()->gestFrames();
+    if (frames && !frames->sets().isEmpty()) {
+        out << "Frame sets: " << frames->sets().size() << '\n';
+        int setIndex = 0;
+        for (FrameSet const* set : frames->sets())
+            dumpFrameSet(out, ++setIndex, *set, *frames);
+    }
     out.flush();
     return text;
 }

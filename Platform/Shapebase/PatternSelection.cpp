@@ -99,8 +99,12 @@ boost::shared_ptr<PatternSelection> PatternSelection::pickAt(DocumentPatPtr cons
         }
     }
     if (best.kind == NothingPicked) {
+        // Plan pieces are picked by their points and edges only: a click inside one falls
+        // on the plan itself (where the pointer tool's lasso starts).
         for (PiecePatPtr const& piece : pieces) {
             GabaritObject* contour = piece->group()->getFirstGabarit();
+            if (piece->styleKind() == PiecePat::kPlanStyle)
+                continue;
             if (contour && contour->isInPolygon(&at)) {
                 best = Picked();
                 best.piece = piece;
@@ -353,6 +357,20 @@ bool PatternSelection::clickOnSelectedContour() const
     return kind() == ContourPicked && m_objects.first().contour->isSelected();
 }
 
+bool PatternSelection::snappedInImage(GeoPoint2D&) const
+{
+    return false;
+}
+
+ObjectInfo PatternSelection::objectInfo() const
+{
+    if (m_objects.isEmpty())
+        return ObjectInfo();
+    Picked const& first = m_objects.first();
+    QString name = first.piece ? first.piece->name() : QString();
+    return ObjectInfo(QStringLiteral("kind %1 of piece \"%2\"").arg(first.kind).arg(name));
+}
+
 bool PatternSelection::setGroupSelection(PiecePatPtr const& piece, bool selected, bool children)
 {
     if (!piece)
@@ -368,6 +386,59 @@ bool PatternSelection::setGroupSelection(PiecePatPtr const& piece, bool selected
 bool PatternSelection::setChildrenSelection(PiecePatPtr const& piece, bool selected)
 {
     return piece ? piece->group()->selectChildren(selected) : false;
+}
+
+void PatternSelection::selectPiecesForCut(PiecePatPtr const& piece, QListEx<GeoPoint2D> const& lasso,
+                                          QListEx<SelectionRegion>& regions)
+{
+    regions.clear();
+    if (!piece)
+        return;
+    CDbGroupObject* group = piece->group();
+    group->selectChildren(false);
+    QPolygonF zone;
+    for (GeoPoint2D const& p : lasso)
+        zone << p.toQPointF();
+    // Fewer than three corners enclose nothing.
+    if (zone.size() < 3)
+        return;
+    auto inside = [&zone](GeoPoint2D const& p) { return zone.containsPoint(p.toQPointF(), Qt::OddEvenFill); };
+    for (CDbPointQOR* point : group->vectors())
+        point->setSelected(inside(point->position()));
+    for (LineObject* line : group->lines()) {
+        bool all = true;
+        for (CDbPointQOR* p : line->points())
+            all = all && p->isSelected();
+        line->setSelected(all);
+    }
+    for (GabaritObject* contour : group->gabarits()) {
+        std::vector<CDbPointQOR*> const& ring = contour->points();
+        int count = int(ring.size());
+        int outside = -1;
+        for (int i = 0; i < count && outside < 0; ++i) {
+            if (!ring[size_t(i)]->isSelected())
+                outside = i;
+        }
+        contour->setSelected(count > 0 && outside < 0);
+        if (count == 0)
+            continue;
+        if (outside < 0) {
+            regions.append(SelectionRegion { contour, 0, count - 1 });
+            continue;
+        }
+        // Walk the ring once from a point outside, so that runs across the ring's end stay whole.
+        int runStart = -1;
+        for (int step = 1; step <= count; ++step) {
+            int i = (outside + step) % count;
+            bool in = ring[size_t(i)]->isSelected();
+            if (in && runStart < 0)
+                runStart = i;
+            if (!in && runStart >= 0) {
+                regions.append(SelectionRegion { contour, runStart, (i + count - 1) % count });
+                runStart = -1;
+            }
+        }
+    }
 }
 
 } // namespace QorSystem

@@ -182,13 +182,44 @@ void PieceEditor::addContour(QorContourPtr const& source)
 
 void PieceEditor::addInternalSegment(QorContourPtr const& source, bool closed)
 {
-    if (!source)
+    addLines(source, closed, LineObject::InternalLine);
+}
+
+void PieceEditor::addContourAndSewing(QorContourPtr const& contour, std::list<QorContourPtr> const& sewing,
+                                      bool& sewn, bool& closedSewing)
+{
+    addContour(contour);
+    sewn = false;
+    closedSewing = false;
+    for (QorContourPtr const& sew : sewing) {
+        std::size_t before = m_piece->group()->lines().size();
+        bool closed = addLines(sew, false, LineObject::SewingLine);
+        if (std::size_t(m_piece->group()->lines().size()) > before) {
+            sewn = true;
+            closedSewing = closedSewing || closed;
+        }
+    }
+}
+
+void PieceEditor::addTemPoint(QorPointPtr const& point, bool single)
+{
+    if (!point)
         return;
+    CDbPointQOR* created = newPoint(*point, CDbPointQOR::NoType);
+    created->setTemporary(true);
+    if (single)
+        created->setGrading(std::vector<GeoPoint2D>(std::size_t(std::max(m_sizeCount, 0))));
+}
+
+bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
+{
+    if (!source)
+        return false;
     bool repeats = false;
     std::vector<QorPointPtr> chain = openChain(*source, &repeats);
     closed = closed || repeats;
     if (chain.size() < 2)
-        return;
+        return closed;
     CDbGroupObject* group = m_piece->group();
     std::vector<CDbPointQOR*> points;
     for (QorPointPtr const& point : chain)
@@ -208,7 +239,7 @@ void PieceEditor::addInternalSegment(QorContourPtr const& source, bool closed)
             anchors.push_back(int(i));
     }
     if (anchors.size() < 2)
-        return;
+        return closed;
     size_t stretches = closed ? anchors.size() : anchors.size() - 1;
     for (size_t k = 0; k < stretches; ++k) {
         int a = anchors[k];
@@ -234,8 +265,9 @@ void PieceEditor::addInternalSegment(QorContourPtr const& source, bool closed)
             curve->setInnerPoints(innerPoints);
             curve->recalculatesCurve(true, nullptr);
         }
-        group->addLine(new LineObject(points[size_t(a)], points[size_t(b)], LineObject::InternalLine, curve));
+        group->addLine(new LineObject(points[size_t(a)], points[size_t(b)], kind, curve));
     }
+    return closed;
 }
 
 void PieceEditor::addInternalSegment(QorPoint const& start, QorPoint const& end)

@@ -4,10 +4,14 @@
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CurveObject.h>
+#include <QorConjoin/CurvePat.h>
 #include <QorConjoin/LineObject.h>
 #include <Shapebase/PatternSelection.h>
 
 #include <QCoreApplication>
+
+#include <vector>
 
 namespace QorSystem {
 
@@ -30,42 +34,63 @@ bool hasLength(QListEx<GeoPoint2D> const& points)
             return true;
     return false;
 }
-} // namespace
 
-AddSegmentCommand::AddSegmentCommand(DocumentPatPtr const& doc)
-    : QorUndoCommand(doc, QCoreApplication::translate("AddSegmentCommand", "Add Segment"))
+// Whether a create call goes on: recorded, not refused, with something to draw.
+bool accepted(DocumentPatPtr const& doc, QListEx<GeoPoint2D> const& points, double tolerance, bool shiftHeld)
 {
+    CommandRecorder::instance()->record(kCreate, describe(points, tolerance, shiftHeld));
+    return !CommandRecorder::instance()->takeRefusal(kCreate) && doc && points.size() >= 2 && hasLength(points);
 }
 
-AddSegmentCommand* AddSegmentCommand::create(DocumentPatPtr doc, ViewFilter const& filter, GeoSegment2D const& segment,
+// The piece under `start` (the original) and the copy to edit, or no original and a new piece.
+std::pair<PiecePatPtr, PiecePatPtr> targetPiece(DocumentPatPtr const& doc, GeoPoint2D const& start, double tolerance)
+{
+    PiecePatPtr original = PatternSelection::pickAt(doc, start, tolerance)->piece();
+    return std::make_pair(original, original ? original->workingCopy() : PieceGeometry::newPiece(*doc));
+}
+} // namespace
+
+AddSegmentCommand::AddSegmentCommand(DocumentPatPtr const& doc, QString const& text) : QorUndoCommand(doc, text) {}
+
+AddSegmentCommand* AddSegmentCommand::create(DocumentPatPtr doc, ViewFilter const&, GeoSegment2D const& segment,
                                              double tolerance, bool shiftHeld)
 {
     QListEx<GeoPoint2D> points;
     points << segment.p1() << segment.p2();
-    return create(doc, filter, points, tolerance, shiftHeld);
+    if (!accepted(doc, points, tolerance, shiftHeld))
+        return nullptr;
+
+    std::pair<PiecePatPtr, PiecePatPtr> target = targetPiece(doc, segment.p1(), tolerance);
+    CDbGroupObject* group = target.second->group();
+    CDbPointQOR* start = PieceGeometry::pointAt(*group, segment.p1(), tolerance);
+    CDbPointQOR* end = PieceGeometry::pointAt(*group, segment.p2(), tolerance);
+    group->addLine(new LineObject(start, end, LineObject::InternalLine));
+
+    AddSegmentCommand* command =
+        new AddSegmentCommand(doc, QCoreApplication::translate("AddSegmentCommand", "Add Segment"));
+    command->addChange(target.first, target.second);
+    return command;
 }
 
 AddSegmentCommand* AddSegmentCommand::create(DocumentPatPtr doc, ViewFilter const&, QListEx<GeoPoint2D> const& points,
                                              double tolerance, bool shiftHeld)
 {
-    CommandRecorder::instance()->record(kCreate, describe(points, tolerance, shiftHeld));
-    if (CommandRecorder::instance()->takeRefusal(kCreate) || !doc || points.size() < 2 || !hasLength(points))
+    if (!accepted(doc, points, tolerance, shiftHeld))
         return nullptr;
 
-    PiecePatPtr original = PatternSelection::pickAt(doc, points.first(), tolerance)->piece();
-    PiecePatPtr modified = original ? original->workingCopy() : PieceGeometry::newPiece(*doc);
-    CDbGroupObject* group = modified->group();
-    CDbPointQOR* previous = PieceGeometry::pointAt(*group, points.first(), tolerance);
-    for (int i = 1; i < points.size(); ++i) {
-        if (points[i - 1].distance(points[i]) <= kMinimumLength)
-            continue;
-        CDbPointQOR* next = PieceGeometry::pointAt(*group, points[i], tolerance);
-        group->addLine(new LineObject(previous, next, LineObject::InternalLine));
-        previous = next;
+    std::vector<GeoPoint2D> through(points.begin(), points.end());
+    GeoPoint2D control = CurveObject::getOldCurveCtrlFromNurbs(through);
+    std::vector<GeoPoint2D> inner;
+    if (through.size() > 3) {
+        inner = CurvePat::catmullRom(through);
+        inner.erase(inner.begin());
+        inner.pop_back();
     }
+    std::pair<PiecePatPtr, PiecePatPtr> target = targetPiece(doc, through.front(), tolerance);
+    PieceGeometry::addCurvedLine(*target.second->group(), through.front(), control, through.back(), inner, tolerance);
 
-    AddSegmentCommand* command = new AddSegmentCommand(doc);
-    command->addChange(original, modified);
+    AddSegmentCommand* command = new AddSegmentCommand(doc, QCoreApplication::translate("AddSegmentCommand", "Add Curve"));
+    command->addChange(target.first, target.second);
     return command;
 }
 

@@ -3,9 +3,12 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CDbQORDocument.h>
+#include <QorConjoin/CurveObject.h>
+#include <QorConjoin/LineObject.h>
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <memory>
 
 namespace QorSystem {
@@ -25,6 +28,13 @@ PiecePatPtr newPiece(DocumentPat const& document, QString const& name)
     return piece;
 }
 
+CDbPointQOR* newPoint(CDbGroupObject& group, GeoPoint2D const& position, int type)
+{
+    CDbPointQOR* point = group.groupAddVector(new CDbPointPAT(position.x(), position.y(), type));
+    point->setGrading(std::vector<GeoPoint2D>(size_t(std::max<short>(group.sizeCount(), 0)), GeoPoint2D()));
+    return point;
+}
+
 CDbPointQOR* pointAt(CDbGroupObject& group, GeoPoint2D const& position, double tolerance)
 {
     CDbPointQOR* nearest = nullptr;
@@ -38,9 +48,38 @@ CDbPointQOR* pointAt(CDbGroupObject& group, GeoPoint2D const& position, double t
     }
     if (nearest)
         return nearest;
-    CDbPointQOR* point = group.groupAddVector(new CDbPointPAT(position.x(), position.y(), CDbPointQOR::TurnPoint));
-    point->setGrading(std::vector<GeoPoint2D>(size_t(std::max<short>(group.sizeCount(), 0)), GeoPoint2D()));
-    return point;
+    return newPoint(group, position, CDbPointQOR::TurnPoint);
+}
+
+LineObject* addCurvedLine(CDbGroupObject& group, GeoPoint2D const& first, GeoPoint2D const& control,
+                          GeoPoint2D const& last, std::vector<GeoPoint2D> const& inner, double tolerance)
+{
+    CDbPointQOR* start = pointAt(group, first, tolerance);
+    CDbPointQOR* end = pointAt(group, last, tolerance);
+    CurveObject* curve = group.addCurve(new CurveObjectPAT(start, control, end));
+    std::vector<CDbPointQOR*> innerPoints;
+    bool generated = inner.empty();
+    if (generated) {
+        for (int k = 1; k < CurveObject::kGeneratedSteps; ++k)
+            innerPoints.push_back(newPoint(group, GeoPoint2D(), CDbPointQOR::CurveInnerPoint));
+    } else {
+        for (GeoPoint2D const& position : inner)
+            innerPoints.push_back(newPoint(group, position, CDbPointQOR::CurveInnerPoint));
+    }
+    curve->setInnerPoints(innerPoints);
+    curve->setGenerated(generated);
+    curve->recalculatesCurve(true, nullptr);
+    return group.addLine(new LineObject(start, end, LineObject::InternalLine, curve));
+}
+
+QListEx<PiecePatPtr> documentPieces(DocumentPat const& document, QListEx<PiecePatPtr> const& pieces)
+{
+    QListEx<PiecePatPtr> result;
+    for (PiecePatPtr const& piece : pieces) {
+        if (piece && document.contains(piece.get()) && !result.contains(piece))
+            result.append(piece);
+    }
+    return result;
 }
 
 } // namespace PieceGeometry

@@ -1,10 +1,21 @@
 #include "FileImporterFactory.h"
 
+#include "AAMA/AAMAProcessor.h"
+
+#include <QorImpExp/DXFImporter.h>
+
 #include <QCoreApplication>
 
 namespace QorSystem {
 
 namespace {
+
+template <typename DXFProcessor>
+boost::shared_ptr<Importer> createDXFImporter()
+{
+    boost::shared_ptr<Import::AbstractDXFProcessor> processor(new DXFProcessor);
+    return boost::shared_ptr<Importer>(new Import::DXFImporter(processor));
+}
 
 // One row of the format table. A format whose processor is not part of the library yet
 // has no creator: it is described, but createImporter answers an empty pointer.
@@ -29,7 +40,7 @@ FormatEntry const kFormats[] = {
      "cut_ansi", 56, true, nullptr},
     {"DXF-AAMA",
      QT_TRANSLATE_NOOP("QorSystem::DXFImporter", "DXF AAMA File (*.dxf *.aam)%1DXF File (*.dxf)%1DXF AAMA File (*.aam)%1"),
-     "QorSystem::DXFImporter", "dxf_aama", 50, true, nullptr},
+     "QorSystem::DXFImporter", "dxf_aama", 50, true, &createDXFImporter<Import::AAMAProcessor>},
     {"DXF-ASTM", QT_TRANSLATE_NOOP("QorSystem::DXFImporter", "DXF-ASTM (*.dxf)"), "QorSystem::DXFImporter", "dxf_astm",
      51, true, nullptr},
     {"DXF-TIIP", QT_TRANSLATE_NOOP("QorSystem::DXFImporter", "DXF-TIIP (*.dxf)"), "QorSystem::DXFImporter", "dxf_tiip",

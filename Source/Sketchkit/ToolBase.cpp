@@ -1,5 +1,7 @@
 #include "ToolBase.h"
 
+#include "GridStep.h"
+
 #include <QorCore/KeyboardMonitor.h>
 #include <QorCore/QorLocale.h>
 #include <QorCore/Utility.h>
@@ -190,14 +192,9 @@ ToolBase::SnapResult ToolBase::snappedPoint(DocumentView* view, QPoint const& po
         return result;
     }
     view->hideInstantInfo();
-    if ((mask & kGridSnapBit) && DocumentView::snapToGrid()) {
-        double step = QorLocale().lengthUnit().toCentimeter(DocumentView::gridSize());
-        // A grid of no size leaves the point as it is.
-        if (step > 0.0) {
-            GeoPoint2D& p = result.first;
-            p.set(roundToNearest(p.x() / step) * step, roundToNearest(p.y() / step) * step);
-        }
-    }
+    // A grid of no size leaves the point as it is.
+    if ((mask & kGridSnapBit) && DocumentView::snapToGrid())
+        result.first = GridStep::round(result.first);
     return result;
 }
 

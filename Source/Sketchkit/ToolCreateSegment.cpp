@@ -1,6 +1,7 @@
 #include "ToolCreateSegment.h"
 
 #include "Dialog/GetOffsetDialog.h"
+#include "GridStep.h"
 #include "QorToolFactory.h"
 
 #include <QorCore/InfoBox.h>
@@ -42,18 +43,6 @@ bool isZeroOffset(GeoPoint2D const& offset)
         return true;
     GeoPoint2D origin = GeoPoint2D::origin();
     return std::fabs(offset.x() - origin.x()) < 0.0001 && std::fabs(offset.y() - origin.y()) < 0.0001;
-}
-
-// The grid step in centimetres, or 0 when the grid has no usable size.
-double gridStep()
-{
-    double step = QorLocale().lengthUnit().toCentimeter(DocumentView::gridSize());
-    return step > 0.0 ? step : 0.0;
-}
-
-double gridRound(double value, double step)
-{
-    return step > 0.0 ? roundToNearest(value / step) * step : value;
 }
 
 bool isAxisAngle(double angle)
@@ -197,14 +186,13 @@ GeoPoint2D ToolCreateSegment::gridStart(GeoPoint2D const& start, QPoint* startIn
 {
     *startInView = m_view->mapFromScene(start.toQPointF());
     GeoPoint2D snapped = snappedPoint(m_view, *startInView, kAllSnaps).first;
-    double step = gridStep();
-    return GeoPoint2D(gridRound(snapped.x(), step), gridRound(snapped.y(), step));
+    return GridStep::round(snapped);
 }
 
 // Keeps the segment on the grid's steps: the end moves by the start's offset from its grid point.
 void ToolCreateSegment::alignToGridA(GeoPoint2D const& start, GeoPoint2D& end)
 {
-    if (gridStep() <= 0.0)
+    if (GridStep::step() <= 0.0)
         return;
     QPoint startInView;
     GeoPoint2D onGrid = gridStart(start, &startInView);
@@ -215,12 +203,11 @@ void ToolCreateSegment::alignToGridA(GeoPoint2D const& start, GeoPoint2D& end)
 
 void ToolCreateSegment::alignToGridB(GeoPoint2D const& start, GeoPoint2D& end) const
 {
-    double step = gridStep();
-    if (step <= 0.0)
+    if (GridStep::step() <= 0.0)
         return;
     QPoint startInView;
     GeoPoint2D onGrid = gridStart(start, &startInView);
-    end.set(gridRound(end.x(), step), gridRound(end.y(), step));
+    end = GridStep::round(end);
     end += start - onGrid;
 }
 

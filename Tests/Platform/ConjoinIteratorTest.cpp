@@ -1,5 +1,3 @@
-#include "ModelFixture.h"
-
 #include <QorConjoin/AbstrIteratorGroup.h>
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
@@ -11,6 +9,7 @@
 #include <QorConjoin/IteratorVector.h>
 #include <QorConjoin/LineObject.h>
 #include <QorConjoin/Sewing.h>
+#include <TestSupport/DocumentBuilders.h>
 
 #include <gtest/gtest.h>
 
@@ -118,9 +117,9 @@ TEST(IteratorQORSt, EmptyChainsAndSingleObjects)
 
 TEST(ChainIterators, WalkTheDatabaseChains)
 {
-    DocumentPatPtr document = ModelFixture::gradedDocument();
-    PiecePatPtr front = ModelFixture::addFront(*document);
-    PiecePatPtr second = ModelFixture::addFront(*document);
+    DocumentPatPtr document = Testing::gradedDocument();
+    PiecePatPtr front = Testing::addFront(*document);
+    PiecePatPtr second = Testing::addFront(*document);
     CDbGroupObject* group = front->group();
     GabaritObject* contour = group->getFirstGabarit();
 
@@ -157,8 +156,8 @@ TEST(ChainIterators, WalkTheDatabaseChains)
 
 TEST(ChainIterators, SeamLinesTravelWithAWorkingCopy)
 {
-    DocumentPatPtr document = ModelFixture::gradedDocument();
-    PiecePatPtr front = ModelFixture::addFront(*document);
+    DocumentPatPtr document = Testing::gradedDocument();
+    PiecePatPtr front = Testing::addFront(*document);
     CDbGroupObject* group = front->group();
     CDbPointQOR* a = group->groupAddVector(new CDbPointPAT(1, 1));
     CDbPointQOR* b = group->groupAddVector(new CDbPointPAT(9, 1));

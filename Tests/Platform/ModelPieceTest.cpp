@@ -1,4 +1,4 @@
-#include "ModelFixture.h"
+#include <TestSupport/DocumentBuilders.h>
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
@@ -18,7 +18,7 @@
 #include <cmath>
 
 using namespace QorSystem;
-using ModelFixture::deltaOf;
+using Testing::deltaOf;
 
 namespace {
 
@@ -36,8 +36,8 @@ class PieceModel : public testing::Test
 protected:
     void SetUp() override
     {
-        document = ModelFixture::gradedDocument();
-        front = ModelFixture::addFront(*document);
+        document = Testing::gradedDocument();
+        front = Testing::addFront(*document);
         group = front->group();
     }
 

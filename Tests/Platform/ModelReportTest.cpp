@@ -1,4 +1,4 @@
-#include "ModelFixture.h"
+#include <TestSupport/DocumentBuilders.h>
 
 #include <Shapebase/DocumentReport.h>
 
@@ -14,8 +14,8 @@ namespace {
 
 TEST(DocumentReport, SummaryCountsTheOutlineAndFeatures)
 {
-    DocumentPatPtr document = ModelFixture::gradedDocument();
-    ModelFixture::addFront(*document);
+    DocumentPatPtr document = Testing::gradedDocument();
+    Testing::addFront(*document);
     QJsonObject root = QJsonDocument::fromJson(DocumentReport::summaryJson(*document)).object();
 
     EXPECT_EQ(QJsonArray({ "S", "M", "L" }), root.value("sizes").toArray());
@@ -36,8 +36,8 @@ TEST(DocumentReport, SummaryCountsTheOutlineAndFeatures)
 
 TEST(DocumentReport, DumpOfAGradedPiece)
 {
-    DocumentPatPtr document = ModelFixture::gradedDocument();
-    ModelFixture::addFront(*document);
+    DocumentPatPtr document = Testing::gradedDocument();
+    Testing::addFront(*document);
     QString const expected = QStringLiteral(R"(Document "Coat"
 Sizes: 3, base "M"
   1: number 36 name "S" break Small

@@ -1,4 +1,4 @@
-#include "ModelFixture.h"
+#include <TestSupport/DocumentBuilders.h>
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
@@ -27,8 +27,8 @@ class PickAndSnap : public testing::Test
 protected:
     void SetUp() override
     {
-        document = ModelFixture::gradedDocument();
-        front = ModelFixture::addFront(*document);
+        document = Testing::gradedDocument();
+        front = Testing::addFront(*document);
     }
 
     DocumentPatPtr document;

@@ -1,9 +1,17 @@
-// Reading speed and memory of the DXF reader over a generated AAMA-style drawing of about
-// 8 MB: 40 pieces in 12 sizes, each size a block with a 400-point outline.
-#include <QorImpExp/AbstractDXFProcessor.h>
-#include <QorImpExp/DXFParser.h>
+// Reading speed and memory of the DXF reader, and of the whole DXF-AAMA import, over a
+// generated AAMA-style drawing of about 8 MB: 40 pieces in 12 sizes, each size a block with
+// a 400-point outline.
+#include "AAMA/AAMAProcessor.h"
 
+#include <QorCore/MessageBoxCloser.h>
+#include <QorImpExp/AbstractDXFProcessor.h>
+#include <QorImpExp/DXFImporter.h>
+#include <QorImpExp/DXFParser.h>
+#include <Shapebase/DocumentPat.h>
+
+#include <QApplication>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -161,10 +169,51 @@ void BM_ReadDrawingKeepingAll(benchmark::State& state)
     readDrawing<Collecting>(state);
 }
 
+// The whole import: reading, grading the 12 sizes of each piece, building and laying out
+// the 40 graded pieces of a new document.
+void BM_ImportAAMADrawing(benchmark::State& state)
+{
+    QString path = drawingPath();
+    qint64 bytes = QFile(path).size();
+    int pieces = 0;
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        boost::shared_ptr<AbstractDXFProcessor> processor(new AAMAProcessor);
+        DXFImporter importer(processor);
+        DocumentPat document;
+        if (!importer.importFile(file, path, &document))
+            state.SkipWithError("the drawing did not import");
+        pieces = document.pieces().size();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["file_MB"] = bytes / (1024.0 * 1024.0);
+    state.counters["pieces"] = pieces;
+    state.counters["peak_RSS_MB"] = peakMegabytes();
+    state.counters["start_RSS_MB"] = baselineMegabytes();
+}
+
 } // namespace
 
-// The order matters: the peak memory of the first run is not yet raised by the second.
+// The order matters: the peak memory of each run is not yet raised by the later ones.
 BENCHMARK(BM_ReadDrawingKeepingNothing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDrawingKeepingAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportAAMADrawing)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    // The import keeps its options in settings of the benchmark's own.
+    QTemporaryDir settings;
+    QCoreApplication::setOrganizationName(QStringLiteral("QorSystem"));
+    QCoreApplication::setApplicationName(QStringLiteral("ReadkitBench"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    QorSystem::MessageBoxCloser::instance()->setActive(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

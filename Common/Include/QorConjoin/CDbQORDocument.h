@@ -28,8 +28,8 @@ public:
     GradationData* getGradingData() { return &m_grading; }
     GradationData const* getGradingData() const { return &m_grading; }
     void setGradingData(GradationData const& grading) { m_grading = grading; }
-    // The frame manager; null until the document has frames.
-    GestFrames* gestFrames() const { return m_frames; }
+    // The frame manager, which the document owns; never null.
+    GestFrames* gestFrames() const { return m_frames.get(); }
 
     // A new plan of the document that owns the groups added to it.
     t_Plan* newPlan();
@@ -46,7 +46,7 @@ public:
 private:
     t_Plan m_plan;
     GradationData m_grading;
-    GestFrames* m_frames;
+    std::unique_ptr<GestFrames> m_frames;
     std::vector<std::unique_ptr<t_Plan>> m_extraPlans;
     long m_lastIdentifier;
     boost::function0<void> m_changeNotification;

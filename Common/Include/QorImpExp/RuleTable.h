@@ -4,6 +4,7 @@
 #include <QorImpExp/Section.h>
 
 #include <QorGeo/GeoPoint2D.h>
+#include <Shapebase/GradingNest.h>
 
 #include <QByteArray>
 #include <QString>
@@ -42,6 +43,11 @@ public:
     std::string const& baseSizeName() const { return m_sampleSize; }
     // The size names in size order.
     std::vector<std::string> getSizeList() const { return m_sizes; }
+    // The sizes as a grading nest, in size order: a name that is a number becomes that size
+    // number; any other name a size with that special name, numbered by its position (1 for
+    // the first size; the next free number when that one is taken). The base size is the
+    // medium size, the sizes before it small and those after it large.
+    GradingNest gradingNest() const;
     // The position of a size in the size list, -1 when it is not there.
     int sizeIndex(std::string const& name) const;
     Units units() const { return m_units; }

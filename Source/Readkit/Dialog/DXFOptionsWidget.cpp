@@ -3,10 +3,10 @@
 
 #include <QorCore/AssertionError.h>
 #include <QorCore/QorLocale.h>
+#include <QorCore/QorValidator.h>
 
 #include <QSettings>
 #include <QTextCodec>
-#include <QValidator>
 
 #include <cmath>
 
@@ -14,23 +14,6 @@ namespace QorSystem {
 namespace Import {
 
 namespace {
-
-// Rates a percentage as the user types it: acceptable once it reads as a number, never
-// invalid, so that any text may be typed.
-class PercentageValidator : public QValidator
-{
-public:
-    explicit PercentageValidator(QObject* parent) : QValidator(parent) {}
-
-    State validate(QString& input, int&) const override
-    {
-        QString text = input.trimmed();
-        if (text.isEmpty())
-            return Intermediate;
-        QorLocale::ParseResult result = QorLocale(locale()).parsePercentage(text);
-        return result.ok && result.acceptable ? Acceptable : Intermediate;
-    }
-};
 
 bool isUnit(int unit)
 {

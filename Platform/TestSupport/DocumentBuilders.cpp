@@ -1,11 +1,12 @@
-#include "ModelFixture.h"
+#include <TestSupport/DocumentBuilders.h>
 
 #include <Shapebase/PieceEditor.h>
 #include <Shapebase/QorContour.h>
 
 using namespace QorSystem;
 
-namespace ModelFixture {
+namespace QorSystem {
+namespace Testing {
 
 GeoPoint2D deltaOf(double x, double y, int sizeIndex)
 {
@@ -81,4 +82,18 @@ PiecePatPtr addFront(DocumentPat& document)
     return piece;
 }
 
-} // namespace ModelFixture
+PiecePatPtr addSquare(DocumentPat& document, double x, double y, double side)
+{
+    PiecePatPtr piece = PiecePat::create(document, QStringLiteral("Square"), false);
+    QorContourPtr outline(new QorContour);
+    outline->addPoint(QorPointPtr(new QorPoint(x, y, QorPoint::PlainPoint)));
+    outline->addPoint(QorPointPtr(new QorPoint(x + side, y, QorPoint::PlainPoint)));
+    outline->addPoint(QorPointPtr(new QorPoint(x + side, y + side, QorPoint::PlainPoint)));
+    outline->addPoint(QorPointPtr(new QorPoint(x, y + side, QorPoint::PlainPoint)));
+    PiecePat::startEdition(piece)->addContour(outline);
+    document.updatePiece(piece, true);
+    return piece;
+}
+
+} // namespace Testing
+} // namespace QorSystem

@@ -1,0 +1,74 @@
+#include "HostDocumentWindow.h"
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorCore/Logger.h>
+#include <Shapebase/PieceEditor.h>
+#include <Shapebase/QorContour.h>
+#include <Shapebase/QorPoint.h>
+#include <Shapebase/QorUndoCommand.h>
+#include <Shapeview/DocumentView.h>
+#include <Shapeview/PieceGeometry.h>
+
+#include <QCoreApplication>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include <boost/make_shared.hpp>
+
+namespace QorSystem {
+
+namespace {
+// The selected points of the first contour that has at least three of them, in ring order.
+QListEx<GeoPoint2D> selectedOutline(DocumentPat const& document)
+{
+    for (PiecePatPtr const& piece : document.pieces(255)) {
+        for (GabaritObject* contour : piece->group()->gabarits()) {
+            QListEx<GeoPoint2D> outline;
+            for (CDbPointQOR* point : contour->points()) {
+                if (point->isSelected())
+                    outline.append(point->position());
+            }
+            if (outline.size() >= 3)
+                return outline;
+        }
+    }
+    return QListEx<GeoPoint2D>();
+}
+} // namespace
+
+HostDocumentWindow::HostDocumentWindow(DocumentPatPtr const& document, QWidget* parent)
+    : DocumentWindow(parent), m_document(document), m_view(new DocumentView(document, this))
+{
+    QVBoxLayout* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    setFocusProxy(m_view);
+}
+
+HostDocumentWindow::~HostDocumentWindow() {}
+
+void HostDocumentWindow::createPiece()
+{
+    DocumentWindow::createPiece();
+    QListEx<GeoPoint2D> outline = selectedOutline(*m_document);
+    if (outline.isEmpty()) {
+        HintLine(InfoLevel2) << QCoreApplication::translate("HostDocumentWindow",
+                                                            "Select three or more points of a contour to cut a piece");
+        return;
+    }
+    PiecePatPtr piece = PieceGeometry::newPiece(*m_document);
+    QorContourPtr contour = boost::make_shared<QorContour>();
+    for (GeoPoint2D const& p : outline)
+        contour->addPoint(boost::make_shared<QorPoint>(p.x(), p.y(), QorPoint::PlainPoint));
+    PieceEditor editor(piece);
+    editor.setGradingNest(m_document->gradingNest());
+    editor.addContour(contour);
+    QorUndoCommand* command =
+        new QorUndoCommand(m_document, QCoreApplication::translate("HostDocumentWindow", "Cut Piece"));
+    command->addChange(PiecePatPtr(), piece);
+    m_document->undoStack()->push(command);
+}
+
+} // namespace QorSystem

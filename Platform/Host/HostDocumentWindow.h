@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QorCore/MainWindow.h>
+#include <Shapebase/DocumentPat.h>
+
+namespace QorSystem {
+
+class DocumentView;
+
+// A document window of the host's window: one document shown in one document view.
+class HostDocumentWindow : public DocumentWindow
+{
+    Q_OBJECT
+public:
+    explicit HostDocumentWindow(DocumentPatPtr const& document, QWidget* parent = nullptr);
+    ~HostDocumentWindow() override;
+
+    DocumentPatPtr document() const { return m_document; }
+    DocumentView* view() const { return m_view; }
+
+public Q_SLOTS:
+    // Makes a new piece from the points of one contour that are selected (the pointer's
+    // cutting lasso selects them), in ring order, as one undoable command. With fewer than
+    // three such points nothing is made and the hint line says why.
+    void createPiece() override;
+
+private:
+    DocumentPatPtr m_document;
+    DocumentView* m_view;
+};
+
+} // namespace QorSystem

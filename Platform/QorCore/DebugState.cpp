@@ -1,0 +1,11 @@
+#include <QorCore/DebugState.h>
+
+namespace QorSystem {
+
+DebugState* DebugState::instance()
+{
+    static DebugState state;
+    return &state;
+}
+
+} // namespace QorSystem

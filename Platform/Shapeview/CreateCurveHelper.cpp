@@ -1,0 +1,166 @@
+#include <Shapeview/CreateCurveHelper.h>
+#include <Shapeview/DocumentScene.h>
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CurveObject.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/LineObject.h>
+#include <QorGeo/GeoSegment2D.h>
+#include <Shapebase/PatternSelection.h>
+
+#include <QCoreApplication>
+#include <QGraphicsPathItem>
+#include <QPainterPath>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace QorSystem {
+
+namespace {
+const double kNoMove = 1e-12;
+
+// The curve of a contour edge: the curve holding either end as an inner point, or the
+// curve running straight from the edge's start to its end.
+CurveObject* curveOfEdge(GabaritObject const* contour, int edge)
+{
+    std::vector<CDbPointQOR*> const& ring = contour->points();
+    if (edge < 0 || ring.size() < 2)
+        return nullptr;
+    CDbPointQOR* a = ring[size_t(edge)];
+    CDbPointQOR* b = ring[(size_t(edge) + 1) % ring.size()];
+    if (CurveObject* curve = contour->curveOf(a))
+        return curve;
+    if (CurveObject* curve = contour->curveOf(b))
+        return curve;
+    for (CurveObject* curve : contour->curves()) {
+        if (curve->getStartPoint() == a && curve->getEndPoint() == b)
+            return curve;
+    }
+    return nullptr;
+}
+
+CurveObject* pickedCurve(PatternSelection const& selection)
+{
+    if (selection.objects().isEmpty())
+        return nullptr;
+    PatternSelection::PickedObject const& picked = selection.objects().first();
+    if (picked.kind == PatternSelection::LinePicked && picked.line)
+        return picked.line->getCurve();
+    if (picked.kind == PatternSelection::ContourPicked && picked.contour)
+        return curveOfEdge(picked.contour, picked.edge);
+    return nullptr;
+}
+
+// Each inner point's place along the curve, by length, from 0 at the start to 1 at the end.
+std::vector<double> innerPlaces(CurveObject const& curve)
+{
+    std::vector<GeoPoint2D> positions = curve.positions();
+    std::vector<double> along(positions.size(), 0.0);
+    for (size_t i = 1; i < positions.size(); ++i)
+        along[i] = along[i - 1] + positions[i - 1].distance(positions[i]);
+    double total = along.empty() ? 0.0 : along.back();
+    std::vector<double> places;
+    for (size_t i = 1; i + 1 < positions.size(); ++i)
+        places.push_back(total > 0.0 ? along[i] / total : double(i) / double(positions.size() - 1));
+    return places;
+}
+
+double depthOf(CurveObject const& curve)
+{
+    std::vector<GeoPoint2D> positions = curve.positions();
+    if (positions.size() < 2)
+        return 0.0;
+    GeoSegment2D chord(positions.front(), positions.back());
+    double depth = 0.0;
+    for (GeoPoint2D const& p : positions)
+        depth = std::max(depth, chord.distance(p));
+    return depth;
+}
+} // namespace
+
+CreateCurveHelper::CreateCurveHelper(DocumentScene& scene) : m_scene(&scene), m_curve(nullptr), m_preview(nullptr) {}
+
+CreateCurveHelper::~CreateCurveHelper()
+{
+    // The preview went with its scene when the scene is gone.
+    if (m_scene)
+        delete m_preview;
+}
+
+bool CreateCurveHelper::begin(boost::shared_ptr<Selection> const& selection)
+{
+    boost::shared_ptr<PatternSelection> picked = boost::dynamic_pointer_cast<PatternSelection>(selection);
+    CurveObject* curve = picked ? pickedCurve(*picked) : nullptr;
+    if (!curve || !picked->piece())
+        return false;
+    QList<CurveObject*> curves = picked->piece()->group()->curves();
+    int index = curves.indexOf(curve);
+    if (index < 0)
+        return false;
+    m_original = picked->piece();
+    m_copy = m_original->workingCopy();
+    m_curve = m_copy->group()->curves().at(index);
+    m_total = GeoPoint2D();
+    return true;
+}
+
+void CreateCurveHelper::addOffset(GeoPoint2D const& offset, double& length, double& depth)
+{
+    length = 0.0;
+    depth = 0.0;
+    if (!m_curve)
+        return;
+    std::vector<double> places = innerPlaces(*m_curve);
+    m_curve->setControl(m_curve->control() + offset * 2.0);
+    if (m_curve->isGenerated()) {
+        m_curve->recalculatesCurve(true, nullptr);
+    } else {
+        std::vector<CDbPointQOR*> const& inner = m_curve->innerPoints();
+        for (size_t i = 0; i < inner.size() && i < places.size(); ++i)
+            inner[i]->translate(offset * (4.0 * places[i] * (1.0 - places[i])));
+    }
+    m_total += offset;
+    length = m_curve->length();
+    depth = depthOf(*m_curve);
+    updatePreview();
+}
+
+QorUndoCommand* CreateCurveHelper::end()
+{
+    if (!m_curve || (std::fabs(m_total.x()) <= kNoMove && std::fabs(m_total.y()) <= kNoMove))
+        return nullptr;
+    DocumentPatPtr document = m_scene ? boost::dynamic_pointer_cast<DocumentPat>(m_scene->document()) : DocumentPatPtr();
+    if (!document)
+        return nullptr;
+    QorUndoCommand* command = QorUndoCommand::fromWorkingCopy(
+        document, m_original, m_copy, QCoreApplication::translate("CreateCurveHelper", "Reshape Curve"));
+    m_curve = nullptr;
+    return command;
+}
+
+void CreateCurveHelper::updatePreview()
+{
+    if (!m_scene)
+        return;
+    if (!m_preview) {
+        m_preview = new QGraphicsPathItem;
+        QPen pen(DocumentScene::selectionColor());
+        pen.setCosmetic(true);
+        m_preview->setPen(pen);
+        m_preview->setZValue(DocumentScene::kTopMostZValue);
+        m_scene->addItem(m_preview);
+    }
+    std::vector<GeoPoint2D> positions = m_curve->positions();
+    QPainterPath path;
+    if (!positions.empty()) {
+        path.moveTo(positions.front().toQPointF());
+        for (size_t i = 1; i < positions.size(); ++i)
+            path.lineTo(positions[i].toQPointF());
+    }
+    m_preview->setPath(path);
+}
+
+} // namespace QorSystem

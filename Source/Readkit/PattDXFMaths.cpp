@@ -1,0 +1,692 @@
+#include "PattDXFMaths.h"
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorCore/InfoBox.h>
+#include <QorCore/Logger.h>
+#include <QorImpExp/RuleTable.h>
+#include <Shapebase/DocumentPat.h>
+#include <Shapebase/PieceEditor.h>
+#include <Shapebase/PiecePat.h>
+
+#include <QTextCodec>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace QorSystem {
+namespace Import {
+
+namespace {
+
+const unsigned kProgressField = 0x80000;
+
+void setProgress(double percent)
+{
+    GetInfoBox()->setIntValue(kProgressField, int(percent));
+}
+
+// A point that keeps only its new position.
+void movePlain(Point& point, double dx, double dy)
+{
+    Point moved;
+    moved.notchAngle = 0.0;
+    moved.x = point.x - dx;
+    moved.y = point.y - dy;
+    point = moved;
+}
+
+void moveMap(std::map<int, Polyline>& lines, double dx, double dy)
+{
+    for (auto& line : lines)
+        for (Point& point : line.second.vertices)
+            movePlain(point, dx, dy);
+}
+
+void moveTexts(QListEx<QorText>& texts, double dx, double dy)
+{
+    for (QorText& text : texts) {
+        text.x -= dx;
+        text.y -= dy;
+    }
+}
+
+void translate(PattDxfPiece& piece, double dx, double dy)
+{
+    movePlain(piece.mirrorLine.start, dx, dy);
+    movePlain(piece.mirrorLine.end, dx, dy);
+    moveMap(piece.boundary, dx, dy);
+    moveMap(piece.sewLines, dx, dy);
+    moveMap(piece.internalLines, dx, dy);
+    for (Point& point : piece.internalPoints)
+        movePlain(point, dx, dy);
+    moveTexts(piece.infoTexts, dx, dy);
+    moveTexts(piece.texts, dx, dy);
+}
+
+// The per-size lines of one line: the copies themselves when their counts agree, else the
+// marked points, else the key points.
+bool matchLines(std::vector<Polyline> const& copies, Polyline const& reference, std::vector<Polyline>& perSize)
+{
+    if (G_SamePointSize(copies, reference)) {
+        perSize = copies;
+        return true;
+    }
+    std::vector<Polyline> result;
+    if (G_GetMarkPoint(copies, result)) {
+        perSize = result;
+        return true;
+    }
+    if (G_GetKeyPoint(copies, result)) {
+        perSize = result;
+        return true;
+    }
+    return false;
+}
+
+// The angle at p between the directions to its neighbours, 0 to 180 degrees; 0 when p
+// coincides with a neighbour.
+double openingAngle(Point const& previous, Point const& p, Point const& next)
+{
+    double ax = previous.x - p.x, ay = previous.y - p.y;
+    double bx = next.x - p.x, by = next.y - p.y;
+    double la = std::sqrt(ax * ax + ay * ay), lb = std::sqrt(bx * bx + by * by);
+    if (la == 0.0 || lb == 0.0)
+        return 0.0;
+    double cosine = std::max(-1.0, std::min(1.0, (ax * bx + ay * by) / (la * lb)));
+    return std::acos(cosine) * 180.0 / M_PI;
+}
+
+typedef std::vector<Point> Stretch;
+
+std::vector<Stretch> stretches(Polyline const& line)
+{
+    std::vector<Point> points(line.vertices.begin(), line.vertices.end());
+    std::vector<Stretch> result;
+    if (points.empty())
+        return result;
+    Stretch current(1, points.front());
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        if (std::fabs(180.0 - openingAngle(points[i - 1], points[i], points[i + 1])) > 30.0) {
+            result.push_back(current);
+            current.assign(1, points[i]);
+        } else {
+            current.push_back(points[i]);
+        }
+    }
+    if (points.size() > 1)
+        current.push_back(points.back());
+    result.push_back(current);
+    return result;
+}
+
+std::vector<double> arcLengths(Stretch const& stretch)
+{
+    std::vector<double> lengths;
+    double length = 0.0;
+    for (std::size_t i = 0; i < stretch.size(); ++i) {
+        if (i > 0)
+            length += std::sqrt(ImpExpMaths::squareDistancePoint(stretch[i - 1], stretch[i]));
+        lengths.push_back(length);
+    }
+    return lengths;
+}
+
+// The key points of one stretch index across the sizes; false when they cannot be matched.
+bool keyPointsOfStretch(std::vector<Stretch> const& sizes, std::vector<Stretch>& keys)
+{
+    keys.assign(sizes.size(), Stretch());
+    bool sameCount = std::all_of(sizes.begin(), sizes.end(),
+                                 [&sizes](Stretch const& s) { return s.size() == sizes.front().size(); });
+    if (sameCount) {
+        keys = sizes;
+        return true;
+    }
+    std::vector<std::vector<double>> arcs, relative;
+    for (Stretch const& stretch : sizes) {
+        arcs.push_back(arcLengths(stretch));
+        std::vector<double> positions;
+        double total = arcs.back().empty() ? 0.0 : arcs.back().back();
+        for (double arc : arcs.back())
+            positions.push_back(arc / total);
+        relative.push_back(positions);
+    }
+
+    std::vector<std::vector<double>> rows;
+    double previous = 0.0;
+    std::size_t last = arcs[0].size() - 1;
+    for (std::size_t k = 0; k < arcs[0].size(); ++k) {
+        double v = arcs[0][k];
+        if (k != 0 && k != last && v - previous < 3.0)
+            continue;
+        std::vector<double> row(1, v);
+        double r = relative[0][k];
+        for (std::size_t j = 1; j < sizes.size(); ++j) {
+            double best = 100.0;
+            int found = -1;
+            for (std::size_t m = 0; m < relative[j].size(); ++m) {
+                double difference = std::fabs(relative[j][m] - r);
+                if (difference < best || difference <= 1e-12) {
+                    best = difference;
+                    found = int(m);
+                }
+            }
+            if (found < 0)
+                break;
+            row.push_back(arcs[j][std::size_t(found)]);
+            r = relative[j][std::size_t(found)];
+        }
+        if (row.size() == sizes.size())
+            rows.push_back(row);
+        previous = v;
+    }
+    if (rows.empty())
+        return false;
+
+    for (std::size_t j = 0; j < sizes.size(); ++j) {
+        std::set<double> column;
+        for (std::vector<double> const& row : rows)
+            column.insert(row[j]);
+        for (std::size_t m = 0; m < sizes[j].size(); ++m) {
+            if (column.count(arcs[j][m]))
+                keys[j].push_back(sizes[j][m]);
+            else
+                LogLine(LogLevel3) << "Key point left out at arc length" << arcs[j][m];
+        }
+        if (keys[j].size() != keys[0].size())
+            return false;
+    }
+    return true;
+}
+
+bool isClosedContour(QorContourPtr const& contour)
+{
+    std::vector<QorPointPtr> const& points = contour->points();
+    if (points.empty())
+        return false;
+    Point first, last;
+    first.x = points.front()->x();
+    first.y = points.front()->y();
+    last.x = points.back()->x();
+    last.y = points.back()->y();
+    return isSamePos(first, last, 1e-6);
+}
+
+QorPointPtr gradedPoint(Point const& point)
+{
+    QorPointPtr created(new QorPoint(point.x, point.y, QorPoint::PlainPoint));
+    created->grading = point.grading;
+    return created;
+}
+
+// The left-top corner of a piece's rectangle, the y axis pointing up.
+GeoPoint2D leftTop(GeoRectangle const& bounds)
+{
+    return GeoPoint2D(bounds.minX(), bounds.maxY());
+}
+
+} // namespace
+
+void G_ChangePointType(Polyline& polyline, double maxLength)
+{
+    if (polyline.vertices.size() < 3)
+        return;
+    std::vector<Point*> vertices;
+    for (Point& vertex : polyline.vertices)
+        vertices.push_back(&vertex);
+    std::vector<Point*> marked;
+    for (std::size_t i = 1; i + 1 < vertices.size(); ++i) {
+        Point* previous = vertices[i - 1];
+        Point* vertex = vertices[i];
+        Point* next = vertices[i + 1];
+        if (previous->type != Point::PlainPoint || vertex->type != Point::PlainPoint || next->type != Point::PlainPoint)
+            continue;
+        if (isSamePos(*previous, *next, 1e-12))
+            continue;
+        InfoPoint info(vertex, previous, next);
+        double longer = std::max(info.l1, info.l2);
+        double shorter = std::min(info.l1, info.l2);
+        if (maxLength > longer && 20.0 > std::fabs(info.angle) && 5.0 > longer / shorter)
+            marked.push_back(vertex);
+    }
+    for (Point* vertex : marked)
+        vertex->type = Point::CurvePoint;
+}
+
+bool G_SamePointSize(std::vector<Polyline> lines, Polyline const& reference)
+{
+    for (Polyline const& line : lines)
+        if (line.vertices.size() != reference.vertices.size())
+            return false;
+    return true;
+}
+
+bool G_GetMarkPoint(std::vector<Polyline> const& lines, std::vector<Polyline>& result)
+{
+    std::size_t firstCount = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Polyline marks;
+        for (Point const& point : lines[i].vertices)
+            if (point.type != Point::CurvePoint)
+                marks.vertices.push_back(point);
+        if (i == 0)
+            firstCount = marks.vertices.size();
+        else if (marks.vertices.size() != firstCount)
+            return false;
+        result.push_back(marks);
+    }
+    return true;
+}
+
+bool G_GetKeyPoint(std::vector<Polyline> const& lines, std::vector<Polyline>& result)
+{
+    result.clear();
+    if (lines.empty())
+        return false;
+    std::vector<std::vector<Stretch>> all;
+    for (Polyline const& line : lines) {
+        all.push_back(stretches(line));
+        if (all.back().size() != all.front().size())
+            return false;
+    }
+    std::vector<Stretch> keyPoints(lines.size());
+    for (std::size_t s = 0; s < all.front().size(); ++s) {
+        std::vector<Stretch> sizes;
+        for (std::vector<Stretch> const& line : all)
+            sizes.push_back(line[s]);
+        std::vector<Stretch> keys;
+        if (!keyPointsOfStretch(sizes, keys))
+            return false;
+        for (std::size_t j = 0; j < keys.size(); ++j)
+            keyPoints[j].insert(keyPoints[j].end(), keys[j].begin(), keys[j].end());
+    }
+    for (Stretch const& keys : keyPoints)
+        if (keys.size() != keyPoints.front().size())
+            return false;
+    for (Stretch const& keys : keyPoints) {
+        Polyline line;
+        line.vertices.assign(keys.begin(), keys.end());
+        result.push_back(line);
+    }
+    return true;
+}
+
+void PattDXFMaths::optimizeCurve(Polyline& curve, std::map<int, Polyline>& lines)
+{
+    if (curve.vertices.empty())
+        return;
+    for (auto entry = lines.begin(); entry != lines.end(); ++entry) {
+        Polyline const& coarse = entry->second;
+        if (coarse.vertices.empty() || !isSamePos(curve.vertices.front(), coarse.vertices.front(), 1e-5)
+            || !isSamePos(curve.vertices.back(), coarse.vertices.back(), 1e-5))
+            continue;
+        qualityValidationCurve(coarse, curve, 1e-5);
+        lines.erase(entry);
+        lines[curve.number] = curve;
+        return;
+    }
+}
+
+void PattDXFMaths::qualityValidationCurve(Polyline reference, Polyline& curve, double tolerance)
+{
+    auto cursor = reference.vertices.begin();
+    for (Point& point : curve.vertices) {
+        if (cursor != reference.vertices.end() && isSamePos(point, *cursor, tolerance)) {
+            point = *cursor;
+            ++cursor;
+        } else {
+            point.type = Point::CurvePoint;
+        }
+    }
+    curve.layer = reference.layer;
+    curve.number = reference.number;
+    curve.flags = reference.flags;
+}
+
+std::vector<Polyline> PattDXFMaths::sortPolyline(std::map<int, Polyline>& lines)
+{
+    std::vector<Polyline> result;
+    if (lines.empty())
+        return result;
+    Polyline chain = lines.begin()->second;
+    lines.erase(lines.begin());
+    auto candidate = lines.begin();
+    while (candidate != lines.end()) {
+        if (chain.vertices.empty() || isSamePos(chain.vertices.front(), chain.vertices.back(), 1e-12))
+            break;
+        std::list<Point> points = candidate->second.vertices;
+        if (points.empty() || isSamePos(points.front(), points.back(), 1e-12)
+            || isOverLine(candidate->second, chain)) {
+            ++candidate;
+            continue;
+        }
+        Point& end = chain.vertices.back();
+        bool forward = squareDistancePoint(end, points.front()) < 0.001;
+        if (!forward && !(squareDistancePoint(end, points.back()) < 0.001)) {
+            ++candidate;
+            continue;
+        }
+        if (!forward)
+            points.reverse();
+        Point const& first = points.front();
+        int rule = std::max(end.tag, first.tag);
+        if (isSamePos(end, first, 1e-12)) {
+            if (first.type == Point::CurvePoint || first.type == Point::Notch)
+                end = first;
+            chain.vertices.insert(chain.vertices.end(), std::next(points.begin()), points.end());
+        } else {
+            chain.vertices.insert(chain.vertices.end(), points.begin(), points.end());
+        }
+        end.tag = rule;
+        lines.erase(candidate);
+        candidate = lines.begin();
+    }
+    result.push_back(chain);
+    return result;
+}
+
+void PattDXFMaths::setPieceTemPoint(std::vector<PattDxfPiece>& pieces)
+{
+    for (PattDxfPiece& piece : pieces)
+        for (std::map<int, Polyline> const* lines : {&piece.boundary, &piece.sewLines, &piece.internalLines})
+            for (auto const& line : *lines)
+                piece.importPoints.insert(piece.importPoints.end(), line.second.vertices.begin(),
+                                          line.second.vertices.end());
+}
+
+bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece>& pieces, std::vector<Polyline>& sizeLines,
+                               std::string baseSize, QVector<std::string> sizes, Polyline& baseLine)
+{
+    if (sizeLines.empty() || baseLine.vertices.empty())
+        return false;
+    std::size_t const positions = sizeLines.front().vertices.size();
+    if (positions == 0)
+        return false;
+
+    struct Position
+    {
+        Point base;
+        std::vector<GeoPoint2D> vectors;
+    };
+    std::vector<Position> kept;
+    for (std::size_t position = 0; position < positions; ++position) {
+        std::map<int, Point> filed;
+        Point basePoint;
+        basePoint.notchAngle = 0.0;
+        for (std::size_t j = 0; j < pieces.size() && j < sizeLines.size(); ++j) {
+            if (sizeLines[j].vertices.empty())
+                continue;
+            Point point = sizeLines[j].vertices.front();
+            sizeLines[j].vertices.pop_front();
+            if (pieces[j].sizeName == baseSize)
+                basePoint = point;
+            filed[sizes.indexOf(pieces[j].sizeName)] = point;
+        }
+        if (int(filed.size()) < sizes.size())
+            for (int index = 0; index < sizes.size(); ++index)
+                if (!filed.count(index))
+                    filed[index] = basePoint;
+        std::vector<GeoPoint2D> vectors;
+        setGradingPoint(filed, basePoint, vectors);
+        kept.push_back(Position{basePoint, vectors});
+    }
+
+    std::size_t counter = 0;
+    std::vector<Point*> pending;
+    for (Point& point : baseLine.vertices) {
+        if (counter >= positions)
+            break;
+        if (isSamePos(point, kept[counter].base, 1e-12)) {
+            point.grading = kept[counter].vectors;
+            for (std::size_t k = 1; k < pending.size(); ++k)
+                Calcule_Gradation_Intermediaire(*pending.front(), point, *pending[k]);
+            ++counter;
+            pending.assign(1, &point);
+        } else {
+            pending.push_back(&point);
+        }
+    }
+    return true;
+}
+
+bool PattDXFMaths::setPointOffset(std::vector<PattDxfPiece>& pieces, std::string baseSize, RuleTable& rules,
+                                  PattDxfPiece& base)
+{
+    QVector<std::string> sizes;
+    for (std::string const& size : rules.getSizeList())
+        sizes.append(size);
+    if (pieces.size() < 2)
+        return false;
+
+    for (PattDxfPiece& piece : pieces) {
+        double dx = piece.gradeReferenceLine.start.x - base.gradeReferenceLine.start.x;
+        double dy = piece.gradeReferenceLine.start.y - base.gradeReferenceLine.start.y;
+        if (std::fabs(dx) > 1e-12 || std::fabs(dy) > 1e-12)
+            translate(piece, dx, dy);
+    }
+
+    for (auto& entry : base.boundary) {
+        std::vector<Polyline> copies;
+        for (PattDxfPiece& piece : pieces)
+            copies.push_back(piece.boundary[entry.first]);
+        if (base.boundary.size() == 1) {
+            for (Polyline& copy : copies)
+                if (!copy.vertices.empty() && copy.vertices.back().type == Point::CurvePoint)
+                    copy.vertices.push_back(copy.vertices.front());
+            std::list<Point>& own = entry.second.vertices;
+            if (!own.empty() && own.back().type == Point::CurvePoint)
+                own.push_back(own.front());
+        }
+        std::vector<Polyline> perSize;
+        if (!matchLines(copies, entry.second, perSize))
+            return false;
+        setPtOffset(pieces, perSize, baseSize, sizes, entry.second);
+    }
+
+    bool everySizeSewn = std::none_of(pieces.begin(), pieces.end(),
+                                      [](PattDxfPiece const& piece) { return piece.sewLines.empty(); });
+    for (auto& entry : base.sewLines) {
+        if (!everySizeSewn)
+            break;
+        std::vector<Polyline> copies;
+        for (PattDxfPiece& piece : pieces)
+            copies.push_back(piece.sewLines[entry.first]);
+        std::vector<Polyline> perSize;
+        if (!matchLines(copies, entry.second, perSize))
+            return false;
+        setPtOffset(pieces, perSize, baseSize, sizes, entry.second);
+    }
+
+    for (auto& entry : base.internalLines) {
+        std::vector<Polyline> copies;
+        for (PattDxfPiece& piece : pieces) {
+            auto found = piece.internalLines.find(entry.first);
+            if (found == piece.internalLines.end())
+                return false;
+            copies.push_back(found->second);
+        }
+        std::vector<Polyline> perSize;
+        if (!matchLines(copies, entry.second, perSize))
+            return false;
+        setPtOffset(pieces, perSize, baseSize, sizes, entry.second);
+    }
+
+    while (!pieces.front().internalPoints.empty()) {
+        std::vector<Point> collected;
+        int reference = -1;
+        for (PattDxfPiece const& piece : pieces) {
+            if (piece.internalPoints.empty())
+                continue;
+            if (piece.sizeName == baseSize && reference < 0)
+                reference = int(collected.size());
+            collected.push_back(piece.internalPoints.front());
+        }
+        if (reference >= 0) {
+            Point const referencePoint = collected[std::size_t(reference)];
+            while (int(collected.size()) < sizes.size())
+                collected.push_back(referencePoint);
+            for (Point& point : base.internalPoints) {
+                if (!isSamePos(point, referencePoint, 1e-5))
+                    continue;
+                for (Point const& sizePoint : collected)
+                    point.grading.push_back(GeoPoint2D(sizePoint.x - point.x, sizePoint.y - point.y));
+            }
+        }
+        for (PattDxfPiece& piece : pieces)
+            if (!piece.internalPoints.empty())
+                piece.internalPoints.pop_front();
+    }
+    return true;
+}
+
+void PattDXFMaths::addPieces(DocumentPat& document, RuleTable& rules, std::vector<PattDxfPiece> pieces,
+                             QTextCodec* codec, bool sewing, bool points, double factor)
+{
+    setProgress(10);
+    bool sewn = false;
+    bool closedSewing = false;
+    unsigned const step = pieces.empty() ? 0u : unsigned(90 / pieces.size());
+
+    // Built apart: a failure on the way leaves the document as it was.
+    DocumentPat scratch;
+    scratch.setGradingNest(rules.gradingNest());
+    std::vector<PiecePatPtr> built;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        PattDxfPiece& record = pieces[i];
+        double const base = double(step * i) + 10.0;
+        QString name = codec ? codec->toUnicode(record.pieceName.c_str())
+                             : QString::fromLatin1(record.pieceName.c_str());
+        PiecePatPtr piece = PiecePat::create(scratch, name, true);
+        boost::shared_ptr<PieceEditor> editor = PiecePat::startEdition(piece);
+        editor->setGradingNest(rules.gradingNest());
+        setProgress(base + step / 10);
+
+        for (std::map<int, Polyline>* lines : {&record.boundary, &record.sewLines, &record.internalLines})
+            for (auto& line : *lines)
+                G_ChangePointType(line.second, 3.0);
+        setProgress(base + step / 9);
+
+        bool const mirror = record.mirrorLine.number > 0;
+        std::list<QorContourPtr> internals;
+        if (!record.sewLines.empty() && sewing) {
+            if (!record.internalLines.empty()) {
+                deleteOverPointInSewAndinternalline(record.sewLines, record.internalLines);
+                internals = convertToContourList(record.boundary, record.internalLines, rules, false);
+            }
+            sewPointToBorderPoint(record.boundary, record.sewLines, factor, mirror);
+            setProgress(base + step * 0.125);
+            QorContourPtr outline = convertToContour(record.boundary, rules);
+            setProgress(base + step / 6);
+            std::list<QorContourPtr> sews = convertToContourList(record.boundary, record.sewLines, rules, true);
+            setProgress(base + step * 0.25);
+            if (sews.size() >= 2) {
+                auto closed = std::find_if(sews.begin(), sews.end(), isClosedContour);
+                if (closed != sews.end()) {
+                    internals.insert(internals.end(), sews.begin(), closed);
+                    internals.insert(internals.end(), std::next(closed), sews.end());
+                    sews = std::list<QorContourPtr>(1, *closed);
+                }
+            }
+            if (!sews.empty())
+                editor->addContourAndSewing(outline, sews, sewn, closedSewing);
+            else
+                editor->addContour(outline);
+            setProgress(base + step / 3);
+        } else {
+            internals = convertToContourList(record.boundary, record.internalLines, rules, false);
+            QorContourPtr outline = convertToContour(record.boundary, rules);
+            setProgress(base + step / 5);
+            editor->addContour(outline);
+            setProgress(base + step / 3);
+        }
+        for (QorContourPtr const& contour : internals)
+            editor->addInternalSegment(contour, false);
+        if (points)
+            for (Point const& point : record.importPoints)
+                editor->addTemPoint(gradedPoint(point), false);
+        setProgress(base + step * 0.5);
+
+        for (Point const& point : record.internalPoints) {
+            QorPointPtr single = gradedPoint(point);
+            if (point.type == Point::DrillHole)
+                editor->addPunchHole(*single);
+            else
+                editor->addInternalPoint(single);
+            if (points)
+                editor->addTemPoint(QorPointPtr(new QorPoint(point.x, point.y, QorPoint::PlainPoint)), true);
+        }
+        if (mirror)
+            editor->addMinitor(QorPoint(record.mirrorLine.start.x, record.mirrorLine.start.y, QorPoint::PlainPoint),
+                               QorPoint(record.mirrorLine.end.x, record.mirrorLine.end.y, QorPoint::PlainPoint));
+        editor->addPieceInfo(record.infoTexts);
+        if (!record.texts.isEmpty())
+            editor->addPieceText(record.texts);
+        if (record.symmetryType != 0)
+            editor->addSymmetry(PieceEditor::SymmetryType(record.symmetryType));
+        if (std::fabs(record.grainAngle) > 1e-12)
+            editor->rotationGroupe(record.grainAngle);
+        setProgress(base + step);
+        built.push_back(piece);
+    }
+
+    std::vector<AbstractPiecePtr> finished;
+    for (PiecePatPtr const& piece : built) {
+        scratch.removePiece(piece);
+        // The document numbers the piece anew.
+        piece->group()->setIdentifier(0);
+        finished.push_back(piece);
+    }
+    layoutPieces(document, finished);
+}
+
+void PattDXFMaths::layoutPieces(DocumentPat& document, std::vector<AbstractPiecePtr> const& pieces)
+{
+    auto moveBy = [](PiecePatPtr const& piece, double x, double y) {
+        PiecePat::startEdition(piece)->layoutPiece(QorPoint(x, y, QorPoint::PlainPoint));
+    };
+    std::multimap<double, PiecePatPtr> byHeight;
+    double sumOfWidths = 0.0;
+    for (AbstractPiecePtr const& abstract : pieces) {
+        PiecePatPtr piece = boost::dynamic_pointer_cast<PiecePat>(abstract);
+        if (!piece)
+            continue;
+        GeoRectangle bounds = piece->boundingRect(0, 0, 0);
+        if (!bounds.empty()) {
+            GeoPoint2D centre = bounds.center();
+            moveBy(piece, centre.x(), centre.y());
+        }
+        sumOfWidths += std::max(bounds.width(), 0.0);
+        byHeight.insert(std::make_pair(std::max(bounds.height(), 0.0), piece));
+    }
+
+    double lowest = 0.0;
+    if (!byHeight.empty()) {
+        double const count = double(byHeight.size());
+        double const average = sumOfWidths / count;
+        double const rowLimit = std::sqrt(count) * average;
+        double const gap = 0.05 * average;
+        GeoPoint2D pen(0.0, 0.0);
+        for (auto const& entry : byHeight) {
+            GeoRectangle bounds = entry.second->boundingRect(0, 0, 0);
+            if (!bounds.empty()) {
+                GeoPoint2D corner = leftTop(bounds);
+                moveBy(entry.second, pen.x() - corner.x(), pen.y() - corner.y());
+            }
+            lowest = std::min(lowest, pen.y() - std::max(bounds.height(), 0.0));
+            pen.setX(pen.x() + std::max(bounds.width(), 0.0) + gap);
+            if (!(pen.x() < rowLimit)) {
+                pen.setX(0.0);
+                pen.setY(lowest - gap);
+            }
+        }
+    }
+
+    double const x0 = document.importOffsetX();
+    for (auto const& entry : byHeight) {
+        moveBy(entry.second, x0, -lowest);
+        document.updatePiece(entry.second, true);
+    }
+}
+
+} // namespace Import
+} // namespace QorSystem

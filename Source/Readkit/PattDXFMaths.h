@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QorImpExp/DxfPieces.h>
+#include <QorImpExp/ImpExpMaths.h>
+#include <Shapebase/AbstractPiece.h>
+
+#include <QVector>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QTextCodec;
+
+namespace QorSystem {
+
+class DocumentPat;
+class RuleTable;
+
+namespace Import {
+
+// Marks as curve points (type 2) the plain vertices at which the line runs on smoothly
+// between two short segments: both neighbours plain, a turn below 20 degrees, the longer
+// segment below `maxLength` and less than 5 times the shorter one.
+void G_ChangePointType(Polyline& polyline, double maxLength);
+
+// The matchers that grading from drawn sizes uses to find corresponding points across the
+// sizes of one line.
+// Whether every line has as many points as the reference.
+bool G_SamePointSize(std::vector<Polyline> lines, Polyline const& reference);
+// The points of each line that are no curve points, appended to `result`; false as soon as
+// a line keeps a different number than the first.
+bool G_GetMarkPoint(std::vector<Polyline> const& lines, std::vector<Polyline>& result);
+// Key points by geometry alone: the lines are cut at their corners (turns above 30
+// degrees) and, where the stretches differ in point count, points at the same relative
+// distance along the stretch are kept. False, with `result` empty, when no match is found.
+bool G_GetKeyPoint(std::vector<Polyline> const& lines, std::vector<Polyline>& result);
+
+// The geometry back end of the graded DXF imports: refines outlines by their quality
+// validation curves, chains loose polylines, derives grading from files that draw every
+// size, and builds and lays out the document's pieces. Holds no data.
+class PattDXFMaths : public ImpExpMaths
+{
+public:
+    using ImpExpMaths::ImpExpMaths;
+
+    // Replaces the polyline of `lines` whose end points are the curve's (within 1e-5; the
+    // first in key order) by the curve, which inherits its points' data, layer, number and
+    // flags. Without such a polyline nothing changes.
+    void optimizeCurve(Polyline& curve, std::map<int, Polyline>& lines) override;
+    // Takes the polyline with the smallest key out of `lines` and joins to its end, in
+    // either direction, the polylines whose ends lie within 0.03 cm, until the chain
+    // closes or none joins. Empty for an empty map, else that one chain.
+    std::vector<Polyline> sortPolyline(std::map<int, Polyline>& lines) override;
+
+    // Gives the curve's points, in order, the data of the reference's points they meet
+    // (within the tolerance); the others become curve points. The curve takes the
+    // reference's layer, number and flags.
+    static void qualityValidationCurve(Polyline reference, Polyline& curve, double tolerance);
+
+    // Appends a copy of every point of every line of each piece to its template points.
+    void setPieceTemPoint(std::vector<PattDxfPiece>& pieces);
+
+    // Grades the points of `baseLine` from the per-size lines (one per size piece, all with
+    // the same point count; consumed). False when there is nothing to grade.
+    bool setPtOffset(std::vector<PattDxfPiece>& pieces, std::vector<Polyline>& sizeLines, std::string baseSize,
+                     QVector<std::string> sizes, Polyline& baseLine);
+    // Grades `base` from the pieces of all sizes of one piece, laid over the base size by
+    // their grade reference lines. False when the piece cannot be graded; what was
+    // written into `base` and `pieces` so far stays.
+    bool setPointOffset(std::vector<PattDxfPiece>& pieces, std::string baseSize, RuleTable& rules,
+                        PattDxfPiece& base);
+
+    // Builds one document piece per record, reporting the progress from 10 to 100, and lays
+    // them out. The pieces are built apart and reach the document only once all are built.
+    void addPieces(DocumentPat& document, RuleTable& rules, std::vector<PattDxfPiece> pieces, QTextCodec* codec,
+                   bool sewing, bool points, double factor);
+    // Sets the pieces out in rows by rising height, shifted to the document's import
+    // offset with the lowest edge on y = 0, and hands each to the document.
+    void layoutPieces(DocumentPat& document, std::vector<AbstractPiecePtr> const& pieces);
+};
+
+} // namespace Import
+} // namespace QorSystem

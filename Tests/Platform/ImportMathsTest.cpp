@@ -1,0 +1,136 @@
+#include <QorImpExp/ImpExpMaths.h>
+#include <QorImpExp/RuleTable.h>
+#include <Shapebase/GradingNest.h>
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem;
+using namespace QorSystem::Import;
+
+namespace {
+
+struct Maths : ImpExpMaths
+{
+    Maths() : ImpExpMaths(ImpExpDxf) {}
+};
+
+Point point(double x, double y, int type, int tag = 0)
+{
+    Point p;
+    p.x = x;
+    p.y = y;
+    p.type = type;
+    p.tag = tag;
+    return p;
+}
+
+RuleTable table(QByteArray const& sizes, QByteArray const& base, QByteArray const& rules = QByteArray())
+{
+    RuleTable result;
+    EXPECT_TRUE(result.read("UNITS: METRIC\nSAMPLE SIZE: " + base + "\nSIZE LIST: " + sizes + "\n" + rules + "END\n", 1.0));
+    return result;
+}
+
+} // namespace
+
+TEST(RuleTableGradingNest, NumbersAndSpecialNames)
+{
+    struct Case
+    {
+        QByteArray sizes;
+        QByteArray base;
+        std::vector<int> numbers;
+        QStringList names;
+        int medium;
+    };
+    Case const cases[] = {
+        {"34 36 38", "36", {34, 36, 38}, {"34", "36", "38"}, 36},
+        {"S M L XL", "M", {1, 2, 3, 4}, {"S", "M", "L", "XL"}, 2},
+        {"2 X 08", "X", {2, 3, 4}, {"2", "X", "08"}, 3}, // positions taken go to the next free number
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.sizes.toStdString());
+        GradingNest nest = table(c.sizes, c.base).gradingNest();
+        ASSERT_EQ(int(c.numbers.size()), nest.sizeCount());
+        for (int i = 0; i < nest.sizeCount(); ++i) {
+            EXPECT_EQ(c.numbers[std::size_t(i)], nest.sizeList()[i].number);
+            EXPECT_EQ(c.names[i], nest.sizeList()[i].name());
+        }
+        EXPECT_EQ(c.medium, nest.mediumSize());
+        EXPECT_EQ(SizeBreak::small, nest.sizeList().front().sizeBreak);
+        EXPECT_EQ(SizeBreak::large, nest.sizeList().back().sizeBreak);
+    }
+}
+
+TEST(ImpExpMaths, ContourOfAClosedPolylineWithCurves)
+{
+    RuleTable rules = table("S M L", "M", "RULE: DELTA 4\n-10,0 0,0 10,20\n");
+    Polyline outline;
+    outline.flags = 1; // closed, the first point not repeated
+    for (Point const& p : {point(5, -1, Point::CurvePoint), point(10, 0, Point::TurnPoint, 4),
+                           point(10, 10, Point::Notch), point(0, 10, Point::TurnPoint), point(0, 0, Point::TurnPoint)})
+        outline.vertices.push_back(p);
+    outline.vertices.begin()->grading = {GeoPoint2D(-1, 0), GeoPoint2D(), GeoPoint2D(1, 0)};
+    std::next(outline.vertices.begin(), 2)->notchAngle = 90.0;
+    std::map<int, Polyline> lines{{0, outline}};
+    QorContourPtr contour = Maths().convertToContour(lines, rules);
+
+    // The ring starts at the first point that is no curve point and closes on it.
+    std::vector<QorPointPtr> const& points = contour->points();
+    ASSERT_EQ(6u, points.size());
+    EXPECT_EQ(GeoPoint2D(10, 0), *points.front());
+    EXPECT_EQ(GeoPoint2D(10, 0), *points.back());
+    EXPECT_EQ(GeoPoint2D(5, -1), *points[4]);
+    ASSERT_EQ(1u, contour->curves().size());
+    EXPECT_EQ(points[3], contour->curves().front()->p1());
+    EXPECT_EQ(points[5], contour->curves().front()->p2());
+    EXPECT_EQ(GeoPoint2D(5, -2), *contour->curves().front()->control()) << "through the inner point";
+
+    EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(-1, 0), GeoPoint2D(), GeoPoint2D(1, 2)}), points[0]->grading)
+        << "graded by its rule, in centimetres";
+    EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(-1, 0), GeoPoint2D(), GeoPoint2D(1, 0)}), points[4]->grading);
+    EXPECT_TRUE(points[1]->hasNotch());
+    EXPECT_NEAR(1.0, points[1]->notchB(), 1e-12) << "the notch points along its angle";
+    EXPECT_FALSE(points[2]->hasNotch());
+}
+
+TEST(ImpExpMaths, ContourListOfInternalLines)
+{
+    RuleTable rules = table("S M", "M");
+    Polyline a, b;
+    for (Point const& p : {point(0, 0, Point::PlainPoint), point(5, 0, Point::CurvePoint), point(10, 0, Point::CurvePoint)})
+        a.vertices.push_back(p);
+    for (Point const& p : {point(5, 0, Point::CurvePoint), point(5, 5, Point::PlainPoint)})
+        b.vertices.push_back(p);
+    std::map<int, Polyline> boundary;
+    std::map<int, Polyline> lines{{0, a}, {1, b}};
+    std::list<QorContourPtr> contours = Maths().convertToContourList(boundary, lines, rules, false);
+    ASSERT_EQ(2u, contours.size());
+    // The ends are turn points and so is the point where the other line meets: no curve.
+    EXPECT_EQ(3u, contours.front()->points().size());
+    EXPECT_TRUE(contours.front()->curves().empty());
+    EXPECT_EQ(2u, lines.size()) << "the caller's map is left as it was";
+}
+
+TEST(ImpExpMaths, OverLineAndGradingPoint)
+{
+    Maths maths;
+    Polyline chain, over, off, empty;
+    for (Point const& p : {point(0, 0, 0), point(10, 0, 0), point(10, 10, 0)})
+        chain.vertices.push_back(p);
+    over.vertices = {point(2, 0, 0), point(10, 5, 0)};
+    off.vertices = {point(2, 0, 0), point(5, 5, 0)};
+    EXPECT_TRUE(maths.isOverLine(over, chain));
+    EXPECT_FALSE(maths.isOverLine(off, chain));
+    EXPECT_FALSE(maths.isOverLine(empty, chain));
+
+    std::vector<GeoPoint2D> vectors;
+    maths.setGradingPoint({{-1, point(9, 9, 0)}, {0, point(1, 2, 0)}, {2, point(4, 4, 0)}}, point(2, 2, 0), vectors);
+    EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(-1, 0), GeoPoint2D(0, 0), GeoPoint2D(2, 2)}), vectors);
+
+    Point from = point(0, 0, 0), to = point(10, 0, 0), between = point(2.5, 3, 0);
+    from.grading = {GeoPoint2D(0, 0)};
+    to.grading = {GeoPoint2D(4, 8)};
+    Calcule_Gradation_Intermediaire(from, to, between);
+    EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(1, 2)}), between.grading);
+}

@@ -1,0 +1,421 @@
+#include "AAMATesting.h"
+
+#include "Dialog/DXFOptionsWidget.h"
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorCore/MessageBoxCloser.h>
+#include <QorGeo/GeoConstants.h>
+#include <Shapebase/GradingNest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace QorSystem;
+using namespace QorSystem::Import;
+using namespace QorSystem::Testing;
+
+namespace {
+
+// Drives the callbacks of one processor by hand, inside one block.
+struct Callbacks
+{
+    AAMAProcessor processor;
+
+    Callbacks()
+    {
+        ParseState section;
+        section.name = "BLOCKS";
+        processor.onBeginSection(section);
+        ParseState block;
+        block.name = "P";
+        processor.onBeginBlock(block);
+    }
+
+    void polyline(Vertices vertices)
+    {
+        ParseState state;
+        state.layer = 1;
+        processor.onBeginPolyline(state);
+        for (auto const& vertex : vertices) {
+            state.x = vertex.first;
+            state.y = vertex.second;
+            processor.onNewVertex(state);
+        }
+        processor.onEndPolyline(state);
+    }
+    void point(int layer, double x, double y, double notchValue = 0.0, double angle = 720.0)
+    {
+        ParseState state;
+        state.layer = layer;
+        state.x = x;
+        state.y = y;
+        state.pointZ = notchValue;
+        state.pointAngle = angle;
+        processor.onNewPoint(state);
+    }
+    void text(int layer, double x, double y, std::string const& value)
+    {
+        ParseState state;
+        state.layer = layer;
+        state.x = x;
+        state.y = y;
+        state.text = value;
+        processor.onNewText(state);
+    }
+    void endBlock() { processor.onEndBlock(ParseState()); }
+
+    Block const& block() const { return processor.sections().back().blocks.back(); }
+    Point const& vertex(int polyline, int index) const
+    {
+        return *std::next(std::next(block().polylines.begin(), polyline)->vertices.begin(), index);
+    }
+};
+
+} // namespace
+
+TEST(AAMAProcessorCallbacks, PointsMarkTheVerticesOfTheLastPolyline)
+{
+    struct Case
+    {
+        char const* what;
+        int layer;
+        double notchValue;
+        double angle;
+        int type;
+        double notchAngle;
+    };
+    Case const cases[] = {
+        {"turn point", 2, 0.0, 720.0, Point::TurnPoint, 720.0},
+        {"curve point", 3, 0.0, 720.0, Point::CurvePoint, 720.0},
+        {"notch without a notch value", 4, 0.0, 30.0, Point::Notch, 720.0},
+        {"notch with an angle", 4, 1.0, 30.0, Point::Notch, 30.0},
+        {"notch of an infinite value", 4, kInfinity, 30.0, Point::Notch, 720.0},
+        {"notch without an angle", 4, 1.0, 720.0, Point::Notch, 720.0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Callbacks drawing;
+        drawing.polyline({{0, 0}, {10, 0}, {10, 10}});
+        drawing.point(c.layer, 10.0005, 0, c.notchValue, c.angle);
+        EXPECT_EQ(c.type, drawing.vertex(0, 1).type);
+        EXPECT_EQ(c.notchAngle, drawing.vertex(0, 1).notchAngle);
+        EXPECT_EQ(Point::PlainPoint, drawing.vertex(0, 0).type);
+        EXPECT_TRUE(drawing.block().points.empty()) << "a placed point leaves the point list";
+    }
+}
+
+TEST(AAMAProcessorCallbacks, PointsLeftForTheBlockEnd)
+{
+    Callbacks drawing;
+    drawing.polyline({{0, 0}, {10, 0}});
+    drawing.point(4, 0, 0, 1.0, 45.0);
+    drawing.polyline({{20, 0}, {30, 0}});
+    drawing.point(3, 0, 0);  // on a notch of an earlier polyline
+    drawing.point(2, 10, 0); // on no vertex of the last polyline
+    drawing.point(3, 20, 0);
+    drawing.point(3, 30, 0);
+    drawing.point(2, 30, 0); // a turn point over a curve point
+    EXPECT_EQ(Point::Notch, drawing.vertex(0, 0).type);
+    EXPECT_EQ(2u, drawing.block().points.size());
+    drawing.endBlock();
+    EXPECT_EQ(Point::CurvePoint, drawing.vertex(0, 0).type) << "the block's end gives no notch priority";
+    EXPECT_EQ(45.0, drawing.vertex(0, 0).notchAngle);
+    EXPECT_EQ(Point::TurnPoint, drawing.vertex(0, 1).type);
+    EXPECT_EQ(Point::CurvePoint, drawing.vertex(1, 0).type);
+    EXPECT_EQ(Point::TurnPoint, drawing.vertex(1, 1).type);
+}
+
+TEST(AAMAProcessorCallbacks, KeptAndDroppedPoints)
+{
+    Callbacks drawing;
+    drawing.point(2, 5, 5); // no polyline yet
+    drawing.polyline({{0, 0}, {10, 0}});
+    drawing.point(5, 0, 0);
+    drawing.point(13, 3, 3);
+    drawing.point(8, 4, 4);
+    EXPECT_TRUE(drawing.block().points.empty());
+    ASSERT_EQ(2u, drawing.block().keptPoints.size());
+    EXPECT_EQ(Point::DrillHole, drawing.block().keptPoints.front().type);
+    EXPECT_EQ(13, drawing.block().keptPoints.front().layer);
+    EXPECT_EQ(Point::PlainPoint, drawing.block().keptPoints.back().type);
+    EXPECT_EQ(Point::PlainPoint, drawing.vertex(0, 0).type) << "a grade reference point leaves no trace";
+}
+
+TEST(AAMAProcessorCallbacks, PointsOutsideABlockAreIgnored)
+{
+    AAMAProcessor processor;
+    ParseState point;
+    point.layer = 4;
+    processor.onNewPoint(point); // before any section
+    ParseState section;
+    section.name = "ENTITIES";
+    processor.onBeginSection(section);
+    for (int layer : {2, 3, 4, 8, 13, 5}) {
+        point.layer = layer;
+        processor.onNewPoint(point);
+    }
+    ASSERT_EQ(1u, processor.sections().size());
+    EXPECT_TRUE(processor.sections().front().blocks.empty());
+}
+
+TEST(AAMAProcessorCallbacks, RuleTexts)
+{
+    struct Case
+    {
+        std::string text;
+        int layer;
+        int rule;     // -1: not a rule text
+        bool kept;    // passed on as a text of the block
+    };
+    Case const cases[] = {
+        {"# 12", 1, 12, false}, {"#12", 1, 12, false},   {"# abc", 1, 0, false},
+        {"#abc", 1, -1, true},  {"SIZE: M", 1, -1, true}, {"note", 15, -1, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.text);
+        Callbacks drawing;
+        drawing.polyline({{0, 0}, {10, 0}});
+        drawing.point(13, 10, 0);
+        drawing.text(1, 10, 0, "# 7");
+        drawing.text(c.layer, 10, 0, c.text);
+        int expected = c.rule < 0 ? 7 : c.rule;
+        EXPECT_EQ(expected, drawing.vertex(0, 1).tag);
+        EXPECT_EQ(expected, drawing.block().keptPoints.front().tag);
+        EXPECT_EQ(0, drawing.vertex(0, 0).tag);
+        EXPECT_EQ(c.kept ? 1u : 0u, drawing.block().texts.size());
+    }
+
+    Callbacks twice;
+    twice.polyline({{0, 0}, {10, 0}});
+    twice.text(1, 0, 0, "# 5");
+    EXPECT_FALSE(twice.vertex(0, 0).flag);
+    twice.text(1, 0, 0, "# 5");
+    EXPECT_EQ(5, twice.vertex(0, 0).tag);
+    EXPECT_TRUE(twice.vertex(0, 0).flag) << "the same rule twice sets the rule flag";
+}
+
+TEST(AAMAProcessorOptions, FactorToleranceAndStoredScale)
+{
+    QBuffer device;
+    {
+        AAMAProcessor processor;
+        ASSERT_TRUE(processor.initProcessing(device, QStringLiteral("a.dxf")));
+        EXPECT_DOUBLE_EQ(2.5396825396825, processor.factor());
+        EXPECT_DOUBLE_EQ(0.001 / 2.5396825396825, processor.tolerance());
+        ASSERT_TRUE(processor.initProcessing(device, QStringLiteral("a.dxf")));
+        EXPECT_DOUBLE_EQ(0.001 / 2.5396825396825, processor.tolerance()) << "a second call divides again";
+    }
+    EXPECT_EQ(4, QSettings().value(QString::fromLatin1(AAMAProcessor::kOptionsKey)).toStringList().size());
+
+    struct Case
+    {
+        QStringList stored;
+        QString typed; // the scale text typed into the panel, if any
+        double scale;
+        bool sewing;
+    };
+    Case const cases[] = {
+        {{"2", "0.5", "1", "0"}, QString(), 0.5, true},
+        {{"2", "0", "1", "1"}, QString(), 1.0, true},    // a stored scale of 0 is no scale
+        {{"2", "-3", "0", "1"}, QString(), 1.0, false},
+        {{"2", "0.5", "1"}, QString(), 1.0, false},      // three items: the defaults
+        {{"2", "0.5", "1", "0"}, QStringLiteral("abc"), 1.0, true},
+        {{"2", "0.5", "1", "0"}, QStringLiteral("-50 %"), 1.0, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.stored.join(QLatin1Char(',')).toStdString() + " " + c.typed.toStdString());
+        QSettings().setValue(QString::fromLatin1(AAMAProcessor::kOptionsKey), c.stored);
+        AAMAProcessor processor;
+        if (!c.typed.isNull())
+            processor.options()->findChild<QLineEdit*>(QStringLiteral("editScale"))->setText(c.typed);
+        ASSERT_TRUE(processor.initProcessing(device, QStringLiteral("a.dxf")));
+        double unit = c.stored.size() == 4 ? 0.1 : 2.5396825396825;
+        EXPECT_DOUBLE_EQ(c.scale, processor.scale());
+        EXPECT_DOUBLE_EQ(c.scale * unit, processor.factor());
+        EXPECT_DOUBLE_EQ(0.001 / (c.scale * unit), processor.tolerance());
+        EXPECT_EQ(c.sewing, processor.options()->importSewingLine());
+    }
+}
+
+TEST(AAMABuild, GrainLinesAndTexts)
+{
+    setAAMAOptions();
+    AAMADrawing drawing;
+    drawing.block("FRONT").rectangle(0, 0, 10, 20);
+    drawing.line(7, 5, 2, 5, 12);  // the first grain line: the piece turns by 90 degrees
+    drawing.line(7, 2, 2, 8, 2);   // a second one is an internal line
+    drawing.text(1, 1, 1, "PIECE NAME: FRONT");
+    drawing.text(2, 1, 2, "CATEGORY: SHELL");
+    drawing.text(1, 1, 3, "A: B: C"); // two colons: an ordinary text
+    drawing.text(8, 1, 4, "CUT 2");
+    drawing.text(15, 1, 5, "annotation");
+    drawing.endBlock();
+    DocumentPat document;
+    ASSERT_TRUE(importAAMA(drawing.bytes(), document));
+    QJsonObject front = piecesByName(summary(document)).value(QStringLiteral("FRONT")).toObject();
+    EXPECT_EQ(1, front.value(QStringLiteral("internalLines")).toInt());
+    EXPECT_EQ(2, front.value(QStringLiteral("texts")).toInt());
+    QJsonArray bbox = front.value(QStringLiteral("bbox")).toArray();
+    EXPECT_NEAR(20.0, bbox[2].toDouble() - bbox[0].toDouble(), 1e-3) << "turned so that the grain is horizontal";
+    EXPECT_NEAR(10.0, bbox[3].toDouble() - bbox[1].toDouble(), 1e-3);
+    EXPECT_EQ(QStringLiteral("SHELL"), QString(document.pieces().front()->group()->pieceInfo()->category));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(AAMABuild, SizeTextsOfAFileThatDrawsEverySize)
+{
+    struct Case
+    {
+        QByteArray secondSize;
+        bool imported;
+        int pieces;
+        int sizes;
+    };
+    Case const cases[] = {
+        {"SIZE: L", true, 1, 2},
+        {"Size:L", true, 1, 2},
+        {"Size :L", false, 0, 0}, // no size ("0"): the blank stays in the key
+        {"NOTE", true, 2, 1},      // one size only: the blocks are pieces of their own
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.secondSize.toStdString());
+        setAAMAOptions();
+        AAMADrawing drawing;
+        drawing.block("FRONT_M").rectangle(0, 0, 10, 20).text(1, 1, 1, "SIZE: M").endBlock();
+        drawing.block("FRONT_L").rectangle(0, 0, 11, 21).text(1, 1, 1, c.secondSize).endBlock();
+        DocumentPat document;
+        document.setGradingNest(GradingNest(7));
+        GradingNest before = document.gradingNest();
+        QString error;
+        EXPECT_EQ(c.imported, importAAMA(drawing.bytes({"SAMPLE SIZE: M"}), document, QString(), &error));
+        EXPECT_EQ(c.pieces, document.pieces().size());
+        if (c.imported) {
+            EXPECT_EQ(c.sizes, document.gradingNest().sizeCount());
+        } else {
+            EXPECT_TRUE(document.gradingNest() == before) << "the document is as it was";
+            EXPECT_EQ(QStringLiteral("Could not import \"drawing.dxf\": Invalid Operation."), error);
+        }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST(AAMABuild, AFileWithoutBoundaryWarnsAndLeavesTheDocument)
+{
+    setAAMAOptions();
+    DocumentPat document;
+    AAMADrawing first;
+    first.block("FRONT").rectangle(0, 0, 10, 20).endBlock();
+    ASSERT_TRUE(importAAMA(first.bytes(), document));
+    QByteArray before = DocumentReport::summaryJson(document);
+
+    MessageBoxCloser::instance()->clear();
+    AAMADrawing drawing;
+    drawing.block("A").line(8, 0, 0, 10, 0).text(1, 0, 0, "PIECE NAME: A").endBlock();
+    EXPECT_FALSE(importAAMA(drawing.bytes(), document));
+    ASSERT_EQ(1u, MessageBoxCloser::instance()->boxes().size());
+    EXPECT_EQ(QStringLiteral("Could not import, because the file contains no valid piece.\n"),
+              MessageBoxCloser::instance()->boxes().front().text);
+    EXPECT_EQ(before, DocumentReport::summaryJson(document));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(AAMABuild, BlocksGroupedByPieceNameOnlyWithGradingRuleTable)
+{
+    // The sizes of two pieces drawn in turn; only "GRADING RULE TABLE" sorts them by piece.
+    AAMADrawing drawing;
+    for (char const* size : {"S", "M"}) {
+        for (char const* piece : {"A", "B"}) {
+            double grow = size[0] == 'M' ? 1.0 : 0.0;
+            drawing.block(QByteArray(piece) + "_" + size)
+                .rectangle(0, 0, 10 + grow, (piece[0] == 'A' ? 20 : 15) + grow)
+                .text(1, 1, 1, QByteArray("SIZE: ") + size)
+                .text(1, 1, 2, QByteArray("Piece Name: ") + piece)
+                .endBlock();
+        }
+    }
+    struct Case
+    {
+        QByteArray header;
+        int pieces;
+    };
+    // Unsorted, the sizes of both pieces make one group, graded as one piece.
+    Case const cases[] = {{"GRADING RULE TABLE: shirt", 2}, {"STYLE NAME: shirt", 1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.header.toStdString());
+        setAAMAOptions();
+        MessageBoxCloser::instance()->clear();
+        DocumentPat document;
+        ASSERT_TRUE(importAAMA(drawing.bytes({c.header, "SAMPLE SIZE: M"}), document));
+        EXPECT_EQ(c.pieces, document.pieces().size());
+        EXPECT_TRUE(MessageBoxCloser::instance()->boxes().empty());
+    }
+}
+
+TEST(AAMABuild, RuleFileGradesByRuleNumber)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile rules(folder.filePath(QStringLiteral("coat.rul")));
+    ASSERT_TRUE(rules.open(QIODevice::WriteOnly));
+    rules.write("VERSION 1\nUNITS: METRIC\nGRADE RULE TABLE: coat\nSAMPLE SIZE: 38\nNUMBER OF SIZES: 3\n"
+                "SIZE LIST: 36 38 40\nRULE: DELTA 1\n-10,0 0,0 10,0\nRULE: DELTA 2\n-10,-20 0,0 10,20\nEND\n");
+    rules.close();
+    setAAMAOptions();
+    AAMADrawing drawing;
+    drawing.block("FRONT").rectangle(0, 0, 10, 20).text(1, 10, 0, "# 1").text(1, 10, 20, "#2").endBlock();
+    DocumentPat document;
+    ASSERT_TRUE(importAAMA(drawing.bytes({"GRADE RULE TABLE: coat"}), document, folder.filePath(QStringLiteral("coat.dxf"))));
+    QJsonObject report = summary(document);
+    EXPECT_EQ(QJsonArray({QStringLiteral("36"), QStringLiteral("38"), QStringLiteral("40")}),
+              report.value(QStringLiteral("sizes")).toArray());
+    EXPECT_EQ(QStringLiteral("38"), report.value(QStringLiteral("baseSize")).toString());
+    std::vector<CDbPointQOR*> ring = document.pieces().front()->group()->getFirstGabarit()->points();
+    ASSERT_EQ(4u, ring.size());
+    EXPECT_EQ(GeoPoint2D(0, 0), ring[0]->delta(t_0_Based(2)));
+    EXPECT_EQ(GeoPoint2D(1, 0), ring[1]->delta(t_0_Based(2)));
+    EXPECT_EQ(GeoPoint2D(-1, -2), ring[2]->delta(t_0_Based(0)));
+}
+
+TEST(AAMABuild, PiecesThatCannotBeGradedComeAsDrawn)
+{
+    // A: its L size lacks the internal line of the base size. B: no base-size block at all.
+    AAMADrawing drawing;
+    struct Block
+    {
+        QByteArray name;
+        QByteArray size;
+        bool internalLine;
+    };
+    Block const blocks[] = {{"A_S", "S", false}, {"A_M", "M", true}, {"A_L", "L", false},
+                            {"B_S", "S", false}, {"B_L", "L", false}};
+    double x = 0.0;
+    for (Block const& block : blocks) {
+        drawing.block(block.name).rectangle(x, 0, 10, 20).point(4, x + 10, 0).line(5, x, -2, x, -1);
+        if (block.internalLine)
+            drawing.line(8, x + 2, 5, x + 8, 5);
+        drawing.text(1, x + 1, 1, "SIZE: " + block.size).text(1, x + 1, 2, "PIECE NAME: " + block.name).endBlock();
+        x += 30.0;
+    }
+    setAAMAOptions();
+    MessageBoxCloser::instance()->clear();
+    DocumentPat document;
+    ASSERT_TRUE(importAAMA(drawing.bytes({"SAMPLE SIZE: M"}), document));
+    ASSERT_EQ(1u, MessageBoxCloser::instance()->boxes().size());
+    EXPECT_EQ(QStringLiteral("Some piece could not import grading.\n"), MessageBoxCloser::instance()->boxes().front().text);
+    QJsonObject pieces = piecesByName(summary(document));
+    ASSERT_EQ(5, pieces.size());
+    for (Block const& block : blocks) {
+        SCOPED_TRACE(block.name.toStdString());
+        QJsonObject piece = pieces.value(QString::fromLatin1(block.name)).toObject();
+        EXPECT_EQ(1, piece.value(QStringLiteral("notches")).toInt()) << "each size keeps its notch";
+        EXPECT_EQ(block.internalLine ? 1 : 0, piece.value(QStringLiteral("internalLines")).toInt());
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}

@@ -1,0 +1,380 @@
+#include "PattDXFMaths.h"
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/LineObject.h>
+#include <QorCore/InfoBox.h>
+#include <QorImpExp/RuleTable.h>
+#include <Shapebase/DocumentPat.h>
+#include <Shapebase/PieceEditor.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+
+using namespace QorSystem;
+using namespace QorSystem::Import;
+
+namespace {
+
+struct Vertex
+{
+    double x;
+    double y;
+    int type;
+    int tag;
+};
+
+Point point(double x, double y, int type = Point::PlainPoint, int tag = 0)
+{
+    Point p;
+    p.x = x;
+    p.y = y;
+    p.type = type;
+    p.tag = tag;
+    return p;
+}
+
+Polyline polyline(std::initializer_list<Vertex> vertices, int layer = 1, int flags = -1)
+{
+    Polyline line;
+    line.layer = layer;
+    line.flags = flags;
+    for (Vertex const& v : vertices)
+        line.vertices.push_back(point(v.x, v.y, v.type, v.tag));
+    return line;
+}
+
+std::vector<int> types(Polyline const& line)
+{
+    std::vector<int> result;
+    for (Point const& p : line.vertices)
+        result.push_back(p.type);
+    return result;
+}
+
+std::vector<std::pair<double, double>> positions(Polyline const& line)
+{
+    std::vector<std::pair<double, double>> result;
+    for (Point const& p : line.vertices)
+        result.push_back(std::make_pair(p.x, p.y));
+    return result;
+}
+
+RuleTable sizes(QByteArray const& list, QByteArray const& base)
+{
+    RuleTable rules;
+    EXPECT_TRUE(rules.read("UNITS: METRIC\nSAMPLE SIZE: " + base + "\nSIZE LIST: " + list + "\nEND\n", 1.0));
+    return rules;
+}
+
+PattDxfPiece square(double x, double size, std::string const& sizeName)
+{
+    PattDxfPiece piece;
+    piece.sizeName = sizeName;
+    piece.pieceName = "P";
+    piece.gradeReferenceLine.start = point(x, 0);
+    piece.boundary[0] = polyline({{x, 0, 1, 0}, {x + size, 0, 1, 0}, {x + size, size, 1, 0}, {x, size, 1, 0}, {x, 0, 1, 0}});
+    return piece;
+}
+
+PattDXFMaths maths()
+{
+    return PattDXFMaths(ImpExpDxf);
+}
+
+} // namespace
+
+TEST(PattDXFMaths, OptimizeCurveReplacesTheFirstMatchingPolyline)
+{
+    std::map<int, Polyline> lines;
+    lines[3] = polyline({{0, 0, 1, 0}, {10, 0, 3, 4}, {10, 10, 1, 0}}, 1, 1);
+    lines[3].vertices.begin()->grading = {GeoPoint2D(1, 2)};
+    lines[7] = polyline({{0, 0, 1, 0}, {5, 5, 1, 0}, {10, 10, 1, 0}});
+    lines[3].number = 3;
+    lines[7].number = 7;
+    Polyline curve = polyline({{0, 0, 0, 0}, {5, 0, 0, 0}, {10, 0.000001, 0, 0}, {10, 5, 0, 0}, {10, 10, 0, 0}}, 84, 0);
+    curve.number = 99;
+    maths().optimizeCurve(curve, lines);
+    ASSERT_EQ(2u, lines.size());
+    Polyline const& refined = lines.at(3);
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 2, 1}), types(refined));
+    EXPECT_EQ(1, refined.layer);
+    EXPECT_EQ(1, refined.flags);
+    EXPECT_EQ(3, refined.number);
+    EXPECT_EQ(4, std::next(refined.vertices.begin(), 2)->tag);
+    EXPECT_EQ(GeoPoint2D(1, 2), refined.vertices.front().grading.at(0));
+    EXPECT_EQ(3u, lines.at(7).vertices.size()) << "the later match stays";
+
+    Polyline elsewhere = polyline({{0, 0, 0, 0}, {10, 11, 0, 0}});
+    std::map<int, Polyline> before = lines;
+    maths().optimizeCurve(elsewhere, lines);
+    EXPECT_EQ((std::vector<int>{0, 0}), types(elsewhere));
+    EXPECT_EQ(positions(before.at(3)), positions(lines.at(3)));
+}
+
+TEST(PattDXFMaths, QualityValidationCurveMatchesStrictlyInOrder)
+{
+    Polyline reference = polyline({{0, 0, 1, 0}, {3, 3, 3, 0}, {10, 0, 1, 0}}, 1, 1);
+    Polyline curve = polyline({{0, 0, 0, 0}, {5, 0, 0, 0}, {10, 0, 0, 0}}, 84, 0);
+    PattDXFMaths::qualityValidationCurve(reference, curve, 1e-5);
+    EXPECT_EQ((std::vector<int>{1, 2, 2}), types(curve)) << "(3, 3) holds back the end";
+    EXPECT_EQ(1, curve.layer);
+}
+
+TEST(PattDXFMaths, SortPolylineChainsOneOutline)
+{
+    struct Case
+    {
+        char const* what;
+        std::map<int, Polyline> lines;
+        std::vector<std::pair<double, double>> chain;
+        std::size_t left;
+    };
+    Case const cases[] = {
+        {"alternating directions",
+         {{1, polyline({{0, 0, 0, 0}, {5, 0, 0, 0}})}, {2, polyline({{5, 5, 0, 0}, {5, 0, 0, 0}})},
+          {3, polyline({{5, 5, 0, 0}, {0, 5, 0, 0}})}},
+         {{0, 0}, {5, 0}, {5, 5}, {0, 5}},
+         0},
+        {"near: both junction points stay",
+         {{1, polyline({{0, 0, 0, 0}, {10, 0, 0, 0}})}, {2, polyline({{10.02, 0, 0, 0}, {20, 0, 0, 0}})}},
+         {{0, 0}, {10, 0}, {10.02, 0}, {20, 0}},
+         0},
+        {"too far", {{1, polyline({{0, 0, 0, 0}, {10, 0, 0, 0}})}, {2, polyline({{10.04, 0, 0, 0}, {20, 0, 0, 0}})}},
+         {{0, 0}, {10, 0}},
+         1},
+        {"a closed first polyline",
+         {{1, polyline({{0, 0, 0, 0}, {5, 0, 0, 0}, {0, 5, 0, 0}, {0, 0, 0, 0}})},
+          {2, polyline({{0, 0, 0, 0}, {-5, 0, 0, 0}})}},
+         {{0, 0}, {5, 0}, {0, 5}, {0, 0}},
+         1},
+        {"a polyline without points", {{1, polyline({{0, 0, 0, 0}, {5, 0, 0, 0}})}, {2, Polyline()}}, {{0, 0}, {5, 0}}, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<int, Polyline> lines = c.lines;
+        std::vector<Polyline> result = maths().sortPolyline(lines);
+        ASSERT_EQ(1u, result.size());
+        EXPECT_EQ(c.chain, positions(result.front()));
+        EXPECT_EQ(c.left, lines.size());
+    }
+    std::map<int, Polyline> none;
+    EXPECT_TRUE(maths().sortPolyline(none).empty());
+
+    std::map<int, Polyline> notch{{1, polyline({{0, 0, 1, 0}, {10, 0, 1, 7}})},
+                                  {2, polyline({{10, 0, 3, 5}, {20, 0, 1, 0}})}};
+    Polyline chain = maths().sortPolyline(notch).front();
+    Point const& junction = *std::next(chain.vertices.begin());
+    EXPECT_EQ(Point::Notch, junction.type) << "the junction becomes the notch";
+    EXPECT_EQ(7, junction.tag) << "with the higher grade rule";
+    EXPECT_EQ(3u, chain.vertices.size());
+}
+
+TEST(PattDXFMaths, ChangePointTypeMarksSmoothVertices)
+{
+    // Five vertices along a gentle arc with 1 cm segments.
+    Polyline arc;
+    double angle = 0.0;
+    Point at = point(0, 0);
+    for (int i = 0; i < 5; ++i) {
+        arc.vertices.push_back(at);
+        at.x += std::cos(angle);
+        at.y += std::sin(angle);
+        angle += 10.0 * M_PI / 180.0;
+    }
+    G_ChangePointType(arc, 3.0);
+    EXPECT_EQ((std::vector<int>{0, 2, 2, 2, 0}), types(arc));
+
+    struct Case
+    {
+        char const* what;
+        Polyline line;
+        std::vector<int> expected;
+    };
+    Case const cases[] = {
+        {"two vertices", polyline({{0, 0, 0, 0}, {1, 0, 0, 0}}), {0, 0}},
+        {"ratio 6.25", polyline({{0, 0, 0, 0}, {0.4, 0, 0, 0}, {2.9, 0, 0, 0}}), {0, 0, 0}},
+        {"a segment of the limit", polyline({{0, 0, 0, 0}, {1, 0, 0, 0}, {4, 0, 0, 0}}), {0, 0, 0}},
+        {"a corner", polyline({{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}}), {0, 0, 0}},
+        {"a marked neighbour", polyline({{0, 0, 1, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}}), {1, 0, 0}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Polyline line = c.line;
+        G_ChangePointType(line, 3.0);
+        EXPECT_EQ(c.expected, types(line));
+    }
+}
+
+TEST(PattDXFMaths, KeyPointsByGeometry)
+{
+    std::vector<Polyline> result;
+    std::vector<Polyline> same{polyline({{0, 0, 0, 0}, {5, 0, 0, 0}, {5, 5, 0, 0}}),
+                               polyline({{0, 0, 0, 0}, {6, 0, 0, 0}, {6, 6, 0, 0}})};
+    ASSERT_TRUE(G_GetKeyPoint(same, result));
+    EXPECT_EQ(positions(same[1]), positions(result[1]));
+
+    // A 10 cm stretch with a point every 1 cm against one with a point every 0.5 cm.
+    Polyline coarse, fine;
+    for (int i = 0; i <= 20; ++i) {
+        if (i % 2 == 0)
+            coarse.vertices.push_back(point(i / 2.0, 0));
+        fine.vertices.push_back(point(i / 2.0, 0));
+    }
+    ASSERT_TRUE(G_GetKeyPoint({coarse, fine}, result));
+    std::vector<std::pair<double, double>> keys{{0, 0}, {3, 0}, {6, 0}, {9, 0}, {10, 0}};
+    EXPECT_EQ(keys, positions(result[0]));
+    EXPECT_EQ(keys, positions(result[1]));
+
+    // A turn of 31 degrees is a corner, one of 29 is not.
+    auto turning = [](double degrees, int extra) {
+        Polyline line = polyline({{0, 0, 0, 0}, {5, 0, 0, 0}});
+        for (int i = 0; i < extra; ++i)
+            line.vertices.push_back(point(6 + i, 0));
+        double radians = degrees * M_PI / 180.0;
+        line.vertices.push_back(point(5 + extra + 5 * std::cos(radians), 5 * std::sin(radians)));
+        return line;
+    };
+    EXPECT_FALSE(G_GetKeyPoint({turning(29, 0), turning(31, 1)}, result));
+    EXPECT_TRUE(result.empty());
+}
+
+TEST(PattDXFMaths, PointOffsetsFromTheDrawnSizes)
+{
+    RuleTable rules = sizes("M L XL", "M");
+    PattDxfPiece base = square(0, 10, "M");
+    std::vector<PattDxfPiece> one{base};
+    EXPECT_FALSE(maths().setPointOffset(one, "M", rules, base));
+
+    // L drawn 20 cm to the right, 1 cm larger, with its single point.
+    std::vector<PattDxfPiece> drawn{square(0, 10, "M"), square(20, 11, "L")};
+    drawn[0].internalPoints.push_back(point(5, 5, Point::DrillHole));
+    drawn[1].internalPoints.push_back(point(25.5, 5.5));
+    base.internalPoints = drawn[0].internalPoints;
+    ASSERT_TRUE(maths().setPointOffset(drawn, "M", rules, base));
+    std::vector<Point> ring(base.boundary[0].vertices.begin(), base.boundary[0].vertices.end());
+    ASSERT_EQ(5u, ring.size());
+    EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(0, 0), GeoPoint2D(1, 0), GeoPoint2D(0, 0)}), ring[1].grading);
+    EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(0, 0), GeoPoint2D(1, 1), GeoPoint2D(0, 0)}), ring[2].grading);
+    EXPECT_EQ(Point::TurnPoint, ring[2].type) << "the base keeps its point types";
+    EXPECT_EQ(Point::PlainPoint, drawn[1].boundary[0].vertices.front().type) << "the moved size keeps none";
+    EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(0, 0), GeoPoint2D(0.5, 0.5), GeoPoint2D(0, 0)}),
+              base.internalPoints.front().grading)
+        << "one offset per size, the missing size taking the base size's";
+
+    // A size that lacks an internal line of the base size.
+    PattDxfPiece withLine = square(0, 10, "M");
+    withLine.internalLines[0] = polyline({{2, 2, 1, 0}, {8, 2, 1, 0}});
+    std::vector<PattDxfPiece> lacking{withLine, square(0, 11, "L")};
+    EXPECT_FALSE(maths().setPointOffset(lacking, "M", rules, withLine));
+}
+
+TEST(PattDXFMaths, TemplatePointsOfEveryLine)
+{
+    std::vector<PattDxfPiece> pieces{square(0, 10, "M"), PattDxfPiece()};
+    pieces[0].internalLines[0] = polyline({{2, 2, 1, 0}, {8, 2, 1, 0}});
+    pieces[0].internalPoints.push_back(point(5, 5));
+    maths().setPieceTemPoint(pieces);
+    EXPECT_EQ(7u, pieces[0].importPoints.size());
+    EXPECT_TRUE(pieces[1].importPoints.empty());
+    maths().setPieceTemPoint(pieces);
+    EXPECT_EQ(14u, pieces[0].importPoints.size());
+}
+
+TEST(PattDXFMaths, AddPiecesProgress)
+{
+    RuleTable rules = sizes("M L", "M");
+    auto progress = [] {
+        std::vector<int> values;
+        for (InfoBox::Call const& call : GetInfoBox()->calls())
+            if (call.kind == InfoBox::Call::SetInt && call.field == 0x80000)
+                values.push_back(int(call.value));
+        GetInfoBox()->clear();
+        return values;
+    };
+    std::vector<PattDxfPiece> sewn(3, square(0, 10, "M"));
+    for (PattDxfPiece& piece : sewn)
+        piece.sewLines[0] = polyline({{1, 1, 0, 0}, {9, 1, 0, 0}});
+    DocumentPat document;
+    GetInfoBox()->clear();
+    maths().addPieces(document, rules, sewn, nullptr, true, false, 1.0);
+    EXPECT_EQ((std::vector<int>{10, 13, 13, 13, 15, 17, 20, 25, 40, 43, 43, 43, 45, 47, 50, 55, 70,
+                                73, 73, 73, 75, 77, 80, 85, 100}),
+              progress());
+    EXPECT_EQ(3, document.pieces().size());
+
+    // Without sew lines, the first of three pieces.
+    maths().addPieces(document, rules, std::vector<PattDxfPiece>(3, square(0, 10, "M")), nullptr, true, false, 1.0);
+    std::vector<int> values = progress();
+    values.resize(7);
+    EXPECT_EQ((std::vector<int>{10, 13, 13, 16, 20, 25, 40}), values);
+
+    // No piece: no division by zero, nothing added.
+    maths().addPieces(document, rules, std::vector<PattDxfPiece>(), nullptr, true, false, 1.0);
+    EXPECT_EQ((std::vector<int>{10}), progress());
+    EXPECT_EQ(6, document.pieces().size());
+}
+
+TEST(PattDXFMaths, OneClosedSewContourIsTheSewing)
+{
+    RuleTable rules = sizes("M L", "M");
+    PattDxfPiece piece = square(0, 10, "M");
+    piece.sewLines[0] = polyline({{1, 12, 0, 0}, {9, 12, 0, 0}});
+    piece.sewLines[1] = polyline({{1, 1, 0, 0}, {9, 1, 0, 0}, {9, 9, 0, 0}, {1, 9, 0, 0}, {1, 1, 0, 0}});
+    piece.sewLines[2] = polyline({{1, 14, 0, 0}, {9, 14, 0, 0}});
+    piece.internalLines[0] = polyline({{2, 5, 0, 0}, {8, 5, 0, 0}});
+    DocumentPat document;
+    maths().addPieces(document, rules, std::vector<PattDxfPiece>(1, piece), nullptr, true, false, 1.0);
+    ASSERT_EQ(1, document.pieces().size());
+    int sewing = 0, internal = 0;
+    for (LineObject const* line : document.pieces().front()->group()->lines())
+        (line->kind() == LineObject::SewingLine ? sewing : internal) += 1;
+    EXPECT_EQ(4, sewing);
+    EXPECT_EQ(3, internal) << "the internal line, then the two open sew lines";
+
+    DocumentPat without;
+    maths().addPieces(without, rules, std::vector<PattDxfPiece>(1, piece), nullptr, false, false, 1.0);
+    EXPECT_EQ(1, without.pieces().front()->group()->lines().size()) << "sew lines are left out";
+}
+
+TEST(PattDXFMaths, LayoutInRowsByHeight)
+{
+    DocumentPat document;
+    // A finished piece: the new ones start 5 cm to its right.
+    DocumentPat source;
+    auto rectangle = [&source](double x, double y, double width, double height) {
+        PiecePatPtr piece = PiecePat::create(source, QStringLiteral("P"), true);
+        QorContourPtr contour(new QorContour);
+        for (auto const& corner : {std::make_pair(x, y), std::make_pair(x + width, y),
+                                   std::make_pair(x + width, y + height), std::make_pair(x, y + height)})
+            contour->addPoint(QorPointPtr(new QorPoint(corner.first, corner.second, QorPoint::PlainPoint)));
+        PiecePat::startEdition(piece)->addContour(contour);
+        source.removePiece(piece);
+        return piece;
+    };
+    document.updatePiece(rectangle(-30, 0, 20, 10), true);
+
+    std::vector<PiecePatPtr> pieces{rectangle(3, 7, 10, 4), rectangle(-8, 2, 10, 2), rectangle(50, 50, 10, 3),
+                                    rectangle(1, -9, 10, 2)};
+    maths().layoutPieces(document, std::vector<AbstractPiecePtr>(pieces.begin(), pieces.end()));
+    ASSERT_EQ(5, document.pieces().size());
+    double const x0 = -30 + 20 + 5;
+    struct Place
+    {
+        double minX;
+        double maxY;
+    };
+    // Row limit 20, gap 0.5: the two of height 2, then those of height 3 and 4.
+    Place const places[] = {{x0 + 10.5, 4.0}, {x0, 6.5}, {x0, 4.0}, {x0 + 10.5, 6.5}};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE(i);
+        GeoRectangle bounds = pieces[i]->boundingRect();
+        EXPECT_NEAR(places[i].minX, bounds.minX(), 1e-9);
+        EXPECT_NEAR(places[i].maxY, bounds.maxY(), 1e-9);
+    }
+    EXPECT_NEAR(0.0, pieces[0]->boundingRect().minY(), 1e-9) << "the lowest edge on y = 0";
+    EXPECT_EQ(pieces[1], document.pieces()[1]) << "handed over in the order of the rows";
+}

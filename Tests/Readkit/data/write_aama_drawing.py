@@ -1,0 +1,276 @@
+"""Writes a small graded pattern in the AAMA layer convention with ezdxf, an independent
+DXF library, and what ezdxf reads back from it, for the DXF-AAMA import's tests and as the
+project's sample pattern.
+
+Usage: write_aama_drawing.py OUTPUT_FOLDER
+Writes, in inches:
+  shirt.dxf + shirt.rul   three pieces graded by "# n" rule texts and the rule file;
+  shirt-sizes.dxf         the same pieces drawn once per size, side by side;
+  expected.json           per drawing: sizes, base size and, per piece, the counts and the
+                          grading (cm) of the first boundary point, as read back by ezdxf.
+Layers: 1 boundary, 2 turn points, 3 curve points, 4 notches, 5 grade reference line,
+7 grain line, 8 internal lines, 13 drill holes, 15 annotation.
+"""
+import json
+import math
+import os
+import sys
+
+import ezdxf
+
+INCH_IN_CM = 2.5396825396825
+SIZES = ["S", "M", "L", "XL"]
+BASE = "M"
+LAYERS = ("1", "2", "3", "4", "5", "7", "8", "13", "15")
+
+# Outline vertices: T turn point, C curve point, N notch alone, TN turn point with a notch.
+# A piece may give its boundary as several polylines (drawn as other programs do).
+PIECES = [
+    {"name": "FRONT",
+     "boundary": [[(0, 0, "T"), (5, 0, "N"), (10, 0, "T"), (11, 5, "C"), (11.5, 10, "C"), (11, 15, "C"),
+                   (10, 20, "TN"), (0, 20, "T")]],
+     "rules": {(0, 0): 1, (10, 0): 2, (10, 20): 3, (0, 20): 4, (5, 0): 5},
+     "internal": [((2, 5), (8, 5))], "holes": [(5, 10)], "grain": ((2, 12), (8, 12)),
+     "texts": ["CUT 2"]},
+    {"name": "BACK",
+     "boundary": [[(0, 0, "T"), (9, 0, "TN"), (9, 18, "T"), (6.5, 18.6, "C"), (4.5, 18.8, "C"), (2.5, 18.6, "C"),
+                   (0, 18, "T")]],
+     "rules": {(0, 0): 1, (9, 0): 2, (9, 18): 3, (0, 18): 4},
+     "internal": [], "holes": [], "grain": ((2, 9), (7, 9)), "texts": []},
+    {"name": "SLEEVE",
+     "boundary": [[(0, 0, "T"), (3, -0.8, "C"), (6, -1, "C"), (9, -0.8, "C"), (12, 0, "T")],
+                  # drawn backwards, so that the reader must turn it round to close the outline
+                  [(0, 0, "T"), (0, 8, "T"), (12, 8, "TN"), (12, 0, "T")]],
+     "rules": {(0, 0): 1, (12, 0): 2, (12, 8): 3, (0, 8): 4},
+     "internal": [((3, 4), (9, 4)), ((6, 1), (6, 7))], "holes": [(3, 6), (9, 6)], "grain": ((1, 4), (11, 4)),
+     "texts": ["LINING"]},
+]
+
+# Inches per size from the base size, per rule number.
+RULES = {1: (-0.1, -0.1), 2: (0.25, 0.0), 3: (0.25, 0.5), 4: (0.0, 0.5), 5: (0.125, 0.0)}
+
+
+def size_step(size):
+    return SIZES.index(size) - SIZES.index(BASE)
+
+
+def rule_offsets(rule):
+    dx, dy = RULES[rule]
+    return [(dx * size_step(s), dy * size_step(s)) for s in SIZES]
+
+
+def graded(x, y, size):
+    """A point of the base-size drawing in another size: the rules' growth, spread."""
+    step = size_step(size)
+    return x + 0.025 * step * x, y + 0.025 * step * y
+
+
+def add_layers(doc):
+    for name in LAYERS:
+        doc.layers.add(name)
+
+
+def draw_piece(block, piece, size=None, shift=0.0, rules=True):
+    def at(x, y):
+        if size is None:
+            return x + shift, y
+        gx, gy = graded(x, y, size)
+        return gx + shift, gy
+
+    first_notch = True
+    for chain in piece["boundary"]:
+        block.add_polyline2d([at(x, y) for x, y, _ in chain],
+                             close=len(piece["boundary"]) == 1, dxfattribs={"layer": "1"})
+        for x, y, kind in chain:
+            px, py = at(x, y)
+            if kind in ("T", "TN"):
+                block.add_point((px, py), dxfattribs={"layer": "2"})
+            if kind == "C":
+                block.add_point((px, py), dxfattribs={"layer": "3"})
+            if kind in ("N", "TN"):
+                # One notch with an angle (and a notch value), the others without.
+                if first_notch:
+                    block.add_point((px, py, 1.0), dxfattribs={"layer": "4", "angle": 90.0})
+                    first_notch = False
+                else:
+                    block.add_point((px, py), dxfattribs={"layer": "4"})
+    for start, end in piece["internal"]:
+        block.add_line(at(*start), at(*end), dxfattribs={"layer": "8"})
+    for x, y in piece["holes"]:
+        block.add_point(at(x, y), dxfattribs={"layer": "13"})
+    block.add_line(at(*piece["grain"][0]), at(*piece["grain"][1]), dxfattribs={"layer": "7"})
+    block.add_text("PIECE NAME: " + piece["name"], dxfattribs={"layer": "1", "height": 0.3, "insert": at(1, 1)})
+    for text in piece["texts"]:
+        block.add_text(text, dxfattribs={"layer": "8", "height": 0.3, "insert": at(1, 2)})
+    block.add_text("drawn by the sample script", dxfattribs={"layer": "15", "height": 0.2, "insert": at(1, 3)})
+    if rules:
+        seen = set()
+        for chain in piece["boundary"]:
+            for x, y, _ in chain:
+                rule = piece["rules"].get((x, y))
+                if rule and (x, y) not in seen:
+                    seen.add((x, y))
+                    block.add_text("# %d" % rule, dxfattribs={"layer": "1", "height": 0.1, "insert": at(x, y)})
+
+
+def style_texts(msp, lines):
+    for i, line in enumerate(lines):
+        msp.add_text(line, dxfattribs={"layer": "1", "height": 0.2, "insert": (0, -2 - 0.3 * i)})
+
+
+def write_rule_drawing(folder):
+    doc = ezdxf.new("R12")
+    add_layers(doc)
+    msp = doc.modelspace()
+    for i, piece in enumerate(PIECES):
+        block = doc.blocks.new(piece["name"])
+        draw_piece(block, piece)
+        msp.add_blockref(piece["name"], (20 * i, 0), dxfattribs={"layer": "1"})
+    style_texts(msp, ["STYLE NAME: SHIRT", "GRADE RULE TABLE: shirt", "SAMPLE SIZE: " + BASE,
+                      "NUMBER OF SIZES: %d" % len(SIZES), "UNITS: ENGLISH"])
+    doc.saveas(os.path.join(folder, "shirt.dxf"))
+    with open(os.path.join(folder, "shirt.rul"), "w", newline="\r\n") as out:
+        out.write("ASTM/D13 Proposal 1 VERSION: 1.0\n")
+        out.write("AUTHOR: sample script\nCREATION DATE: 2024-01-01\nCREATION TIME: 12:00\nUNITS: ENGLISH\n")
+        out.write("GRADE RULE TABLE: shirt\nSAMPLE SIZE: %s\nNUMBER OF SIZES: %d\nSIZE LIST: %s\n"
+                  % (BASE, len(SIZES), " ".join(SIZES)))
+        for rule in sorted(RULES):
+            out.write("RULE: DELTA %d\n" % rule)
+            out.write("  ".join("%.4f,%.4f" % pair for pair in rule_offsets(rule)) + "\n")
+        out.write("END\n")
+
+
+def write_size_drawing(folder):
+    doc = ezdxf.new("R12")
+    add_layers(doc)
+    msp = doc.modelspace()
+    for i, piece in enumerate(PIECES):
+        for j, size in enumerate(SIZES):
+            name = "%s_%s" % (piece["name"], size)
+            block = doc.blocks.new(name)
+            shift = 30.0 * j
+            draw_piece(block, piece, size=size, shift=shift, rules=False)
+            block.add_line((shift, -2), (shift, -1), dxfattribs={"layer": "5"})
+            block.add_text("SIZE: " + size, dxfattribs={"layer": "1", "height": 0.3, "insert": (shift + 1, 0.5)})
+            msp.add_blockref(name, (0, 40 * i), dxfattribs={"layer": "1"})
+    style_texts(msp, ["STYLE NAME: SHIRT", "SAMPLE SIZE: " + BASE])
+    doc.saveas(os.path.join(folder, "shirt-sizes.dxf"))
+
+
+# Reading back with ezdxf: what an independent reader finds in the files.
+
+def same(a, b):
+    return abs(a[0] - b[0]) < 1e-9 and abs(a[1] - b[1]) < 1e-9
+
+
+def outline(polylines):
+    """The outline's vertices once, chaining polylines end to end."""
+    chains = [list(p) for p in polylines]
+    ring = chains.pop(0)
+    while chains:
+        for chain in chains:
+            if same(ring[-1], chain[0]):
+                ring += chain[1:]
+            elif same(ring[-1], chain[-1]):
+                ring += list(reversed(chain))[1:]
+            else:
+                continue
+            chains.remove(chain)
+            break
+        else:
+            raise ValueError("the outline does not close")
+    if len(ring) > 1 and same(ring[0], ring[-1]):
+        ring.pop()
+    return ring
+
+
+def read_block(block):
+    polylines, points, lines, texts = [], [], [], []
+    for entity in block:
+        kind = entity.dxftype()
+        if kind == "POLYLINE" and entity.dxf.layer == "1":
+            polylines.append([(v.dxf.location[0], v.dxf.location[1]) for v in entity.vertices])
+        elif kind == "POINT":
+            points.append((entity.dxf.layer, (entity.dxf.location[0], entity.dxf.location[1])))
+        elif kind == "LINE":
+            lines.append((entity.dxf.layer, (entity.dxf.start[0], entity.dxf.start[1])))
+        elif kind == "TEXT":
+            texts.append((entity.dxf.layer, entity.dxf.text, (entity.dxf.insert[0], entity.dxf.insert[1])))
+    ring = outline(polylines)
+    marks = {layer: [p for l, p in points if l == layer] for layer in ("2", "3", "4", "13")}
+    notch = [any(same(v, p) for p in marks["4"]) for v in ring]
+    curve = [any(same(v, p) for p in marks["3"]) and not n for v, n in zip(ring, notch)]
+    piece_texts = [t for l, t, _ in texts
+                   if l != "15" and not t.startswith("#") and not (l in ("1", "2", "3") and t.count(":") == 1)]
+    info = dict(t.split(":", 1) for l, t, _ in texts if l in ("1", "2", "3") and t.count(":") == 1)
+    grain = [p for l, p in lines if l == "7"]
+    reference = [p for l, p in lines if l == "5"]
+    summary = {"name": info["PIECE NAME"].strip(), "points": len(ring),
+               "turnPoints": len(ring) - sum(curve), "curvePoints": sum(curve),
+               "notches": len(marks["4"]), "drillHoles": len(marks["13"]),
+               "internalLines": len([1 for l, _ in lines if l == "8"]) + max(len(grain) - 1, 0),
+               "texts": len(piece_texts)}
+    rules = {tuple(round(c, 6) for c in pos): int(t[1:]) for l, t, pos in texts if t.startswith("#")}
+    return summary, ring, info, rules, reference
+
+
+def expected_rule_drawing(folder):
+    doc = ezdxf.readfile(os.path.join(folder, "shirt.dxf"))
+    with open(os.path.join(folder, "shirt.rul")) as table:
+        lines = [line.strip() for line in table if line.strip()]
+    sizes = next(l.split(":", 1)[1].split() for l in lines if l.upper().startswith("SIZE LIST"))
+    base = next(l.split(":", 1)[1].strip() for l in lines if l.upper().startswith("SAMPLE SIZE"))
+    deltas = {}
+    for i, line in enumerate(lines):
+        if line.upper().startswith("RULE:"):
+            numbers = [float(n) for n in lines[i + 1].replace(",", " ").split()]
+            deltas[int(line.split()[-1])] = [[numbers[2 * k] * INCH_IN_CM, numbers[2 * k + 1] * INCH_IN_CM]
+                                             for k in range(len(sizes))]
+    pieces = []
+    for block in doc.blocks:
+        if block.block_record.is_any_layout:
+            continue
+        summary, ring, _, rules, _ = read_block(block)
+        rule = rules.get(tuple(round(c, 6) for c in ring[0]))
+        summary["firstPointGrading"] = deltas[rule] if rule else [[0, 0]] * len(sizes)
+        pieces.append(summary)
+    return {"sizes": sizes, "baseSize": base, "pieces": pieces}
+
+
+def expected_size_drawing(folder):
+    doc = ezdxf.readfile(os.path.join(folder, "shirt-sizes.dxf"))
+    base = next(e.dxf.text.split(":", 1)[1].strip() for e in doc.modelspace()
+                if e.dxftype() == "TEXT" and e.dxf.text.startswith("SAMPLE SIZE"))
+    sizes, groups = [], {}
+    for block in doc.blocks:
+        if block.block_record.is_any_layout:
+            continue
+        summary, ring, info, _, reference = read_block(block)
+        size = info["SIZE"].strip()
+        if size not in sizes:
+            sizes.append(size)
+        groups.setdefault(summary["name"], {})[size] = (summary, ring, reference[0])
+    pieces = []
+    for name, drawn in groups.items():
+        summary, ring, reference = drawn[base]
+        grading = []
+        for size in sizes:
+            _, other, other_reference = drawn[size]
+            grading.append([((other[0][0] - other_reference[0]) - (ring[0][0] - reference[0])) * INCH_IN_CM,
+                            ((other[0][1] - other_reference[1]) - (ring[0][1] - reference[1])) * INCH_IN_CM])
+        summary["firstPointGrading"] = grading
+        pieces.append(summary)
+    return {"sizes": sizes, "baseSize": base, "pieces": pieces}
+
+
+def main():
+    folder = sys.argv[1]
+    write_rule_drawing(folder)
+    write_size_drawing(folder)
+    expected = {"shirt.dxf": expected_rule_drawing(folder), "shirt-sizes.dxf": expected_size_drawing(folder)}
+    with open(os.path.join(folder, "expected.json"), "w") as out:
+        json.dump(expected, out, indent=1)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,236 @@
+#include "ToolTesting.h"
+
+#include <ToolCreateSegment.h>
+
+#include <QorCore/DialogScript.h>
+#include <QorCore/InfoBox.h>
+#include <QorCore/QorDialog.h>
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/LineObject.h>
+#include <Shapeview/AddSegmentCommand.h>
+#include <Shapeview/CommandRecorder.h>
+#include <Shapeview/DocumentScene.h>
+
+#include <cmath>
+
+using namespace QorSystem;
+using QorSystem::Testing::ToolFixture;
+
+namespace {
+struct DrawnLine
+{
+    GeoPoint2D from;
+    GeoPoint2D to;
+};
+
+class SegmentToolTest : public ToolFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolFixture::SetUp();
+        CommandRecorder::instance()->clear();
+        DialogScript::instance()->clear();
+        DialogScript::instance()->install();
+        tool = use("line");
+        ASSERT_TRUE(tool);
+    }
+
+    void TearDown() override
+    {
+        QorDialog::setExecHook(QorDialog::ExecHook());
+        ToolFixture::TearDown();
+    }
+
+    // Every line of every piece, in document order.
+    QList<DrawnLine> lines() const
+    {
+        QList<DrawnLine> drawn;
+        for (PiecePatPtr const& piece : document->pieces())
+            for (LineObject* line : piece->group()->lines())
+                drawn.append(DrawnLine{line->getV1()->position(), line->getV2()->position()});
+        return drawn;
+    }
+
+    void expectOneLine(GeoPoint2D const& from, GeoPoint2D const& to, double tolerance = 0.11)
+    {
+        QList<DrawnLine> drawn = lines();
+        ASSERT_EQ(1, drawn.size());
+        EXPECT_NEAR(from.x(), drawn[0].from.x(), tolerance);
+        EXPECT_NEAR(from.y(), drawn[0].from.y(), tolerance);
+        EXPECT_NEAR(to.x(), drawn[0].to.x(), tolerance);
+        EXPECT_NEAR(to.y(), drawn[0].to.y(), tolerance);
+    }
+
+    boost::shared_ptr<AbstractTool> tool;
+};
+} // namespace
+
+TEST_F(SegmentToolTest, DragDrawsOneUndoableSegment)
+{
+    EXPECT_EQ(QStringLiteral("Segment"), tool->toolTip());
+    ASSERT_EQ(1u, tool->shortcut().size());
+    EXPECT_EQ(Qt::Key_S, tool->shortcut()[0]);
+
+    driver->press(GeoPoint2D(0, 0));
+    EXPECT_TRUE(GetInfoBox()->isShown(4) && GetInfoBox()->isShown(8) && GetInfoBox()->isShown(16));
+    driver->move(GeoPoint2D(5, 0));
+    driver->move(GeoPoint2D(10, 0));
+    EXPECT_NEAR(10.0, GetInfoBox()->value(16), 0.11);
+    driver->release(GeoPoint2D(10, 0));
+
+    ASSERT_EQ(1, stack()->count());
+    EXPECT_NE(nullptr, dynamic_cast<AddSegmentCommand const*>(stack()->command(0)));
+    expectOneLine(GeoPoint2D(0, 0), GeoPoint2D(10, 0));
+    EXPECT_FALSE(GetInfoBox()->isShown(4) || GetInfoBox()->isShown(8) || GetInfoBox()->isShown(16));
+    ASSERT_FALSE(view->scene()->activateCalls().isEmpty());
+    EXPECT_TRUE(view->scene()->activateCalls().last().flag);
+    EXPECT_EQ(document->pieces().first(), view->scene()->activateCalls().last().piece);
+
+    stack()->undo();
+    EXPECT_TRUE(lines().isEmpty());
+    stack()->redo();
+    expectOneLine(GeoPoint2D(0, 0), GeoPoint2D(10, 0));
+}
+
+TEST_F(SegmentToolTest, ClickMoveClickEndsAtTheLastMove)
+{
+    driver->click(GeoPoint2D(0, 0));
+    EXPECT_EQ(0, stack()->count());
+    driver->move(GeoPoint2D(0, 8));
+    // The second press ends the line where the move put it, not where this press is.
+    driver->press(GeoPoint2D(3, 3));
+    driver->release(GeoPoint2D(3, 3));
+    expectOneLine(GeoPoint2D(0, 0), GeoPoint2D(0, 8));
+}
+
+TEST_F(SegmentToolTest, TwoPressesAtOneSpotCreateNothing)
+{
+    driver->click(GeoPoint2D(2, 2));
+    driver->click(GeoPoint2D(2, 2));
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_EQ(1, CommandRecorder::instance()->count(QStringLiteral("AddSegmentCommand::create")));
+}
+
+TEST_F(SegmentToolTest, ACommandThatAnswersNullPushesNothing)
+{
+    CommandRecorder::instance()->refuseNext(QStringLiteral("AddSegmentCommand::create"));
+    driver->drag(GeoPoint2D(0, 0), GeoPoint2D(10, 0));
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_TRUE(view->scene()->activateCalls().isEmpty());
+    // Idle again: a new gesture draws.
+    driver->drag(GeoPoint2D(0, 0), GeoPoint2D(10, 0));
+    EXPECT_EQ(1, stack()->count());
+}
+
+TEST_F(SegmentToolTest, ShiftRoundsTheAngleAndTheReleaseFlagIsPassed)
+{
+    driver->press(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(10, 1), Qt::ShiftModifier);
+    driver->release(GeoPoint2D(10, 1), Qt::LeftButton, Qt::ShiftModifier);
+    QList<DrawnLine> drawn = lines();
+    ASSERT_EQ(1, drawn.size());
+    GeoPoint2D vector = drawn[0].to - drawn[0].from;
+    EXPECT_NEAR(0.0, vector.y(), 1e-9);
+    EXPECT_NEAR(std::hypot(10.0, 1.0), vector.module(), 0.15);
+    EXPECT_TRUE(CommandRecorder::instance()->calls().last().arguments.endsWith(QStringLiteral("shift 1")));
+}
+
+TEST_F(SegmentToolTest, ShiftKeyRecomputesTheEndWithoutAMove)
+{
+    driver->press(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(10, 1));
+    EXPECT_NEAR(1.0, GetInfoBox()->value(8), 0.11);
+    tool->onKeyChanged(true, Qt::Key_Shift);
+    EXPECT_NEAR(0.0, GetInfoBox()->value(8), 1e-9);
+    tool->onKeyChanged(false, Qt::Key_Shift);
+    EXPECT_NEAR(1.0, GetInfoBox()->value(8), 0.11);
+}
+
+TEST_F(SegmentToolTest, GridKeepsTheSegmentOnWholeSteps)
+{
+    DocumentView::setSnapToGrid(true);
+    DocumentView::setGridSize(2.0);
+    driver->press(GeoPoint2D(0.3, 0.3));
+    driver->move(GeoPoint2D(6.9, 0.3));
+    driver->release(GeoPoint2D(6.9, 0.3));
+    QList<DrawnLine> drawn = lines();
+    ASSERT_EQ(1, drawn.size());
+    GeoPoint2D vector = drawn[0].to - drawn[0].from;
+    EXPECT_NEAR(0.0, std::remainder(vector.x(), 2.0), 1e-9);
+    EXPECT_NEAR(0.0, std::remainder(vector.y(), 2.0), 1e-9);
+}
+
+TEST_F(SegmentToolTest, GridOfNoSizeNeverGivesNonFiniteCoordinates)
+{
+    DocumentView::setSnapToGrid(true);
+    for (double step : {0.0, -1.0}) {
+        SCOPED_TRACE(step);
+        DocumentView::setGridSize(step);
+        driver->drag(GeoPoint2D(0, 0), GeoPoint2D(4, 3));
+        for (DrawnLine const& line : lines()) {
+            EXPECT_TRUE(std::isfinite(line.to.x()) && std::isfinite(line.to.y()));
+        }
+    }
+    EXPECT_EQ(2, stack()->count());
+}
+
+TEST_F(SegmentToolTest, PressInAnotherViewStartsThereAndMovesElsewhereOnlySnap)
+{
+    DocumentView second(document);
+    second.resize(800, 600);
+    second.setScale(10.0);
+    second.centerOn(0.0, 0.0);
+    ViewDriver secondDriver(second);
+    second.setCurrentTool(tool);
+
+    driver->press(GeoPoint2D(0, 0));
+    driver->release(GeoPoint2D(0, 0));
+    secondDriver.move(GeoPoint2D(9, 9));
+    EXPECT_NEAR(0.0, GetInfoBox()->value(16), 1e-9);
+
+    secondDriver.press(GeoPoint2D(1, 1));
+    secondDriver.move(GeoPoint2D(1, 6));
+    secondDriver.release(GeoPoint2D(1, 6));
+    expectOneLine(GeoPoint2D(1, 1), GeoPoint2D(1, 6));
+    second.setCurrentTool(boost::shared_ptr<AbstractTool>());
+}
+
+TEST_F(SegmentToolTest, AltOpensTheOffsetDialogWithAnyButton)
+{
+    DialogScript::Answer answer{true, {{QStringLiteral("editDistanceX"), QStringLiteral("3")},
+                                        {QStringLiteral("editDistanceY"), QStringLiteral("4")}}};
+    DialogScript::instance()->enqueue(answer);
+    driver->key(Qt::Key_Alt, true);
+    driver->press(GeoPoint2D(2, 2), Qt::RightButton, Qt::AltModifier);
+    ASSERT_EQ(QStringList{QStringLiteral("Draw Segment")}, DialogScript::instance()->answeredTitles());
+    expectOneLine(GeoPoint2D(2, 2), GeoPoint2D(5, 6), 0.01);
+    // The tool stopped: option mode is over until Alt is pressed again.
+    driver->drag(GeoPoint2D(0, 10), GeoPoint2D(10, 10));
+    EXPECT_EQ(2, stack()->count());
+}
+
+TEST_F(SegmentToolTest, CancelledOrZeroOffsetDrawsNothing)
+{
+    DialogScript::instance()->enqueue(DialogScript::Answer{false, {}});
+    DialogScript::instance()->enqueue(DialogScript::Answer{true, {{QStringLiteral("editLength"), QStringLiteral("0")}}});
+    tool->onKeyChanged(true, Qt::Key_Alt);
+    driver->press(GeoPoint2D(2, 2), Qt::LeftButton, Qt::AltModifier);
+    tool->onKeyChanged(true, Qt::Key_Alt);
+    driver->press(GeoPoint2D(2, 2), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(2, DialogScript::instance()->answeredTitles().size());
+    EXPECT_EQ(0, stack()->count());
+}
+
+TEST_F(SegmentToolTest, OffsetWithNoRealAngleDrawsNothing)
+{
+    // Opening mode with a zero length has no angle: the dialog answers no offset.
+    DialogScript::instance()->enqueue(DialogScript::Answer{
+        true, {{QStringLiteral("editLength"), QStringLiteral("0")}, {QStringLiteral("editOpening"), QStringLiteral("5")}}});
+    tool->onKeyChanged(true, Qt::Key_Alt);
+    driver->press(GeoPoint2D(2, 2), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(0, stack()->count());
+    for (DrawnLine const& line : lines())
+        EXPECT_TRUE(std::isfinite(line.to.x()));
+}

@@ -1,0 +1,158 @@
+#include "ShapeToolTesting.h"
+
+#include <QorConjoin/LineObject.h>
+#include <QorCore/InfoBox.h>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+const unsigned kRadiusField = 1024;
+const unsigned kWidthField = 0x10000;
+const unsigned kHeightField = 0x20000;
+
+typedef DrawingToolTest ToolCreateEllipseTest;
+
+struct DragCase
+{
+    char const* name;
+    char const* id;
+    Qt::KeyboardModifiers modifiers;
+    GeoPoint2D to; // from the origin
+    double centreX, centreY, rx, ry;
+};
+
+TEST_F(ToolCreateEllipseTest, DragDrawsTheShape)
+{
+    const DragCase cases[] = {
+        {"ellipse centred by default", "ellipse", Qt::NoModifier, {3, 2}, 0, 0, 3, 2},
+        {"ellipse from a corner with Control", "ellipse", Qt::ControlModifier, {3, 2}, 1.5, 1, 1.5, 1},
+        {"ellipse with equal axes", "ellipse", Qt::ShiftModifier, {3, -2}, 0, 0, 3, 3},
+        {"circle ignores Shift", "circle", Qt::ShiftModifier, {1, 3}, 0, 0, 3, 3},
+        {"circle from a corner", "circle", Qt::ControlModifier, {-3, 1}, -1.5, 1.5, 1.5, 1.5},
+    };
+    for (DragCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        use(c.id);
+        int before = stack()->count();
+        driver->drag(GeoPoint2D(0, 0), c.to, 4, c.modifiers);
+        ASSERT_EQ(before + 1, stack()->count());
+        PiecePatPtr piece = lastPiece();
+        EXPECT_EQ(32u, outline(piece).size()) << "four curves meeting at the axes' ends";
+        expectBounds(outlineBounds(piece), c.centreX - c.rx, c.centreY - c.ry, c.centreX + c.rx, c.centreY + c.ry);
+        EXPECT_EQ(piece, view->scene()->activePiece());
+        EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+    }
+    stack()->undo();
+    EXPECT_EQ(4, document->pieces().size());
+}
+
+TEST_F(ToolCreateEllipseTest, LiveValuesAndKeys)
+{
+    use("circle");
+    driver->press(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(-3, 1));
+    EXPECT_NEAR(3.0, GetInfoBox()->value(kRadiusField), kPixel) << "positive to the left of the centre";
+    driver->key(Qt::Key_Shift, true);
+    EXPECT_NEAR(3.0, GetInfoBox()->value(kRadiusField), kPixel);
+    driver->key(Qt::Key_Control, true);
+    EXPECT_NEAR(1.5, GetInfoBox()->value(kRadiusField), kPixel);
+    driver->release(GeoPoint2D(-3, 1));
+    EXPECT_FALSE(GetInfoBox()->isShown(kRadiusField));
+
+    use("ellipse");
+    driver->press(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(3, 2));
+    driver->key(Qt::Key_Control, true);
+    EXPECT_NEAR(3.0, GetInfoBox()->value(kWidthField), kPixel) << "Control draws from the corner";
+    driver->key(Qt::Key_Control, false);
+    EXPECT_NEAR(6.0, GetInfoBox()->value(kWidthField), kPixel) << "and releasing it centres again";
+    driver->key(Qt::Key_Shift, true);
+    EXPECT_NEAR(6.0, GetInfoBox()->value(kHeightField), kPixel);
+}
+
+// The press snaps onto the grid; the release must snap the same way, or a click off the grid
+// reads as a drag and ends the shape before it is drawn.
+TEST_F(ToolCreateEllipseTest, ClickModeWorksWithGridSnapping)
+{
+    DocumentView::setSnapToGrid(true);
+    for (char const* id : {"ellipse", "circle"}) {
+        SCOPED_TRACE(id);
+        use(id);
+        int before = stack()->count();
+        driver->click(GeoPoint2D(0.3, 0.3));
+        EXPECT_EQ(before, stack()->count());
+        driver->move(GeoPoint2D(3.3, 2.2));
+        driver->press(GeoPoint2D(3.3, 2.2));
+        ASSERT_EQ(before + 1, stack()->count());
+        double ry = std::string(id) == "circle" ? 3 : 2;
+        expectBounds(outlineBounds(lastPiece()), -3, -ry, 3, ry, 1e-9);
+        driver->release(GeoPoint2D(3.3, 2.2));
+    }
+}
+
+TEST_F(ToolCreateEllipseTest, GridStepOfZeroStepsNothing)
+{
+    DocumentView::setSnapToGrid(true);
+    DocumentView::setGridSize(0.0);
+    use("ellipse");
+    driver->drag(GeoPoint2D(0, 0), GeoPoint2D(2.3, 1.2));
+    ASSERT_EQ(1, stack()->count());
+    expectBounds(outlineBounds(lastPiece()), -2.3, -1.2, 2.3, 1.2);
+}
+
+struct DialogCase
+{
+    char const* name;
+    char const* id;
+    char const* answer;
+    char const* arguments; // of the command's create
+};
+
+TEST_F(ToolCreateEllipseTest, AltPressBuildsTheTypedShapeOnThePressPoint)
+{
+    const DialogCase cases[] = {
+        {"circle by its diameter", "circle", "accept editDiameter=10", "rx 5 ry 5 angle 0 pieces view 0 internal 0"},
+        {"ellipse by its full axes", "ellipse", "accept editWidth=6 editHeight=4 editAngle=30 checkPieces=true",
+         "rx 3 ry 2 angle 30 pieces view 1 internal 0"},
+        {"ellipse by its half axes", "ellipse", "accept checkHalf=true editWidth=6 editHeight=4",
+         "rx 6 ry 4 angle 0 pieces view 0 internal 0"},
+    };
+    GeoPoint2D p = onPixel(GeoPoint2D(2, 1));
+    for (DialogCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        use(c.id);
+        CommandRecorder::instance()->clear();
+        answerDialog(QString::fromLatin1(c.answer));
+        driver->key(Qt::Key_Alt, true);
+        driver->press(GeoPoint2D(2, 1));
+        driver->key(Qt::Key_Alt, false);
+        ASSERT_EQ(1, CommandRecorder::instance()->calls().size());
+        EXPECT_EQ(QStringLiteral("(%1, %2) %3").arg(p.x()).arg(p.y()).arg(QLatin1String(c.arguments)),
+                  CommandRecorder::instance()->calls()[0].arguments);
+        EXPECT_EQ(QorCursor::ufo().shape(), view->lastCursor().shape());
+    }
+    EXPECT_EQ(3, stack()->count());
+    EXPECT_EQ(PiecePat::kPatternStyle, document->pieces()[1]->styleKind());
+}
+
+TEST_F(ToolCreateEllipseTest, AltPressDrawsInternalSegmentsInThePieceUnderTheCentre)
+{
+    PiecePatPtr square = addSquare(*document, 0, 0, 10.0);
+    use("circle");
+    answerDialog(QStringLiteral("accept editRadius=2 checkInternal=true"));
+    driver->key(Qt::Key_Alt, true);
+    driver->press(GeoPoint2D(5, 5));
+    ASSERT_EQ(1, stack()->count());
+    ASSERT_EQ(1, document->pieces().size());
+    QList<LineObject*> lines = document->pieces()[0]->group()->lines();
+    ASSERT_EQ(4, lines.size());
+    for (LineObject* line : lines)
+        EXPECT_NE(nullptr, line->getCurve());
+    stack()->undo();
+    EXPECT_EQ(square, document->pieces()[0]);
+    EXPECT_TRUE(square->group()->lines().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "FrameToolFixture.h"
+
+#include <QorConjoin/FrameSet.h>
+#include <QorCore/QorCursor.h>
+#include <Shapeview/FramesPanel.h>
+
+#include <QMouseEvent>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+typedef FrameToolTest ToolCreateFrameSegmentTest;
+
+TEST_F(ToolCreateFrameSegmentTest, InvalidClicksKeepTheFirstPoint)
+{
+    boost::shared_ptr<AbstractTool> tool = useTool("frameseg");
+    EXPECT_EQ(QStringLiteral("Make Frame Segment"), tool->toolTip());
+    EXPECT_EQ(QStringLiteral(":/images/tool_framesegment.png"), tool->iconPath());
+    answerDialogs(true, [](QDialog& dialog) { setBoxText(dialog, "comboBox", QStringLiteral("Hem")); });
+
+    driver->click(kInside);
+    EXPECT_EQ(0, pivotMarkers()) << "no point, no first pick";
+    driver->click(A);
+    EXPECT_EQ(1, pivotMarkers());
+    for (GeoPoint2D const& invalid : {kInside, A}) {
+        driver->click(invalid);
+        EXPECT_EQ(1, pivotMarkers());
+        EXPECT_TRUE(cursorIs(QorCursor::cross()));
+    }
+    QMouseEvent right(QEvent::MouseButtonPress, driver->viewPoint(B), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    tool->mousePressEvent(view.get(), &right);
+    EXPECT_FALSE(right.isAccepted());
+    EXPECT_TRUE(shown.empty());
+
+    driver->click(B);
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ(QStringLiteral("Segment"), shown[0].title);
+    EXPECT_EQ(0, pivotMarkers());
+    EXPECT_TRUE(cursorIs(QorCursor::ufo()));
+    ASSERT_EQ(1, pushedCommands());
+    FrameSegment* segment = set()->segments().value(0);
+    ASSERT_NE(nullptr, segment);
+    EXPECT_EQ(QStringLiteral("Hem"), segment->name());
+    EXPECT_EQ(FrameSegment::ContourLine, segment->constraint()) << "two outline points";
+    EXPECT_TRUE(segment->firstPoint().samePoint(pointAt(A)));
+    EXPECT_EQ((QListEx<double> {18.0, 20.0, 22.0}), segment->measures());
+
+    doc->undoStack()->undo();
+    EXPECT_EQ(nullptr, set());
+    doc->undoStack()->redo();
+    EXPECT_EQ(segment, set()->segments().value(0));
+}
+
+TEST_F(ToolCreateFrameSegmentTest, CancelledDialogMakesNothing)
+{
+    useTool("frameseg");
+    answerDialogs(false);
+    driver->click(E);
+    driver->click(G);
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ(0, pushedCommands());
+    EXPECT_EQ(0, pivotMarkers());
+    EXPECT_TRUE(cursorIs(QorCursor::ufo()));
+}
+
+TEST_F(ToolCreateFrameSegmentTest, SegmentGoesIntoTheSetOfThePiecesFrames)
+{
+    addCenter(QStringLiteral("Front"), 1);
+    useTool("frameseg");
+    answerDialogs(true, [](QDialog& dialog) {
+        setBoxText(dialog, "comboBox", QStringLiteral("Yoke"));
+        setBoxText(dialog, "selectSet", QStringLiteral("Other"));
+    });
+    driver->click(E);
+    driver->click(G);
+    ASSERT_EQ(1, pushedCommands());
+    ASSERT_EQ(1, set()->segments().size()) << "the set box holds the piece's set alone";
+    EXPECT_EQ(FrameSegment::SegmentOrientation, set()->segments()[0]->constraint());
+}
+
+TEST_F(ToolCreateFrameSegmentTest, QuickPanelAndExistingSegments)
+{
+    FramesPanel panel;
+    panel.setQuickCreate(true);
+    panel.setCurrentSet(QStringLiteral("Back"));
+    useTool("frameseg");
+    answerDialogs(true);
+    driver->click(A);
+    driver->click(B);
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(1, pushedCommands());
+    EXPECT_EQ(QStringList {"frameElementApplied"}, panel.notifications());
+    ASSERT_NE(nullptr, set(QStringLiteral("Back")));
+    EXPECT_EQ(QStringLiteral("Segment 1"), set(QStringLiteral("Back"))->segments().value(0)->name());
+
+    // The same two points again: the command deals with the click, nothing is made.
+    driver->click(B);
+    driver->click(A);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(1, pushedCommands());
+    EXPECT_EQ(1, panel.notifications().size());
+    EXPECT_EQ(0, pivotMarkers());
+}
+
+} // namespace

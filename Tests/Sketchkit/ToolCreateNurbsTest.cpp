@@ -1,0 +1,169 @@
+#include "CurveToolTesting.h"
+#include "ToolCreateNurbs.h"
+
+#include <QorConjoin/CurvePat.h>
+
+#include <QMouseEvent>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+const GeoPoint2D A(0.0, 0.0), B(4.0, 3.0), C(8.0, -1.0), D(12.0, 2.0);
+
+QStringList debugLines;
+
+void recordDebug(QtMsgType type, QMessageLogContext const&, QString const& message)
+{
+    if (type == QtDebugMsg)
+        debugLines << message;
+}
+
+class ToolCreateNurbsTest : public CurveToolTest
+{
+protected:
+    void SetUp() override
+    {
+        CurveToolTest::SetUp();
+        use("nurbs");
+        debugLines.clear();
+        m_previousHandler = qInstallMessageHandler(&recordDebug);
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(m_previousHandler);
+        CurveToolTest::TearDown();
+    }
+
+    static ToolCreateNurbs::NurbsItem* preview(DocumentScene* scene)
+    {
+        for (QGraphicsItem* item : scene->items()) {
+            if (ToolCreateNurbs::NurbsItem* nurbs = dynamic_cast<ToolCreateNurbs::NurbsItem*>(item))
+                return nurbs;
+        }
+        return nullptr;
+    }
+
+    int creates() const { return CommandRecorder::instance()->count(QStringLiteral("CreateNurbsCommand::create")); }
+
+private:
+    QtMessageHandler m_previousHandler = nullptr;
+};
+
+TEST_F(ToolCreateNurbsTest, ClicksAndARightClickMakeACurveThroughThePoints)
+{
+    for (GeoPoint2D const& p : {A, B, C})
+        main.driver->click(p);
+    main.driver->move(D);
+    main.driver->click(D, Qt::RightButton);
+
+    EXPECT_EQ(0, state());
+    ASSERT_EQ(1, creates());
+    EXPECT_TRUE(CommandRecorder::instance()->calls().last().arguments.endsWith(QStringLiteral("flag 0")));
+    ASSERT_EQ(1, stack()->count());
+    std::vector<LineObject*> lines = curvedLines(*main.doc);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_NEAR(0.0, lines.front()->getV2()->position().distance(main.seen(C)), 1e-9)
+        << "the mouse position the preview followed is not part of the curve";
+    for (GeoPoint2D const& p : {A, B, C})
+        EXPECT_LT(distanceToPoints(*lines.front(), main.seen(p)), 1e-9);
+    EXPECT_EQ(size_t(2 * CurvePat::kStepsPerSpan - 1), lines.front()->getCurve()->innerPoints().size());
+
+    ASSERT_EQ(1, main.view->scene()->activateCalls().size());
+    EXPECT_EQ(main.doc->pieces().first(), main.view->scene()->activateCalls().first().piece);
+    EXPECT_TRUE(main.view->scene()->activateCalls().first().flag);
+    EXPECT_EQ(nullptr, preview(main.view->scene()));
+    ASSERT_EQ(2, debugLines.size());
+    EXPECT_TRUE(debugLines[1].endsWith(QStringLiteral("3")));
+
+    stack()->undo();
+    EXPECT_TRUE(main.doc->pieces().isEmpty());
+    stack()->redo();
+    EXPECT_EQ(1u, curvedLines(*main.doc).size());
+}
+
+TEST_F(ToolCreateNurbsTest, OneClickAndARightClickMakeNothing)
+{
+    main.driver->click(A);
+    main.driver->click(B, Qt::RightButton);
+    EXPECT_EQ(1, state());
+    EXPECT_EQ(0, creates());
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_EQ(2, debugLines.size()) << "the debug lines are written for any collected point";
+}
+
+TEST_F(ToolCreateNurbsTest, ClicksKeepTheirPositionsWithGridSnapping)
+{
+    DocumentView::setSnapToGrid(true);
+    GeoPoint2D off(1.3, 2.7);
+    main.driver->click(off);
+    main.driver->click(D);
+    tool->stop();
+    ASSERT_EQ(1u, curvedLines(*main.doc).size());
+    GeoPoint2D start = curvedLines(*main.doc).front()->getV1()->position();
+    EXPECT_NEAR(main.seen(off).x(), start.x(), 1e-9);
+    EXPECT_NEAR(main.seen(off).y(), start.y(), 1e-9);
+}
+
+TEST_F(ToolCreateNurbsTest, AfterOneClickThePreviewFollowsTheMouse)
+{
+    main.driver->click(A);
+    EXPECT_EQ(nullptr, preview(main.view->scene()));
+    main.driver->move(B);
+    ToolCreateNurbs::NurbsItem* item = preview(main.view->scene());
+    ASSERT_NE(nullptr, item);
+    std::vector<GeoPoint2D> expected{main.seen(A), main.seen(B)};
+    ASSERT_EQ(2u, item->curve().inputPoints().size());
+    EXPECT_TRUE(item->curve().inputPoints()[1] == expected[1]);
+    QRectF bounds = item->boundingRect();
+    EXPECT_NEAR(main.seen(A).x(), bounds.left(), 1e-9);
+    EXPECT_NEAR(main.seen(B).y(), bounds.bottom(), 1e-9);
+
+    // A move in another view leaves the preview and the document of the presses alone.
+    ViewUnderTest other;
+    other.view->setCurrentTool(tool);
+    other.driver->move(C);
+    EXPECT_EQ(nullptr, preview(other.view->scene()));
+    EXPECT_TRUE(item->curve().inputPoints()[1] == expected[1]);
+    main.driver->click(B);
+    tool->stop();
+    EXPECT_EQ(1u, curvedLines(*main.doc).size());
+    EXPECT_TRUE(other.doc->pieces().isEmpty());
+    other.view->setCurrentTool(boost::shared_ptr<AbstractTool>());
+}
+
+// The host may drive a tool in a view that is then closed while the tool holds it.
+TEST_F(ToolCreateNurbsTest, AViewClosedWhileHeldIsNotUsedAgain)
+{
+    for (char const* id : {"nurbs", "curve"}) {
+        SCOPED_TRACE(id);
+        CommandRecorder::instance()->clear();
+        boost::shared_ptr<AbstractTool> held = factory->createTool(id);
+        {
+            ViewUnderTest closing;
+            for (GeoPoint2D const& p : {A, B}) {
+                QPoint at = closing.driver->viewPoint(p);
+                QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(at), Qt::LeftButton, Qt::LeftButton,
+                                  Qt::NoModifier);
+                held->mousePressEvent(closing.view.get(), &press);
+                QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(at), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                held->mouseReleaseEvent(closing.view.get(), &release);
+            }
+        }
+        held->stop();
+        EXPECT_TRUE(CommandRecorder::instance()->calls().isEmpty());
+
+        // The tool works on in another view.
+        main.view->setCurrentTool(held);
+        for (GeoPoint2D const& p : {A, B, C})
+            main.driver->click(p);
+        held->stop();
+        EXPECT_FALSE(CommandRecorder::instance()->calls().isEmpty());
+        main.view->setCurrentTool(boost::shared_ptr<AbstractTool>());
+    }
+    EXPECT_EQ(2u, curvedLines(*main.doc).size());
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "ShapeToolTesting.h"
+
+#include <QorCore/InfoBox.h>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+const unsigned kDxField = 4;
+const QString kCreate = QStringLiteral("AddPolygonVertexCommand::create");
+
+typedef DrawingToolTest ToolCreatePolygonTest;
+
+void expectPoint(GeoPoint2D const& expected, GeoPoint2D const& actual, double tolerance = 1e-9)
+{
+    EXPECT_NEAR(expected.x(), actual.x(), tolerance);
+    EXPECT_NEAR(expected.y(), actual.y(), tolerance);
+}
+
+TEST_F(ToolCreatePolygonTest, ThreeClicksAndReturnMakeOnePieceOfThreeUndoableVertices)
+{
+    use("polygon");
+    const GeoPoint2D clicks[] = {{0, 0}, {4, 0}, {4, 3}};
+    for (GeoPoint2D const& at : clicks) {
+        driver->move(at);
+        driver->click(at);
+    }
+    EXPECT_EQ(QorCursor::cross().shape(), cursorOf(*tool));
+    driver->key(Qt::Key_Return, true);
+
+    EXPECT_EQ(3, CommandRecorder::instance()->count(kCreate));
+    ASSERT_EQ(3, stack()->count());
+    ASSERT_EQ(1, document->pieces().size());
+    std::vector<GeoPoint2D> vertices = outline(lastPiece());
+    ASSERT_EQ(3u, vertices.size());
+    for (size_t i = 0; i < 3; ++i)
+        expectPoint(onPixel(clicks[i]), vertices[i]);
+    EXPECT_FALSE(GetInfoBox()->isShown(kDxField));
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+
+    stack()->undo();
+    EXPECT_EQ(2u, outline(lastPiece()).size());
+    stack()->undo();
+    stack()->undo();
+    EXPECT_TRUE(document->pieces().isEmpty());
+    stack()->redo();
+    stack()->redo();
+    stack()->redo();
+    EXPECT_EQ(3u, outline(lastPiece()).size());
+
+    driver->click(GeoPoint2D(10, 10));
+    EXPECT_EQ(2, document->pieces().size()) << "after Return the next press starts a new polygon";
+}
+
+TEST_F(ToolCreatePolygonTest, ReleasesAndPressesWithoutAMoveAddNothing)
+{
+    use("polygon");
+    driver->click(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(4, 0));
+    driver->click(GeoPoint2D(4, 0));
+    driver->release(GeoPoint2D(4, 0));
+    driver->click(GeoPoint2D(4, 0));
+    EXPECT_EQ(2, CommandRecorder::instance()->count(kCreate));
+    EXPECT_EQ(2u, outline(lastPiece()).size());
+}
+
+TEST_F(ToolCreatePolygonTest, OnlyTheFirstVertexSnapsToThePattern)
+{
+    addSquare(*document, 10, 10, 10.0);
+    use("polygon");
+    driver->click(GeoPoint2D(10.2, 10.2));
+    driver->move(GeoPoint2D(19.8, 10.2));
+    driver->click(GeoPoint2D(19.8, 10.2));
+    std::vector<GeoPoint2D> vertices = outline(lastPiece());
+    ASSERT_EQ(2u, vertices.size());
+    expectPoint(GeoPoint2D(10, 10), vertices[0]);
+    expectPoint(onPixel(GeoPoint2D(19.8, 10.2)), vertices[1]);
+}
+
+struct VertexCase
+{
+    char const* name;
+    double grid; // 0: no grid snapping
+    Qt::KeyboardModifiers modifiers;
+    GeoPoint2D click;
+    GeoPoint2D vertex;
+};
+
+TEST_F(ToolCreatePolygonTest, SecondVertexByShiftOrGrid)
+{
+    const VertexCase cases[] = {
+        {"Shift rounds the direction, keeping the distance", 0.0, Qt::ShiftModifier, {3, 4}, {0, 5}},
+        {"grid steps from the first vertex", 1.0, Qt::NoModifier, {2.3, 1.6}, {2, 2}},
+        {"grid step of zero steps nothing", -1.0, Qt::NoModifier, {2.3, 1.6}, {2.3, 1.6}},
+    };
+    for (VertexCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentView::setSnapToGrid(c.grid != 0.0);
+        DocumentView::setGridSize(c.grid);
+        DocumentView::setAngleStep(90.0);
+        use("polygon");
+        driver->click(GeoPoint2D(0, 0));
+        driver->move(c.click, c.modifiers);
+        driver->click(c.click, Qt::LeftButton, c.modifiers);
+        std::vector<GeoPoint2D> vertices = outline(lastPiece());
+        ASSERT_EQ(2u, vertices.size());
+        expectPoint(c.grid > 0.0 ? c.vertex : onPixel(c.vertex), vertices[1], c.modifiers ? 0.1 : 1e-9);
+    }
+}
+
+TEST_F(ToolCreatePolygonTest, ShiftBreaksTheGridChain)
+{
+    DocumentView::setSnapToGrid(true);
+    DocumentView::setAngleStep(45.0);
+    use("polygon");
+    driver->click(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(1.6, 1.5), Qt::ShiftModifier);
+    driver->click(GeoPoint2D(1.6, 1.5), Qt::LeftButton, Qt::ShiftModifier);
+    driver->move(GeoPoint2D(3.2, 1.4));
+    driver->click(GeoPoint2D(3.2, 1.4));
+    std::vector<GeoPoint2D> vertices = outline(lastPiece());
+    ASSERT_EQ(3u, vertices.size());
+    EXPECT_NEAR(vertices[1].x(), vertices[1].y(), 1e-9) << "on the diagonal, off the grid";
+    // Steps from the first vertex, the last grid-stepped one.
+    expectPoint(GeoPoint2D(3, 1), vertices[2]);
+}
+
+} // namespace

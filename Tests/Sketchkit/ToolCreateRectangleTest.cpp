@@ -1,0 +1,211 @@
+#include "ShapeToolTesting.h"
+
+#include <QorConjoin/LineObject.h>
+#include <QorCore/InfoBox.h>
+#include <QorCore/Logger.h>
+
+#include <QLineEdit>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+const unsigned kWidthField = 0x10000;
+const unsigned kHeightField = 0x20000;
+
+typedef DrawingToolTest ToolCreateRectangleTest;
+
+struct DragCase
+{
+    char const* name;
+    Qt::KeyboardModifiers modifiers;
+    double grid; // 0: no grid snapping
+    GeoPoint2D from;
+    GeoPoint2D to;
+    double minX, minY, maxX, maxY;
+};
+
+TEST_F(ToolCreateRectangleTest, DragDrawsTheRectangleAndUndoRemovesIt)
+{
+    const DragCase cases[] = {
+        {"corner to corner", Qt::NoModifier, 0.0, {1, 1}, {4, 3}, 1, 1, 4, 3},
+        {"square dragged straight left grows towards positive y", Qt::ShiftModifier, 0.0, {0, 0}, {-3, 0}, -3, 0, 0, 3},
+        {"centred on the press point", Qt::ControlModifier, 0.0, {0, 0}, {2, -1}, -2, -1, 2, 1},
+        {"centred square", Qt::ControlModifier | Qt::ShiftModifier, 0.0, {1, 1}, {2, 4}, -2, -2, 4, 4},
+        {"grid steps the size", Qt::NoModifier, 0.5, {20.3, 20.3}, {22.1, 21.4}, 20.5, 20.5, 22.0, 21.5},
+        {"grid step of zero steps nothing", Qt::NoModifier, -1.0, {1, 1}, {3.3, 2.2}, 1, 1, 3.3, 2.2},
+    };
+    use("rect");
+    for (DragCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentView::setSnapToGrid(c.grid != 0.0);
+        DocumentView::setGridSize(c.grid < 0.0 ? 0.0 : c.grid);
+        int before = stack()->count();
+        driver->drag(c.from, c.to, 4, c.modifiers);
+        ASSERT_EQ(before + 1, stack()->count());
+        PiecePatPtr piece = lastPiece();
+        EXPECT_EQ(4u, outline(piece).size());
+        expectBounds(outlineBounds(piece), c.minX, c.minY, c.maxX, c.maxY);
+        EXPECT_EQ(PiecePat::kPlanStyle, piece->styleKind());
+        EXPECT_EQ(piece, view->scene()->activePiece());
+        EXPECT_FALSE(GetInfoBox()->isShown(kWidthField));
+        EXPECT_EQ(QorCursor::ufo().shape(), view->lastCursor().shape()) << "idle again";
+    }
+    EXPECT_EQ(6, document->pieces().size());
+    stack()->undo();
+    EXPECT_EQ(5, document->pieces().size());
+    stack()->redo();
+    EXPECT_EQ(6, document->pieces().size());
+}
+
+TEST_F(ToolCreateRectangleTest, GridStepsTheSizeNotTheSnappedCorner)
+{
+    addSquare(*document, 0.25, 0.25, 1.0);
+    DocumentView::setSnapToGrid(true);
+    use("rect");
+    driver->drag(GeoPoint2D(0.3, 0.3), GeoPoint2D(3.1, 2.1));
+    ASSERT_EQ(2, document->pieces().size());
+    expectBounds(outlineBounds(lastPiece()), 0.25, 0.25, 3.25, 2.25, 1e-9);
+}
+
+TEST_F(ToolCreateRectangleTest, ClickThenPressAwayFromTheStart)
+{
+    use("rect");
+    driver->click(GeoPoint2D(1, 1));
+    driver->click(GeoPoint2D(1, 1));
+    EXPECT_EQ(0, stack()->count()) << "a second press at the start point goes on with the drag";
+    driver->move(GeoPoint2D(5, 4));
+    driver->press(GeoPoint2D(-7, -7));
+    ASSERT_EQ(1, stack()->count());
+    expectBounds(outlineBounds(lastPiece()), 1, 1, 5, 4);
+    driver->release(GeoPoint2D(-7, -7));
+    EXPECT_EQ(1, stack()->count());
+}
+
+TEST_F(ToolCreateRectangleTest, KeysReshapeThePreviewAtOnce)
+{
+    use("rect");
+    driver->press(GeoPoint2D(0, 0));
+    std::vector<std::wstring> hints = Sinks::hintLines(3);
+    ASSERT_EQ(1u, hints.size());
+    EXPECT_EQ(L"Use Ctrl and/or Shift key to control rectangle's position and shape", hints[0]);
+
+    driver->move(GeoPoint2D(3, 1));
+    struct Step
+    {
+        int key;
+        bool down;
+        double width, height;
+    };
+    const Step steps[] = {
+        {Qt::Key_Shift, true, 3, 3},
+        {Qt::Key_Shift, false, 3, 1},
+        {Qt::Key_Control, true, 6, 2},
+        {Qt::Key_Control, false, 3, 1},
+    };
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.key);
+        driver->key(step.key, step.down);
+        EXPECT_NEAR(step.width, GetInfoBox()->value(kWidthField), kPixel);
+        EXPECT_NEAR(step.height, GetInfoBox()->value(kHeightField), kPixel);
+    }
+}
+
+TEST_F(ToolCreateRectangleTest, KeyBeforeAnyMoveKeepsThePreviewAtThePressPoint)
+{
+    use("rect");
+    driver->drag(GeoPoint2D(0, 0), GeoPoint2D(5, 5));
+    driver->press(GeoPoint2D(10, 10));
+    driver->key(Qt::Key_Shift, true);
+    EXPECT_EQ(0.0, GetInfoBox()->value(kWidthField)) << "no size from the previous drag";
+    driver->release(GeoPoint2D(10, 10));
+    EXPECT_EQ(1, stack()->count());
+}
+
+struct DialogCase
+{
+    char const* name;
+    char const* answer;
+    int pieces;
+    int style;
+};
+
+TEST_F(ToolCreateRectangleTest, AltPressBuildsTheTypedRectangle)
+{
+    const DialogCase cases[] = {
+        {"negative height goes up", "accept editWidth=4 editHeight=-2", 1, PiecePat::kPlanStyle},
+        {"in the pieces view", "accept editWidth=4 editHeight=-2 checkPieces=true", 1, PiecePat::kPatternStyle},
+        {"zero width", "accept editWidth=0 editHeight=3", 0, 0},
+        {"cancelled", "reject", 0, 0},
+    };
+    use("rect");
+    GeoPoint2D p = onPixel(GeoPoint2D(1, 1));
+    for (DialogCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        int before = document->pieces().size();
+        answerDialog(QString::fromLatin1(c.answer));
+        driver->key(Qt::Key_Alt, true);
+        driver->press(GeoPoint2D(1, 1), Qt::RightButton);
+        ASSERT_EQ(before + c.pieces, document->pieces().size());
+        if (c.pieces) {
+            EXPECT_EQ(c.style, lastPiece()->styleKind());
+            expectBounds(outlineBounds(lastPiece()), p.x(), p.y() - 2, p.x() + 4, p.y(), 1e-9);
+        }
+        EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool)) << "option mode ends with the dialog";
+        driver->key(Qt::Key_Alt, false);
+    }
+}
+
+TEST_F(ToolCreateRectangleTest, DialogStartsWithThePreviewSize)
+{
+    use("rect");
+    QString width;
+    QString height;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        width = dialog.findChild<QLineEdit*>(QStringLiteral("editWidth"))->text();
+        height = dialog.findChild<QLineEdit*>(QStringLiteral("editHeight"))->text();
+        dialog.reject();
+        return dialog.result();
+    });
+    driver->press(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(-3, 2));
+    driver->key(Qt::Key_Alt, true);
+    driver->press(GeoPoint2D(0, 0));
+    EXPECT_EQ(QStringLiteral("3.00 cm"), width);
+    EXPECT_EQ(QStringLiteral("2.00 cm"), height);
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_FALSE(GetInfoBox()->isShown(kWidthField)) << "the drag under way is dropped";
+}
+
+TEST_F(ToolCreateRectangleTest, AltPressDrawsInternalLinesInTheSelectedPieces)
+{
+    PiecePatPtr first = addSquare(*document, 0, 0, 10.0);
+    PiecePatPtr second = addSquare(*document, 20, 0, 10.0);
+    PatternSelection::setGroupSelection(first, true, false);
+    PatternSelection::setGroupSelection(second, true, false);
+    use("rect");
+    answerDialog(QStringLiteral("accept editWidth=2 editHeight=1 checkInternal=true checkPieces=true"));
+    driver->key(Qt::Key_Alt, true);
+    driver->press(GeoPoint2D(5, 5));
+
+    ASSERT_EQ(1, stack()->count());
+    ASSERT_EQ(2, document->pieces().size());
+    GeoPoint2D p = onPixel(GeoPoint2D(5, 5));
+    for (PiecePatPtr const& piece : document->pieces()) {
+        QList<LineObject*> lines = piece->group()->lines();
+        ASSERT_EQ(4, lines.size());
+        GeoRectangle bounds;
+        for (LineObject* line : lines)
+            for (GeoPoint2D const& position : line->positions())
+                bounds.include(position);
+        expectBounds(bounds, p.x(), p.y(), p.x() + 2, p.y() + 1, 1e-9);
+    }
+    EXPECT_TRUE(CommandRecorder::instance()->calls().last().arguments.contains(QStringLiteral("pieces view 0")))
+        << "internal lines make no piece";
+    stack()->undo();
+    for (PiecePatPtr const& piece : document->pieces())
+        EXPECT_TRUE(piece->group()->lines().isEmpty());
+}
+
+} // namespace

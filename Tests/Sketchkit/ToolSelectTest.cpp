@@ -1,0 +1,522 @@
+#include "ToolTesting.h"
+
+#include <Shapeview/DocumentScene.h>
+#include <TestSupport/DocumentBuilders.h>
+
+#include "ToolSelect.h"
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorCore/AssertionError.h>
+#include <QorCore/DebugState.h>
+#include <QorCore/InfoBox.h>
+#include <QorCore/MainWindow.h>
+#include <QorCore/QorApplication.h>
+#include <QorCore/QorCursor.h>
+#include <Shapebase/PieceEditor.h>
+#include <Shapebase/QorContour.h>
+#include <Shapebase/QorPoint.h>
+#include <Shapebase/ObjectInfo.h>
+#include <Shapeview/TextIconItem.h>
+
+#include <QApplication>
+#include <QGraphicsPathItem>
+#include <QGraphicsRectItem>
+#include <QUndoStack>
+
+#include <boost/exception/get_error_info.hpp>
+#include <boost/make_shared.hpp>
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+const unsigned kFieldDx = 4;
+const unsigned kFieldDy = 8;
+const unsigned kFieldLength = 16;
+
+boost::shared_ptr<Selection> noPick(GeoPoint2D const&, double)
+{
+    return boost::shared_ptr<Selection>();
+}
+
+// A document window whose piece request runs a scripted reaction.
+class ScriptedDocumentWindow : public DocumentWindow
+{
+public:
+    std::function<void()> reaction;
+    void createPiece() override
+    {
+        DocumentWindow::createPiece();
+        if (reaction)
+            reaction();
+    }
+};
+
+// A closed contour through the corners, as a new piece of the document.
+PiecePatPtr addPolygonPiece(DocumentPatPtr const& document, QList<GeoPoint2D> const& corners)
+{
+    PiecePatPtr piece = PiecePat::create(*document, QStringLiteral("Polygon"), false);
+    QorContourPtr contour = boost::make_shared<QorContour>();
+    for (GeoPoint2D const& p : corners)
+        contour->addPoint(boost::make_shared<QorPoint>(p.x(), p.y(), QorPoint::PlainPoint));
+    PieceEditor(piece).addContour(contour);
+    document->updatePiece(piece, true);
+    return piece;
+}
+
+class SelectToolTest : public ToolFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolFixture::SetUp();
+        DocumentView::setSnapZoneSize(5);
+        DocumentView::setAngleStep(15.0);
+        previousWindow = QorApplication::instance()->mainWindow();
+        QorApplication::instance()->setMainWindow(&mainWindow);
+        ObjectInfo::clearShown();
+        square = addSquare(*document, 0.0, 0.0, 10.0);
+        tool = use("select");
+        view->clearRecords();
+    }
+
+    void TearDown() override
+    {
+        ToolFixture::TearDown();
+        DocumentView::setSnapZoneSize(5);
+        DebugState::instance()->setActive(false);
+        QorApplication::instance()->setMainWindow(previousWindow);
+    }
+
+    // The document's point at a position (after a move the document holds other pieces).
+    CDbPointQOR* pointAt(GeoPoint2D const& at) const
+    {
+        for (PiecePatPtr const& piece : document->pieces())
+            for (CDbPointQOR* point : piece->group()->vectors())
+                if (point->position().distance(at) < 1e-9)
+                    return point;
+        return nullptr;
+    }
+
+    bool isSelectedAt(GeoPoint2D const& at) const
+    {
+        CDbPointQOR* point = pointAt(at);
+        return point && point->isSelected();
+    }
+
+    int selectedPoints() const
+    {
+        int count = 0;
+        for (PiecePatPtr const& piece : document->pieces())
+            for (CDbPointQOR* point : piece->group()->vectors())
+                count += point->isSelected() ? 1 : 0;
+        return count;
+    }
+
+    std::vector<GeoPoint2D> ringOf(int pieceIndex) const
+    {
+        return document->pieces()[pieceIndex]->group()->getFirstGabarit()->polygon();
+    }
+
+    // The pick finds nothing anywhere, as over the inside of a drawn style piece.
+    void pickNothing()
+    {
+        view->scene()->setPickScript(&noPick);
+    }
+
+    void startLasso(GeoPoint2D const& at)
+    {
+        driver->doubleClick(at);
+        ASSERT_TRUE(tool->running());
+    }
+
+    DocumentScene& scene() const { return *view->scene(); }
+
+    MainWindow mainWindow;
+    MainWindow* previousWindow = nullptr;
+    PiecePatPtr square;
+    boost::shared_ptr<AbstractTool> tool;
+};
+
+void expectNear(GeoPoint2D const& expected, GeoPoint2D const& actual, double tolerance)
+{
+    EXPECT_NEAR(expected.x(), actual.x(), tolerance);
+    EXPECT_NEAR(expected.y(), actual.y(), tolerance);
+}
+
+} // namespace
+
+TEST_F(SelectToolTest, TipKeysAndCursor)
+{
+    EXPECT_EQ(QStringLiteral("Pointer"), tool->toolTip());
+    ASSERT_EQ(1u, tool->hotkey().size());
+    EXPECT_EQ(Qt::Key_Control, tool->hotkey()[0]);
+    EXPECT_EQ(Qt::ArrowCursor, view->lastCursor().shape());
+}
+
+TEST_F(SelectToolTest, ClickSelectsShiftAddsAndEmptySpaceClearsUnlessShiftAtRelease)
+{
+    driver->click(GeoPoint2D(10.0, 0.0));
+    EXPECT_TRUE(isSelectedAt(GeoPoint2D(10.0, 0.0)));
+    EXPECT_EQ(1, selectedPoints());
+    EXPECT_GT(view->scene()->selectionChanges(), 0);
+    EXPECT_FALSE(tool->running());
+
+    driver->click(GeoPoint2D(10.0, 10.0), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(2, selectedPoints());
+
+    // Shift only at the release keeps the selection.
+    driver->press(GeoPoint2D(-5.0, -5.0));
+    EXPECT_TRUE(tool->running());
+    driver->release(GeoPoint2D(-5.0, -5.0), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(2, selectedPoints());
+
+    int changes = view->scene()->selectionChanges();
+    driver->click(GeoPoint2D(-5.0, -5.0));
+    EXPECT_EQ(0, selectedPoints());
+    EXPECT_EQ(changes + 1, view->scene()->selectionChanges());
+    // Nothing was selected any more: a second click on empty space changes nothing.
+    driver->click(GeoPoint2D(-5.0, -5.0));
+    EXPECT_EQ(changes + 1, view->scene()->selectionChanges());
+    EXPECT_EQ(0, stack()->count());
+}
+
+TEST_F(SelectToolTest, ClickShowsTheObjectInformationInDebuggingMode)
+{
+    driver->click(GeoPoint2D(10.0, 0.0));
+    EXPECT_TRUE(ObjectInfo::shown().isEmpty());
+    DebugState::instance()->setActive(true);
+    driver->click(GeoPoint2D(10.0, 10.0));
+    EXPECT_EQ(1, ObjectInfo::shown().size());
+}
+
+TEST_F(SelectToolTest, ZonePicksWithinTheSnapTolerance)
+{
+    struct Case
+    {
+        char const* name;
+        int snapZone; // pixels at 10 pixels per centimetre
+        int selected;
+    };
+    // The band ends 0.3 cm to the right of the square's corners at x = 10.
+    const Case cases[] = {
+        { "corners within the tolerance", 5, 2 },
+        { "corners beyond the tolerance", 2, 0 },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentView::setSnapZoneSize(c.snapZone);
+        driver->click(GeoPoint2D(-20.0, -20.0));
+        driver->drag(GeoPoint2D(10.3, -5.0), GeoPoint2D(15.0, 15.0));
+        EXPECT_EQ(c.selected, selectedPoints());
+        EXPECT_EQ(c.selected > 0, isSelectedAt(GeoPoint2D(10.0, 10.0)));
+        EXPECT_FALSE(tool->running());
+    }
+}
+
+TEST_F(SelectToolTest, DragShorterThanTheStartDistanceMovesNothing)
+{
+    QPoint corner = driver->viewPoint(GeoPoint2D(10.0, 0.0));
+    int distance = QApplication::startDragDistance();
+    driver->pressAt(corner, Qt::LeftButton, Qt::NoModifier);
+    driver->moveAt(corner + QPoint(distance - 1, 0), Qt::NoModifier);
+    driver->releaseAt(corner + QPoint(distance - 1, 0), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_TRUE(isSelectedAt(GeoPoint2D(10.0, 0.0)));
+}
+
+TEST_F(SelectToolTest, DragMovesTheSelectionAsOneUndoableCommand)
+{
+    std::vector<GeoPoint2D> before = ringOf(0);
+    driver->drag(GeoPoint2D(10.0, 0.0), GeoPoint2D(13.0, 1.0));
+    ASSERT_EQ(1, stack()->count());
+    std::vector<GeoPoint2D> after = ringOf(0);
+    expectNear(GeoPoint2D(13.0, 1.0), after[1], 0.11);
+    expectNear(before[0], after[0], 1e-12);
+    expectNear(before[2], after[2], 1e-12);
+    EXPECT_FALSE(tool->running());
+    EXPECT_FALSE(GetInfoBox()->isShown(kFieldDx));
+
+    stack()->undo();
+    expectNear(before[1], ringOf(0)[1], 1e-12);
+    stack()->redo();
+    expectNear(after[1], ringOf(0)[1], 1e-12);
+}
+
+TEST_F(SelectToolTest, GridMovesByWholeStepsAndShiftRoundsTheDirection)
+{
+    struct Case
+    {
+        char const* name;
+        bool grid;
+        Qt::KeyboardModifiers modifiers;
+        GeoPoint2D drag;
+        GeoPoint2D moved;
+    };
+    const double length = std::hypot(5.0, 0.6);
+    const Case cases[] = {
+        { "grid of 1 cm", true, Qt::NoModifier, GeoPoint2D(2.34, 1.62), GeoPoint2D(2.0, 2.0) },
+        { "Shift onto the 15 degree steps", false, Qt::ShiftModifier, GeoPoint2D(5.0, 0.6), GeoPoint2D(length, 0.0) },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentView::setSnapToGrid(c.grid);
+        GeoPoint2D corner = ringOf(0)[1];
+        driver->drag(corner, corner + c.drag, 4, c.modifiers);
+        expectNear(corner + c.moved, ringOf(0)[1], c.grid ? 1e-12 : 0.15);
+        EXPECT_NEAR(c.moved.x(), GetInfoBox()->value(kFieldDx), c.grid ? 1e-12 : 0.15);
+        EXPECT_NEAR(c.moved.y(), GetInfoBox()->value(kFieldDy), c.grid ? 1e-12 : 0.15);
+    }
+    EXPECT_EQ(2, stack()->count());
+}
+
+TEST_F(SelectToolTest, ShiftDuringTheDragReappliesThePosition)
+{
+    GeoPoint2D corner(10.0, 0.0);
+    driver->press(corner);
+    driver->move(corner + GeoPoint2D(2.5, 0.3));
+    driver->move(corner + GeoPoint2D(5.0, 0.6));
+    EXPECT_NEAR(0.6, GetInfoBox()->value(kFieldDy), 0.11);
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Shift));
+    EXPECT_NEAR(0.0, GetInfoBox()->value(kFieldDy), 1e-9);
+    EXPECT_NEAR(std::hypot(5.0, 0.6), GetInfoBox()->value(kFieldLength), 0.11);
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift));
+    EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Shift));
+    EXPECT_NEAR(0.6, GetInfoBox()->value(kFieldDy), 0.11);
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Space));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_A));
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Shift));
+    driver->release(corner + GeoPoint2D(5.0, 0.6));
+    expectNear(GeoPoint2D(10.0 + std::hypot(5.0, 0.6), 0.0), ringOf(0)[1], 0.15);
+    EXPECT_FALSE(tool->onKeyChanged(false, Qt::Key_Shift));
+}
+
+TEST_F(SelectToolTest, AltClickSelectsThePieceAndTheDragMovesAllOfIt)
+{
+    driver->click(GeoPoint2D(10.0, 0.0), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_TRUE(document->pieces()[0]->isPieceAllSelected());
+    EXPECT_EQ(4, selectedPoints());
+
+    std::vector<GeoPoint2D> before = ringOf(0);
+    DocumentView::setSnapToGrid(true);
+    driver->drag(GeoPoint2D(10.0, 0.0), GeoPoint2D(12.2, 3.1), 4, Qt::AltModifier);
+    std::vector<GeoPoint2D> after = ringOf(0);
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        expectNear(before[i] + GeoPoint2D(2.0, 3.0), after[i], 1e-12);
+    EXPECT_EQ(1, stack()->count());
+}
+
+TEST_F(SelectToolTest, ClickOnASelectedContourStillTellsTheSceneOfOtherPiecesCleared)
+{
+    addSquare(*document, 20.0, 0.0, 10.0);
+    driver->click(GeoPoint2D(25.0, 0.0));
+    ASSERT_EQ(PatternSelection::ContourPicked,
+              boost::dynamic_pointer_cast<PatternSelection>(view->pick(driver->viewPoint(GeoPoint2D(25.0, 0.0))))->kind());
+    driver->click(GeoPoint2D(0.0, 10.0), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_TRUE(isSelectedAt(GeoPoint2D(0.0, 10.0)));
+
+    int changes = view->scene()->selectionChanges();
+    driver->click(GeoPoint2D(25.0, 0.0));
+    EXPECT_FALSE(isSelectedAt(GeoPoint2D(0.0, 10.0)));
+    EXPECT_TRUE(document->pieces()[1]->group()->getFirstGabarit()->isSelected());
+    EXPECT_EQ(changes + 1, view->scene()->selectionChanges());
+}
+
+TEST_F(SelectToolTest, PressOnATextIconSelectsNothingAndReleasesIt)
+{
+    TextIconItem* icon = new TextIconItem;
+    icon->setPos(5.0, 5.0);
+    view->scene()->addItem(icon);
+    driver->press(GeoPoint2D(5.0, 5.0));
+    EXPECT_EQ(QList<int>({ 1 }), icon->advanceCalls());
+    EXPECT_FALSE(tool->running());
+    driver->move(GeoPoint2D(8.0, 8.0));
+    driver->release(GeoPoint2D(8.0, 8.0));
+    EXPECT_EQ(QList<int>({ 1, 0 }), icon->advanceCalls());
+    EXPECT_EQ(0, view->scene()->selectionChanges());
+    EXPECT_EQ(0, stack()->count());
+}
+
+TEST_F(SelectToolTest, FixedObjectsFilterMovesNothingAndRightClickSelects)
+{
+    ViewFilter filter;
+    filter.setVisible(ViewFilter::kFixedObjects, true);
+    view->setFilter(filter);
+    driver->press(GeoPoint2D(10.0, 0.0));
+    driver->move(GeoPoint2D(14.0, 3.0));
+    EXPECT_NEAR(4.0, GetInfoBox()->value(kFieldDx), 0.11);
+    EXPECT_TRUE(GetInfoBox()->isShown(kFieldDy));
+    EXPECT_FALSE(GetInfoBox()->isShown(kFieldLength));
+    driver->release(GeoPoint2D(14.0, 3.0));
+    EXPECT_EQ(0, stack()->count());
+
+    driver->click(GeoPoint2D(-5.0, -5.0));
+    driver->click(GeoPoint2D(0.0, 10.0), Qt::RightButton);
+    EXPECT_TRUE(isSelectedAt(GeoPoint2D(0.0, 10.0)));
+    EXPECT_EQ(1, selectedPoints());
+    // With objects in place a double click on empty space selects instead of cutting.
+    pickNothing();
+    driver->doubleClick(GeoPoint2D(5.0, 5.0));
+    driver->release(GeoPoint2D(5.0, 5.0));
+    EXPECT_FALSE(tool->running());
+    EXPECT_EQ(0, selectedPoints());
+}
+
+TEST_F(SelectToolTest, DoubleClickOutsideAnyPieceStartsNoLasso)
+{
+    driver->doubleClick(GeoPoint2D(-20.0, -20.0));
+    EXPECT_FALSE(tool->running());
+    EXPECT_EQ(Qt::ArrowCursor, view->lastCursor().shape());
+}
+
+TEST_F(SelectToolTest, DoubleClickInsideAPlanPieceStartsTheLasso)
+{
+    // The model's own pick: inside a plan piece nothing is picked, so the lasso starts there;
+    // inside a pattern piece the piece is picked and the double click selects.
+    square->setStyleKind(PiecePat::kPlanStyle);
+    driver->doubleClick(GeoPoint2D(5.0, 5.0));
+    EXPECT_TRUE(tool->running());
+    tool->stop();
+    square->setStyleKind(PiecePat::kPatternStyle);
+    driver->doubleClick(GeoPoint2D(5.0, 5.0));
+    driver->release(GeoPoint2D(5.0, 5.0));
+    EXPECT_FALSE(tool->running());
+}
+
+TEST_F(SelectToolTest, LassoSelectsWhatItEnclosesAndItsRightClickAsksForThePiece)
+{
+    // A piece with a notch, so that one of its corners lies inside its bounds.
+    addPolygonPiece(document, { GeoPoint2D(20, 0), GeoPoint2D(30, 0), GeoPoint2D(30, 10), GeoPoint2D(25, 4),
+                                GeoPoint2D(20, 10) });
+    ScriptedDocumentWindow window;
+    QPointF lastCorner;
+    window.reaction = [this, &lastCorner]() {
+        for (QGraphicsItem* item : scene().items())
+            if (QGraphicsPathItem* lasso = dynamic_cast<QGraphicsPathItem*>(item))
+                lastCorner = lasso->path().currentPosition();
+    };
+    mainWindow.setActiveMdiChild(&window);
+    pickNothing();
+
+    startLasso(GeoPoint2D(22.0, 2.0));
+    view->updateCursor(*tool);
+    EXPECT_EQ(QorCursor::cross().shape(), view->lastCursor().shape());
+    driver->click(GeoPoint2D(28.0, 2.0));
+    driver->click(GeoPoint2D(-5.0, -5.0)); // outside the piece: ignored
+    driver->move(GeoPoint2D(25.0, 3.0));
+    EXPECT_FALSE(isSelectedAt(GeoPoint2D(25.0, 4.0)));
+    driver->click(GeoPoint2D(25.0, 7.0));
+    EXPECT_TRUE(isSelectedAt(GeoPoint2D(25.0, 4.0)));
+    EXPECT_EQ(1, selectedPoints());
+    EXPECT_EQ(0, window.createPieceCalls());
+
+    driver->click(GeoPoint2D(23.0, 6.0), Qt::RightButton);
+    EXPECT_EQ(1, window.createPieceCalls());
+    EXPECT_EQ(QPointF(23.0, 6.0), lastCorner);
+    EXPECT_FALSE(tool->running());
+    for (QGraphicsItem* item : view->scene()->items())
+        EXPECT_EQ(nullptr, dynamic_cast<QGraphicsPathItem*>(item));
+    EXPECT_TRUE(QorApplication::instance()->messages().empty());
+    EXPECT_EQ(0, stack()->count());
+    mainWindow.setActiveMdiChild(nullptr);
+}
+
+TEST_F(SelectToolTest, PieceRequestFailuresAreReportedAndTheToolStops)
+{
+    struct Case
+    {
+        char const* name;
+        bool window;
+        std::function<void()> reaction;
+        QString message; // empty: no message
+    };
+    const Case cases[] = {
+        { "no active document window", false, nullptr, QString() },
+        { "a standard exception", true, []() { throw std::runtime_error("Kein Schnitt \xc3\xbc"); },
+          QString::fromUtf8("Kein Schnitt \xc3\xbc") },
+        { "anything else", true, []() { throw 42; }, QStringLiteral("Unexpected Error") },
+    };
+    pickNothing();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QorApplication::instance()->clearMessages();
+        ScriptedDocumentWindow window;
+        window.reaction = c.reaction;
+        mainWindow.setActiveMdiChild(c.window ? &window : nullptr);
+        startLasso(GeoPoint2D(5.0, 5.0));
+        driver->click(GeoPoint2D(6.0, 5.0), Qt::RightButton);
+        EXPECT_FALSE(tool->running());
+        std::vector<QorApplication::Message> const& messages = QorApplication::instance()->messages();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.empty());
+        } else {
+            ASSERT_EQ(1u, messages.size());
+            EXPECT_EQ(QorApplication::Message::Error, messages[0].kind);
+            EXPECT_EQ(c.message, messages[0].text);
+            EXPECT_TRUE(messages[0].detail.isEmpty());
+            EXPECT_EQ(nullptr, messages[0].parent);
+        }
+        mainWindow.setActiveMdiChild(nullptr);
+    }
+}
+
+TEST_F(SelectToolTest, LassoWithoutAMainWindowSkipsTheRequest)
+{
+    QorApplication::instance()->setMainWindow(nullptr);
+    pickNothing();
+    startLasso(GeoPoint2D(5.0, 5.0));
+    driver->click(GeoPoint2D(6.0, 5.0), Qt::RightButton);
+    EXPECT_FALSE(tool->running());
+    EXPECT_TRUE(QorApplication::instance()->messages().empty());
+}
+
+TEST_F(SelectToolTest, PressInAnotherViewEndsTheGestureAndStartsAfresh)
+{
+    DocumentView other(document);
+    other.resize(400, 300);
+    other.show();
+    other.setScale(10.0);
+    other.centerOn(QPointF(0.0, 0.0));
+    ViewDriver otherDriver(other);
+    other.setCurrentTool(tool);
+
+    pickNothing();
+    startLasso(GeoPoint2D(5.0, 5.0));
+    // A zone in the other view: its press ends the lasso and holds the button.
+    otherDriver.press(GeoPoint2D(8.0, -2.0));
+    EXPECT_TRUE(tool->running());
+    otherDriver.move(GeoPoint2D(12.0, 12.0));
+    otherDriver.release(GeoPoint2D(12.0, 12.0));
+    EXPECT_FALSE(tool->running());
+    EXPECT_EQ(2, selectedPoints());
+    other.setCurrentTool(boost::shared_ptr<AbstractTool>());
+}
+
+TEST(ToolSelectLookup, PieceFromScenePosFindsOnlyAPiecesOwnItem)
+{
+    DocumentPatPtr document = boost::make_shared<DocumentPat>();
+    PiecePatPtr square = addSquare(*document, 0.0, 0.0, 10.0);
+    DocumentView view(document);
+    EXPECT_EQ(square, getPieceFromScenePos(&view, QPointF(5.0, 5.0)));
+    EXPECT_FALSE(getPieceFromScenePos(&view, QPointF(15.0, 5.0)));
+    QGraphicsRectItem* cover = view.scene()->addRect(QRectF(4.0, 4.0, 2.0, 2.0));
+    cover->setZValue(DocumentScene::kTopMostZValue);
+    EXPECT_FALSE(getPieceFromScenePos(&view, QPointF(5.0, 5.0)));
+
+    try {
+        getPieceFromScenePos(nullptr, QPointF(5.0, 5.0));
+        FAIL() << "no exception";
+    } catch (AssertionError const& error) {
+        EXPECT_STREQ("Invalid Operation", error.what());
+        char const* const* function = boost::get_error_info<boost::throw_function>(error);
+        ASSERT_NE(nullptr, function);
+        EXPECT_NE(std::string::npos, std::string(*function).find("getPieceFromScenePos"));
+    }
+}
