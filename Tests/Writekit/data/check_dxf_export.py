@@ -6,9 +6,10 @@ Usage:
       one block per piece with "# n" rule texts and RUL is its grade rule table; with it, one block
       per piece and size and no rule texts. --sewing-lines: the seam lines were exported.
       Several checks may follow each other, separated by "+".
-  check_dxf_export.py host QORHOST SCRIPT WORKDIR
-      Draws with the line tool from SCRIPT, prints the dump and exports DXF-AAMA and DXF-ASTM
-      through QORHOST, then checks both drawings and their rule tables.
+  check_dxf_export.py host QORHOST SCRIPT SAMPLE WORKDIR
+      Draws with the line tool from SCRIPT, and imports the DXF-AAMA drawing SAMPLE, through
+      QORHOST; prints each document's dump and exports it as DXF-AAMA and DXF-ASTM, then checks
+      the drawings and their rule tables.
 
 Exits 0 when everything matches, else prints what does not and exits 1.
 """
@@ -304,19 +305,21 @@ def check(dump_path, dxf_path, rul_path, per_size, astm, sewing=False):
                        "%s: rule %d size %d is %s, a point of it grades %s mm" % (rul_path, number, s, delta, wanted))
 
 
-def host(qorhost, script, workdir):
+def host(qorhost, script, sample, workdir):
     os.makedirs(workdir, exist_ok=True)
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=workdir, XDG_CONFIG_HOME=workdir)
-    for fmt, name, astm in (("DXF-AAMA", "drawn-aama.dxf", False), ("DXF-ASTM", "drawn-astm.dxf", True)):
-        target = os.path.join(workdir, name)
-        run = subprocess.run([qorhost, "tool", "line", script, "dump", "export", fmt, target],
-                             capture_output=True, text=True, env=env, timeout=120)
-        if not expect(run.returncode == 0, "qorhost %s failed: %s" % (fmt, run.stderr.strip())):
-            continue
-        dump = os.path.join(workdir, name + ".dump")
-        with open(dump, "w", encoding="utf-8") as handle:
-            handle.write(run.stdout)
-        check(dump, target, os.path.splitext(target)[0] + ".rul", False, astm)
+    sources = (("drawn", ["tool", "line", script]), ("imported", ["import", "DXF-AAMA", sample]))
+    for source, verbs in sources:
+        for fmt, astm in (("DXF-AAMA", False), ("DXF-ASTM", True)):
+            target = os.path.join(workdir, "%s-%s.dxf" % (source, fmt[4:].lower()))
+            run = subprocess.run([qorhost] + verbs + ["dump", "export", fmt, target],
+                                 capture_output=True, text=True, env=env, timeout=120)
+            if not expect(run.returncode == 0, "qorhost %s %s failed: %s" % (source, fmt, run.stderr.strip())):
+                continue
+            dump = target + ".dump"
+            with open(dump, "w", encoding="utf-8") as handle:
+                handle.write(run.stdout)
+            check(dump, target, os.path.splitext(target)[0] + ".rul", False, astm)
 
 
 def main(arguments):
@@ -331,8 +334,8 @@ def main(arguments):
             files = [a for a in job if not a.startswith("--")]
             check(files[0], files[1], files[2] if len(files) > 2 else None,
                   "--per-size" in job, "--astm" in job, "--sewing-lines" in job)
-    elif len(arguments) == 4 and arguments[0] == "host":
-        host(arguments[1], arguments[2], arguments[3])
+    elif len(arguments) == 5 and arguments[0] == "host":
+        host(arguments[1], arguments[2], arguments[3], arguments[4])
     else:
         print(__doc__)
         return 2
