@@ -291,3 +291,28 @@ TEST(DXFPieceBlocks, TheDocumentIsNotChanged)
         writer.exportPiece(*document, piece, number, GeoPoint2D(-3, 7), created, numbered, used);
     EXPECT_EQ(before, DocumentReport::dump(*document));
 }
+
+TEST(DXFPieceBlocks, SewLinesOfTheEditorAreTheContoursSeamLines)
+{
+    DocumentPatPtr document = threeSizes();
+    PiecePatPtr piece = PiecePat::create(*document, QStringLiteral("Yoke"), true);
+    boost::shared_ptr<PieceEditor> editor = PiecePat::startEdition(piece);
+    QorContourPtr outline(new QorContour);
+    QorContourPtr sew(new QorContour);
+    for (GeoPoint2D const& p : {GeoPoint2D(0, 0), GeoPoint2D(10, 0), GeoPoint2D(10, 5), GeoPoint2D(0, 5)}) {
+        outline->addPoint(QorPointPtr(new QorPoint(p.x(), p.y(), QorPoint::PlainPoint)));
+        sew->addPoint(QorPointPtr(new QorPoint(p.x() + (p.x() > 0 ? -1 : 1), p.y() + (p.y() > 0 ? -1 : 1),
+                                               QorPoint::PlainPoint)));
+    }
+    bool sewn = false, closed = false;
+    editor->addContourAndSewing(outline, {sew}, sewn, closed);
+    document->updatePiece(piece, true);
+    ASSERT_TRUE(sewn);
+    EXPECT_EQ(3u, piece->group()->getFirstGabarit()->sewings().size()) << "one sewing per line of the open chain";
+
+    DXFOptions options;
+    options.setFlag(DXFOptions::SewingLines, true);
+    Block const block = writeBlocks(*document, options).blocks.at(0);
+    EXPECT_EQ(3, block.count(QStringLiteral("LINE"), 14));
+    EXPECT_EQ(0, block.count(QStringLiteral("LINE"), 11));
+}
