@@ -38,7 +38,8 @@ public:
     // stretch's curve. With `closed` the last point joins the first.
     void addInternalSegment(QorContourPtr const& contour, bool closed);
     void addInternalSegment(QorPoint const& start, QorPoint const& end);
-    // The main contour, then each sew contour as sew lines (kind 11) along it. `sewn` tells
+    // The main contour, then each sew contour as sew lines (kind 11) along it, each line one
+    // of the contour's seam lines (its sewings). `sewn` tells
     // whether a sew line was added, `closedSewing` whether a sew contour was closed.
     void addContourAndSewing(QorContourPtr const& contour, std::list<QorContourPtr> const& sewing, bool& sewn,
                              bool& closedSewing);

@@ -5,6 +5,7 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/GradationData.h>
 #include <QorConjoin/LineObject.h>
+#include <QorConjoin/Sewing.h>
 #include <QorConjoin/TextQOR.h>
 #include <QorGeo/GeoLine2D.h>
 
@@ -58,11 +59,13 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
         auto it = points.find(p);
         return it == points.end() ? nullptr : it->second;
     };
+    std::map<LineObject const*, LineObject*> lines;
     m_lines.clear();
     for (auto const& l : source.m_lines) {
         LineObject* line = new LineObject(pointOf(l->getV1()), pointOf(l->getV2()), l->kind(), curveOf(l->getCurve()));
         line->setSelected(l->isSelected());
         m_lines.emplace_back(line);
+        lines[l.get()] = line;
     }
     m_contours.clear();
     for (auto const& g : source.m_contours) {
@@ -76,6 +79,10 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
             spans.push_back(curveOf(c));
         contour->setCurves(spans);
         contour->setSelected(g->isSelected());
+        for (Sewing const* sewing : g->sewings()) {
+            auto line = lines.find(sewing->line());
+            contour->addSewing(new Sewing(line == lines.end() ? nullptr : line->second, sewing->allowance()));
+        }
         m_contours.emplace_back(contour);
     }
     m_texts.clear();

@@ -1,6 +1,7 @@
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/Sewing.h>
 #include <QorGeo/GeoSegment2D.h>
 
 #include <algorithm>
@@ -45,6 +46,30 @@ void GabaritObject::setRing(std::vector<CDbPointQOR*> const& ring)
         p->m_nextContour = m_ring[(i + 1) % n];
     }
     m_cursor = -1;
+}
+
+Sewing* GabaritObject::addSewing(Sewing* sewing)
+{
+    if (!sewing)
+        return sewing;
+    if (!m_sewings.empty())
+        m_sewings.back()->m_next = sewing;
+    sewing->m_next = nullptr;
+    m_sewings.emplace_back(sewing);
+    return sewing;
+}
+
+Sewing* GabaritObject::firstSewing() const
+{
+    return m_sewings.empty() ? nullptr : m_sewings.front().get();
+}
+
+std::vector<Sewing*> GabaritObject::sewings() const
+{
+    std::vector<Sewing*> result;
+    for (auto const& sewing : m_sewings)
+        result.push_back(sewing.get());
+    return result;
 }
 
 CDbPointQOR* GabaritObject::gabaritFirstContourVector() const

@@ -3,6 +3,7 @@
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/LineObject.h>
+#include <QorConjoin/Sewing.h>
 #include <QorConjoin/TextQOR.h>
 #include <Shapebase/PieceEditor.h>
 
@@ -188,16 +189,23 @@ void PieceEditor::addInternalSegment(QorContourPtr const& source, bool closed)
 void PieceEditor::addContourAndSewing(QorContourPtr const& contour, std::list<QorContourPtr> const& sewing,
                                       bool& sewn, bool& closedSewing)
 {
+    CDbGroupObject* group = m_piece->group();
+    int const contours = group->gabarits().size();
     addContour(contour);
+    GabaritObject* outline = group->gabarits().size() > contours ? group->gabarits().last() : nullptr;
     sewn = false;
     closedSewing = false;
     for (QorContourPtr const& sew : sewing) {
-        std::size_t before = m_piece->group()->lines().size();
+        std::size_t before = group->lines().size();
         bool closed = addLines(sew, false, LineObject::SewingLine);
-        if (std::size_t(m_piece->group()->lines().size()) > before) {
+        QList<LineObject*> const lines = group->lines();
+        if (std::size_t(lines.size()) > before) {
             sewn = true;
             closedSewing = closedSewing || closed;
         }
+        // The contour's seam lines: one sewing per line of the sew contour.
+        for (int i = int(before); outline && i < lines.size(); ++i)
+            outline->addSewing(new Sewing(lines[i]));
     }
 }
 

@@ -1,18 +1,34 @@
 #include "DXFWriter.h"
 
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CurveObject.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/GradationData.h>
+#include <QorConjoin/IteratorLine.h>
+#include <QorConjoin/IteratorVector.h>
+#include <QorConjoin/LineObject.h>
+#include <QorConjoin/Sewing.h>
+#include <QorConjoin/TextQOR.h>
 #include <QorCore/PlotOptions.h>
 #include <QorCore/PubClass.h>
 #include <QorGeo/GeoPoint2D.h>
+#include <Shapebase/DocumentPat.h>
+#include <Shapemerge/RecalculeGroupWithSeam.h>
+#include <Shapemerge/SeamOperations.h>
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <cmath>
 
 namespace QorSystem {
 
 namespace {
 const int kCodeMarker = 0;
 const int kCodeString = 1;
+const int kCodeName = 2;
 const int kCodeCharType = 7;
 const int kCodeLayer = 8;
 const int kCodePosX = 10;
@@ -23,14 +39,54 @@ const int kCodePosZ = 30;
 const int kCodePointWidth = 39;
 const int kCodeSize = 40;
 const int kCodeStartAngle = 50;
+const int kCodeVertexFollow = 66;
+const int kCodeType = 70;
+const int kLayerBoundary = 1;
 
-const double kTextHeight = 0.1;
 const int kTurnPointLayer = 2;
 const int kCurvePointLayer = 3;
+const int kNotchLayer = 4;
+const int kReferenceLayer = 5;
+const int kGrainLayer = 7;
+const int kTypeOneLayer = 8;
+const int kMarkerLayer = 9;
+const int kInternalLayer = 11;
+const int kPunchLayer = 13;
+const int kSeamLayer = 14;
+
+const double kTextHeight = 0.1;
+const double kTextStep = 0.3;
+const int kBlockFlags = 64;
+const double kReferenceMinimum = 0.0001;
+const double kNoNotchValue = 0.00001;
+
+// Lines the blocks write as internal lines.
+bool isWrittenInternalLine(LineObject const* line)
+{
+    return line->kind() == LineObject::InternalLine || line->kind() == LineObject::InternalCutLine;
+}
+
+// The notch direction's angle in degrees; 0 for no direction.
+double notchAngle(CDbPointQOR const* point)
+{
+    GeoPoint2D const direction(point->notchDirectionX(), point->notchDirectionY());
+    return direction.x() == 0.0 && direction.y() == 0.0 ? 0.0 : direction.angle();
+}
+
+GeoPoint2D notchProbe(CDbPointQOR const* point)
+{
+    return GeoPoint2D(point->x() + point->notchDirectionX(), point->y() + point->notchDirectionY());
+}
+
+void recalculate(CDbGroupObject* group, GradationData const* grading, CDbGroupObject const* witness)
+{
+    RecalculeGroupWithSeam recalculation(group, true, grading, GroupWitness(witness));
+    recalculation.initObject(true);
+}
 } // namespace
 
 DXFWriter::DXFWriter(DXFStream& stream, DXFOptions const& options, GradationData const* gradation)
-    : m_stream(&stream), m_options(&options), m_gradation(gradation),
+    : m_stream(&stream), m_options(&options), m_gradation(gradation), m_ruleIndexUsable(true),
       m_notchLength(PlotOptions::loadFromPreferences().notchLength())
 {
 }
@@ -38,6 +94,11 @@ DXFWriter::DXFWriter(DXFStream& stream, DXFOptions const& options, GradationData
 bool DXFWriter::writesSpecialName() const
 {
     return m_options->has(DXFOptions::Grading | DXFOptions::Specials);
+}
+
+QString DXFWriter::getSizeText(int sizeNumber) const
+{
+    return sizeText(sizeNumber, writesSpecialName() ? getSpecialText(m_gradation, sizeNumber) : QString());
 }
 
 QString DXFWriter::sizeText(int sizeNumber, QString const& specialName) const
@@ -64,6 +125,14 @@ void DXFWriter::writeText(QString const& text, int layer, double x, double y)
     *m_stream << kCodeSize << kTextHeight << kCodeString << text << kCodeCharType << "STANDARD";
 }
 
+void DXFWriter::writePoint(int layer, CDbPointQOR const* point, double const* z, double const* width,
+                           double const* angle)
+{
+    writePointEntity(layer, *point, z, width, angle);
+    if (writesRuleText(layer))
+        writeRuleText(layer, *point, RuleItem::create(point, m_gradation, m_options->isMetric()));
+}
+
 void DXFWriter::writePointEntity(int layer, GeoPoint2D const& position, double const* z, double const* width,
                                  double const* angle)
 {
@@ -78,6 +147,311 @@ void DXFWriter::writePointEntity(int layer, GeoPoint2D const& position, double c
         *m_stream << kCodeStartAngle << *angle;
 }
 
+void DXFWriter::writeVertex(int layer, GeoPoint2D const& position)
+{
+    double const f = factor();
+    *m_stream << kCodeMarker << "VERTEX" << kCodeLayer << layer << kCodePosX << position.x() / f << kCodePosY
+              << position.y() / f;
+}
+
+void DXFWriter::writeLien(int layer, LineObject const* line)
+{
+    CurveObject const* curve = line->getCurve();
+    if (!curve) {
+        writeLine(layer, line->getV1(), line->getV2());
+        writePoint(kTurnPointLayer, line->getV1());
+        writePoint(kTurnPointLayer, line->getV2());
+        return;
+    }
+    bool const reduce = m_options->has(DXFOptions::ReduceCurvePoints);
+    short const count = curve->pointNumber();
+    std::set<CDbPointQOR const*> dropped;
+    *m_stream << kCodeMarker << "POLYLINE" << kCodeLayer << layer << kCodeVertexFollow << 1;
+    for (short i = 0; i < count; ++i) {
+        CDbPointQOR const* point = curve->getCurvePointByIndex(i + 1);
+        bool const candidate = reduce && i % 2 == 1 && i >= 1 && i < count - 1;
+        if (candidate &&
+            CDbPointQOR::vectorToSegmentDistance(point, curve->getCurvePointByIndex(i),
+                                                 curve->getCurvePointByIndex(i + 2)) <= m_options->curveLimit) {
+            dropped.insert(point);
+            continue;
+        }
+        writeVertex(layer, *point);
+    }
+    *m_stream << kCodeMarker << "SEQEND" << kCodeLayer << layer;
+    writePoint(kTurnPointLayer, line->getV1());
+    writePoint(kTurnPointLayer, line->getV2());
+    for (short i = 2; i < count; ++i) {
+        CDbPointQOR const* point = curve->getCurvePointByIndex(i);
+        if (!dropped.count(point))
+            writePoint(kCurvePointLayer, point);
+    }
+}
+
+void DXFWriter::writeNotch(CDbPointQOR const* point, GabaritObject const* contour)
+{
+    double z = m_notchLength;
+    double angle = notchAngle(point);
+    switch (point->featureCode()) {
+    case PointFeature::SingleNotch:
+    case PointFeature::DoubleNotch:
+        writePoint(kNotchLayer, point, &z, nullptr, &angle);
+        break;
+    case PointFeature::VNotch: {
+        GeoPoint2D const probe = notchProbe(point);
+        z = contour && contour->isInPolygon(&probe) ? m_notchLength : -m_notchLength;
+        double width = m_notchLength;
+        writePoint(kNotchLayer, point, &z, &width, nullptr);
+        break;
+    }
+    case PointFeature::UserNotch:
+        z = std::fabs(point->notchValue2()) <= kNoNotchValue ? point->notchValue1()
+                                                              : point->distance(notchProbe(point));
+        writePoint(kNotchLayer, point, &z, nullptr, &angle);
+        break;
+    default:
+        return;
+    }
+    m_notchesWritten.insert(point);
+}
+
+void DXFWriter::exportPiece(DocumentPat const& document, PiecePatPtr piece, int& blockNumber,
+                            GeoPoint2D const& offset, bool& namesCreated, bool& namesNumbered,
+                            UsedPieceNames& usedNames)
+{
+    GradationData const* const grading = m_gradation;
+    PiecePatPtr copy = piece->workingCopy();
+    CDbGroupObject* group = copy->group();
+
+    if (copy->isProduction() && group->getGroupSewingStatus() == 2)
+        sewingGabaritBuildSewingsState(group, grading, 1);
+    bool const seamsSwitched =
+        group->hasSeam() && group->getGabarits() && !CDbGroupObjectPAT::groupIsInternal(group);
+    if (seamsSwitched)
+        sewingGabaritBuildSewingsState(group, grading, 2);
+    convertDoubleNotchToTwoSimpleNotch(&document, copy, grading, group);
+    bool const buildUserNotches = !m_options->has(DXFOptions::UserNotchToSimple);
+    if (buildUserNotches)
+        constructUserNotchOnGroupWithoutSyncSewing(grading, group);
+    if (seamsSwitched) {
+        sewingGabaritBuildSewingsState(group, grading, 1);
+        if (buildUserNotches)
+            constructUserNotchOnGroupWithoutSyncSewing(grading, group);
+    }
+    group->translationTotal(&offset, false, 0);
+    recalculate(group, grading, piece->group());
+
+    CDbPieceInfo* info = group->pieceInfo();
+    info->name = uniquePieceName(info->name, blockNumber, usedNames, namesCreated, namesNumbered);
+
+    std::vector<double> reference(3, 0.0);
+    short const sizeCount = grading ? grading->gradationNum() : 0;
+    if (sizeCount != 0 && m_options->has(DXFOptions::Grading) && !m_options->has(DXFOptions::GradeRuleTable)) {
+        for (short s = 0; s < sizeCount; ++s) {
+            int const sizeNumber = grading->getGradationNum(t_0_Based(s));
+            group->generatesDesizing(short(s + 1), grading, false);
+            recalculate(group, grading, piece->group());
+            if (s == 0)
+                group->getGrainLineEndPoint(false, nullptr, 0, &reference[0], &reference[1], &reference[2]);
+            writeBlock(group, grading, ++blockNumber, sizeNumber, reference);
+            group->cleanDesizing(grading, false);
+        }
+        return;
+    }
+    int const baseSize = grading ? grading->getGradationNum(grading->sampleSize().zeroBased()) : 0;
+    writeBlock(group, grading, ++blockNumber, baseSize, reference);
+}
+
+void DXFWriter::writeBlock(CDbGroupObject* group, GradationData const* grading, int number, int sizeNumber,
+                           std::vector<double> const& reference)
+{
+    m_notchesWritten.clear();
+    *m_stream << kCodeMarker << "BLOCK" << kCodeLayer << kLayerBoundary << kCodeName << number << kCodeType
+              << kBlockFlags << kCodePosX << 0.0 << kCodePosY << 0.0;
+    writeBlockTexts(group, sizeNumber);
+
+    GabaritObject const* contour = group->getGabarits();
+    std::set<CDbPointQOR const*> const dropped = writeBoundary(contour);
+    writeContourPoints(contour, dropped);
+    if (contour && group->getSewingState() == 1) {
+        sewingGabaritBuildSewingsState(group, grading, 2);
+        IteratorVector points(contour);
+        CDbPointQOR* point = nullptr;
+        while (points.next(point)) {
+            // A notch the contour pass wrote is not written twice, nor one of a dropped point.
+            if (!m_notchesWritten.count(point) && !dropped.count(point))
+                writeNotch(point, contour);
+        }
+        sewingGabaritBuildSewingsState(group, grading, 1);
+    }
+    writeFreePoints(group);
+
+    IteratorLine lines(group);
+    LineObject* line = nullptr;
+    while (lines.next(line)) {
+        if (isWrittenInternalLine(line) && !group->grInDartInternalLink(line))
+            writeLien(kInternalLayer, line);
+    }
+    if (contour && m_options->has(DXFOptions::SewingLines)) {
+        for (Sewing const* sewing = contour->firstSewing(); sewing; sewing = sewing->nextSewing()) {
+            if (sewing->line())
+                writeLien(kSeamLayer, sewing->line());
+        }
+    }
+    writePieceTexts(group);
+
+    double grainStart = 0.0, grainEnd = 0.0, grainY = 0.0;
+    group->getGrainLineEndPoint(false, nullptr, 0, &grainStart, &grainEnd, &grainY);
+    GeoPoint2D const grainA(grainStart, grainY), grainB(grainEnd, grainY);
+    writeLine(kGrainLayer, &grainA, &grainB);
+    if (std::fabs(reference[0] - reference[1]) >= kReferenceMinimum) {
+        GeoPoint2D const referenceA(reference[0], reference[2]), referenceB(reference[1], reference[2]);
+        writeLine(kReferenceLayer, &referenceA, &referenceB);
+    }
+    *m_stream << kCodeMarker << "ENDBLK";
+}
+
+void DXFWriter::writeBlockTexts(CDbGroupObject const* group, int sizeNumber)
+{
+    double const f = factor();
+    CDbPieceInfo const* info = group->pieceInfo();
+    bool const numberWithName = m_options->has(DXFOptions::PatternNumberWithPieceName);
+    QString const name = polishPieceName(info->name);
+    QString annotation = QStringLiteral("ANNOTATION:");
+    if (!numberWithName)
+        annotation += QLatin1Char(' ') + info->patternNumber;
+    for (QString const& part : {info->description, info->fabric, info->pieceCode, info->referenceCode})
+        annotation += QLatin1Char(' ') + part;
+
+    QStringList const texts = {
+        QStringLiteral("PIECE NAME: ") +
+            polishPieceName(numberWithName ? info->patternNumber + QLatin1Char(' ') + info->name : info->name),
+        annotation,
+        QStringLiteral("CATEGORY: ") + name.toUpper(),
+        QStringLiteral("FABRIC: ") + info->fabric,
+        QStringLiteral("DESCRIPTION: ") + info->description,
+        QStringLiteral("QUANTITY: %1,%2").arg(info->quantity).arg(info->paired ? info->quantity : 0),
+        QStringLiteral("SIZE: ") + getSizeText(sizeNumber),
+    };
+    GeoRectangle const bounds = group->getGroupBoundRect(false);
+    double const x = ((bounds.isNull() ? 0.0 : bounds.minX()) + kTextStep) / f;
+    double y = ((bounds.isNull() ? 0.0 : bounds.maxY()) - kTextStep) / f;
+    for (QString const& text : texts) {
+        writeText(text, kLayerBoundary, x, y);
+        y -= kTextStep;
+    }
+}
+
+// Walks the ring once from its first point, in the direction that writes it clockwise. In a
+// run of inner curve points (counted from the corner before it, across the start of the walk),
+// the first, third ... point is left out when it lies within the limit of the chord of its
+// neighbours; so corners are always written and no two neighbours are left out.
+std::set<CDbPointQOR const*> DXFWriter::writeBoundary(GabaritObject const* contour)
+{
+    std::vector<CDbPointQOR const*> walk;
+    if (CDbPointQOR const* const first = contour ? contour->gabaritFirstContourVector() : nullptr) {
+        bool const forward = contour->isClockwiseRotation();
+        CDbPointQOR const* point = first;
+        do {
+            walk.push_back(point);
+            point = point->gabaritNeighborContourVector(forward);
+        } while (point && point != first && int(walk.size()) < contour->pointCount());
+    }
+    std::set<CDbPointQOR const*> dropped;
+    if (m_options->has(DXFOptions::ReduceCurvePoints))
+        dropped = reducedCurvePoints(contour, walk);
+
+    *m_stream << kCodeMarker << "POLYLINE" << kCodeLayer << kLayerBoundary << kCodeVertexFollow << 1 << kCodeType
+              << 1;
+    for (CDbPointQOR const* point : walk)
+        if (!dropped.count(point))
+            writeVertex(kLayerBoundary, *point);
+    *m_stream << kCodeMarker << "SEQEND" << kCodeLayer << kLayerBoundary;
+    return dropped;
+}
+
+std::set<CDbPointQOR const*> DXFWriter::reducedCurvePoints(GabaritObject const* contour,
+                                                          std::vector<CDbPointQOR const*> const& walk) const
+{
+    int const count = int(walk.size());
+    std::vector<bool> inner(walk.size());
+    int corner = -1;
+    for (int k = 0; k < count; ++k) {
+        inner[k] = contour->isIntermediateInGabaritCurve(walk[k]);
+        if (!inner[k] && corner < 0)
+            corner = k;
+    }
+    std::set<CDbPointQOR const*> dropped;
+    int runPosition = 0;
+    bool firstDropped = false;
+    for (int j = 1; j <= count; ++j) {
+        int const k = corner < 0 ? j - 1 : (corner + j) % count;
+        if (!inner[k]) {
+            runPosition = 0;
+            continue;
+        }
+        CDbPointQOR const* point = walk[k];
+        bool const candidate = runPosition++ % 2 == 0;
+        // A ring of curve points only: its last point neighbours the first.
+        bool const closesOnDropped = corner < 0 && k == count - 1 && firstDropped;
+        if (candidate && !closesOnDropped &&
+            CDbPointQOR::vectorToSegmentDistance(point, point->previousContourVector(), point->nextContourVector()) <=
+                m_options->curveLimit) {
+            dropped.insert(point);
+            firstDropped = firstDropped || k == 0;
+        }
+    }
+    return dropped;
+}
+
+void DXFWriter::writeContourPoints(GabaritObject const* contour, std::set<CDbPointQOR const*> const& dropped)
+{
+    IteratorVector points(contour);
+    CDbPointQOR* point = nullptr;
+    while (points.next(point)) {
+        if (dropped.count(point))
+            continue;
+        writePoint(contour->isIntermediateInGabaritCurve(point) ? kCurvePointLayer : kTurnPointLayer, point);
+        if (point->marker())
+            writePoint(kMarkerLayer, point);
+        writeNotch(point, contour);
+    }
+}
+
+void DXFWriter::writeFreePoints(CDbGroupObject const* group)
+{
+    GabaritObject const* contour = group->getGabarits();
+    for (CDbPointQOR const* point = group->firstVector(); point; point = point->nextVector()) {
+        if (!group->isInALine(point) && !group->grInImage(point)) {
+            writePoint(kTurnPointLayer, point);
+            if (point->type() == CDbPointQOR::TurnPoint)
+                writePoint(kTypeOneLayer, point);
+        }
+        if (point->isPunchHole())
+            writePoint(kPunchLayer, point);
+        // The contour pass wrote the markers of the contour's points (none of a dropped one).
+        if (point->marker() && !(contour && point->contour() == contour))
+            writePoint(kMarkerLayer, point);
+    }
+}
+
+void DXFWriter::writePieceTexts(CDbGroupObject const* group)
+{
+    double const f = factor();
+    QList<TextQOR*> const texts = group->texts();
+    for (int i = 1; i < texts.size(); ++i) {
+        TextQOR const* text = texts[i];
+        double const height = text->letterSize() * TextQOR::kLetterUnit;
+        GeoRectangle const bounds = text->boundingRect();
+        double y = bounds.maxY() - height;
+        for (QString const& line : text->content().split(QLatin1Char('\n'))) {
+            if (!line.isEmpty())
+                writeText(line, kLayerBoundary, bounds.minX() / f, y / f);
+            y -= 1.3 * height;
+        }
+    }
+}
+
 bool DXFWriter::writesRuleText(int layer) const
 {
     return (layer == kTurnPointLayer || layer == kCurvePointLayer) && m_options->writesRuleTable();
@@ -90,15 +464,64 @@ void DXFWriter::writeRuleText(int layer, GeoPoint2D const& position, RuleItem co
     writeText(QStringLiteral("# %1").arg(number), layer, position.x() / f, position.y() / f);
 }
 
+// Equal to taking the first collected rule with sameDeltaValues: while every rule has the
+// same number of offsets, two rules are the same exactly when their keys are.
 int DXFWriter::ruleNumber(RuleItem const& rule)
 {
-    for (RuleItem const& known : m_ruleItems)
-        if (sameDeltaValues(known, rule))
-            return known.number;
+    bool const indexed =
+        m_ruleIndexUsable && (m_ruleItems.isEmpty() || m_ruleItems.first().deltas.size() == rule.deltas.size());
+    if (!indexed) {
+        for (RuleItem const& known : m_ruleItems)
+            if (sameDeltaValues(known, rule))
+                return known.number;
+        m_ruleIndexUsable = false;
+        return appendRule(rule);
+    }
+    // Offsets equal to the bit are equal in any precision: no need to format them.
+    std::string const exact = exactRuleKey(rule);
+    auto const known = m_exactRuleNumbers.find(exact);
+    if (known != m_exactRuleNumbers.end())
+        return known->second;
+    QString const key = ruleKey(rule);
+    QHash<QString, int>::const_iterator const same = m_ruleNumbers.constFind(key);
+    int const number = same != m_ruleNumbers.constEnd() ? same.value() : appendRule(rule);
+    m_ruleNumbers.insert(key, number);
+    m_exactRuleNumbers.emplace(exact, number);
+    return number;
+}
+
+int DXFWriter::appendRule(RuleItem const& rule)
+{
     RuleItem numbered = rule;
     numbered.number = m_ruleItems.size() + 1;
     m_ruleItems.append(numbered);
     return numbered.number;
+}
+
+// Every offset as sameDeltaValues compares it: 'g' with the stream's precision.
+QString DXFWriter::ruleKey(RuleItem const& rule) const
+{
+    int const precision = m_stream->realNumberPrecision();
+    QString key;
+    key.reserve(rule.deltas.size() * 24);
+    for (GeoPoint2D const& delta : rule.deltas) {
+        key += QString::number(delta.x(), 'g', precision);
+        key += QLatin1Char(',');
+        key += QString::number(delta.y(), 'g', precision);
+        key += QLatin1Char(';');
+    }
+    return key;
+}
+
+std::string DXFWriter::exactRuleKey(RuleItem const& rule)
+{
+    std::string key;
+    key.reserve(size_t(rule.deltas.size()) * 2 * sizeof(double));
+    for (GeoPoint2D const& delta : rule.deltas) {
+        double const values[] = {delta.x(), delta.y()};
+        key.append(reinterpret_cast<char const*>(values), sizeof values);
+    }
+    return key;
 }
 
 bool DXFWriter::sameDeltaValues(RuleItem const& a, RuleItem const& b) const
@@ -148,6 +571,16 @@ QString specialSizeText(QString const& sizeName)
     text.remove(blank);
     text.remove(QLatin1Char(','));
     return text;
+}
+
+QString getSpecialText(GradationData const* gradation, int sizeNumber)
+{
+    if (!gradation)
+        return QString();
+    t_1_Based const index = gradation->getIndexAccordingGradation(short(sizeNumber));
+    if (!index.ValidIndex())
+        return QString();
+    return specialSizeText(gradation->getName(index.zeroBased()));
 }
 
 } // namespace QorSystem

@@ -3,17 +3,27 @@
 #include "RuleItem.h"
 
 #include <QorImpExp/DXFOptions.h>
+#include <Shapebase/PiecePat.h>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace QorSystem {
 
+class CDbGroupObject;
+class CDbPointQOR;
 class DXFStream;
+class DocumentPat;
+class GabaritObject;
 class GeoPoint2D;
 class GradationData;
+class LineObject;
 
 // Orders piece names without regard to case: names that differ only in case are one name.
 struct NameComparer
@@ -41,8 +51,10 @@ public:
     // The rules collected so far; the rule numbered k is at position k - 1.
     QList<RuleItem> const& ruleItems() const { return m_ruleItems; }
 
-    // The text that names a size: its number when grading is off or size numbers are asked
-    // for, its special name (already cleaned) when grading and specials are asked for; both
+    // The text that names a size in block texts, headers and rule files.
+    QString getSizeText(int sizeNumber) const;
+    // The same from a special name already looked up: the number when grading is off or size
+    // numbers are asked for, the special name when grading and specials are asked for; both
     // joined by "_". Empty when grading is on and neither is asked for.
     QString sizeText(int sizeNumber, QString const& specialName) const;
     // Whether sizeText uses the special name, so that the caller needs to look it up.
@@ -52,9 +64,29 @@ public:
     void writeLine(int layer, GeoPoint2D const* p1, GeoPoint2D const* p2);
     // One TEXT entity of height 0.1; x and y are output units and are written unchanged.
     void writeText(QString const& text, int layer, double x, double y);
-    // One POINT entity; z and width are lengths, the angle is in degrees. Null means absent.
+    // One POINT entity of a database point, followed on layers 2 and 3 by its "# n" rule text
+    // when rules are written. z and width are lengths, the angle is in degrees; null is absent.
+    void writePoint(int layer, CDbPointQOR const* point, double const* z = nullptr, double const* width = nullptr,
+                    double const* angle = nullptr);
+    // One POINT entity at a position, without rule text.
     void writePointEntity(int layer, GeoPoint2D const& position, double const* z = nullptr,
                           double const* width = nullptr, double const* angle = nullptr);
+    // A database line: a LINE, or an open POLYLINE through its curve points, then its end points
+    // on layer 2 and its inner curve points on layer 3. With Reduce Curve Points, every second
+    // inner point that lies within the curve limit of its neighbours' chord is left out.
+    void writeLien(int layer, LineObject const* line);
+    // The notch of a point on layer 4, if the point has one.
+    void writeNotch(CDbPointQOR const* point, GabaritObject const* contour);
+
+    // Writes the block or blocks of one piece from a working copy: one per size when the sizes
+    // are drawn separately, else one at the base size. The document's own piece is not changed.
+    void exportPiece(DocumentPat const& document, PiecePatPtr piece, int& blockNumber, GeoPoint2D const& offset,
+                     bool& namesCreated, bool& namesNumbered, UsedPieceNames& usedNames);
+    // One BLOCK of a group in its current shape; `reference` holds the grade reference line's
+    // first x, second x and y (three zeros for none).
+    void writeBlock(CDbGroupObject* group, GradationData const* grading, int number, int sizeNumber,
+                    std::vector<double> const& reference);
+
     // Whether points of this layer carry grade rule texts under the options.
     bool writesRuleText(int layer) const;
     // The "# n" text of a point whose rule is given, at the point.
@@ -71,16 +103,40 @@ public:
                                    bool& namesNumbered);
 
 private:
+    void writeVertex(int layer, GeoPoint2D const& position);
+    void writeBlockTexts(CDbGroupObject const* group, int sizeNumber);
+    // The boundary polyline; answers the inner curve points it left out.
+    std::set<CDbPointQOR const*> writeBoundary(GabaritObject const* contour);
+    // The inner curve points of the boundary walk that Reduce Curve Points leaves out.
+    std::set<CDbPointQOR const*> reducedCurvePoints(GabaritObject const* contour,
+                                                    std::vector<CDbPointQOR const*> const& walk) const;
+    void writeContourPoints(GabaritObject const* contour, std::set<CDbPointQOR const*> const& dropped);
+    void writeFreePoints(CDbGroupObject const* group);
+    void writePieceTexts(CDbGroupObject const* group);
+    int appendRule(RuleItem const& rule);
+    // The key under which equal rules meet: every offset as the comparison formats it.
+    QString ruleKey(RuleItem const& rule) const;
+    // The offsets' bits.
+    static std::string exactRuleKey(RuleItem const& rule);
+
     DXFStream* m_stream;
     DXFOptions const* m_options;
     GradationData const* m_gradation;
     QList<RuleItem> m_ruleItems;
+    // Rule numbers by key while every collected rule has the same number of offsets.
+    QHash<QString, int> m_ruleNumbers;
+    std::unordered_map<std::string, int> m_exactRuleNumbers;
+    bool m_ruleIndexUsable;
     double m_notchLength;
+    // Points whose notch the current block has written.
+    std::set<CDbPointQOR const*> m_notchesWritten;
 };
 
 // A piece name with its blank runs made single blanks and no blank at either end.
 QString polishPieceName(QString const& name);
 // A size name as a special text: without white space and commas.
 QString specialSizeText(QString const& sizeName);
+// The special text of the size with that number; empty when no size has it.
+QString getSpecialText(GradationData const* gradation, int sizeNumber);
 
 } // namespace QorSystem

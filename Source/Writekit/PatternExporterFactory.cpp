@@ -1,4 +1,9 @@
 #include "PatternExporterFactory.h"
+#include "AAMAExportImpl.h"
+#include "ASTMExportImpl.h"
+
+#include <QorImpExp/ExporterBridge.h>
+#include <Shapebase/DocumentPat.h>
 
 #include <QCoreApplication>
 
@@ -6,6 +11,14 @@ namespace QorSystem {
 
 namespace {
 typedef boost::shared_ptr<Exporter<Document>> ExporterPtr;
+
+// A new adapter handed to the host through the bridge, which releases it with itself.
+template <typename Adapter>
+ExporterPtr createBridged()
+{
+    boost::shared_ptr<Exporter<DocumentPat>> adapter(new Adapter);
+    return ExporterPtr(new ExporterBridge(adapter));
+}
 
 struct FormatRow
 {
@@ -30,8 +43,10 @@ const FormatRow kFormats[] = {
     {"Illustrator(TM)", QT_TRANSLATE_NOOP("IllustratorExportImpl", "Text File (*.txt)"), "IllustratorExportImpl",
      "ill_88", 5, nullptr},
     {"Frame", QT_TRANSLATE_NOOP("FrameExportImpl", "Text File (*.txt)"), "FrameExportImpl", "qor_frame", 3, nullptr},
-    {"DXF-ASTM", QT_TRANSLATE_NOOP("ASTMExportImpl", "DXF File (*.dxf)"), "ASTMExportImpl", "dxf_astm", 7, nullptr},
-    {"DXF-AAMA", QT_TRANSLATE_NOOP("AAMAExportImpl", "DXF File (*.dxf)"), "AAMAExportImpl", "dxf_aama", 6, nullptr},
+    {"DXF-ASTM", QT_TRANSLATE_NOOP("ASTMExportImpl", "DXF File (*.dxf)"), "ASTMExportImpl", "dxf_astm", 7,
+     &createBridged<ASTMExportImpl>},
+    {"DXF-AAMA", QT_TRANSLATE_NOOP("AAMAExportImpl", "DXF File (*.dxf)"), "AAMAExportImpl", "dxf_aama", 6,
+     &createBridged<AAMAExportImpl>},
 };
 
 bool isNamed(FormatRow const& row, QString const& name)

@@ -1,8 +1,25 @@
 #include "RuleItem.h"
 
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/GradationData.h>
 #include <QorCore/LengthUnit.h>
 
 namespace QorSystem {
+
+RuleItem RuleItem::create(CDbPointQOR const* point, GradationData const* grading, bool metric)
+{
+    short const sizeCount = grading ? grading->gradationNum() : 0;
+    IrregularGradationData generated(sizeCount);
+    IrregularGradationData const* table = point->irregularGradation();
+    if (!table) {
+        point->generatesGradationIrregular(grading, &generated);
+        table = &generated;
+    }
+    std::vector<GeoPoint2D> offsets;
+    for (short i = 0; i < sizeCount; ++i)
+        offsets.push_back(table->getGradation(t_0_Based(i)));
+    return fromOffsets(offsets, grading ? grading->sampleSize().value : 0, metric);
+}
 
 RuleItem RuleItem::fromOffsets(std::vector<GeoPoint2D> const& offsets, int sampleSize, bool metric)
 {

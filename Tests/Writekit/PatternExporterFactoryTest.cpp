@@ -1,5 +1,9 @@
+#include <AAMAExportImpl.h>
+#include <ASTMExportImpl.h>
 #include <PatternExporterFactory.h>
 
+#include <QorImpExp/ExporterBridge.h>
+#include <Shapebase/DocumentPat.h>
 #include <TestSupport/PluginLoader.h>
 
 #include <gtest/gtest.h>
@@ -58,6 +62,28 @@ TEST(PatternExporterFactory, UnknownNameSetsOnlyTheRecordsNameAndCreatesNothing)
 
     EXPECT_FALSE(PatternExporterFactory::instance()->createExporter(QString()));
     EXPECT_FALSE(PatternExporterFactory::instance()->createExporter(QStringLiteral("specs")));
+}
+
+TEST(PatternExporterFactory, DxfFormatsGiveANewBridgedAdapterOnEveryCall)
+{
+    PatternExporterFactory* factory = PatternExporterFactory::instance();
+    auto target = [](boost::shared_ptr<Exporter<Document>> const& exporter) {
+        ExporterBridge* bridge = dynamic_cast<ExporterBridge*>(exporter.get());
+        return bridge ? bridge->target().get() : nullptr;
+    };
+    boost::shared_ptr<Exporter<Document>> aama = factory->createExporter(QStringLiteral("DXF-AAMA"));
+    boost::shared_ptr<Exporter<Document>> again = factory->createExporter(QStringLiteral("DXF-AAMA"));
+    boost::shared_ptr<Exporter<Document>> astm = factory->createExporter(QStringLiteral("DXF-ASTM"));
+    EXPECT_NE(nullptr, dynamic_cast<AAMAExportImpl*>(target(aama)));
+    EXPECT_NE(nullptr, dynamic_cast<AAMAExportImpl*>(target(again)));
+    EXPECT_NE(target(aama), target(again));
+    EXPECT_NE(nullptr, dynamic_cast<ASTMExportImpl*>(target(astm)));
+    EXPECT_NE(nullptr, aama->optionsPanel());
+    EXPECT_FALSE(aama->canExport(DocumentPat()));
+
+    for (char const* notYet : {"QOR System Manager (txt)", "QOR System Manager (xml)", "Specs", "Measurement Charts",
+                               "Text File", "Illustrator(TM)", "Frame"})
+        EXPECT_FALSE(factory->createExporter(QLatin1String(notYet))) << notYet;
 }
 
 TEST(PatternExporterFactory, EntryPointAnswersTheOneFactoryOfTheLoadedLibrary)

@@ -90,6 +90,7 @@ TEST_F(RuleNumbering, RulesAreNumberedByFirstAppearance)
     EXPECT_EQ(1, m_writer.ruleNumber(rule({0.0, 1.00001, 2.0})));
     EXPECT_EQ(3, m_writer.ruleNumber(rule({0.0, 0.0, 0.0})));
     EXPECT_EQ(3, m_writer.ruleNumber(rule({0.0, 0.0, 0.0})));
+    EXPECT_EQ(3, m_writer.ruleNumber(rule({-0.0, 0.0, -0.0}))) << "-0 is written as 0";
 
     QList<RuleItem> const& items = m_writer.ruleItems();
     ASSERT_EQ(3, items.size());

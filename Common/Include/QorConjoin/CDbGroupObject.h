@@ -150,6 +150,7 @@ public:
     void setSeam(bool seam) { m_seam = seam; }
     int getSewingState() const { return m_sewingState; }
     int getGroupSewingStatus() const { return m_sewingState; }
+    void setSewingState(int state) { m_sewingState = state; }
 
     // Exchanges the whole contents of two groups (the owning document stays).
     void swapGroup(CDbGroupObject& other);

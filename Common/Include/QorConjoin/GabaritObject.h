@@ -3,12 +3,14 @@
 #include <QorConjoin/DbTypes.h>
 #include <QorGeo/GeoPoint2D.h>
 
+#include <memory>
 #include <vector>
 
 namespace QorSystem {
 
 class CDbPointQOR;
 class CurveObject;
+class Sewing;
 
 // A contour: a closed ring of every vertex, inner curve points included, with the curve
 // spans that run along it. The points and curves belong to the group; the contour sets the
@@ -30,6 +32,10 @@ public:
     void setCurves(std::vector<CurveObject*> const& curves) { m_curves = curves; }
     // The next contour of the group.
     GabaritObject* nextGabarit() const { return m_next; }
+    // Seam lines: the contour takes the sewing and appends it to its chain.
+    Sewing* addSewing(Sewing* sewing);
+    Sewing* firstSewing() const;
+    std::vector<Sewing*> sewings() const;
 
     // Point walk: the first point, then the next one (back to the first after the last).
     CDbPointQOR* gabaritFirstContourVector() const;
@@ -65,6 +71,7 @@ private:
 
     std::vector<CDbPointQOR*> m_ring;
     std::vector<CurveObject*> m_curves;
+    std::vector<std::unique_ptr<Sewing>> m_sewings;
     GabaritObject* m_next;
     bool m_selected;
     mutable int m_cursor;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTextStream>
 
+#include <array>
 #include <type_traits>
 
 namespace QorSystem {
@@ -40,26 +41,40 @@ public:
     void writeGroup(T const& value)
     {
         QOR_CHECK_CONDITION(mCode >= 0);
-        static QString const pattern = QStringLiteral("%1\n%2\n");
-        QString const code = QString::number(mCode).rightJustified(3, QLatin1Char(' '));
-        static_cast<QTextStream&>(*this) << pattern.arg(code, groupValue(value));
+        QTextStream& text = *this;
+        text << codeText(mCode) << QLatin1Char('\n');
+        writeValue(text, value);
+        text << QLatin1Char('\n');
         mCode = -1;
     }
 
 private:
+    // The code right-aligned in three characters; codes below 100 are made once.
+    static QString codeText(int code)
+    {
+        static std::array<QString, 100> const fields = [] {
+            std::array<QString, 100> made;
+            for (int c = 0; c < 100; ++c)
+                made[size_t(c)] = codeField(c);
+            return made;
+        }();
+        return code < 100 ? fields[size_t(code)] : codeField(code);
+    }
+    static QString codeField(int code) { return QString::number(code).rightJustified(3, QLatin1Char(' ')); }
+
     // Doubles in 'g' with 6 significant digits; QString::number always uses the C locale.
     template <typename T>
-    static QString groupValue(T const& value)
+    static void writeValue(QTextStream& text, T const& value)
     {
         if constexpr (std::is_array<T>::value || std::is_same<T, char const*>::value)
-            return QString::fromLatin1(value);
+            text << QLatin1String(value);
         else if constexpr (std::is_same<T, QString>::value)
-            return value;
+            text << value;
         else if constexpr (std::is_floating_point<T>::value)
-            return QString::number(static_cast<double>(value), 'g', 6);
+            text << QString::number(static_cast<double>(value), 'g', 6);
         else {
             static_assert(std::is_integral<T>::value, "DXF group values are numbers or texts");
-            return QString::number(static_cast<qlonglong>(value));
+            text << QString::number(static_cast<qlonglong>(value));
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <QorCore/QorApplication.h>
 #include <QorCore/QorLocale.h>
+#include <QorCore/QorValidator.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,8 @@ public:
 
 namespace {
 const int kUnitCount = 4;
+const double kCurveLimitMinimum = 0.0;
+const double kCurveLimitMaximum = 1.0; // centimetres
 
 bool isAccessibleFolder(QString const& folder)
 {
@@ -36,6 +39,9 @@ AAMAExportOptionsWidget::AAMAExportOptionsWidget(QString const& mode, QWidget* p
 {
     m_ui->setupUi(this);
     m_ui->mode = mode;
+    LengthValidator* curveLimit = new LengthValidator(kCurveLimitMinimum, kCurveLimitMaximum, this);
+    curveLimit->setAllowEmpty(false);
+    m_ui->editSimplifyCurveLimit->setValidator(curveLimit);
     showOptions(prefOptions());
 }
 

@@ -1,6 +1,7 @@
 #include <Dialogs/AAMAExportOptionsWidget.h>
 
 #include <QorCore/QorApplication.h>
+#include <QorCore/QorValidatorBase.h>
 
 #include <QAbstractButton>
 #include <QDir>
@@ -283,4 +284,19 @@ TEST(AAMAExportOptionsWidget, ScaleThatIsNotAPositivePercentageIsRefusedWithAMes
         EXPECT_FALSE(AAMAExportOptionsWidget::checkScale(options));
         EXPECT_EQ(1u, errors().size());
     }
+}
+
+TEST(AAMAExportOptionsWidget, CurveLimitValidatorHoldsZeroToOneCentimetre)
+{
+    AAMAExportOptionsWidget panel(QStringLiteral("aama"));
+    QorValidatorBase const* validator =
+        dynamic_cast<QorValidatorBase const*>(edit(panel, "editSimplifyCurveLimit")->validator());
+    ASSERT_NE(nullptr, validator);
+    EXPECT_EQ(0.0, validator->valueRange().first);
+    EXPECT_EQ(1.0, validator->valueRange().second);
+    QString empty;
+    int position = 0;
+    EXPECT_EQ(QValidator::Intermediate, validator->validate(empty, position));
+    EXPECT_EQ(std::make_pair(true, false), validator->validAndInRange(QStringLiteral("1.5")));
+    EXPECT_EQ(std::make_pair(true, true), validator->validAndInRange(QStringLiteral("0.05")));
 }

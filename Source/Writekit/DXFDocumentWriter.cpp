@@ -1,0 +1,209 @@
+#include "DXFDocumentWriter.h"
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/GradationData.h>
+#include <QorCore/QorApplication.h>
+#include <QorGeo/GeoRectangle.h>
+#include <Shapebase/DocumentPat.h>
+#include <Shapemerge/RecalculeGroupWithSeam.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextStream>
+
+namespace QorSystem {
+
+namespace {
+const int kCodeMarker = 0;
+const int kCodeName = 2;
+const int kCodeLayer = 8;
+const int kCodePosX = 10;
+const int kCodePosY = 20;
+const int kLayerBoundary = 1;
+
+const int kPrecision = 4;
+const double kTextStep = 0.3;
+const double kFirstInsertX = 5.0;
+const double kInsertGap = 1.0;
+const int kOffsetWidth = 9;
+
+// Pieces of every kind, for the common bounding rectangle; pattern pieces are exported.
+const int kAllPieces = 3;
+const int kExportedPieces = 2;
+
+void openSection(DXFStream& stream, char const* name)
+{
+    stream << kCodeMarker << "SECTION" << kCodeName << name;
+}
+
+void closeSection(DXFStream& stream)
+{
+    stream << kCodeMarker << "ENDSEC";
+}
+
+// The device in text mode, before the stream is opened on it.
+QIODevice* inTextMode(QIODevice* device)
+{
+    device->setTextModeEnabled(true);
+    return device;
+}
+
+QString offsetText(double value, int precision)
+{
+    return QString::number(value, 'f', precision).rightJustified(kOffsetWidth, QLatin1Char(' '));
+}
+} // namespace
+
+DXFDocumentWriter::DXFDocumentWriter(DocumentPat const& document, QIODevice* device, DXFOptions const& options)
+    : m_document(document), m_options(options), m_grading(document.wrappedGradingNest()),
+      m_stream(inTextMode(device)), m_writer(m_stream, options, m_grading),
+      m_created(QDateTime::currentDateTime())
+{
+    device->setTextModeEnabled(true);
+    m_stream.setRealNumberPrecision(kPrecision);
+}
+
+bool DXFDocumentWriter::specialTextsAreValid(DocumentPat const& document, DXFOptions const& options)
+{
+    if (!options.has(DXFOptions::Grading))
+        return true;
+    if (!options.has(DXFOptions::Specials) || options.has(DXFOptions::SizeNumbers))
+        return true;
+    GradationData const* grading = document.wrappedGradingNest();
+    short const sizeCount = grading ? grading->gradationNum() : 0;
+    QSet<QString> names;
+    for (short i = 0; i < sizeCount; ++i) {
+        QString const name = specialSizeText(grading->getName(t_0_Based(i)));
+        if (name.isEmpty())
+            return false;
+        names.insert(name);
+    }
+    return names.size() == sizeCount;
+}
+
+QString DXFDocumentWriter::baseSizeText() const
+{
+    int const baseSize = m_grading ? m_grading->getGradationNum(m_grading->sampleSize().zeroBased()) : 0;
+    return m_writer.getSizeText(baseSize);
+}
+
+QString DXFDocumentWriter::creationDate() const
+{
+    return m_created.date().toString(Qt::ISODate);
+}
+
+QString DXFDocumentWriter::creationTime() const
+{
+    return m_created.time().toString(QStringLiteral("HH:mm"));
+}
+
+QString DXFDocumentWriter::unitsText() const
+{
+    return m_options.isMetric() ? QStringLiteral("METRIC") : QStringLiteral("ENGLISH");
+}
+
+bool DXFDocumentWriter::drawsEverySize() const
+{
+    return m_grading && m_grading->gradationNum() != 0 && m_options.has(DXFOptions::Grading) &&
+           !m_options.has(DXFOptions::GradeRuleTable);
+}
+
+void DXFDocumentWriter::writeBlocks(bool& namesCreated, bool& namesNumbered)
+{
+    openSection(m_stream, "HEADER");
+    closeSection(m_stream);
+    openSection(m_stream, "BLOCKS");
+
+    GeoRectangle all;
+    for (PiecePatPtr const& piece : m_document.stylePieces(kAllPieces))
+        all.include(piece->group()->getGroupBoundRectInGrading(m_grading));
+    GeoPoint2D const offset = all.isNull() ? GeoPoint2D(0.0, 0.0) : GeoPoint2D(-all.minX(), -all.minY());
+
+    int blockNumber = 0;
+    UsedPieceNames usedNames;
+    for (PiecePatPtr const& piece : m_document.stylePieces(kExportedPieces))
+        m_writer.exportPiece(m_document, piece, blockNumber, offset, namesCreated, namesNumbered, usedNames);
+    closeSection(m_stream);
+}
+
+void DXFDocumentWriter::writeEntities(QStringList const& headerTexts)
+{
+    openSection(m_stream, "ENTITIES");
+    double y = 0.0;
+    for (QString const& text : headerTexts) {
+        m_writer.writeText(text, kLayerBoundary, 0.0, y);
+        y += kTextStep;
+    }
+
+    int blockNumber = 0;
+    double insertX = kFirstInsertX;
+    for (PiecePatPtr const& piece : m_document.stylePieces(kExportedPieces)) {
+        PiecePatPtr copy = piece->workingCopy();
+        CDbGroupObject* group = copy->group();
+        if (drawsEverySize()) {
+            for (short s = 0; s < m_grading->gradationNum(); ++s) {
+                group->generatesDesizing(short(s + 1), m_grading, false);
+                RecalculeGroupWithSeam recalculation(group, true, m_grading, GroupWitness(piece->group()));
+                recalculation.initObject(true);
+                writeInsert(++blockNumber, insertX);
+                group->cleanDesizing(m_grading, false);
+            }
+        } else {
+            writeInsert(++blockNumber, insertX);
+        }
+        GeoRectangle const bounds = copy->boundingRect();
+        double const width = bounds.isNull() ? 0.0 : bounds.maxX() - bounds.minX();
+        insertX += (width > 0.0 ? width : 0.0) + kInsertGap;
+    }
+    closeSection(m_stream);
+    m_stream << kCodeMarker << "EOF";
+    m_stream.flush();
+}
+
+void DXFDocumentWriter::writeInsert(int blockNumber, double x)
+{
+    double const f = m_writer.factor();
+    m_stream << kCodeMarker << "INSERT" << kCodeLayer << kLayerBoundary << kCodeName << blockNumber;
+    m_stream << kCodePosX << x / f << kCodePosY << 0.0 / f;
+}
+
+void DXFDocumentWriter::writeRuleFile(QString const& path, QString const& firstLine)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        QorApplication::instance()->displayError(file.errorString());
+        return;
+    }
+    short const sizeCount = m_grading ? m_grading->gradationNum() : 0;
+    QStringList sizeTexts;
+    for (short i = 0; i < sizeCount; ++i)
+        sizeTexts << m_writer.getSizeText(m_grading->getGradationNum(t_0_Based(i)));
+    int const precision = m_stream.realNumberPrecision();
+
+    QTextStream out(&file);
+    out << firstLine << '\n';
+    out << "AUTHOR: Brannoch" << '\n';
+    out << "CREATION DATE: " << creationDate() << '\n';
+    out << "CREATION TIME: " << creationTime() << '\n';
+    out << "UNITS: " << unitsText() << '\n';
+    out << "GRADE RULE TABLE: " << QFileInfo(path).completeBaseName() << '\n';
+    out << "SAMPLE SIZE: " << baseSizeText() << '\n';
+    out << "NUMBER OF SIZES: " << sizeCount << '\n';
+    out << "SIZE LIST: " << sizeTexts.join(QLatin1Char(' ')) << '\n';
+    out << '\n';
+    for (RuleItem const& rule : m_writer.ruleItems()) {
+        out << "RULE: DELTA " << rule.number << '\n';
+        QString offsets;
+        for (GeoPoint2D const& delta : rule.deltas)
+            offsets += QLatin1Char(' ') + offsetText(delta.x(), precision) + QLatin1Char(',') +
+                       offsetText(delta.y(), precision);
+        out << offsets << '\n';
+    }
+    out << "END" << '\n';
+    file.close();
+}
+
+} // namespace QorSystem

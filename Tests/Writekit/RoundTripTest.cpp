@@ -1,0 +1,160 @@
+// The sample pattern imported, exported and imported again keeps its pieces, sizes and grading
+// within the writers' precision.
+#include "ExportFixture.h"
+
+#include <PatternExporterFactory.h>
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/LineObject.h>
+#include <QorCore/QorApplication.h>
+#include <QorImpExp/DXFOptions.h>
+#include <QorImpExp/ImporterFactory.h>
+#include <TestSupport/PluginLoader.h>
+#include <TestSupport/TestEnvironment.h>
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace QorSystem;
+
+namespace {
+
+double const kPrecision = 2e-3; // cm: 6 significant digits of drawings about a metre wide
+
+enum ImportUnit { Inch = 0, Centimeter = 1 };
+
+bool importFile(QString const& path, ImportUnit unit, DocumentPat& document)
+{
+    QSettings().setValue(QStringLiteral("aama_import_options"),
+                         QStringList{QString::number(int(unit)), QStringLiteral("1"), QStringLiteral("0"),
+                                     QStringLiteral("0")});
+    ImporterFactory* factory = Testing::pluginFactory<ImporterFactory>(QStringLiteral("Readkit"));
+    boost::shared_ptr<Importer> importer =
+        factory ? factory->createImporter(QStringLiteral("DXF-AAMA")) : boost::shared_ptr<Importer>();
+    QFile file(path);
+    return importer && file.open(QIODevice::ReadOnly) && importer->importFile(file, path, &document);
+}
+
+void exportFile(QString const& format, char const* key, int flags, DocumentPat const& document, QString const& path)
+{
+    DXFOptions options;
+    options.flags = flags;
+    QSettings().setValue(QLatin1String(key), QVariant::fromValue(options));
+    boost::shared_ptr<Exporter<Document>> exporter = PatternExporterFactory::instance()->createExporter(format);
+    ASSERT_TRUE(exporter && exporter->prepare(document));
+    QorApplication::instance()->setSaveFileScript(
+        [](QString const&, QString const&, QString const& proposed, int*) { return proposed; });
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    exporter->exportDocument(document, &file, path);
+    QorApplication::instance()->setSaveFileScript(QorApplication::SaveFileScript());
+}
+
+bool near(GeoPoint2D const& a, GeoPoint2D const& b)
+{
+    return std::fabs(a.x() - b.x()) <= kPrecision && std::fabs(a.y() - b.y()) <= kPrecision;
+}
+
+// A point of a piece where the piece's lower left corner is the origin, with its offsets.
+struct PlacedPoint
+{
+    GeoPoint2D position;
+    std::vector<GeoPoint2D> deltas;
+    int code;
+};
+
+std::vector<PlacedPoint> placedPoints(PiecePat const& piece, int sizeCount)
+{
+    GeoRectangle bounds;
+    for (CDbPointQOR const* point : piece.group()->vectors())
+        bounds.include(point->basePosition());
+    std::vector<PlacedPoint> points;
+    for (CDbPointQOR const* point : piece.group()->vectors()) {
+        PlacedPoint placed{point->basePosition() - GeoPoint2D(bounds.minX(), bounds.minY()), {}, point->featureCode()};
+        for (int s = 0; s < sizeCount; ++s)
+            placed.deltas.push_back(point->delta(t_0_Based(s)));
+        points.push_back(placed);
+    }
+    return points;
+}
+
+bool sameGrading(PlacedPoint const& a, PlacedPoint const& b)
+{
+    for (size_t s = 0; s < a.deltas.size(); ++s)
+        if (!near(a.deltas[s], b.deltas[s]))
+            return false;
+    return true;
+}
+
+void expectSameDocument(DocumentPat const& original, DocumentPat const& copy)
+{
+    QListEx<GradingSize> const sizes = original.gradingNest().sizeList();
+    ASSERT_EQ(sizes.size(), copy.gradingNest().sizeCount());
+    for (int s = 0; s < sizes.size(); ++s)
+        EXPECT_EQ(sizes[s].name().toStdString(), copy.gradingNest().sizeList()[s].name().toStdString());
+    EXPECT_EQ(original.gradingNest().indexOf(original.gradingNest().mediumSize()),
+              copy.gradingNest().indexOf(copy.gradingNest().mediumSize()));
+
+    ASSERT_EQ(original.pieces().size(), copy.pieces().size());
+    for (PiecePatPtr const& piece : original.pieces()) {
+        SCOPED_TRACE(piece->name().toStdString());
+        PiecePatPtr again;
+        for (PiecePatPtr const& candidate : copy.pieces())
+            if (candidate->name() == piece->name())
+                again = candidate;
+        ASSERT_TRUE(again);
+        EXPECT_EQ(piece->group()->getFirstGabarit()->pointCount(), again->group()->getFirstGabarit()->pointCount());
+        EXPECT_EQ(piece->group()->punchHoles().size(), again->group()->punchHoles().size());
+        EXPECT_EQ(piece->group()->lines().size(), again->group()->lines().size());
+
+        std::vector<PlacedPoint> const before = placedPoints(*piece, sizes.size());
+        std::vector<PlacedPoint> const after = placedPoints(*again, sizes.size());
+        EXPECT_EQ(before.size(), after.size());
+        for (PlacedPoint const& point : before) {
+            bool found = false;
+            for (PlacedPoint const& other : after)
+                found = found || (near(point.position, other.position) && point.code == other.code &&
+                                  sameGrading(point, other));
+            EXPECT_TRUE(found) << "point at " << point.position << " code " << point.code;
+        }
+    }
+}
+
+} // namespace
+
+TEST(RoundTrip, SamplePatternKeepsPiecesSizesAndGrading)
+{
+    QTemporaryDir folder;
+    DocumentPatPtr original(new DocumentPat);
+    ASSERT_TRUE(importFile(Testing::sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf"), Inch, *original));
+    ASSERT_EQ(3, original->pieces().size());
+
+    struct Case
+    {
+        char const* format;
+        char const* key;
+        int flags;
+        char const* file;
+    } const cases[] = {
+        {"DXF-AAMA", "aama_export_options", DXFOptions::Grading | DXFOptions::GradeRuleTable | DXFOptions::Specials,
+         "rules.aama.dxf"},
+        {"DXF-ASTM", "astm_export_options", DXFOptions::Grading | DXFOptions::GradeRuleTable | DXFOptions::Specials,
+         "rules.astm.dxf"},
+        {"DXF-AAMA", "aama_export_options", DXFOptions::Grading | DXFOptions::Specials, "sizes.aama.dxf"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.file);
+        QString const path = folder.filePath(QLatin1String(c.file));
+        exportFile(QLatin1String(c.format), c.key, c.flags, *original, path);
+        DocumentPatPtr copy(new DocumentPat);
+        ASSERT_TRUE(importFile(path, Centimeter, *copy));
+        expectSameDocument(*original, *copy);
+    }
+}
