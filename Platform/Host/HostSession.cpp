@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QPolygonF>
+#include <QSettings>
 #include <QTextStream>
 #include <QUndoStack>
 
@@ -55,6 +56,8 @@ HostSession::HostSession(QTextStream& out) : m_out(out), m_document(new Document
             [this](QStringList const& a) { return importFile(a[0], a[1]); });
     addVerb(QStringLiteral("export"), 2, QStringLiteral("export FORMAT FILE"),
             [this](QStringList const& a) { return exportFile(a[0], a[1]); });
+    addVerb(QStringLiteral("option"), 2, QStringLiteral("option KEY VALUE"),
+            [this](QStringList const& a) { return setOption(a[0], a[1]); });
     addVerb(QStringLiteral("undo"), 0, QStringLiteral("undo"), [this](QStringList const&) { return undo(); });
     addVerb(QStringLiteral("redo"), 0, QStringLiteral("redo"), [this](QStringList const&) { return redo(); });
     addVerb(QStringLiteral("summary"), 0, QStringLiteral("summary"), [this](QStringList const&) { return summary(); });
@@ -271,6 +274,20 @@ bool HostSession::exportFile(QString const& formatName, QString const& fileName)
     if (reportedError())
         return fail(QStringLiteral("the export as %1 failed").arg(formatName));
     return true;
+}
+
+bool HostSession::setOption(QString const& key, QString const& value)
+{
+    if (key.trimmed().isEmpty())
+        return fail(QStringLiteral("option: empty key"));
+    // As the options panels store them: a list where the value has commas.
+    QSettings settings;
+    if (value.contains(QLatin1Char(',')))
+        settings.setValue(key, value.split(QLatin1Char(',')));
+    else
+        settings.setValue(key, value);
+    settings.sync();
+    return settings.status() == QSettings::NoError || fail(QStringLiteral("option: cannot save %1").arg(key));
 }
 
 bool HostSession::undo()

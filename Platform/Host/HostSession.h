@@ -59,6 +59,7 @@ private:
     bool dump();
     bool runTool(QString const& id, QString const& scriptFile);
     bool listFormats();
+    bool setOption(QString const& key, QString const& value);
     bool importFile(QString const& format, QString const& fileName);
     bool exportFile(QString const& format, QString const& fileName);
     // Opens the host's window on the document, after importing FORMAT FILE when given.

@@ -20,7 +20,7 @@ namespace {
 void usage()
 {
     std::cerr << "usage: qorhost [--plugins DIR] VERB [ARGS] [VERB [ARGS] ...]\n"
-                 "verbs: tools, formats, import FORMAT FILE, export FORMAT FILE, tool ID SCRIPT,\n"
+                 "verbs: tools, formats, import FORMAT FILE, export FORMAT FILE, option KEY VALUE, tool ID SCRIPT,\n"
                  "       undo, redo, summary, dump, gui [FORMAT FILE]\n";
 }
 

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,7 +23,12 @@ struct HostRun
 
 HostRun host(QStringList const& arguments)
 {
+    // The host's saved options go to a folder of the test's own.
+    static QTemporaryDir configDir;
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir.path());
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(QOR_HOST_PATH),
                   QStringList() << QStringLiteral("--plugins") << Testing::pluginDir() << arguments);
     process.waitForFinished(60000);
@@ -66,6 +72,14 @@ TEST(Host, ReplaysAToolScriptAndUndoes)
     EXPECT_NEAR(10.0, bbox[2].toDouble() - bbox[0].toDouble(), 0.11);
     QJsonObject undone = QJsonDocument::fromJson(summaries[1].toUtf8()).object();
     EXPECT_TRUE(undone.value(QStringLiteral("pieces")).toArray().isEmpty());
+}
+
+TEST(Host, OptionsAreSavedForTheVerbsThatFollow)
+{
+    HostRun saved = host({QStringLiteral("option"), QStringLiteral("astm_import_options"), QStringLiteral("1,1,0,0")});
+    EXPECT_EQ(0, saved.exitCode) << saved.err.toStdString();
+    HostRun empty = host({QStringLiteral("option"), QStringLiteral(" "), QStringLiteral("1")});
+    EXPECT_NE(0, empty.exitCode);
 }
 
 TEST(Host, FailuresSayOneLineAndExitNonZero)
