@@ -2,118 +2,15 @@
 // convention: what ezdxf reads back from it is what the import must build, through the
 // loaded plug-in and through the host program.
 #include "AAMATesting.h"
-
-#include <QorConjoin/CDbGroupObjectPAT.h>
-#include <QorConjoin/CDbPointQOR.h>
-#include <QorConjoin/GabaritObject.h>
-#include <QorImpExp/ImporterFactory.h>
-#include <TestSupport/PluginLoader.h>
-#include <TestSupport/TestEnvironment.h>
-
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "EzdxfImportCheck.h"
 
 #include <gtest/gtest.h>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
 
-namespace {
-
-QJsonObject readJson(QString const& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
-bool importThroughPlugin(QString const& path, DocumentPat& document)
-{
-    ImporterFactory* factory = pluginFactory<ImporterFactory>(QStringLiteral("Readkit"));
-    EXPECT_TRUE(factory);
-    boost::shared_ptr<Importer> importer = factory ? factory->createImporter(QStringLiteral("DXF-AAMA"))
-                                                   : boost::shared_ptr<Importer>();
-    EXPECT_TRUE(importer);
-    QFile file(path);
-    return importer && file.open(QIODevice::ReadOnly) && importer->importFile(file, path, &document);
-}
-
-PiecePatPtr pieceNamed(DocumentPat const& document, QString const& name)
-{
-    for (PiecePatPtr const& piece : document.pieces())
-        if (piece->name() == name)
-            return piece;
-    return PiecePatPtr();
-}
-
-} // namespace
-
 TEST(AAMAEzdxfImport, PiecesSizesAndPointsAsEzdxfReadsThem)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QString script = sourceDir() + QStringLiteral("/Tests/Readkit/data/write_aama_drawing.py");
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), QStringList() << script << folder.path());
-    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
-        GTEST_SKIP() << "ezdxf unavailable: " << python.readAllStandardError().toStdString();
-    QJsonObject expected = readJson(folder.filePath(QStringLiteral("expected.json")));
-    ASSERT_EQ(2, expected.size());
-
-    for (QString const& drawing : expected.keys()) {
-        SCOPED_TRACE(drawing.toStdString());
-        // Inches, as the drawings are written.
-        QSettings().setValue(QString::fromLatin1(Import::AAMAProcessor::kOptionsKey),
-                             QStringList() << QStringLiteral("0") << QStringLiteral("1") << QStringLiteral("0")
-                                           << QStringLiteral("0"));
-        QJsonObject wanted = expected.value(drawing).toObject();
-        DocumentPat document;
-        ASSERT_TRUE(importThroughPlugin(folder.filePath(drawing), document));
-        QJsonObject report = summary(document);
-        EXPECT_EQ(wanted.value(QStringLiteral("sizes")), report.value(QStringLiteral("sizes")));
-        EXPECT_EQ(wanted.value(QStringLiteral("baseSize")), report.value(QStringLiteral("baseSize")));
-
-        QJsonArray wantedPieces = wanted.value(QStringLiteral("pieces")).toArray();
-        QJsonObject built = piecesByName(report);
-        ASSERT_EQ(wantedPieces.size(), built.size());
-        for (QJsonValue const& value : wantedPieces) {
-            QJsonObject piece = value.toObject();
-            QString name = piece.value(QStringLiteral("name")).toString();
-            SCOPED_TRACE(name.toStdString());
-            QJsonObject got = built.value(name).toObject();
-            for (char const* count :
-                 {"points", "turnPoints", "curvePoints", "notches", "drillHoles", "internalLines", "texts"})
-                EXPECT_EQ(piece.value(QLatin1String(count)).toInt(), got.value(QLatin1String(count)).toInt())
-                    << count;
-
-            // The grading of the outline's first point, per size.
-            PiecePatPtr imported = pieceNamed(document, name);
-            ASSERT_TRUE(imported);
-            CDbPointQOR const* first = imported->group()->getFirstGabarit()->points().front();
-            QJsonArray grading = piece.value(QStringLiteral("firstPointGrading")).toArray();
-            for (int size = 0; size < grading.size(); ++size) {
-                QJsonArray delta = grading[size].toArray();
-                EXPECT_NEAR(delta[0].toDouble(), first->delta(t_0_Based(size)).x(), 1e-4) << "size " << size;
-                EXPECT_NEAR(delta[1].toDouble(), first->delta(t_0_Based(size)).y(), 1e-4) << "size " << size;
-            }
-        }
-
-        // The host program builds the same document.
-        QProcess host;
-        QString program = QDir(pluginDir()).absoluteFilePath(QStringLiteral("../bin/qorhost"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // Settings of its own: the default options (inches).
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
-        host.setProcessEnvironment(environment);
-        host.start(program, QStringList() << QStringLiteral("--plugins") << pluginDir() << QStringLiteral("import")
-                                          << QStringLiteral("DXF-AAMA") << folder.filePath(drawing)
-                                          << QStringLiteral("summary"));
-        ASSERT_TRUE(host.waitForFinished(60000));
-        EXPECT_EQ(0, host.exitCode()) << host.readAllStandardError().toStdString();
-        QJsonObject hostReport = QJsonDocument::fromJson(host.readAllStandardOutput()).object();
-        EXPECT_EQ(report, hostReport);
-    }
+    checkEzdxfImport(QStringLiteral("DXF-AAMA"), QStringLiteral("write_aama_drawing.py"),
+                     Import::AAMAProcessor::kOptionsKey, 2);
 }

@@ -80,19 +80,25 @@ private:
     QByteArray m_text;
 };
 
-// The panel's state in the settings: centimetres, 100 %, sew lines and import points.
-inline void setAAMAOptions(bool sewing = false, bool points = false, QString const& scale = QStringLiteral("1"))
+// The panel's state in the settings under `optionsKey`: centimetres, the scale, sew lines
+// and import points.
+inline void setDXFOptions(char const* optionsKey, bool sewing, bool points, QString const& scale)
 {
-    QSettings().setValue(QString::fromLatin1(Import::AAMAProcessor::kOptionsKey),
+    QSettings().setValue(QString::fromLatin1(optionsKey),
                          QStringList() << QStringLiteral("1") << scale << QString::number(sewing ? 1 : 0)
                                        << QString::number(points ? 1 : 0));
 }
 
-// Imports a drawing through a new processor; `fileName` locates a rule file.
-inline bool importAAMA(QByteArray const& drawing, DocumentPat& document, QString const& fileName = QString(),
-                       QString* error = nullptr)
+// The panel's state in the settings: centimetres, 100 %, sew lines and import points.
+inline void setAAMAOptions(bool sewing = false, bool points = false, QString const& scale = QStringLiteral("1"))
 {
-    boost::shared_ptr<Import::AbstractDXFProcessor> processor(new Import::AAMAProcessor);
+    setDXFOptions(Import::AAMAProcessor::kOptionsKey, sewing, points, scale);
+}
+
+// Imports a drawing through `processor`; `fileName` locates a rule file.
+inline bool importDXF(boost::shared_ptr<Import::AbstractDXFProcessor> const& processor, QByteArray const& drawing,
+                      DocumentPat& document, QString const& fileName, QString* error)
+{
     Import::DXFImporter importer(processor);
     QByteArray bytes = drawing;
     QBuffer device(&bytes);
@@ -102,6 +108,14 @@ inline bool importAAMA(QByteArray const& drawing, DocumentPat& document, QString
     if (error)
         *error = importer.errorString();
     return imported;
+}
+
+// Imports a drawing through a new processor; `fileName` locates a rule file.
+inline bool importAAMA(QByteArray const& drawing, DocumentPat& document, QString const& fileName = QString(),
+                       QString* error = nullptr)
+{
+    return importDXF(boost::shared_ptr<Import::AbstractDXFProcessor>(new Import::AAMAProcessor), drawing, document,
+                     fileName, error);
 }
 
 inline QJsonObject summary(DocumentPat const& document)
