@@ -12,13 +12,14 @@ Layers: 1 boundary, 2 turn points, 3 curve points, 4 notches, 5 grade reference 
 7 grain line, 8 internal lines, 13 drill holes, 15 annotation.
 """
 import json
-import math
 import os
 import sys
 
 import ezdxf
 
-INCH_IN_CM = 2.5396825396825
+from graded_drawing import (Grading, first_point_grading, header_texts, new_drawing, read_rule_table, same,
+                            sample_size, write_rule_table)
+
 SIZES = ["S", "M", "L", "XL"]
 BASE = "M"
 LAYERS = ("1", "2", "3", "4", "5", "7", "8", "13", "15")
@@ -50,24 +51,9 @@ PIECES = [
 RULES = {1: (-0.1, -0.1), 2: (0.25, 0.0), 3: (0.25, 0.5), 4: (0.0, 0.5), 5: (0.125, 0.0)}
 
 
-def size_step(size):
-    return SIZES.index(size) - SIZES.index(BASE)
-
-
-def rule_offsets(rule):
-    dx, dy = RULES[rule]
-    return [(dx * size_step(s), dy * size_step(s)) for s in SIZES]
-
-
-def graded(x, y, size):
-    """A point of the base-size drawing in another size: the rules' growth, spread."""
-    step = size_step(size)
-    return x + 0.025 * step * x, y + 0.025 * step * y
-
-
-def add_layers(doc):
-    for name in LAYERS:
-        doc.layers.add(name)
+# The rules' growth, spread: 2.5 % per size step.
+GRADING = Grading(SIZES, BASE, RULES, 0.025)
+graded = GRADING.graded
 
 
 def draw_piece(block, piece, size=None, shift=0.0, rules=True):
@@ -113,36 +99,21 @@ def draw_piece(block, piece, size=None, shift=0.0, rules=True):
                     block.add_text("# %d" % rule, dxfattribs={"layer": "1", "height": 0.1, "insert": at(x, y)})
 
 
-def style_texts(msp, lines):
-    for i, line in enumerate(lines):
-        msp.add_text(line, dxfattribs={"layer": "1", "height": 0.2, "insert": (0, -2 - 0.3 * i)})
-
-
 def write_rule_drawing(folder):
-    doc = ezdxf.new("R12")
-    add_layers(doc)
+    doc = new_drawing(LAYERS)
     msp = doc.modelspace()
     for i, piece in enumerate(PIECES):
         block = doc.blocks.new(piece["name"])
         draw_piece(block, piece)
         msp.add_blockref(piece["name"], (20 * i, 0), dxfattribs={"layer": "1"})
-    style_texts(msp, ["STYLE NAME: SHIRT", "GRADE RULE TABLE: shirt", "SAMPLE SIZE: " + BASE,
+    header_texts(msp, ["STYLE NAME: SHIRT", "GRADE RULE TABLE: shirt", "SAMPLE SIZE: " + BASE,
                       "NUMBER OF SIZES: %d" % len(SIZES), "UNITS: ENGLISH"])
     doc.saveas(os.path.join(folder, "shirt.dxf"))
-    with open(os.path.join(folder, "shirt.rul"), "w", newline="\r\n") as out:
-        out.write("ASTM/D13 Proposal 1 VERSION: 1.0\n")
-        out.write("AUTHOR: sample script\nCREATION DATE: 2024-01-01\nCREATION TIME: 12:00\nUNITS: ENGLISH\n")
-        out.write("GRADE RULE TABLE: shirt\nSAMPLE SIZE: %s\nNUMBER OF SIZES: %d\nSIZE LIST: %s\n"
-                  % (BASE, len(SIZES), " ".join(SIZES)))
-        for rule in sorted(RULES):
-            out.write("RULE: DELTA %d\n" % rule)
-            out.write("  ".join("%.4f,%.4f" % pair for pair in rule_offsets(rule)) + "\n")
-        out.write("END\n")
+    write_rule_table(os.path.join(folder, "shirt.rul"), "shirt", GRADING)
 
 
 def write_size_drawing(folder):
-    doc = ezdxf.new("R12")
-    add_layers(doc)
+    doc = new_drawing(LAYERS)
     msp = doc.modelspace()
     for i, piece in enumerate(PIECES):
         for j, size in enumerate(SIZES):
@@ -153,15 +124,11 @@ def write_size_drawing(folder):
             block.add_line((shift, -2), (shift, -1), dxfattribs={"layer": "5"})
             block.add_text("SIZE: " + size, dxfattribs={"layer": "1", "height": 0.3, "insert": (shift + 1, 0.5)})
             msp.add_blockref(name, (0, 40 * i), dxfattribs={"layer": "1"})
-    style_texts(msp, ["STYLE NAME: SHIRT", "SAMPLE SIZE: " + BASE])
+    header_texts(msp, ["STYLE NAME: SHIRT", "SAMPLE SIZE: " + BASE])
     doc.saveas(os.path.join(folder, "shirt-sizes.dxf"))
 
 
 # Reading back with ezdxf: what an independent reader finds in the files.
-
-def same(a, b):
-    return abs(a[0] - b[0]) < 1e-9 and abs(a[1] - b[1]) < 1e-9
-
 
 def outline(polylines):
     """The outline's vertices once, chaining polylines end to end."""
@@ -216,16 +183,7 @@ def read_block(block):
 
 def expected_rule_drawing(folder):
     doc = ezdxf.readfile(os.path.join(folder, "shirt.dxf"))
-    with open(os.path.join(folder, "shirt.rul")) as table:
-        lines = [line.strip() for line in table if line.strip()]
-    sizes = next(l.split(":", 1)[1].split() for l in lines if l.upper().startswith("SIZE LIST"))
-    base = next(l.split(":", 1)[1].strip() for l in lines if l.upper().startswith("SAMPLE SIZE"))
-    deltas = {}
-    for i, line in enumerate(lines):
-        if line.upper().startswith("RULE:"):
-            numbers = [float(n) for n in lines[i + 1].replace(",", " ").split()]
-            deltas[int(line.split()[-1])] = [[numbers[2 * k] * INCH_IN_CM, numbers[2 * k + 1] * INCH_IN_CM]
-                                             for k in range(len(sizes))]
+    sizes, base, deltas = read_rule_table(os.path.join(folder, "shirt.rul"))
     pieces = []
     for block in doc.blocks:
         if block.block_record.is_any_layout:
@@ -239,8 +197,7 @@ def expected_rule_drawing(folder):
 
 def expected_size_drawing(folder):
     doc = ezdxf.readfile(os.path.join(folder, "shirt-sizes.dxf"))
-    base = next(e.dxf.text.split(":", 1)[1].strip() for e in doc.modelspace()
-                if e.dxftype() == "TEXT" and e.dxf.text.startswith("SAMPLE SIZE"))
+    base = sample_size(doc)
     sizes, groups = [], {}
     for block in doc.blocks:
         if block.block_record.is_any_layout:
@@ -256,8 +213,7 @@ def expected_size_drawing(folder):
         grading = []
         for size in sizes:
             _, other, other_reference = drawn[size]
-            grading.append([((other[0][0] - other_reference[0]) - (ring[0][0] - reference[0])) * INCH_IN_CM,
-                            ((other[0][1] - other_reference[1]) - (ring[0][1] - reference[1])) * INCH_IN_CM])
+            grading.append(first_point_grading(ring, reference, other, other_reference))
         summary["firstPointGrading"] = grading
         pieces.append(summary)
     return {"sizes": sizes, "baseSize": base, "pieces": pieces}

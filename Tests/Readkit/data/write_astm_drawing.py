@@ -18,7 +18,9 @@ import sys
 
 import ezdxf
 
-INCH_IN_CM = 2.5396825396825
+from graded_drawing import (Grading, first_point_grading, header_texts, new_drawing, read_rule_table, same,
+                            sample_size, write_rule_table)
+
 SIZES = ["S", "M", "L"]
 BASE = "M"
 LAYERS = ("1", "3", "4", "5", "8", "13", "15", "81", "84")
@@ -46,19 +48,9 @@ PIECES = [
 RULES = {1: (-0.1, -0.1), 2: (0.25, 0.0), 3: (0.25, 0.5), 4: (0.0, 0.5), 5: (0.125, 0.0)}
 
 
-def size_step(size):
-    return SIZES.index(size) - SIZES.index(BASE)
-
-
-def rule_offsets(rule):
-    dx, dy = RULES[rule]
-    return [(dx * size_step(s), dy * size_step(s)) for s in SIZES]
-
-
-def graded(x, y, size):
-    """A point of the base-size drawing in another size."""
-    step = size_step(size)
-    return x + 0.03 * step * x, y + 0.03 * step * y
+# 3 % per size step.
+GRADING = Grading(SIZES, BASE, RULES, 0.03)
+graded = GRADING.graded
 
 
 def curve_vertices(piece):
@@ -103,24 +95,12 @@ def draw_piece(layout, piece, size=None, shift=0.0, rules=True, name_text=None):
     layout.add_text("drawn by the sample script", dxfattribs={"layer": "15", "height": 0.2, "insert": at(1, 5)})
 
 
-def new_drawing():
-    doc = ezdxf.new("R12")
-    for name in LAYERS:
-        doc.layers.add(name)
-    return doc
-
-
-def header_texts(msp, lines):
-    for i, line in enumerate(lines):
-        msp.add_text(line, dxfattribs={"layer": "1", "height": 0.2, "insert": (0, -2 - 0.3 * i)})
-
-
 def rule_header():
     return ["STYLE NAME: SKIRT", "GRADE RULE TABLE: skirt", "SAMPLE SIZE: " + BASE, "Units : ENGLISH"]
 
 
 def write_rule_drawings(folder):
-    doc = new_drawing()
+    doc = new_drawing(LAYERS)
     msp = doc.modelspace()
     header_texts(msp, rule_header())
     for i, piece in enumerate(PIECES):
@@ -128,26 +108,18 @@ def write_rule_drawings(folder):
         msp.add_blockref(piece["name"], (20 * i, 0), dxfattribs={"layer": "1"})
     doc.saveas(os.path.join(folder, "skirt.dxf"))
 
-    doc = new_drawing()
+    doc = new_drawing(LAYERS)
     msp = doc.modelspace()
     header_texts(msp, rule_header())
     for i, piece in enumerate(PIECES):
         draw_piece(msp, piece, shift=20.0 * i, name_text="Piece Name: " + piece["name"])
     doc.saveas(os.path.join(folder, "skirt-entities.dxf"))
 
-    with open(os.path.join(folder, "skirt.rul"), "w", newline="\r\n") as out:
-        out.write("ASTM/D13 Proposal 1 VERSION: 1.0\n")
-        out.write("AUTHOR: sample script\nCREATION DATE: 2024-01-01\nCREATION TIME: 12:00\nUNITS: ENGLISH\n")
-        out.write("GRADE RULE TABLE: skirt\nSAMPLE SIZE: %s\nNUMBER OF SIZES: %d\nSIZE LIST: %s\n"
-                  % (BASE, len(SIZES), " ".join(SIZES)))
-        for rule in sorted(RULES):
-            out.write("RULE: DELTA %d\n" % rule)
-            out.write("  ".join("%.4f,%.4f" % pair for pair in rule_offsets(rule)) + "\n")
-        out.write("END\n")
+    write_rule_table(os.path.join(folder, "skirt.rul"), "skirt", GRADING)
 
 
 def write_size_drawing(folder):
-    doc = new_drawing()
+    doc = new_drawing(LAYERS)
     msp = doc.modelspace()
     header_texts(msp, ["STYLE NAME: SKIRT", "SAMPLE SIZE: " + BASE, "UNITS: ENGLISH"])
     for i, piece in enumerate(PIECES):
@@ -163,10 +135,6 @@ def write_size_drawing(folder):
 
 
 # Reading back with ezdxf: what an independent reader finds in the files.
-
-def same(a, b):
-    return abs(a[0] - b[0]) < 1e-9 and abs(a[1] - b[1]) < 1e-9
-
 
 def read_piece(entities):
     """Counts and outline of one piece in one size from its entities."""
@@ -202,20 +170,6 @@ def read_piece(entities):
     return summary, ring, info, rules, reference
 
 
-def read_rule_table(folder):
-    with open(os.path.join(folder, "skirt.rul")) as table:
-        lines = [line.strip() for line in table if line.strip()]
-    sizes = next(l.split(":", 1)[1].split() for l in lines if l.upper().startswith("SIZE LIST"))
-    base = next(l.split(":", 1)[1].strip() for l in lines if l.upper().startswith("SAMPLE SIZE"))
-    deltas = {}
-    for i, line in enumerate(lines):
-        if line.upper().startswith("RULE:"):
-            numbers = [float(n) for n in lines[i + 1].replace(",", " ").split()]
-            deltas[int(line.split()[-1])] = [[numbers[2 * k] * INCH_IN_CM, numbers[2 * k + 1] * INCH_IN_CM]
-                                             for k in range(len(sizes))]
-    return sizes, base, deltas
-
-
 def graded_by_rules(summary, ring, rules, deltas, sizes):
     rule = rules.get(tuple(round(c, 6) for c in ring[0]))
     summary["firstPointGrading"] = deltas[rule] if rule else [[0, 0]] * len(sizes)
@@ -223,7 +177,7 @@ def graded_by_rules(summary, ring, rules, deltas, sizes):
 
 
 def expected_rule_drawing(folder):
-    sizes, base, deltas = read_rule_table(folder)
+    sizes, base, deltas = read_rule_table(os.path.join(folder, "skirt.rul"))
     doc = ezdxf.readfile(os.path.join(folder, "skirt.dxf"))
     pieces = []
     for block in doc.blocks:
@@ -236,7 +190,7 @@ def expected_rule_drawing(folder):
 
 
 def expected_entities_drawing(folder):
-    sizes, base, deltas = read_rule_table(folder)
+    sizes, base, deltas = read_rule_table(os.path.join(folder, "skirt.rul"))
     doc = ezdxf.readfile(os.path.join(folder, "skirt-entities.dxf"))
     runs = []
     for entity in doc.modelspace():
@@ -254,8 +208,7 @@ def expected_entities_drawing(folder):
 
 def expected_size_drawing(folder):
     doc = ezdxf.readfile(os.path.join(folder, "skirt-sizes.dxf"))
-    base = next(e.dxf.text.split(":", 1)[1].strip() for e in doc.modelspace()
-                if e.dxftype() == "TEXT" and e.dxf.text.startswith("SAMPLE SIZE"))
+    base = sample_size(doc)
     sizes, groups, order = [], {}, []
     for block in doc.blocks:
         if block.block_record.is_any_layout:
@@ -275,8 +228,7 @@ def expected_size_drawing(folder):
         grading = []
         for size in sizes:
             _, _, other, other_reference = drawn[size]
-            grading.append([((other[0][0] - other_reference[0]) - (ring[0][0] - reference[0])) * INCH_IN_CM,
-                            ((other[0][1] - other_reference[1]) - (ring[0][1] - reference[1])) * INCH_IN_CM])
+            grading.append(first_point_grading(ring, reference, other, other_reference))
         summary["name"] = name  # a graded piece is named after its base-size block
         summary["firstPointGrading"] = grading
         pieces.append(summary)

@@ -1,0 +1,89 @@
+"""What the scripts that write graded test drawings with ezdxf share: the grading of the
+sizes, the rule file, the drawing's header texts, and reading rule files and drawn sizes
+back."""
+import os
+
+import ezdxf
+
+INCH_IN_CM = 2.5396825396825
+
+
+class Grading:
+    """Sizes around a base size, graded by rule numbers (inches per size step) and drawn by
+    a uniform growth per size step."""
+
+    def __init__(self, sizes, base, rules, growth):
+        self.sizes = sizes
+        self.base = base
+        self.rules = rules
+        self.growth = growth
+
+    def size_step(self, size):
+        return self.sizes.index(size) - self.sizes.index(self.base)
+
+    def rule_offsets(self, rule):
+        dx, dy = self.rules[rule]
+        return [(dx * self.size_step(s), dy * self.size_step(s)) for s in self.sizes]
+
+    def graded(self, x, y, size):
+        """A point of the base-size drawing in another size."""
+        step = self.size_step(size)
+        return x + self.growth * step * x, y + self.growth * step * y
+
+
+def new_drawing(layers):
+    doc = ezdxf.new("R12")
+    for name in layers:
+        doc.layers.add(name)
+    return doc
+
+
+def header_texts(msp, lines):
+    for i, line in enumerate(lines):
+        msp.add_text(line, dxfattribs={"layer": "1", "height": 0.2, "insert": (0, -2 - 0.3 * i)})
+
+
+def write_rule_table(path, name, grading):
+    with open(path, "w", newline="\r\n") as out:
+        out.write("ASTM/D13 Proposal 1 VERSION: 1.0\n")
+        out.write("AUTHOR: sample script\nCREATION DATE: 2024-01-01\nCREATION TIME: 12:00\nUNITS: ENGLISH\n")
+        out.write("GRADE RULE TABLE: %s\nSAMPLE SIZE: %s\nNUMBER OF SIZES: %d\nSIZE LIST: %s\n"
+                  % (name, grading.base, len(grading.sizes), " ".join(grading.sizes)))
+        for rule in sorted(grading.rules):
+            out.write("RULE: DELTA %d\n" % rule)
+            out.write("  ".join("%.4f,%.4f" % pair for pair in grading.rule_offsets(rule)) + "\n")
+        out.write("END\n")
+
+
+# Reading back with ezdxf: what an independent reader finds in the files.
+
+def same(a, b):
+    return abs(a[0] - b[0]) < 1e-9 and abs(a[1] - b[1]) < 1e-9
+
+
+def read_rule_table(path):
+    """The sizes, the base size and, per rule number, each size's offset in centimetres."""
+    with open(path) as table:
+        lines = [line.strip() for line in table if line.strip()]
+    sizes = next(l.split(":", 1)[1].split() for l in lines if l.upper().startswith("SIZE LIST"))
+    base = next(l.split(":", 1)[1].strip() for l in lines if l.upper().startswith("SAMPLE SIZE"))
+    deltas = {}
+    for i, line in enumerate(lines):
+        if line.upper().startswith("RULE:"):
+            numbers = [float(n) for n in lines[i + 1].replace(",", " ").split()]
+            deltas[int(line.split()[-1])] = [[numbers[2 * k] * INCH_IN_CM, numbers[2 * k + 1] * INCH_IN_CM]
+                                             for k in range(len(sizes))]
+    return sizes, base, deltas
+
+
+def sample_size(doc):
+    """The base size the drawing's "SAMPLE SIZE" text names."""
+    return next(e.dxf.text.split(":", 1)[1].strip() for e in doc.modelspace()
+                if e.dxftype() == "TEXT" and e.dxf.text.startswith("SAMPLE SIZE"))
+
+
+def first_point_grading(ring, reference, other, other_reference):
+    """The offset in centimetres of the first point of a size's outline from the base
+    size's, both laid over by the start of their grade reference lines."""
+    return [((other[0][0] - other_reference[0]) - (ring[0][0] - reference[0])) * INCH_IN_CM,
+            ((other[0][1] - other_reference[1]) - (ring[0][1] - reference[1])) * INCH_IN_CM]
