@@ -1,4 +1,5 @@
 #include "AAMATesting.h"
+#include "ProcessorCallbacks.h"
 
 #include "Dialog/DXFOptionsWidget.h"
 
@@ -23,59 +24,11 @@ using namespace QorSystem::Testing;
 
 namespace {
 
-// Drives the callbacks of one processor by hand, inside one block.
-struct Callbacks
+// The callbacks of one processor, inside one block; polylines on the boundary layer.
+struct Callbacks : ProcessorCallbacks<AAMAProcessor>
 {
-    AAMAProcessor processor;
-
-    Callbacks()
-    {
-        ParseState section;
-        section.name = "BLOCKS";
-        processor.onBeginSection(section);
-        ParseState block;
-        block.name = "P";
-        processor.onBeginBlock(block);
-    }
-
-    void polyline(Vertices vertices)
-    {
-        ParseState state;
-        state.layer = 1;
-        processor.onBeginPolyline(state);
-        for (auto const& vertex : vertices) {
-            state.x = vertex.first;
-            state.y = vertex.second;
-            processor.onNewVertex(state);
-        }
-        processor.onEndPolyline(state);
-    }
-    void point(int layer, double x, double y, double notchValue = 0.0, double angle = 720.0)
-    {
-        ParseState state;
-        state.layer = layer;
-        state.x = x;
-        state.y = y;
-        state.pointZ = notchValue;
-        state.pointAngle = angle;
-        processor.onNewPoint(state);
-    }
-    void text(int layer, double x, double y, std::string const& value)
-    {
-        ParseState state;
-        state.layer = layer;
-        state.x = x;
-        state.y = y;
-        state.text = value;
-        processor.onNewText(state);
-    }
-    void endBlock() { processor.onEndBlock(ParseState()); }
-
-    Block const& block() const { return processor.sections().back().blocks.back(); }
-    Point const& vertex(int polyline, int index) const
-    {
-        return *std::next(std::next(block().polylines.begin(), polyline)->vertices.begin(), index);
-    }
+    using ProcessorCallbacks<AAMAProcessor>::polyline;
+    void polyline(Vertices vertices) { polyline(1, vertices); }
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ASTMTesting.h"
+#include "ProcessorCallbacks.h"
 
 #include <QorCore/MessageBoxCloser.h>
 #include <Shapebase/GradingNest.h>
@@ -15,82 +16,7 @@ using namespace QorSystem::Testing;
 
 namespace {
 
-// Drives the callbacks of one processor by hand, inside one block of a section.
-struct Callbacks
-{
-    ASTMProcessor processor;
-
-    explicit Callbacks(char const* section = "BLOCKS", bool openBlock = true)
-    {
-        ParseState state;
-        state.name = section;
-        processor.onBeginSection(state);
-        if (openBlock) {
-            state.name = "P";
-            processor.onBeginBlock(state);
-        }
-    }
-
-    void polyline(int layer, Vertices vertices)
-    {
-        ParseState state;
-        state.layer = layer;
-        processor.onBeginPolyline(state);
-        for (auto const& vertex : vertices) {
-            state.x = vertex.first;
-            state.y = vertex.second;
-            processor.onNewVertex(state);
-        }
-        processor.onEndPolyline(state);
-    }
-    void line(int layer, double x1, double y1, double x2, double y2)
-    {
-        ParseState state;
-        state.layer = layer;
-        state.x = x1;
-        state.y = y1;
-        state.x2 = x2;
-        state.y2 = y2;
-        processor.onNewLine(state);
-    }
-    void point(int layer, double x, double y, double notchValue = 0.0, double angle = 720.0)
-    {
-        ParseState state;
-        state.layer = layer;
-        state.x = x;
-        state.y = y;
-        state.pointZ = notchValue;
-        state.pointAngle = angle;
-        processor.onNewPoint(state);
-    }
-    void text(int layer, double x, double y, std::string const& value)
-    {
-        ParseState state;
-        state.layer = layer;
-        state.x = x;
-        state.y = y;
-        state.text = value;
-        processor.onNewText(state);
-    }
-    void attribute(int layer, double x, double y, std::string const& value)
-    {
-        ParseState state;
-        state.layer = layer;
-        state.x2 = x;
-        state.y2 = y;
-        state.text = value;
-        processor.onNewATTDEF(state);
-    }
-    void endBlock() { processor.onEndBlock(ParseState()); }
-
-    std::list<Block> const& blocks() const { return processor.sections().back().blocks; }
-    Block const& block() const { return blocks().back(); }
-    Polyline const& polyline(int index) const { return *std::next(block().polylines.begin(), index); }
-    Point const& vertex(int polyline, int index) const
-    {
-        return *std::next(this->polyline(polyline).vertices.begin(), index);
-    }
-};
+typedef ProcessorCallbacks<ASTMProcessor> Callbacks;
 
 Polyline polylineOf(int layer, int number, Vertices vertices, int flags = 0)
 {
