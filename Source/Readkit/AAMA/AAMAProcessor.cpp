@@ -1,6 +1,7 @@
 #include "AAMA/AAMAProcessor.h"
 
 #include "Dialog/DXFOptionsWidget.h"
+#include "GradedDXFImport.h"
 #include "PattDXFMaths.h"
 
 #include <QorCore/AssertionError.h>
@@ -33,9 +34,6 @@ namespace {
 // Every position comparison of the parse, in centimetres.
 const double kTolerance = 0.001;
 const unsigned kProgressField = 0x80000;
-
-// Centimetres per file unit: inch, centimetre, millimetre, 1/32 inch.
-const double kUnitFactors[] = {2.5396825396825, 1.0, 0.1, 0.07936507936507813};
 
 enum Layer {
     Boundary = 1,
@@ -86,24 +84,6 @@ void takeRule(Point& point, Point const& info, double tolerance)
         point.flag = true;
 }
 
-QString decoded(std::string const& text)
-{
-    QTextCodec* codec = QorApplication::instance()->codecForCompat();
-    return codec ? codec->toUnicode(text.c_str()) : QString::fromLatin1(text.c_str());
-}
-
-QorText pieceText(Text const& text)
-{
-    QorText result;
-    result.x = text.x;
-    result.y = text.y;
-    result.height = text.height;
-    result.rotation = text.rotation;
-    result.text = decoded(text.value);
-    result.style = decoded(text.style);
-    return result;
-}
-
 // Files the block's texts in the piece; answers the size the block names, "0" when none.
 std::string dealText(Block const& block, PattDxfPiece& piece)
 {
@@ -122,40 +102,6 @@ std::string dealText(Block const& block, PattDxfPiece& piece)
         piece.texts.append(made);
     }
     return size;
-}
-
-Polyline twoPointPolyline(Line const& line)
-{
-    Polyline polyline;
-    polyline.layer = 0;
-    polyline.number = line.number;
-    polyline.flags = -1;
-    polyline.vertices.push_back(line.start);
-    polyline.vertices.push_back(line.end);
-    return polyline;
-}
-
-// A closed polyline ends on its first vertex.
-Polyline closedIfFlagged(Polyline polyline)
-{
-    if (polyline.flags == 1 && !polyline.vertices.empty()
-        && !isSamePos(polyline.vertices.back(), polyline.vertices.front(), 1e-12))
-        polyline.vertices.push_back(polyline.vertices.front());
-    return polyline;
-}
-
-int indexOf(std::vector<std::string> const& sizes, std::string const& name)
-{
-    auto found = std::find(sizes.begin(), sizes.end(), name);
-    return found == sizes.end() ? -1 : int(found - sizes.begin());
-}
-
-// Files a polyline under the next number of its map. Keys count within the block, so that
-// the same line of every size of a piece has the same key; the order of the file is kept.
-void file(PattDXFMaths const& maths, std::map<int, Polyline>& lines, Polyline polyline)
-{
-    polyline.number = lines.empty() ? 0 : lines.rbegin()->first + 1;
-    maths.addToPolylineMap(lines, polyline);
 }
 
 bool namesPiece(Text const& text)
@@ -212,8 +158,7 @@ AAMAProcessor::AAMAProcessor()
     : m_options(new DXFOptionsWidget), m_keptPoints(nullptr), m_codec(nullptr), m_factor(1.0), m_scale(1.0)
 {
     m_tolerance = kTolerance;
-    m_options->setSewingAndPointOption(true);
-    m_options->restoreOptions(QString::fromLatin1(kOptionsKey), 4);
+    restoreGradedOptions(*m_options, kOptionsKey);
 }
 
 AAMAProcessor::~AAMAProcessor() {}
@@ -225,16 +170,8 @@ QWidget* AAMAProcessor::optionsPanel()
 
 bool AAMAProcessor::initProcessing(QIODevice&, QString const& fileName)
 {
-    m_options->saveOptions(QString::fromLatin1(kOptionsKey), 4);
+    m_factor = savedOptionsFactor(*m_options, kOptionsKey, m_scale);
     m_codec = QorApplication::instance()->codecForCompat();
-    int unit = int(m_options->unit());
-    QOR_CHECK_CONDITION(unsigned(m_options->unit()) < sizeof(kUnitFactors) / sizeof(kUnitFactors[0]));
-    // The panel answers 1.0 for a scale it cannot read; a scale that is no positive number
-    // never reaches the factor.
-    m_scale = m_options->scale();
-    if (!std::isfinite(m_scale) || !(m_scale > 0.0))
-        m_scale = 1.0;
-    m_factor = m_scale * kUnitFactors[unit];
     // In file units, from the constructor's value: a second call gives the same tolerance.
     m_tolerance = kTolerance / m_factor;
     m_fileName = fileName;
@@ -357,7 +294,7 @@ void AAMAProcessor::readBlock(Block const& block, PattDxfPiece& piece) const
     for (Line const& line : block.lines) {
         switch (line.layer) {
         case Boundary:
-            file(maths, piece.boundary, twoPointPolyline(line));
+            fileInOrder(maths, piece.boundary, twoPointPolyline(line));
             break;
         case GradeReference:
             piece.gradeReferenceLine = line;
@@ -369,10 +306,10 @@ void AAMAProcessor::readBlock(Block const& block, PattDxfPiece& piece) const
             if (std::fabs(piece.grainAngle) <= 1e-12)
                 piece.grainAngle = std::atan2(line.end.y - line.start.y, line.end.x - line.start.x);
             else
-                file(maths, piece.internalLines, twoPointPolyline(line));
+                fileInOrder(maths, piece.internalLines, twoPointPolyline(line));
             break;
         case SewLines:
-            file(maths, piece.sewLines, twoPointPolyline(line));
+            fileInOrder(maths, piece.sewLines, twoPointPolyline(line));
             break;
         case BoundaryCurve:
         case InternalCurve:
@@ -381,14 +318,14 @@ void AAMAProcessor::readBlock(Block const& block, PattDxfPiece& piece) const
         case Ignored:
             break;
         default:
-            file(maths, piece.internalLines, twoPointPolyline(line));
+            fileInOrder(maths, piece.internalLines, twoPointPolyline(line));
             break;
         }
     }
     for (Polyline const& polyline : block.polylines) {
         switch (polyline.layer) {
         case Boundary:
-            file(maths, piece.boundary, polyline);
+            fileInOrder(maths, piece.boundary, polyline);
             break;
         case GradeReference:
         case GrainLine:
@@ -396,10 +333,10 @@ void AAMAProcessor::readBlock(Block const& block, PattDxfPiece& piece) const
             break;
         case InternalLines:
             if (!maths.isOverLine(polyline, piece.boundary))
-                file(maths, piece.internalLines, closedIfFlagged(polyline));
+                fileInOrder(maths, piece.internalLines, closedIfFlagged(polyline));
             break;
         case SewLines:
-            file(maths, piece.sewLines, closedIfFlagged(polyline));
+            fileInOrder(maths, piece.sewLines, closedIfFlagged(polyline));
             break;
         case BoundaryCurve: {
             Polyline curve = polyline;
@@ -418,7 +355,7 @@ void AAMAProcessor::readBlock(Block const& block, PattDxfPiece& piece) const
             break;
         }
         default: // the mirror line's layer and any other
-            file(maths, piece.internalLines, closedIfFlagged(polyline));
+            fileInOrder(maths, piece.internalLines, closedIfFlagged(polyline));
             break;
         }
     }
@@ -434,49 +371,16 @@ bool AAMAProcessor::buildDocument(Document* target)
 
     // The rule table: the file the drawing names, else the drawing's own sizes.
     RuleTable rules;
-    bool fromFile = false;
-    bool sortBlocks = false;
     std::string ruleFile;
-    maths.extractVariable("GRADE RULE TABLE", m_sections, ruleFile);
+    bool const fromFile = loadRuleTable(maths, m_sections, m_fileName, rules, ruleFile);
+    bool sortBlocks = false;
     if (ruleFile.empty()) {
         std::string gradingTable;
         maths.extractVariable("GRADING RULE TABLE", m_sections, gradingTable);
         sortBlocks = !gradingTable.empty();
-    } else {
-        fromFile = maths.readRuleTable(m_fileName, ruleFile, rules, 1.0);
     }
-    if (!fromFile)
-        rules.initRuleTable(m_sections, 1.0, ImpExpDxf);
 
-    std::vector<std::string> const sizes = rules.getSizeList();
-    int const baseIndex = indexOf(sizes, rules.baseSizeName());
-    bool const everySizeDrawn = !rules.baseSizeName().empty() && sizes.size() >= 2 && !fromFile;
-
-    std::vector<PattDxfPiece> result;
-    std::vector<PattDxfPiece> group;
-    int lastIndex = -1;
-    int groupBase = -1; // the base-size piece's place in the group
-    bool allGraded = true;
-    // A group is graded on a copy, so that a group that cannot be graded is imported size
-    // by size as it was drawn; a group without its base size cannot be graded.
-    auto completeGroup = [&]() {
-        std::vector<PattDxfPiece> sized = group;
-        PattDxfPiece base;
-        bool graded = groupBase >= 0;
-        if (graded) {
-            base = group[std::size_t(groupBase)];
-            graded = maths.setPointOffset(sized, rules.baseSizeName(), rules, base);
-        }
-        if (graded) {
-            result.push_back(std::move(base));
-        } else {
-            std::move(group.begin(), group.end(), std::back_inserter(result));
-            allGraded = false;
-        }
-        group.clear();
-        groupBase = -1;
-    };
-
+    GradedPieces pieces(maths, rules, fromFile);
     for (Section& section : m_sections) {
         maths.scaleObjectsInSection(section, m_factor);
         if (sortBlocks)
@@ -491,53 +395,23 @@ bool AAMAProcessor::buildDocument(Document* target)
                 piece.internalPoints = block.keptPoints;
             if (piece.boundary.empty())
                 continue;
-
-            if (everySizeDrawn) {
-                int index = indexOf(sizes, piece.sizeName);
-                if (index < 0)
-                    QOR_THROW_ASSERTION(invalidOperationText());
-                if (index < lastIndex)
-                    completeGroup();
-                if (index == baseIndex)
-                    groupBase = int(group.size());
-                group.push_back(std::move(piece));
-                lastIndex = index;
-            } else if (fromFile) {
-                dealPointGrand(piece.boundary, piece.sewLines);
-                Polyline single;
-                single.vertices = piece.internalPoints;
-                std::vector<Polyline> singles(1, single);
-                setPointGrand(rules, singles, ImpExpNone);
-                piece.internalPoints = singles.front().vertices;
-                result.push_back(std::move(piece));
-            } else {
-                result.push_back(std::move(piece));
-            }
+            pieces.add(std::move(piece));
         }
     }
-    if (!group.empty())
-        completeGroup();
+    std::vector<PattDxfPiece> result = pieces.finish();
 
     if (result.empty()) {
         showImportWarning(tr("Could not import, because the file contains no valid piece."));
         return false;
     }
-    if (!allGraded) {
+    if (!pieces.allGraded()) {
         showImportWarning(tr("Some piece could not import grading."));
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     }
     if (m_options->points())
         maths.setPieceTemPoint(result);
 
-    GradingNest const previous = document->gradingNest();
-    document->setGradingNest(rules.gradingNest());
-    try {
-        maths.addPieces(*document, rules, std::move(result), m_codec, m_options->importSewingLine(), m_options->points(),
-                        m_factor);
-    } catch (...) {
-        document->setGradingNest(previous);
-        throw;
-    }
+    addGradedPieces(maths, *document, rules, std::move(result), m_codec, *m_options, m_factor);
     return true;
 }
 

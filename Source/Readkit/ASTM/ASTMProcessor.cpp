@@ -1,6 +1,7 @@
 #include "ASTM/ASTMProcessor.h"
 
 #include "Dialog/DXFOptionsWidget.h"
+#include "GradedDXFImport.h"
 #include "PattDXFMaths.h"
 
 #include <QorCore/AssertionError.h>
@@ -32,9 +33,6 @@ namespace {
 // Every position comparison of the parse, in file units.
 const double kTolerance = 0.0001;
 const unsigned kProgressField = 0x80000;
-
-// Centimetres per file unit: inch, centimetre, millimetre, 1/32 inch.
-const double kUnitFactors[] = {2.5396825396825, 1.0, 0.1, 0.07936507936507813};
 
 enum Layer {
     Boundary = 1,
@@ -138,58 +136,6 @@ int validatedLayer(int layer)
     case SewCurve: return SewLines;
     default: return layer;
     }
-}
-
-QString compatDecoded(std::string const& text)
-{
-    QTextCodec* codec = QorApplication::instance()->codecForCompat();
-    return codec ? codec->toUnicode(text.c_str()) : QString::fromLatin1(text.c_str());
-}
-
-QorText pieceText(Text const& text)
-{
-    QorText result;
-    result.x = text.x;
-    result.y = text.y;
-    result.height = text.height;
-    result.rotation = text.rotation;
-    result.text = compatDecoded(text.value);
-    result.style = compatDecoded(text.style);
-    return result;
-}
-
-Polyline twoPointPolyline(Line const& line)
-{
-    Polyline polyline;
-    polyline.layer = 0;
-    polyline.number = line.number;
-    polyline.flags = -1;
-    polyline.vertices.push_back(line.start);
-    polyline.vertices.push_back(line.end);
-    return polyline;
-}
-
-// A closed polyline ends on its first vertex.
-Polyline closedIfFlagged(Polyline polyline)
-{
-    if (polyline.flags == 1 && !polyline.vertices.empty()
-        && !isSamePos(polyline.vertices.back(), polyline.vertices.front(), 1e-12))
-        polyline.vertices.push_back(polyline.vertices.front());
-    return polyline;
-}
-
-// Files a polyline under the next number of its map. Keys count within the block, so that
-// the same line of every size of a piece has the same key; the order of the file is kept.
-void file(PattDXFMaths const& maths, std::map<int, Polyline>& lines, Polyline polyline)
-{
-    polyline.number = lines.empty() ? 0 : lines.rbegin()->first + 1;
-    maths.addToPolylineMap(lines, polyline);
-}
-
-int indexOf(std::vector<std::string> const& sizes, std::string const& name)
-{
-    auto found = std::find(sizes.begin(), sizes.end(), name);
-    return found == sizes.end() ? -1 : int(found - sizes.begin());
 }
 
 std::string trimmedBytes(std::string const& text)
@@ -381,13 +327,13 @@ bool dealLine(PattDxfPiece& piece, Block const& block)
         case Ignored:
             break;
         case Boundary:
-            file(maths, piece.boundary, twoPointPolyline(line));
+            fileInOrder(maths, piece.boundary, twoPointPolyline(line));
             break;
         case SewLines:
-            file(maths, piece.sewLines, twoPointPolyline(line));
+            fileInOrder(maths, piece.sewLines, twoPointPolyline(line));
             break;
         default:
-            file(maths, piece.internalLines, twoPointPolyline(line));
+            fileInOrder(maths, piece.internalLines, twoPointPolyline(line));
             break;
         }
     }
@@ -402,17 +348,17 @@ bool dealLine(PattDxfPiece& piece, Block const& block)
         case Ignored:
             break;
         case Boundary:
-            file(maths, piece.boundary, polyline);
+            fileInOrder(maths, piece.boundary, polyline);
             break;
         case SewLines:
-            file(maths, piece.sewLines, closedIfFlagged(polyline));
+            fileInOrder(maths, piece.sewLines, closedIfFlagged(polyline));
             break;
         case InternalLines:
             if (!maths.isOverLine(polyline, piece.boundary))
-                file(maths, piece.internalLines, closedIfFlagged(polyline));
+                fileInOrder(maths, piece.internalLines, closedIfFlagged(polyline));
             break;
         default:
-            file(maths, piece.internalLines, closedIfFlagged(polyline));
+            fileInOrder(maths, piece.internalLines, closedIfFlagged(polyline));
             break;
         }
     }
@@ -423,8 +369,7 @@ ASTMProcessor::ASTMProcessor()
     : m_options(new DXFOptionsWidget), m_codec(nullptr), m_keptPoints(nullptr), m_factor(1.0), m_inEntities(false)
 {
     m_tolerance = kTolerance;
-    m_options->setSewingAndPointOption(true);
-    m_options->restoreOptions(QString::fromLatin1(kOptionsKey), 4);
+    restoreGradedOptions(*m_options, kOptionsKey);
 }
 
 ASTMProcessor::~ASTMProcessor() {}
@@ -436,16 +381,9 @@ QWidget* ASTMProcessor::optionsPanel()
 
 bool ASTMProcessor::initProcessing(QIODevice&, QString const& fileName)
 {
-    m_options->saveOptions(QString::fromLatin1(kOptionsKey), 4);
+    double scale = 1.0;
+    m_factor = savedOptionsFactor(*m_options, kOptionsKey, scale);
     m_codec = QorApplication::instance()->codecForCompat();
-    int unit = int(m_options->unit());
-    QOR_CHECK_CONDITION(unsigned(m_options->unit()) < sizeof(kUnitFactors) / sizeof(kUnitFactors[0]));
-    // The panel answers 1.0 for a scale it cannot read; a scale that is no positive number
-    // never reaches the factor.
-    double scale = m_options->scale();
-    if (!std::isfinite(scale) || !(scale > 0.0))
-        scale = 1.0;
-    m_factor = scale * kUnitFactors[unit];
     m_fileName = fileName;
     return true;
 }
@@ -646,17 +584,8 @@ bool ASTMProcessor::buildDocument(Document* target)
 
     // The rule table: the file the drawing names, else the drawing's own sizes.
     RuleTable rules;
-    bool fromFile = false;
     std::string ruleFile;
-    maths.extractVariable("GRADE RULE TABLE", m_sections, ruleFile);
-    if (!ruleFile.empty())
-        fromFile = maths.readRuleTable(m_fileName, ruleFile, rules, 1.0);
-    if (!fromFile)
-        rules.initRuleTable(m_sections, 1.0, ImpExpDxf);
-    std::string const sampleSize = rules.baseSizeName();
-    std::vector<std::string> const sizes = rules.getSizeList();
-    int const baseIndex = indexOf(sizes, sampleSize);
-    bool const everySizeDrawn = !sampleSize.empty() && sizes.size() >= 2 && !fromFile;
+    bool const fromFile = loadRuleTable(maths, m_sections, m_fileName, rules, ruleFile);
 
     // In file units, before any scaling.
     getTolerance(m_sections, m_tolerance);
@@ -664,31 +593,7 @@ bool ASTMProcessor::buildDocument(Document* target)
         for (Block& block : section.blocks)
             validateBlock(block, m_tolerance);
 
-    std::vector<PattDxfPiece> result;
-    std::vector<PattDxfPiece> group;
-    int lastIndex = -1;
-    int groupBase = -1; // the sample size's place in the group
-    bool allGraded = true;
-    // A group is graded on a copy, so that a group that cannot be graded is imported size
-    // by size as it was drawn; a group without its sample size cannot be graded.
-    auto flushGroup = [&]() {
-        std::vector<PattDxfPiece> sized = group;
-        PattDxfPiece base;
-        bool graded = groupBase >= 0;
-        if (graded) {
-            base = group[std::size_t(groupBase)];
-            graded = maths.setPointOffset(sized, sampleSize, rules, base);
-        }
-        if (graded) {
-            result.push_back(std::move(base));
-        } else {
-            std::move(group.begin(), group.end(), std::back_inserter(result));
-            allGraded = false;
-        }
-        group.clear();
-        groupBase = -1;
-    };
-
+    GradedPieces pieces(maths, rules, fromFile);
     for (Section& section : m_sections) {
         maths.scaleObjectsInSection(section, m_factor);
         for (Block const& block : section.blocks) {
@@ -700,52 +605,22 @@ bool ASTMProcessor::buildDocument(Document* target)
             piece.sizeName = size;
             if (!block.keptPoints.empty())
                 piece.internalPoints = block.keptPoints;
-
-            if (everySizeDrawn) {
-                int index = indexOf(sizes, piece.sizeName);
-                if (index < 0)
-                    QOR_THROW_ASSERTION(invalidOperationText());
-                if (index < lastIndex)
-                    flushGroup();
-                if (index == baseIndex)
-                    groupBase = int(group.size());
-                group.push_back(std::move(piece));
-                lastIndex = index;
-                continue;
-            }
-            if (fromFile) {
-                dealPointGrand(piece.boundary, piece.sewLines);
-                Polyline single;
-                single.vertices = piece.internalPoints;
-                std::vector<Polyline> singles(1, single);
-                setPointGrand(rules, singles, ImpExpNone);
-                piece.internalPoints = singles.front().vertices;
-            }
-            result.push_back(std::move(piece));
+            pieces.add(std::move(piece));
         }
     }
-    if (!group.empty())
-        flushGroup();
+    std::vector<PattDxfPiece> result = pieces.finish();
 
     if (result.empty()) {
         showImportWarning(tr("Could not import, because the file contains no valid piece."));
         return false;
     }
-    if (!allGraded) {
+    if (!pieces.allGraded()) {
         showImportWarning(tr("Some piece could not import grading."));
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     }
     maths.setPieceTemPoint(result);
 
-    GradingNest const previous = document->gradingNest();
-    document->setGradingNest(rules.gradingNest());
-    try {
-        maths.addPieces(*document, rules, std::move(result), m_codec, m_options->importSewingLine(), m_options->points(),
-                        m_factor);
-    } catch (...) {
-        document->setGradingNest(previous);
-        throw;
-    }
+    addGradedPieces(maths, *document, rules, std::move(result), m_codec, *m_options, m_factor);
     return true;
 }
 

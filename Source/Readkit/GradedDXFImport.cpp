@@ -1,0 +1,190 @@
+#include "GradedDXFImport.h"
+
+#include "Dialog/DXFOptionsWidget.h"
+#include "PattDXFMaths.h"
+
+#include <QorCore/AssertionError.h>
+#include <QorCore/QorApplication.h>
+#include <QorImpExp/RuleTable.h>
+#include <Shapebase/DocumentPat.h>
+
+#include <QTextCodec>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <utility>
+
+namespace QorSystem {
+namespace Import {
+
+namespace {
+
+// Centimetres per file unit: inch, centimetre, millimetre, 1/32 inch.
+const double kUnitFactors[] = {2.5396825396825, 1.0, 0.1, 0.07936507936507813};
+
+} // namespace
+
+void restoreGradedOptions(DXFOptionsWidget& options, char const* key)
+{
+    options.setSewingAndPointOption(true);
+    options.restoreOptions(QString::fromLatin1(key), 4);
+}
+
+double savedOptionsFactor(DXFOptionsWidget& options, char const* key, double& scale)
+{
+    options.saveOptions(QString::fromLatin1(key), 4);
+    int unit = int(options.unit());
+    QOR_CHECK_CONDITION(unsigned(options.unit()) < sizeof(kUnitFactors) / sizeof(kUnitFactors[0]));
+    // The panel answers 1.0 for a scale it cannot read; a scale that is no positive number
+    // never reaches the factor.
+    scale = options.scale();
+    if (!std::isfinite(scale) || !(scale > 0.0))
+        scale = 1.0;
+    return scale * kUnitFactors[unit];
+}
+
+QString compatDecoded(std::string const& text)
+{
+    QTextCodec* codec = QorApplication::instance()->codecForCompat();
+    return codec ? codec->toUnicode(text.c_str()) : QString::fromLatin1(text.c_str());
+}
+
+QorText pieceText(Text const& text)
+{
+    QorText result;
+    result.x = text.x;
+    result.y = text.y;
+    result.height = text.height;
+    result.rotation = text.rotation;
+    result.text = compatDecoded(text.value);
+    result.style = compatDecoded(text.style);
+    return result;
+}
+
+Polyline twoPointPolyline(Line const& line)
+{
+    Polyline polyline;
+    polyline.layer = 0;
+    polyline.number = line.number;
+    polyline.flags = -1;
+    polyline.vertices.push_back(line.start);
+    polyline.vertices.push_back(line.end);
+    return polyline;
+}
+
+Polyline closedIfFlagged(Polyline polyline)
+{
+    if (polyline.flags == 1 && !polyline.vertices.empty()
+        && !isSamePos(polyline.vertices.back(), polyline.vertices.front(), 1e-12))
+        polyline.vertices.push_back(polyline.vertices.front());
+    return polyline;
+}
+
+void fileInOrder(PattDXFMaths const& maths, std::map<int, Polyline>& lines, Polyline polyline)
+{
+    polyline.number = lines.empty() ? 0 : lines.rbegin()->first + 1;
+    maths.addToPolylineMap(lines, polyline);
+}
+
+int indexOf(std::vector<std::string> const& sizes, std::string const& name)
+{
+    auto found = std::find(sizes.begin(), sizes.end(), name);
+    return found == sizes.end() ? -1 : int(found - sizes.begin());
+}
+
+bool loadRuleTable(PattDXFMaths const& maths, std::list<Section>& sections, QString const& fileName,
+                   RuleTable& rules, std::string& ruleFile)
+{
+    bool fromFile = false;
+    maths.extractVariable("GRADE RULE TABLE", sections, ruleFile);
+    if (!ruleFile.empty())
+        fromFile = maths.readRuleTable(fileName, ruleFile, rules, 1.0);
+    if (!fromFile)
+        rules.initRuleTable(sections, 1.0, ImpExpDxf);
+    return fromFile;
+}
+
+GradedPieces::GradedPieces(PattDXFMaths& maths, RuleTable& rules, bool fromFile)
+    : m_maths(maths),
+      m_rules(rules),
+      m_fromFile(fromFile),
+      m_sampleSize(rules.baseSizeName()),
+      m_sizes(rules.getSizeList()),
+      m_baseIndex(indexOf(m_sizes, m_sampleSize)),
+      m_everySizeDrawn(!m_sampleSize.empty() && m_sizes.size() >= 2 && !fromFile),
+      m_lastIndex(-1),
+      m_groupBase(-1),
+      m_allGraded(true)
+{
+}
+
+void GradedPieces::add(PattDxfPiece piece)
+{
+    if (m_everySizeDrawn) {
+        int index = indexOf(m_sizes, piece.sizeName);
+        if (index < 0)
+            QOR_THROW_ASSERTION(invalidOperationText());
+        if (index < m_lastIndex)
+            completeGroup();
+        if (index == m_baseIndex)
+            m_groupBase = int(m_group.size());
+        m_group.push_back(std::move(piece));
+        m_lastIndex = index;
+        return;
+    }
+    if (m_fromFile) {
+        dealPointGrand(piece.boundary, piece.sewLines);
+        Polyline single;
+        single.vertices = piece.internalPoints;
+        std::vector<Polyline> singles(1, single);
+        setPointGrand(m_rules, singles, ImpExpNone);
+        piece.internalPoints = singles.front().vertices;
+    }
+    m_result.push_back(std::move(piece));
+}
+
+std::vector<PattDxfPiece> GradedPieces::finish()
+{
+    if (!m_group.empty())
+        completeGroup();
+    return std::move(m_result);
+}
+
+// A group is graded on a copy, so that a group that cannot be graded is imported size by
+// size as it was drawn; a group without its sample size cannot be graded.
+void GradedPieces::completeGroup()
+{
+    std::vector<PattDxfPiece> sized = m_group;
+    PattDxfPiece base;
+    bool graded = m_groupBase >= 0;
+    if (graded) {
+        base = m_group[std::size_t(m_groupBase)];
+        graded = m_maths.setPointOffset(sized, m_sampleSize, m_rules, base);
+    }
+    if (graded) {
+        m_result.push_back(std::move(base));
+    } else {
+        std::move(m_group.begin(), m_group.end(), std::back_inserter(m_result));
+        m_allGraded = false;
+    }
+    m_group.clear();
+    m_groupBase = -1;
+}
+
+void addGradedPieces(PattDXFMaths& maths, DocumentPat& document, RuleTable& rules, std::vector<PattDxfPiece> pieces,
+                     QTextCodec* codec, DXFOptionsWidget const& options, double factor)
+{
+    GradingNest const previous = document.gradingNest();
+    document.setGradingNest(rules.gradingNest());
+    try {
+        maths.addPieces(document, rules, std::move(pieces), codec, options.importSewingLine(), options.points(),
+                        factor);
+    } catch (...) {
+        document.setGradingNest(previous);
+        throw;
+    }
+}
+
+} // namespace Import
+} // namespace QorSystem

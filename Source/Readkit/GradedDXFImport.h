@@ -1,0 +1,90 @@
+#pragma once
+
+// What the graded DXF processors share: the options panel's state, the line helpers of
+// reading a block, the rule table and the grading of the pieces of every size.
+#include <QorImpExp/Block.h>
+#include <QorImpExp/DxfPieces.h>
+#include <QorImpExp/Section.h>
+#include <Shapebase/QorText.h>
+
+#include <QString>
+
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+class QTextCodec;
+
+namespace QorSystem {
+class DocumentPat;
+class RuleTable;
+namespace Import {
+
+class DXFOptionsWidget;
+class PattDXFMaths;
+
+// Shows the panel's sew line and point options and restores its state from `key`.
+void restoreGradedOptions(DXFOptionsWidget& options, char const* key);
+// Saves the panel's state under `key`; answers centimetres per file unit times the scale.
+// `scale` gets the panel's scale, 1.0 for one that is no positive number.
+double savedOptionsFactor(DXFOptionsWidget& options, char const* key, double& scale);
+
+// Decoded by the application's compatibility codec, Latin-1 without one.
+QString compatDecoded(std::string const& text);
+QorText pieceText(Text const& text);
+// A line as a polyline of its two ends, on layer 0 and flagged -1.
+Polyline twoPointPolyline(Line const& line);
+// A closed polyline ends on its first vertex.
+Polyline closedIfFlagged(Polyline polyline);
+// Files a polyline under the next number of its map. Keys count within the block, so that
+// the same line of every size of a piece has the same key; the order of the file is kept.
+void fileInOrder(PattDXFMaths const& maths, std::map<int, Polyline>& lines, Polyline polyline);
+// The place of `name` among the sizes, -1 when absent.
+int indexOf(std::vector<std::string> const& sizes, std::string const& name);
+
+// The rule table: the file the drawing's "GRADE RULE TABLE" names (`ruleFile`, empty
+// without one), else the drawing's own sizes. True when read from the file.
+bool loadRuleTable(PattDXFMaths const& maths, std::list<Section>& sections, QString const& fileName,
+                   RuleTable& rules, std::string& ruleFile);
+
+// The pieces of a drawing, size by size. When it draws every size (no rule file, a sample
+// size and two sizes or more), each run of rising sizes is one piece: graded on a copy from
+// its sample size, or imported size by size as drawn when it cannot be graded (no sample
+// size among them). With a rule file each piece is graded by its rules.
+class GradedPieces
+{
+public:
+    GradedPieces(PattDXFMaths& maths, RuleTable& rules, bool fromFile);
+
+    // Throws an assertion for a size the rule table does not list, when every size is drawn.
+    void add(PattDxfPiece piece);
+    // The pieces, once the last run is complete.
+    std::vector<PattDxfPiece> finish();
+    // Whether every run could be graded.
+    bool allGraded() const { return m_allGraded; }
+
+private:
+    void completeGroup();
+
+    PattDXFMaths& m_maths;
+    RuleTable& m_rules;
+    bool m_fromFile;
+    std::string m_sampleSize;
+    std::vector<std::string> m_sizes;
+    int m_baseIndex;
+    bool m_everySizeDrawn;
+    std::vector<PattDxfPiece> m_result;
+    std::vector<PattDxfPiece> m_group;
+    int m_lastIndex;
+    int m_groupBase; // the sample size's place in the group
+    bool m_allGraded;
+};
+
+// Builds the pieces into the document under the rules' grading nest; the document keeps
+// its own nest when building throws.
+void addGradedPieces(PattDXFMaths& maths, DocumentPat& document, RuleTable& rules, std::vector<PattDxfPiece> pieces,
+                     QTextCodec* codec, DXFOptionsWidget const& options, double factor);
+
+} // namespace Import
+} // namespace QorSystem
