@@ -18,8 +18,8 @@ import sys
 
 import ezdxf
 
-from graded_drawing import (Grading, first_point_grading, header_texts, new_drawing, read_rule_table, same,
-                            sample_size, write_rule_table)
+from graded_drawing import (Grading, draw_every_size, first_point_grading, header_texts, new_drawing,
+                            read_rule_table, same, sample_size, write_rule_table)
 
 SIZES = ["S", "M", "L"]
 BASE = "M"
@@ -122,15 +122,7 @@ def write_size_drawing(folder):
     doc = new_drawing(LAYERS)
     msp = doc.modelspace()
     header_texts(msp, ["STYLE NAME: SKIRT", "SAMPLE SIZE: " + BASE, "UNITS: ENGLISH"])
-    for i, piece in enumerate(PIECES):
-        for j, size in enumerate(SIZES):
-            name = "%s_%s" % (piece["name"], size)
-            block = doc.blocks.new(name)
-            shift = 30.0 * j
-            draw_piece(block, piece, size=size, shift=shift, rules=False)
-            block.add_line((shift, -2), (shift, -1), dxfattribs={"layer": "5"})
-            block.add_text("Size: " + size, dxfattribs={"layer": "1", "height": 0.3, "insert": (shift + 1, 0.5)})
-            msp.add_blockref(name, (0, 40 * i), dxfattribs={"layer": "1"})
+    draw_every_size(doc, PIECES, GRADING.sizes, draw_piece, "Size: ")
     doc.saveas(os.path.join(folder, "skirt-sizes.dxf"))
 
 
