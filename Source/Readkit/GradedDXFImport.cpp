@@ -11,38 +11,11 @@
 #include <QTextCodec>
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <utility>
 
 namespace QorSystem {
 namespace Import {
-
-namespace {
-
-// Centimetres per file unit: inch, centimetre, millimetre, 1/32 inch.
-const double kUnitFactors[] = {2.5396825396825, 1.0, 0.1, 0.07936507936507813};
-
-} // namespace
-
-void restoreGradedOptions(DXFOptionsWidget& options, char const* key)
-{
-    options.setSewingAndPointOption(true);
-    options.restoreOptions(QString::fromLatin1(key), 4);
-}
-
-double savedOptionsFactor(DXFOptionsWidget& options, char const* key, double& scale)
-{
-    options.saveOptions(QString::fromLatin1(key), 4);
-    int unit = int(options.unit());
-    QOR_CHECK_CONDITION(unsigned(options.unit()) < sizeof(kUnitFactors) / sizeof(kUnitFactors[0]));
-    // The panel answers 1.0 for a scale it cannot read; a scale that is no positive number
-    // never reaches the factor.
-    scale = options.scale();
-    if (!std::isfinite(scale) || !(scale > 0.0))
-        scale = 1.0;
-    return scale * kUnitFactors[unit];
-}
 
 QString compatDecoded(std::string const& text)
 {

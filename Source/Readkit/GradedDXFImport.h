@@ -1,7 +1,7 @@
 #pragma once
 
-// What the graded DXF processors share: the options panel's state, the line helpers of
-// reading a block, the rule table and the grading of the pieces of every size.
+// What the graded DXF processors share in reading blocks and building pieces: the line
+// helpers, the rule table and the grading of the pieces of every size.
 #include <QorImpExp/Block.h>
 #include <QorImpExp/DxfPieces.h>
 #include <QorImpExp/Section.h>
@@ -23,12 +23,6 @@ namespace Import {
 
 class DXFOptionsWidget;
 class PattDXFMaths;
-
-// Shows the panel's sew line and point options and restores its state from `key`.
-void restoreGradedOptions(DXFOptionsWidget& options, char const* key);
-// Saves the panel's state under `key`; answers centimetres per file unit times the scale.
-// `scale` gets the panel's scale, 1.0 for one that is no positive number.
-double savedOptionsFactor(DXFOptionsWidget& options, char const* key, double& scale);
 
 // Decoded by the application's compatibility codec, Latin-1 without one.
 QString compatDecoded(std::string const& text);

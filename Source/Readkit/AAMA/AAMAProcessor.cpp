@@ -4,9 +4,7 @@
 #include "GradedDXFImport.h"
 #include "PattDXFMaths.h"
 
-#include <QorCore/AssertionError.h>
 #include <QorCore/InfoBox.h>
-#include <QorCore/QorApplication.h>
 #include <QorGeo/GeoConstants.h>
 #include <QorImpExp/ImportWarning.h>
 #include <QorImpExp/RuleTable.h>
@@ -16,7 +14,6 @@
 #include <QCursor>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTextCodec>
 
 #include <algorithm>
 #include <cmath>
@@ -154,34 +151,16 @@ void sortBlocksByPieceName(std::list<Block>& blocks)
     blocks.swap(sorted);
 }
 
-AAMAProcessor::AAMAProcessor()
-    : m_options(new DXFOptionsWidget), m_keptPoints(nullptr), m_codec(nullptr), m_factor(1.0), m_scale(1.0)
-{
-    m_tolerance = kTolerance;
-    restoreGradedOptions(*m_options, kOptionsKey);
-}
+AAMAProcessor::AAMAProcessor() : GradedDXFProcessor(kOptionsKey, kTolerance), m_scale(1.0) {}
 
 AAMAProcessor::~AAMAProcessor() {}
 
-QWidget* AAMAProcessor::optionsPanel()
-{
-    return m_options.get();
-}
-
 bool AAMAProcessor::initProcessing(QIODevice&, QString const& fileName)
 {
-    m_factor = savedOptionsFactor(*m_options, kOptionsKey, m_scale);
-    m_codec = QorApplication::instance()->codecForCompat();
+    m_scale = takeOptions(fileName);
     // In file units, from the constructor's value: a second call gives the same tolerance.
     m_tolerance = kTolerance / m_factor;
-    m_fileName = fileName;
     return true;
-}
-
-void AAMAProcessor::onBeginBlock(ParseState const& state)
-{
-    AbstractDXFProcessor::onBeginBlock(state);
-    m_keptPoints = m_polylines && m_blocks && !m_blocks->empty() ? &m_blocks->back().keptPoints : nullptr;
 }
 
 void AAMAProcessor::onEndBlock(ParseState const& state)
@@ -202,8 +181,7 @@ void AAMAProcessor::onEndBlock(ParseState const& state)
                     takeNotch(line.end, point, point.notchAngle);
             }
     }
-    AbstractDXFProcessor::onEndBlock(state);
-    m_keptPoints = nullptr;
+    GradedDXFProcessor::onEndBlock(state);
 }
 
 void AAMAProcessor::onNewPoint(ParseState const& state)

@@ -1,18 +1,15 @@
 #pragma once
 
-#include <QorImpExp/AbstractDXFProcessor.h>
+#include "GradedDXFProcessor.h"
+
 #include <QorImpExp/Block.h>
 #include <QorImpExp/DxfPieces.h>
 
 #include <QCoreApplication>
 #include <QString>
 
-#include <boost/scoped_ptr.hpp>
-
 #include <list>
 #include <string>
-
-class QTextCodec;
 
 namespace QorSystem {
 namespace Import {
@@ -37,7 +34,7 @@ void sortBlocksByPieceName(std::list<Block>& blocks);
 // internal lines and points (8), drill holes (13), sew lines (14), annotation (15) and the
 // quality validation curves (84 to 87), with the grade rules of "# n" texts and of the
 // rule file the drawing names, or the grading of the sizes it draws.
-class AAMAProcessor : public AbstractDXFProcessor
+class AAMAProcessor : public GradedDXFProcessor
 {
 public:
     // The settings key of the panel's state.
@@ -46,7 +43,6 @@ public:
     AAMAProcessor();
     ~AAMAProcessor() override;
 
-    QWidget* optionsPanel() override;
     // Saves the panel, takes its unit and scale; always true.
     bool initProcessing(QIODevice& device, QString const& fileName) override;
     // Builds the pieces into the document. False for a foreign document or a file without
@@ -55,12 +51,8 @@ public:
 
     void onNewPoint(ParseState const& state) override;
     void onNewText(ParseState const& state) override;
-    void onBeginBlock(ParseState const& state) override;
     void onEndBlock(ParseState const& state) override;
 
-    DXFOptionsWidget* options() const { return m_options.get(); }
-    // File units to centimetres times the scale.
-    double factor() const { return m_factor; }
     double scale() const { return m_scale; }
 
     static QString tr(char const* text, char const* disambiguation = nullptr)
@@ -72,12 +64,7 @@ private:
     // The piece of one block, without its name and size.
     void readBlock(Block const& block, PattDxfPiece& piece) const;
 
-    boost::scoped_ptr<DXFOptionsWidget> m_options;
-    std::list<Point>* m_keptPoints; // the open block's kept points
-    QTextCodec* m_codec;
-    double m_factor;
     double m_scale;
-    QString m_fileName;
 };
 
 } // namespace Import

@@ -4,9 +4,7 @@
 #include "GradedDXFImport.h"
 #include "PattDXFMaths.h"
 
-#include <QorCore/AssertionError.h>
 #include <QorCore/InfoBox.h>
-#include <QorCore/QorApplication.h>
 #include <QorImpExp/ImportWarning.h>
 #include <QorImpExp/RuleTable.h>
 #include <Shapebase/DocumentPat.h>
@@ -365,26 +363,13 @@ bool dealLine(PattDxfPiece& piece, Block const& block)
     return !piece.boundary.empty();
 }
 
-ASTMProcessor::ASTMProcessor()
-    : m_options(new DXFOptionsWidget), m_codec(nullptr), m_keptPoints(nullptr), m_factor(1.0), m_inEntities(false)
-{
-    m_tolerance = kTolerance;
-    restoreGradedOptions(*m_options, kOptionsKey);
-}
+ASTMProcessor::ASTMProcessor() : GradedDXFProcessor(kOptionsKey, kTolerance), m_inEntities(false) {}
 
 ASTMProcessor::~ASTMProcessor() {}
 
-QWidget* ASTMProcessor::optionsPanel()
-{
-    return m_options.get();
-}
-
 bool ASTMProcessor::initProcessing(QIODevice&, QString const& fileName)
 {
-    double scale = 1.0;
-    m_factor = savedOptionsFactor(*m_options, kOptionsKey, scale);
-    m_codec = QorApplication::instance()->codecForCompat();
-    m_fileName = fileName;
+    takeOptions(fileName);
     return true;
 }
 
@@ -403,12 +388,6 @@ void ASTMProcessor::onEndSection(ParseState const& state)
 {
     AbstractDXFProcessor::onEndSection(state);
     m_inEntities = false;
-}
-
-void ASTMProcessor::onBeginBlock(ParseState const& state)
-{
-    AbstractDXFProcessor::onBeginBlock(state);
-    m_keptPoints = m_polylines && m_blocks && !m_blocks->empty() ? &m_blocks->back().keptPoints : nullptr;
 }
 
 void ASTMProcessor::onEndBlock(ParseState const& state)
@@ -439,8 +418,7 @@ void ASTMProcessor::onEndBlock(ParseState const& state)
                     takeNotch(line.end, point);
             }
     }
-    AbstractDXFProcessor::onEndBlock(state);
-    m_keptPoints = nullptr;
+    GradedDXFProcessor::onEndBlock(state);
 }
 
 void ASTMProcessor::onNewVertex(ParseState const& state)

@@ -1,19 +1,16 @@
 #pragma once
 
-#include <QorImpExp/AbstractDXFProcessor.h>
+#include "GradedDXFProcessor.h"
+
 #include <QorImpExp/Block.h>
 #include <QorImpExp/DxfPieces.h>
 
 #include <QCoreApplication>
 #include <QString>
 
-#include <boost/scoped_ptr.hpp>
-
 #include <list>
 #include <string>
 #include <vector>
-
-class QTextCodec;
 
 namespace QorSystem {
 namespace Import {
@@ -48,7 +45,7 @@ bool dealLine(PattDxfPiece& piece, Block const& block);
 // line (6), internal lines and points (8, 11), drill holes (13), sew lines (14) and the
 // quality validation curves (84 to 87); grade rules by "# n" texts and the rule file the
 // drawing names, or by the sizes it draws.
-class ASTMProcessor : public AbstractDXFProcessor
+class ASTMProcessor : public GradedDXFProcessor
 {
 public:
     // The settings key of the panel's state.
@@ -57,7 +54,6 @@ public:
     ASTMProcessor();
     ~ASTMProcessor() override;
 
-    QWidget* optionsPanel() override;
     // Saves the panel, takes its unit and scale; always true.
     bool initProcessing(QIODevice& device, QString const& fileName) override;
     // Builds the pieces into the document. False for a foreign document or a file without
@@ -68,14 +64,9 @@ public:
     void onNewVertex(ParseState const& state) override;
     void onNewPoint(ParseState const& state) override;
     void onNewText(ParseState const& state) override;
-    void onBeginBlock(ParseState const& state) override;
     void onEndBlock(ParseState const& state) override;
     void onBeginSection(ParseState const& state) override;
     void onEndSection(ParseState const& state) override;
-
-    DXFOptionsWidget* options() const { return m_options.get(); }
-    // File units to centimetres times the scale.
-    double factor() const { return m_factor; }
 
     static QString tr(char const* text, char const* disambiguation = nullptr)
     {
@@ -85,11 +76,6 @@ public:
 private:
     QString decoded(std::string const& text) const;
 
-    boost::scoped_ptr<DXFOptionsWidget> m_options;
-    QTextCodec* m_codec;
-    std::list<Point>* m_keptPoints; // the open block's kept points
-    double m_factor;
-    QString m_fileName;
     bool m_inEntities; // inside the ENTITIES section
 };
 

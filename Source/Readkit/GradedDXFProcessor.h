@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QorImpExp/AbstractDXFProcessor.h>
+#include <QorImpExp/Block.h>
+
+#include <QString>
+
+#include <boost/scoped_ptr.hpp>
+
+#include <list>
+
+class QTextCodec;
+
+namespace QorSystem {
+namespace Import {
+
+class DXFOptionsWidget;
+
+// What the processors of graded DXF files share: the options panel with its sew line and
+// point options (its state under a settings key), the unit and scale it gives, the codec
+// and the file's name of the import, and the kept points of the open block.
+class GradedDXFProcessor : public AbstractDXFProcessor
+{
+public:
+    ~GradedDXFProcessor() override;
+
+    QWidget* optionsPanel() override;
+    void onBeginBlock(ParseState const& state) override;
+    void onEndBlock(ParseState const& state) override;
+
+    DXFOptionsWidget* options() const { return m_options.get(); }
+    // File units to centimetres times the scale.
+    double factor() const { return m_factor; }
+
+protected:
+    // Restores the panel's state from `optionsKey`; `tolerance` of every position comparison.
+    GradedDXFProcessor(char const* optionsKey, double tolerance);
+
+    // Saves the panel's state and takes its unit and scale, the codec and the file's name.
+    // Answers the scale: the panel's, 1.0 for one that is no positive number.
+    double takeOptions(QString const& fileName);
+
+    boost::scoped_ptr<DXFOptionsWidget> m_options;
+    std::list<Point>* m_keptPoints; // the open block's kept points
+    QTextCodec* m_codec;
+    double m_factor;
+    QString m_fileName;
+
+private:
+    char const* m_optionsKey;
+};
+
+} // namespace Import
+} // namespace QorSystem
