@@ -1,6 +1,7 @@
 """What the scripts that write graded test drawings with ezdxf share: the grading of the
 sizes, the rule file, the drawing's header texts, and reading rule files and drawn sizes
 back."""
+import json
 import os
 
 import ezdxf
@@ -97,8 +98,16 @@ def sample_size(doc):
                 if e.dxftype() == "TEXT" and e.dxf.text.startswith("SAMPLE SIZE"))
 
 
-def first_point_grading(ring, reference, other, other_reference):
-    """The offset in centimetres of the first point of a size's outline from the base
-    size's, both laid over by the start of their grade reference lines."""
-    return [((other[0][0] - other_reference[0]) - (ring[0][0] - reference[0])) * INCH_IN_CM,
-            ((other[0][1] - other_reference[1]) - (ring[0][1] - reference[1])) * INCH_IN_CM]
+def first_point_grading(ring, reference, sized):
+    """Per size, the offset in centimetres of the first point of its outline from the base
+    size's, both laid over by the start of their grade reference lines. `sized` holds each
+    size's outline and reference line start, in size order."""
+    return [[((other[0][0] - other_reference[0]) - (ring[0][0] - reference[0])) * INCH_IN_CM,
+             ((other[0][1] - other_reference[1]) - (ring[0][1] - reference[1])) * INCH_IN_CM]
+            for other, other_reference in sized]
+
+
+def write_expected(folder, expected):
+    """What ezdxf read back, per drawing, as the folder's expected.json."""
+    with open(os.path.join(folder, "expected.json"), "w") as out:
+        json.dump(expected, out, indent=1)

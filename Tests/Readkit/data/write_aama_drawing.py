@@ -11,14 +11,13 @@ Writes, in inches:
 Layers: 1 boundary, 2 turn points, 3 curve points, 4 notches, 5 grade reference line,
 7 grain line, 8 internal lines, 13 drill holes, 15 annotation.
 """
-import json
 import os
 import sys
 
 import ezdxf
 
 from graded_drawing import (Grading, draw_every_size, first_point_grading, header_texts, new_drawing,
-                            read_rule_table, same, sample_size, write_rule_table)
+                            read_rule_table, same, sample_size, write_expected, write_rule_table)
 
 SIZES = ["S", "M", "L", "XL"]
 BASE = "M"
@@ -202,11 +201,7 @@ def expected_size_drawing(folder):
     pieces = []
     for name, drawn in groups.items():
         summary, ring, reference = drawn[base]
-        grading = []
-        for size in sizes:
-            _, other, other_reference = drawn[size]
-            grading.append(first_point_grading(ring, reference, other, other_reference))
-        summary["firstPointGrading"] = grading
+        summary["firstPointGrading"] = first_point_grading(ring, reference, [drawn[size][1:] for size in sizes])
         pieces.append(summary)
     return {"sizes": sizes, "baseSize": base, "pieces": pieces}
 
@@ -216,8 +211,7 @@ def main():
     write_rule_drawing(folder)
     write_size_drawing(folder)
     expected = {"shirt.dxf": expected_rule_drawing(folder), "shirt-sizes.dxf": expected_size_drawing(folder)}
-    with open(os.path.join(folder, "expected.json"), "w") as out:
-        json.dump(expected, out, indent=1)
+    write_expected(folder, expected)
 
 
 if __name__ == "__main__":

@@ -12,14 +12,13 @@ Writes, in inches ("UNITS: ENGLISH"):
 Layers: 1 boundary, 3 curve points, 4 and 81 notches, 5 grade reference line, 8 internal
 lines, 13 drill holes, 15 annotation, 84 quality validation curve of the boundary.
 """
-import json
 import os
 import sys
 
 import ezdxf
 
 from graded_drawing import (Grading, draw_every_size, first_point_grading, header_texts, new_drawing,
-                            read_rule_table, same, sample_size, write_rule_table)
+                            read_rule_table, same, sample_size, write_expected, write_rule_table)
 
 SIZES = ["S", "M", "L"]
 BASE = "M"
@@ -217,12 +216,8 @@ def expected_size_drawing(folder):
     for piece in order:
         drawn = groups[piece]
         name, summary, ring, reference = drawn[base]
-        grading = []
-        for size in sizes:
-            _, _, other, other_reference = drawn[size]
-            grading.append(first_point_grading(ring, reference, other, other_reference))
         summary["name"] = name  # a graded piece is named after its base-size block
-        summary["firstPointGrading"] = grading
+        summary["firstPointGrading"] = first_point_grading(ring, reference, [drawn[size][2:] for size in sizes])
         pieces.append(summary)
     return {"sizes": sizes, "baseSize": base, "pieces": pieces}
 
@@ -234,8 +229,7 @@ def main():
     expected = {"skirt.dxf": expected_rule_drawing(folder),
                 "skirt-entities.dxf": expected_entities_drawing(folder),
                 "skirt-sizes.dxf": expected_size_drawing(folder)}
-    with open(os.path.join(folder, "expected.json"), "w") as out:
-        json.dump(expected, out, indent=1)
+    write_expected(folder, expected)
 
 
 if __name__ == "__main__":
