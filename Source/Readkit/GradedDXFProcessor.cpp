@@ -49,6 +49,17 @@ double GradedDXFProcessor::takeOptions(QString const& fileName)
     return scale;
 }
 
+bool GradedDXFProcessor::keepPoint(Point point, int layer, bool drillHole)
+{
+    if (!m_keptPoints)
+        return false;
+    point.layer = layer;
+    if (drillHole)
+        point.type = Point::DrillHole;
+    m_keptPoints->push_back(point);
+    return true;
+}
+
 void GradedDXFProcessor::onBeginBlock(ParseState const& state)
 {
     AbstractDXFProcessor::onBeginBlock(state);

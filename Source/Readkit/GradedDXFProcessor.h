@@ -39,6 +39,9 @@ protected:
     // Saves the panel's state and takes its unit and scale, the codec and the file's name.
     // Answers the scale: the panel's, 1.0 for one that is no positive number.
     double takeOptions(QString const& fileName);
+    // Keeps a copy of the point, on `layer` and a drill hole if so asked, among the open
+    // block's kept points. False, keeping nothing, outside a block that keeps points.
+    bool keepPoint(Point point, int layer, bool drillHole);
 
     boost::scoped_ptr<DXFOptionsWidget> m_options;
     std::list<Point>* m_keptPoints; // the open block's kept points

@@ -220,14 +220,8 @@ void AAMAProcessor::onNewPoint(ParseState const& state)
     }
     case InternalLines:
     case DrillHoles:
-        if (m_keptPoints) {
-            Point kept = *point;
-            kept.layer = state.layer;
-            if (state.layer == DrillHoles)
-                kept.type = Point::DrillHole;
-            m_keptPoints->push_back(kept);
+        if (keepPoint(*point, state.layer, state.layer == DrillHoles))
             m_points->erase(point);
-        }
         return;
     default:
         m_points->erase(point);

@@ -466,14 +466,8 @@ void ASTMProcessor::onNewPoint(ParseState const& state)
     }
     case InternalLines:
     case DrillHoles:
-        if (m_keptPoints) {
-            Point kept = *point;
-            kept.layer = state.layer;
-            if (state.layer == DrillHoles)
-                kept.type = Point::DrillHole;
-            m_keptPoints->push_back(kept);
+        if (keepPoint(*point, state.layer, state.layer == DrillHoles))
             break;
-        }
         return;
     default:
         break;
