@@ -1,14 +1,12 @@
 // The checks as a user runs them: through the host, on drawn and imported pieces.
 #include "CheckTesting.h"
 
-#include <TestSupport/TestEnvironment.h>
+#include <TestSupport/HostRunner.h>
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,25 +14,12 @@
 using namespace QorSystem;
 
 namespace {
-struct HostRun
-{
-    int exitCode;
-    QString out;
-    QString err;
-};
+using Testing::HostRun;
 
 HostRun host(QTemporaryDir const& dir, QStringList const& arguments)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The import options saved by a run go to the test's own folder.
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(QOR_HOST_PATH),
-                  QStringList() << QStringLiteral("--plugins") << Testing::pluginDir() << arguments);
-    process.waitForFinished(60000);
-    return HostRun{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                   QString::fromUtf8(process.readAllStandardError())};
+    return Testing::runHost(arguments, dir.path());
 }
 
 QString writeFile(QTemporaryDir const& dir, QString const& name, QByteArray const& text)
