@@ -50,6 +50,7 @@ TEST(LineState, FindsLinesLyingAlongEachOtherFromASharedEnd)
         {"overlapping without a shared end", {0, 0, 10, 0}, {2, 0, 8, 0}, false},
         {"at an angle from a shared end", {0, 0, 10, 0}, {0, 0, 5, 5}, false},
         {"both 0.04 long", {0, 0, 0.04, 0}, {0, 0, 0.04, 0}, false},
+        {"the first 0.04 long", {0, 0, 0.04, 0}, {0, 0, 10, 0}, false},
         {"the second 0.04 long", {0, 0, 10, 0}, {0, 0, 0.04, 0}, false},
         {"both 0.041 long", {0, 0, 0.041, 0}, {0, 0, 0.041, 0}, true},
         {"ends within 6e-05 count as shared", {0, 0, 10, 0}, {0.00005, 0, 5, 0}, true},
