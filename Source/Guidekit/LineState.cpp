@@ -10,7 +10,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,66 @@ AssistantSegment segmentOf(LineObject const* line)
     double dx = std::fabs(v2.x() - v1.x());
     double slope = dx < kTiny ? kInfinity : std::fabs(v2.y() - v1.y()) / dx;
     return AssistantSegment{line->getV1(), line->getV2(), slope};
+}
+
+typedef std::pair<size_t, size_t> SegmentPair;
+typedef std::pair<long long, long long> Cell;
+
+// Ends are filed in cells wider than the points' equality tolerance (6e-05), so two equal
+// ends lie in the same or in neighbouring cells.
+const double kCellSize = 1e-4;
+// Cell indices stay well inside a long long whatever the coordinates.
+const double kLargestIndex = 1e15;
+
+long long cellIndex(double value)
+{
+    return static_cast<long long>(std::max(-kLargestIndex, std::min(kLargestIndex, std::floor(value / kCellSize))));
+}
+
+Cell cellOf(GeoPoint2D const& end)
+{
+    return Cell(cellIndex(end.x()), cellIndex(end.y()));
+}
+
+bool isFinite(GeoPoint2D const& end)
+{
+    return std::isfinite(end.x()) && std::isfinite(end.y());
+}
+
+// The pairs (i, j), i < j, of lines with an end each in neighbouring cells, in the order of
+// i, then j. Lines overlap only from an end they share, so no other pair can overlap and the
+// check need not compare every line with every other.
+std::vector<SegmentPair> linesWithNearEnds(std::vector<AssistantSegment> const& segments)
+{
+    std::map<Cell, std::vector<size_t>> cells;
+    for (size_t i = 0; i < segments.size(); ++i)
+        for (GeoPoint2D const* end : {segments[i].end1, segments[i].end2})
+            if (isFinite(*end))
+                cells[cellOf(*end)].push_back(i);
+
+    std::vector<SegmentPair> pairs;
+    std::vector<size_t> later;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        later.clear();
+        for (GeoPoint2D const* end : {segments[i].end1, segments[i].end2}) {
+            if (!isFinite(*end))
+                continue;
+            Cell const cell = cellOf(*end);
+            for (long long dx = -1; dx <= 1; ++dx)
+                for (long long dy = -1; dy <= 1; ++dy) {
+                    auto near = cells.find(Cell(cell.first + dx, cell.second + dy));
+                    if (near != cells.end())
+                        for (size_t j : near->second)
+                            if (j > i)
+                                later.push_back(j);
+                }
+        }
+        std::sort(later.begin(), later.end());
+        later.erase(std::unique(later.begin(), later.end()), later.end());
+        for (size_t j : later)
+            pairs.push_back(SegmentPair(i, j));
+    }
+    return pairs;
 }
 
 // One way two lines may share an end: the shared end of each and the other end of each.
@@ -82,15 +144,15 @@ bool CLineState::isValid(CDbGroupObject* piece) const
             if (!line->getCurve())
                 segments.push_back(segmentOf(line));
 
-    std::vector<std::pair<size_t, size_t>> overlaps;
-    for (size_t i = 0; i < segments.size(); ++i)
-        for (size_t j = i + 1; j < segments.size(); ++j)
-            if (isSegmentOverlap(&segments[i], &segments[j]))
-                overlaps.push_back(std::make_pair(i, j));
+    // In the order of the first line, then of the second.
+    std::vector<SegmentPair> overlaps;
+    for (SegmentPair const& pair : linesWithNearEnds(segments))
+        if (isSegmentOverlap(&segments[pair.first], &segments[pair.second]))
+            overlaps.push_back(pair);
 
     QorLocale const locale;
     QString report;
-    for (std::pair<size_t, size_t> const& overlap : overlaps) {
+    for (SegmentPair const& overlap : overlaps) {
         AssistantSegment const& first = segments[overlap.first];
         AssistantSegment const& second = segments[overlap.second];
         QString message = QCoreApplication::translate(

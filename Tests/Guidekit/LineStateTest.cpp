@@ -54,6 +54,10 @@ TEST(LineState, FindsLinesLyingAlongEachOtherFromASharedEnd)
         {"the second 0.04 long", {0, 0, 10, 0}, {0, 0, 0.04, 0}, false},
         {"both 0.041 long", {0, 0, 0.041, 0}, {0, 0, 0.041, 0}, true},
         {"ends within 6e-05 count as shared", {0, 0, 10, 0}, {0.00005, 0, 5, 0}, true},
+        {"ends within 6e-05 on both axes, either side of 0", {-0.00002, 0.00003, 10, 0.00003},
+         {0.00002, -0.00002, 5, 0}, true},
+        {"ends 6e-05 apart are not shared", {0, 0, 10, 0}, {0.00006, 0, 5, 0}, false},
+        {"far from the origin", {1e6, -1e6, 1e6 + 10, -1e6}, {1e6, -1e6, 1e6 + 5, -1e6}, true},
         {"the first with equal ends", {1, 1, 1, 1}, {1, 1, 5, 1}, false},
         {"the second with equal ends", {1, 1, 5, 1}, {1, 1, 1, 1}, false},
     };
