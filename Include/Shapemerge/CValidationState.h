@@ -12,8 +12,6 @@ class CValidationState
 {
 public:
     CValidationState() {}
-    CValidationState(CValidationState const& other) : m_report(other.m_report) {}
-    CValidationState& operator=(CValidationState const&) = delete;
     virtual ~CValidationState() {}
 
     // True when the piece passes; the piece itself is not changed.
