@@ -14,6 +14,7 @@
 #include <QorImpExp/Importer.h>
 #include <QorImpExp/ImporterFactory.h>
 #include <Shapebase/DocumentReport.h>
+#include <Shapemerge/AssistantFactory.h>
 #include <Shapeview/DocumentView.h>
 
 #include <QApplication>
@@ -58,6 +59,8 @@ HostSession::HostSession(QTextStream& out) : m_out(out), m_document(new Document
             [this](QStringList const& a) { return exportFile(a[0], a[1]); });
     addVerb(QStringLiteral("option"), 2, QStringLiteral("option KEY VALUE"),
             [this](QStringList const& a) { return setOption(a[0], a[1]); });
+    addVerb(QStringLiteral("checks"), 0, QStringLiteral("checks"), [this](QStringList const&) { return listChecks(); });
+    addVerb(QStringLiteral("check"), 1, QStringLiteral("check KEY"), [this](QStringList const& a) { return runCheck(a[0]); });
     addVerb(QStringLiteral("undo"), 0, QStringLiteral("undo"), [this](QStringList const&) { return undo(); });
     addVerb(QStringLiteral("redo"), 0, QStringLiteral("redo"), [this](QStringList const&) { return redo(); });
     addVerb(QStringLiteral("summary"), 0, QStringLiteral("summary"), [this](QStringList const&) { return summary(); });
@@ -99,6 +102,8 @@ bool HostSession::loadPlugins(QString const& folder)
             m_importerFactories.push_back(importers);
         else if (ExporterFactory* exporters = qobject_cast<ExporterFactory*>(factory))
             m_exporterFactories.push_back(exporters);
+        else if (AssistantFactory* assistants = qobject_cast<AssistantFactory*>(factory))
+            m_assistantFactories.push_back(assistants);
     }
     QorInit::instance()->runStage(RunStage2);
     return true;

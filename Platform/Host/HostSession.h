@@ -16,6 +16,7 @@ class QTextStream;
 
 namespace QorSystem {
 
+class AssistantFactory;
 class DocumentView;
 class ExporterFactory;
 class ImporterFactory;
@@ -65,12 +66,16 @@ private:
     // Opens the host's window on the document, after importing FORMAT FILE when given.
     bool openWindow(QStringList const& arguments);
     DocumentView& view();
+    // The pattern checks (HostCheck.cpp): their keys, and one check run on every piece.
+    bool listChecks();
+    bool runCheck(QString const& key);
 
     QTextStream& m_out;
     std::vector<boost::shared_ptr<PluginLibrary> > m_libraries;
     std::vector<ToolFactory*> m_toolFactories;
     std::vector<ImporterFactory*> m_importerFactories;
     std::vector<ExporterFactory*> m_exporterFactories;
+    std::vector<AssistantFactory*> m_assistantFactories;
     std::map<QString, Verb> m_verbs;
     DocumentPatPtr m_document;
     std::unique_ptr<DocumentView> m_view;

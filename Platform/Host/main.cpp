@@ -21,7 +21,7 @@ void usage()
 {
     std::cerr << "usage: qorhost [--plugins DIR] VERB [ARGS] [VERB [ARGS] ...]\n"
                  "verbs: tools, formats, import FORMAT FILE, export FORMAT FILE, option KEY VALUE, tool ID SCRIPT,\n"
-                 "       undo, redo, summary, dump, gui [FORMAT FILE]\n";
+                 "       checks, check KEY, undo, redo, summary, dump, gui [FORMAT FILE]\n";
 }
 
 bool wantsWindow(QStringList const& arguments)

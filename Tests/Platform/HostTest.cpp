@@ -1,10 +1,9 @@
+#include <TestSupport/HostRunner.h>
 #include <TestSupport/TestEnvironment.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,26 +13,13 @@
 using namespace QorSystem;
 
 namespace {
-struct HostRun
-{
-    int exitCode;
-    QString out;
-    QString err;
-};
+using Testing::HostRun;
 
 HostRun host(QStringList const& arguments)
 {
     // The host's saved options go to a folder of the test's own.
     static QTemporaryDir configDir;
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir.path());
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(QOR_HOST_PATH),
-                  QStringList() << QStringLiteral("--plugins") << Testing::pluginDir() << arguments);
-    process.waitForFinished(60000);
-    return HostRun{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-               QString::fromUtf8(process.readAllStandardError())};
+    return Testing::runHost(arguments, configDir.path());
 }
 
 QString writeScript(QTemporaryDir const& dir, char const* text)

@@ -1,0 +1,10 @@
+#include "AllState.h"
+
+namespace QorSystem {
+
+bool CAllState::isValid(CDbGroupObject*) const
+{
+    return true;
+}
+
+} // namespace QorSystem
