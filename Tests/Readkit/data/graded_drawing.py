@@ -44,9 +44,10 @@ def header_texts(msp, lines):
         msp.add_text(line, dxfattribs={"layer": "1", "height": 0.2, "insert": (0, -2 - 0.3 * i)})
 
 
-def draw_every_size(doc, pieces, sizes, draw_piece, size_label):
+def draw_every_size(doc, pieces, sizes, draw_piece, size_label, mark_reference=None):
     """Every piece in every size as its own block "NAME_SIZE", the sizes side by side, each
-    with its grade reference line and its size text (`size_label` and the size)."""
+    with its grade reference line (on layer 5, or as `mark_reference` makes it) and its size
+    text (`size_label` and the size)."""
     msp = doc.modelspace()
     for i, piece in enumerate(pieces):
         for j, size in enumerate(sizes):
@@ -54,7 +55,9 @@ def draw_every_size(doc, pieces, sizes, draw_piece, size_label):
             block = doc.blocks.new(name)
             shift = 30.0 * j
             draw_piece(block, piece, size=size, shift=shift, rules=False)
-            block.add_line((shift, -2), (shift, -1), dxfattribs={"layer": "5"})
+            reference = block.add_line((shift, -2), (shift, -1), dxfattribs={"layer": "5"})
+            if mark_reference:
+                mark_reference(reference)
             block.add_text(size_label + size, dxfattribs={"layer": "1", "height": 0.3, "insert": (shift + 1, 0.5)})
             msp.add_blockref(name, (0, 40 * i), dxfattribs={"layer": "1"})
 
