@@ -1,9 +1,9 @@
 #include "TIIP/TIIPProcessor.h"
 
-#include "AAMA/AAMAProcessor.h"
 #include "Dialog/DXFOptionsWidget.h"
 #include "GradedDXFImport.h"
 #include "PattDXFMaths.h"
+#include "TIIP/PointGrid.h"
 
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorApplication.h>
@@ -72,6 +72,34 @@ void takeNotch(Point& point, Point const& marker)
     point.type = Point::Notch;
 }
 
+void takeRule(Point& point, int rule)
+{
+    if (point.tag == rule)
+        point.flag = true;
+    else
+        point.tag = rule;
+}
+
+// Whether the text is a rule text: its first blank-separated word "#", then the rule (0 when
+// the second word is no number).
+bool isRuleText(QString const& text, int& rule)
+{
+    int const length = text.size();
+    if (length < 2 || text[0] != QLatin1Char('#') || !text[1].isSpace())
+        return false;
+    int start = 1;
+    while (start < length && text[start].isSpace())
+        ++start;
+    int end = start;
+    while (end < length && !text[end].isSpace())
+        ++end;
+    bool ok = false;
+    rule = text.mid(start, end - start).toInt(&ok, 10);
+    if (!ok)
+        rule = 0;
+    return true;
+}
+
 // Encoded by the application's compatibility codec, Latin-1 without one; up to a zero byte.
 std::string compatEncoded(QString const& text)
 {
@@ -131,7 +159,10 @@ std::string dealText(Block const& block, PattDxfPiece& piece)
     return size;
 }
 
-TIIPProcessor::TIIPProcessor() : GradedDXFProcessor(kOptionsKey, kTolerance), m_scale(1.0) {}
+TIIPProcessor::TIIPProcessor()
+    : GradedDXFProcessor(kOptionsKey, kTolerance), m_scale(1.0), m_places(new PointGrid(kTolerance))
+{
+}
 
 TIIPProcessor::~TIIPProcessor() {}
 
@@ -139,6 +170,34 @@ bool TIIPProcessor::initProcessing(QIODevice&, QString const& fileName)
 {
     m_scale = takeOptions(fileName);
     return true;
+}
+
+void TIIPProcessor::onBeginBlock(ParseState const& state)
+{
+    GradedDXFProcessor::onBeginBlock(state);
+    m_places->clear();
+}
+
+void TIIPProcessor::place(std::list<Point>* points)
+{
+    if (points && !points->empty())
+        m_places->add(&points->back());
+}
+
+bool TIIPProcessor::keepSinglePoint(Point const& point, int layer)
+{
+    if (!keepPoint(point, layer, false))
+        return false;
+    place(m_keptPoints);
+    return true;
+}
+
+void TIIPProcessor::onNewPoint(ParseState const& state)
+{
+    std::size_t const before = m_points ? m_points->size() : 0;
+    AbstractDXFProcessor::onNewPoint(state);
+    if (m_points && m_points->size() > before)
+        place(m_points);
 }
 
 void TIIPProcessor::onBeginPolyline(ParseState const& state)
@@ -164,13 +223,14 @@ void TIIPProcessor::onNewVertex(ParseState const& state)
             vertex.attr1 = state.curveValues[0];
             vertex.notchAngle = state.curveValues[1];
             vertex.attr3 = state.curveValues[2];
-        } else if (isSinglePointCode(codes[1]) && !keepPoint(vertex, vertex.layer, false)) {
+        } else if (isSinglePointCode(codes[1]) && !keepSinglePoint(vertex, vertex.layer)) {
             return; // outside a block
         }
     }
     if (!m_vertices->empty() && isSamePos(m_vertices->back(), vertex, kSameVertex))
         return;
     m_vertices->push_back(vertex);
+    place(m_vertices);
 }
 
 void TIIPProcessor::onNewLine(ParseState const& state)
@@ -179,58 +239,61 @@ void TIIPProcessor::onNewLine(ParseState const& state)
         return;
     short const code = codesOf(state)[0];
     if (isSinglePointCode(code)) {
-        if (!m_keptPoints)
+        if (!keepSinglePoint(singlePoint(state.x, state.y), 0))
             return;
-        m_keptPoints->push_back(singlePoint(state.x, state.y));
-        m_keptPoints->push_back(singlePoint(state.x2, state.y2));
+        keepSinglePoint(singlePoint(state.x2, state.y2), 0);
     }
     Point const start = singlePoint(state.x, state.y);
     if (isSamePos(start, singlePoint(state.x2, state.y2), kSameVertex)) {
         // No line: a point of the piece.
-        if (m_keptPoints)
-            m_keptPoints->push_back(start);
+        keepSinglePoint(start, 0);
         return;
     }
     AbstractDXFProcessor::onNewLine(state);
-    m_lines->back().layer = tiipLayer(code, state.layer);
+    Line& line = m_lines->back();
+    line.layer = tiipLayer(code, state.layer);
+    m_places->add(&line.start);
+    m_places->add(&line.end);
 }
 
 void TIIPProcessor::onNewText(ParseState const& state)
 {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    QStringList parts = QString::fromLatin1(state.text.c_str()).split(blanks);
-    if (parts.size() < 2 || parts[0] != QLatin1String("#")) {
+    int rule = 0;
+    if (!isRuleText(QString::fromLatin1(state.text.c_str()), rule)) {
         AbstractDXFProcessor::onNewText(state);
         return;
     }
-    bool ok = false;
-    int rule = parts[1].toInt(&ok, 10);
-    Point info;
-    info.tag = ok ? rule : 0;
-    info.x = state.x;
-    info.y = state.y;
-    GradingNestInfo(m_polylines, m_lines, m_keptPoints, m_points, info, m_tolerance, state.layer);
+    Point place;
+    place.x = state.x;
+    place.y = state.y;
+    // Every vertex, line end, point and single point of the block at the text's place.
+    for (Point* point : m_places->near(place))
+        takeRule(*point, rule);
 }
 
-// The POINTs of layers 3 and 4 mark the vertices and line ends they lie on; a marker that
-// marked something has done its work and leaves the block's points, so that only the
-// others become drill holes.
+// The POINTs of layers 3 and 4 mark the vertices and line ends they lie on, in their order; a
+// marker that marked something has done its work and leaves the block's points, so that only
+// the others become drill holes.
 void TIIPProcessor::onEndBlock(ParseState const& state)
 {
     if (m_points && m_polylines && !m_points->empty()) {
-        std::vector<bool> used(m_points->size(), false);
+        PointGrid markers(m_tolerance);
+        std::vector<std::list<Point>::iterator> byIndex;
+        for (auto point = m_points->begin(); point != m_points->end(); ++point) {
+            markers.add(&*point);
+            byIndex.push_back(point);
+        }
+        std::vector<bool> used(byIndex.size(), false);
         auto mark = [&](Point& target, bool onLine) {
-            std::size_t index = 0;
-            for (Point const& marker : *m_points) {
-                bool marks = marker.layer == NotchMarkers || (marker.layer == CurveMarkers && !onLine);
-                if (marks && isSamePos(target, marker, m_tolerance)) {
-                    if (marker.layer == NotchMarkers)
-                        takeNotch(target, marker);
-                    else
-                        target.type = Point::CurvePoint;
-                    used[index] = true;
-                }
-                ++index;
+            for (std::size_t index : markers.nearIndexes(target)) {
+                Point const& marker = *byIndex[index];
+                if (marker.layer == NotchMarkers)
+                    takeNotch(target, marker);
+                else if (marker.layer == CurveMarkers && !onLine)
+                    target.type = Point::CurvePoint;
+                else
+                    continue;
+                used[index] = true;
             }
         };
         for (Polyline& polyline : *m_polylines)
@@ -240,10 +303,11 @@ void TIIPProcessor::onEndBlock(ParseState const& state)
             mark(line.start, true);
             mark(line.end, true);
         }
-        std::size_t index = 0;
-        for (auto point = m_points->begin(); point != m_points->end(); ++index)
-            point = used[index] ? m_points->erase(point) : std::next(point);
+        for (std::size_t index = 0; index < byIndex.size(); ++index)
+            if (used[index])
+                m_points->erase(byIndex[index]);
     }
+    m_places->clear();
     GradedDXFProcessor::onEndBlock(state);
 }
 

@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <boost/scoped_ptr.hpp>
+
+#include <list>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,8 @@ std::string dealText(Block const& block, PattDxfPiece& piece);
 // also a single point of the piece (9 to 11). POINTs on layers 3 and 4 mark curve points and
 // notches, "# n" texts give grade rules; the rule file the drawing names, or the sizes it
 // draws, grade the pieces.
+class PointGrid;
+
 class TIIPProcessor : public GradedDXFProcessor
 {
 public:
@@ -47,9 +52,11 @@ public:
     bool buildDocument(Document* document) override;
 
     void onNewVertex(ParseState const& state) override;
+    void onNewPoint(ParseState const& state) override;
     void onNewText(ParseState const& state) override;
     void onNewLine(ParseState const& state) override;
     void onBeginPolyline(ParseState const& state) override;
+    void onBeginBlock(ParseState const& state) override;
     void onEndBlock(ParseState const& state) override;
 
     double scale() const { return m_scale; }
@@ -60,7 +67,13 @@ public:
     }
 
 private:
+    // Puts the last of the points where "# n" texts find it.
+    void place(std::list<Point>* points);
+    // Keeps a single point of the open block; false outside a block.
+    bool keepSinglePoint(Point const& point, int layer);
+
     double m_scale;
+    boost::scoped_ptr<PointGrid> m_places; // the open block's points by their place
 };
 
 } // namespace Import
