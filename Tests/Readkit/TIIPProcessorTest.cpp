@@ -227,6 +227,10 @@ TEST(TIIPProcessorCallbacks, RuleTexts)
 
     drawing.text(1, 10, 0, "# x");
     EXPECT_EQ(0, drawing.vertex(0, 1).tag) << "no number: rule 0";
+    drawing.text(1, 10, 0, "#\t 7 8");
+    EXPECT_EQ(7, drawing.vertex(0, 1).tag) << "any run of blanks";
+    drawing.text(1, 10, 0, "# ");
+    EXPECT_EQ(0, drawing.vertex(0, 1).tag) << "an empty second word: rule 0";
     for (char const* kept : {"#12", " # 12", "#"}) {
         drawing.text(1, 0, 0, kept);
         EXPECT_EQ(0, drawing.vertex(0, 0).tag) << kept;
