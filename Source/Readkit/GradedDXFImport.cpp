@@ -5,9 +5,12 @@
 
 #include <QorCore/AssertionError.h>
 #include <QorCore/QorApplication.h>
+#include <QorImpExp/ImportWarning.h>
 #include <QorImpExp/RuleTable.h>
 #include <Shapebase/DocumentPat.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QTextCodec>
 
 #include <algorithm>
@@ -242,6 +245,24 @@ void GradedPieces::completeGroup()
     }
     m_group.clear();
     m_groupBase = -1;
+}
+
+bool GradedPieces::build(DocumentPat& document, QTextCodec* codec, DXFOptionsWidget const& options, double factor,
+                         bool templatePoints, QString const& noValidPiece, QString const& notGraded)
+{
+    std::vector<PattDxfPiece> result = finish();
+    if (result.empty()) {
+        showImportWarning(noValidPiece);
+        return false;
+    }
+    if (!m_allGraded) {
+        showImportWarning(notGraded);
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    if (templatePoints)
+        m_maths.setPieceTemPoint(result);
+    addGradedPieces(m_maths, document, m_rules, std::move(result), codec, options, factor);
+    return true;
 }
 
 void addGradedPieces(PattDXFMaths& maths, DocumentPat& document, RuleTable& rules, std::vector<PattDxfPiece> pieces,

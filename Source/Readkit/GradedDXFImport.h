@@ -65,6 +65,11 @@ public:
     std::vector<PattDxfPiece> finish();
     // Whether every run could be graded.
     bool allGraded() const { return m_allGraded; }
+    // Builds the pieces, once the last run is complete, into the document (their template
+    // points first when asked): false, after the warning `noValidPiece`, without any; the
+    // warning `notGraded` once when some run could not be graded.
+    bool build(DocumentPat& document, QTextCodec* codec, DXFOptionsWidget const& options, double factor,
+               bool templatePoints, QString const& noValidPiece, QString const& notGraded);
 
 private:
     void completeGroup();

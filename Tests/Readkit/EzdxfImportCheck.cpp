@@ -91,8 +91,9 @@ void checkEzdxfImport(QString const& format, QString const& script, char const* 
             // The grading of the outline's first point, per size.
             PiecePatPtr imported = pieceNamed(document, name);
             ASSERT_TRUE(imported);
-            if (piece.contains(QLatin1String("singlePoints")))
+            if (piece.contains(QLatin1String("singlePoints"))) {
                 EXPECT_EQ(piece.value(QLatin1String("singlePoints")).toInt(), imported->group()->internalPoints().size());
+            }
             CDbPointQOR const* first = imported->group()->getFirstGabarit()->points().front();
             QJsonArray grading = piece.value(QStringLiteral("firstPointGrading")).toArray();
             for (int size = 0; size < grading.size(); ++size) {

@@ -18,10 +18,8 @@ and notches, other POINTs are drill holes.
 import os
 import sys
 
-import ezdxf
-
-from graded_drawing import (Grading, draw_every_size, first_point_grading, header_texts, new_drawing,
-                            read_rule_table, same, sample_size, write_expected, write_rule_table)
+from graded_drawing import (Grading, add_rule_texts, draw_every_size, expected_rule_drawing, expected_size_drawing,
+                            header_texts, new_drawing, outline, same, write_expected, write_rule_table)
 
 SIZES = ["S", "M", "L", "XL"]
 BASE = "M"
@@ -111,13 +109,7 @@ def draw_piece(block, piece, size=None, shift=0.0, rules=True):
         block.add_text(text, dxfattribs={"layer": "5", "height": 0.3, "insert": at(1, 3)})
     block.add_text("A: B: C", dxfattribs={"layer": "3", "height": 0.3, "insert": at(1, 4)})  # dropped
     if rules:
-        seen = set()
-        for chain in piece["boundary"]:
-            for x, y, _ in chain:
-                rule = piece["rules"].get((x, y))
-                if rule and (x, y) not in seen:
-                    seen.add((x, y))
-                    block.add_text("# %d" % rule, dxfattribs={"layer": "1", "height": 0.1, "insert": at(x, y)})
+        add_rule_texts(block, piece, at)
 
 
 def new_tiip_drawing():
@@ -175,27 +167,6 @@ def kind_of(entity):
         return TABLE.get(codes[0], "internal")
     return {"1": "boundary", "8": "internal", "84": "curve", "100": "ignored", "5": "reference"}.get(
         entity.dxf.layer, "internal")
-
-
-def outline(chains):
-    """The outline's vertices once, chaining polylines end to end; each vertex (x, y, codes)."""
-    chains = [list(c) for c in chains]
-    ring = chains.pop(0)
-    while chains:
-        for chain in chains:
-            if same(ring[-1], chain[0]):
-                ring += chain[1:]
-            elif same(ring[-1], chain[-1]):
-                ring += list(reversed(chain))[1:]
-            else:
-                continue
-            chains.remove(chain)
-            break
-        else:
-            raise ValueError("the outline does not close")
-    if len(ring) > 1 and same(ring[0], ring[-1]):
-        ring.pop()
-    return ring
 
 
 def read_block(block):
@@ -266,45 +237,13 @@ def read_block(block):
     return summary, [v[:2] for v in ring], info, rules, reference
 
 
-def expected_rule_drawing(folder):
-    doc = ezdxf.readfile(os.path.join(folder, "vest.dxf"))
-    sizes, base, deltas = read_rule_table(os.path.join(folder, "vest.rul"))
-    pieces = []
-    for block in doc.blocks:
-        if block.block_record.is_any_layout:
-            continue
-        summary, ring, _, rules, _ = read_block(block)
-        rule = rules.get((round(ring[0][0], 6), round(ring[0][1], 6)))
-        summary["firstPointGrading"] = deltas[rule] if rule else [[0, 0]] * len(sizes)
-        pieces.append(summary)
-    return {"sizes": sizes, "baseSize": base, "pieces": pieces}
-
-
-def expected_size_drawing(folder):
-    doc = ezdxf.readfile(os.path.join(folder, "vest-sizes.dxf"))
-    base = sample_size(doc)
-    sizes, groups = [], {}
-    for block in doc.blocks:
-        if block.block_record.is_any_layout:
-            continue
-        summary, ring, info, _, reference = read_block(block)
-        size = info["SIZE"]
-        if size not in sizes:
-            sizes.append(size)
-        groups.setdefault(summary["name"], {})[size] = (summary, ring, reference[0])
-    pieces = []
-    for name, drawn in groups.items():
-        summary, ring, reference = drawn[base]
-        summary["firstPointGrading"] = first_point_grading(ring, reference, [drawn[size][1:] for size in sizes])
-        pieces.append(summary)
-    return {"sizes": sizes, "baseSize": base, "pieces": pieces}
-
-
 def main():
     folder = sys.argv[1]
     write_rule_drawing(folder)
     write_size_drawing(folder)
-    expected = {"vest.dxf": expected_rule_drawing(folder), "vest-sizes.dxf": expected_size_drawing(folder)}
+    expected = {"vest.dxf": expected_rule_drawing(os.path.join(folder, "vest.dxf"),
+                                                  os.path.join(folder, "vest.rul"), read_block),
+                "vest-sizes.dxf": expected_size_drawing(os.path.join(folder, "vest-sizes.dxf"), read_block)}
     write_expected(folder, expected)
 
 
