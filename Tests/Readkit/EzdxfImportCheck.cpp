@@ -94,6 +94,9 @@ void checkEzdxfImport(QString const& format, QString const& script, char const* 
             if (piece.contains(QLatin1String("singlePoints"))) {
                 EXPECT_EQ(piece.value(QLatin1String("singlePoints")).toInt(), imported->group()->internalPoints().size());
             }
+            if (piece.contains(QLatin1String("mirrorLine"))) {
+                EXPECT_EQ(piece.value(QLatin1String("mirrorLine")).toBool(), imported->group()->hasMirrorLine());
+            }
             CDbPointQOR const* first = imported->group()->getFirstGabarit()->points().front();
             QJsonArray grading = piece.value(QStringLiteral("firstPointGrading")).toArray();
             for (int size = 0; size < grading.size(); ++size) {

@@ -6,12 +6,12 @@ Writes, in inches:
   vest.dxf + vest.rul   two pieces graded by "# n" rule texts and the rule file;
   vest-sizes.dxf        the same pieces drawn once per size, each size its own block;
   expected.json         per drawing: sizes, base size and, per piece, the counts, the single
-                        points and the grading (cm) of the first boundary point, as read
-                        back by ezdxf.
+                        points, the mirror line and the grading (cm) of the first boundary
+                        point, as read back by ezdxf.
 Each polyline, vertex and line carries its TIIP code as its first XDATA string (APPID
 "TIIP"): 1 boundary ("1,2" a curve vertex, "1,9" a vertex that is also a single point),
-2 sew line, 3 grain line, 5 internal line, 7 grade reference line, 9 an internal line whose
-ends are single points. Entities without a code keep their DXF layer: 8 internal lines,
+2 sew line, 3 grain line, 4 mirror line, 5 internal line, 7 grade reference line, 9 an
+internal line whose ends are single points. Entities without a code keep their DXF layer: 8 internal lines,
 84 the finer curve of a boundary polyline, 100 ignored; POINTs on 3 and 4 mark curve points
 and notches, other POINTs are drill holes.
 """
@@ -43,7 +43,7 @@ PIECES = [
      "curve": (1, [(6.5, 18.6), (4.5, 18.8), (2.5, 18.6)]),
      "rules": {(0, 0): 1, (9, 0): 2, (9, 18): 3, (0, 18): 4},
      "internal": [], "uncoded_internal": [], "single_lines": [],
-     "holes": [(4.5, 9), (2, 2)], "grain": ((7, 9), (2, 9)), "sew": [],
+     "holes": [(4.5, 9), (2, 2)], "grain": ((7, 9), (2, 9)), "sew": [], "mirror": ((0, 0), (0, 18)),
      "comments": [], "other_texts": []},
 ]
 
@@ -97,6 +97,8 @@ def draw_piece(block, piece, size=None, shift=0.0, rules=True):
     for x, y in piece["holes"]:
         block.add_point(at(x, y), dxfattribs={"layer": "13"})
     coded(block.add_line(at(*piece["grain"][0]), at(*piece["grain"][1]), dxfattribs={"layer": "0"}), "3")
+    if piece.get("mirror"):
+        coded(block.add_line(at(*piece["mirror"][0]), at(*piece["mirror"][1]), dxfattribs={"layer": "0"}), "4")
     if piece["sew"]:
         sew = coded(block.add_polyline2d([at(x, y) for x, y in piece["sew"]], dxfattribs={"layer": "0"}), "2")
         for vertex in sew.vertices:
@@ -165,13 +167,13 @@ def kind_of(entity):
     codes = codes_of(entity)
     if codes and codes[0] >= 1:
         return TABLE.get(codes[0], "internal")
-    return {"1": "boundary", "8": "internal", "84": "curve", "100": "ignored", "5": "reference"}.get(
+    return {"1": "boundary", "8": "internal", "84": "curve", "100": "ignored", "5": "reference", "6": "mirror"}.get(
         entity.dxf.layer, "internal")
 
 
 def read_block(block):
     chains, curves, points, line_ends, texts = [], [], [], [], []
-    internal, singles, grains, reference = 0, 0, [], []
+    internal, singles, grains, reference, mirrors = 0, 0, [], [], 0
     for entity in block:
         kind = entity.dxftype()
         if kind == "POLYLINE":
@@ -198,6 +200,8 @@ def read_block(block):
                 grains.append((start, end))
             elif what == "reference":
                 reference.append(start)
+            elif what == "mirror":
+                mirrors += 1
         elif kind == "POINT":
             points.append((entity.dxf.layer, (entity.dxf.location[0], entity.dxf.location[1])))
         elif kind == "TEXT":
@@ -232,7 +236,7 @@ def read_block(block):
     summary = {"name": info["PIECE"], "points": len(ring), "turnPoints": len(ring) - sum(curve),
                "curvePoints": sum(curve), "notches": sum(notch), "drillHoles": holes,
                "internalLines": internal, "texts": piece_texts,
-               "singlePoints": singles}
+               "singlePoints": singles, "mirrorLine": mirrors > 0}
     rules = {key(pos): int(t[2:]) for l, t, pos in texts if t.startswith("# ")}
     return summary, [v[:2] for v in ring], info, rules, reference
 
