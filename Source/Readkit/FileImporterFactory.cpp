@@ -2,6 +2,7 @@
 
 #include "AAMA/AAMAProcessor.h"
 #include "ASTM/ASTMProcessor.h"
+#include "TIIP/TIIPProcessor.h"
 
 #include <QorImpExp/DXFImporter.h>
 
@@ -45,7 +46,7 @@ FormatEntry const kFormats[] = {
     {"DXF-ASTM", QT_TRANSLATE_NOOP("QorSystem::DXFImporter", "DXF-ASTM (*.dxf)"), "QorSystem::DXFImporter", "dxf_astm",
      51, true, &createDXFImporter<Import::ASTMProcessor>},
     {"DXF-TIIP", QT_TRANSLATE_NOOP("QorSystem::DXFImporter", "DXF-TIIP (*.dxf)"), "QorSystem::DXFImporter", "dxf_tiip",
-     52, true, nullptr},
+     52, true, &createDXFImporter<Import::TIIPProcessor>},
     {"DXF-Basic", QT_TRANSLATE_NOOP("QorSystem::DXFImporter", "DXF-Basic (*.dxf)"), "QorSystem::DXFImporter",
      "dxf_basic", 53, true, nullptr},
     {"Measurement Charts",

@@ -5,17 +5,46 @@
 
 #include <QorCore/AssertionError.h>
 #include <QorCore/QorApplication.h>
+#include <QorImpExp/ImportWarning.h>
 #include <QorImpExp/RuleTable.h>
 #include <Shapebase/DocumentPat.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QTextCodec>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
 namespace QorSystem {
 namespace Import {
+
+namespace {
+
+enum Layer {
+    Boundary = 1,
+    GradeReference = 5,
+    MirrorLine = 6,
+    GrainLine = 7,
+    InternalLines = 8,
+    SewLines = 14,
+    BoundaryCurve = 84,
+    InternalCurve = 85,
+    CutOutCurve = 86,
+    SewCurve = 87,
+    Ignored = 100
+};
+
+double grainAngle(Line const& line, GrainDirection grain)
+{
+    Point const& from = grain == GrainDirection::FromStart ? line.start : line.end;
+    Point const& to = grain == GrainDirection::FromStart ? line.end : line.start;
+    return std::atan2(to.y - from.y, to.x - from.x);
+}
+
+} // namespace
 
 QString compatDecoded(std::string const& text)
 {
@@ -58,6 +87,79 @@ void fileInOrder(PattDXFMaths const& maths, std::map<int, Polyline>& lines, Poly
 {
     polyline.number = lines.empty() ? 0 : lines.rbegin()->first + 1;
     maths.addToPolylineMap(lines, polyline);
+}
+
+void readLayers(Block const& block, PattDxfPiece& piece, GrainDirection grain)
+{
+    PattDXFMaths maths(ImpExpDxf);
+    for (Line const& line : block.lines) {
+        switch (line.layer) {
+        case Boundary:
+            fileInOrder(maths, piece.boundary, twoPointPolyline(line));
+            break;
+        case GradeReference:
+            piece.gradeReferenceLine = line;
+            break;
+        case MirrorLine:
+            piece.mirrorLine = line;
+            break;
+        case GrainLine:
+            if (std::fabs(piece.grainAngle) <= 1e-12)
+                piece.grainAngle = grainAngle(line, grain);
+            else
+                fileInOrder(maths, piece.internalLines, twoPointPolyline(line));
+            break;
+        case SewLines:
+            fileInOrder(maths, piece.sewLines, twoPointPolyline(line));
+            break;
+        case BoundaryCurve:
+        case InternalCurve:
+        case CutOutCurve:
+        case SewCurve:
+        case Ignored:
+            break;
+        default:
+            fileInOrder(maths, piece.internalLines, twoPointPolyline(line));
+            break;
+        }
+    }
+    for (Polyline const& polyline : block.polylines) {
+        switch (polyline.layer) {
+        case Boundary:
+            fileInOrder(maths, piece.boundary, polyline);
+            break;
+        case GradeReference:
+        case GrainLine:
+        case Ignored:
+            break;
+        case InternalLines:
+            if (!maths.isOverLine(polyline, piece.boundary))
+                fileInOrder(maths, piece.internalLines, closedIfFlagged(polyline));
+            break;
+        case SewLines:
+            fileInOrder(maths, piece.sewLines, closedIfFlagged(polyline));
+            break;
+        case BoundaryCurve: {
+            Polyline curve = polyline;
+            maths.optimizeCurve(curve, piece.boundary);
+            break;
+        }
+        case InternalCurve:
+        case CutOutCurve: {
+            Polyline curve = closedIfFlagged(polyline);
+            maths.optimizeCurve(curve, piece.internalLines);
+            break;
+        }
+        case SewCurve: {
+            Polyline curve = closedIfFlagged(polyline);
+            maths.optimizeCurve(curve, piece.sewLines);
+            break;
+        }
+        default: // the mirror line's layer and any other
+            fileInOrder(maths, piece.internalLines, closedIfFlagged(polyline));
+            break;
+        }
+    }
 }
 
 int indexOf(std::vector<std::string> const& sizes, std::string const& name)
@@ -143,6 +245,24 @@ void GradedPieces::completeGroup()
     }
     m_group.clear();
     m_groupBase = -1;
+}
+
+bool GradedPieces::build(DocumentPat& document, QTextCodec* codec, DXFOptionsWidget const& options, double factor,
+                         bool templatePoints, QString const& noValidPiece, QString const& notGraded)
+{
+    std::vector<PattDxfPiece> result = finish();
+    if (result.empty()) {
+        showImportWarning(noValidPiece);
+        return false;
+    }
+    if (!m_allGraded) {
+        showImportWarning(notGraded);
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    if (templatePoints)
+        m_maths.setPieceTemPoint(result);
+    addGradedPieces(m_maths, document, m_rules, std::move(result), codec, options, factor);
+    return true;
 }
 
 void addGradedPieces(PattDXFMaths& maths, DocumentPat& document, RuleTable& rules, std::vector<PattDxfPiece> pieces,

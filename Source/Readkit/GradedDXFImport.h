@@ -34,6 +34,14 @@ Polyline closedIfFlagged(Polyline polyline);
 // Files a polyline under the next number of its map. Keys count within the block, so that
 // the same line of every size of a piece has the same key; the order of the file is kept.
 void fileInOrder(PattDXFMaths const& maths, std::map<int, Polyline>& lines, Polyline polyline);
+// Which way a grain line points: from its start to its end, or back from its end.
+enum class GrainDirection { FromStart, FromEnd };
+// Files the block's lines and polylines in the piece by the internal layers of the graded
+// dialects: boundary (1), grade reference line (5), mirror line (6), grain line (7), internal
+// lines (8 unless over the boundary, and any other layer), sew lines (14), the quality
+// validation curves (84 to 87) that refine what was filed before them, and nothing of 100.
+// The first grain line with an angle gives the piece's grain angle; later ones are internal.
+void readLayers(Block const& block, PattDxfPiece& piece, GrainDirection grain);
 // The place of `name` among the sizes, -1 when absent.
 int indexOf(std::vector<std::string> const& sizes, std::string const& name);
 
@@ -57,6 +65,11 @@ public:
     std::vector<PattDxfPiece> finish();
     // Whether every run could be graded.
     bool allGraded() const { return m_allGraded; }
+    // Builds the pieces, once the last run is complete, into the document (their template
+    // points first when asked): false, after the warning `noValidPiece`, without any; the
+    // warning `notGraded` once when some run could not be graded.
+    bool build(DocumentPat& document, QTextCodec* codec, DXFOptionsWidget const& options, double factor,
+               bool templatePoints, QString const& noValidPiece, QString const& notGraded);
 
 private:
     void completeGroup();

@@ -315,11 +315,7 @@ TEST(AAMABuild, RuleFileGradesByRuleNumber)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QFile rules(folder.filePath(QStringLiteral("coat.rul")));
-    ASSERT_TRUE(rules.open(QIODevice::WriteOnly));
-    rules.write("VERSION 1\nUNITS: METRIC\nGRADE RULE TABLE: coat\nSAMPLE SIZE: 38\nNUMBER OF SIZES: 3\n"
-                "SIZE LIST: 36 38 40\nRULE: DELTA 1\n-10,0 0,0 10,0\nRULE: DELTA 2\n-10,-20 0,0 10,20\nEND\n");
-    rules.close();
+    ASSERT_TRUE(writeCoatRules(folder.filePath(QStringLiteral("coat.rul"))));
     setAAMAOptions();
     AAMADrawing drawing;
     drawing.block("FRONT").rectangle(0, 0, 10, 20).text(1, 10, 0, "# 1").text(1, 10, 20, "#2").endBlock();

@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -116,6 +117,17 @@ inline bool importAAMA(QByteArray const& drawing, DocumentPat& document, QString
 {
     return importDXF(boost::shared_ptr<Import::AbstractDXFProcessor>(new Import::AAMAProcessor), drawing, document,
                      fileName, error);
+}
+
+// A metric rule file "coat" of the sizes 36, 38 (the sample size) and 40: rule 1 moves 10 mm
+// along x per size, rule 2 10 mm along x and 20 along y.
+inline bool writeCoatRules(QString const& path)
+{
+    QFile rules(path);
+    return rules.open(QIODevice::WriteOnly)
+        && rules.write("VERSION 1\nUNITS: METRIC\nGRADE RULE TABLE: coat\nSAMPLE SIZE: 38\nNUMBER OF SIZES: 3\n"
+                       "SIZE LIST: 36 38 40\nRULE: DELTA 1\n-10,0 0,0 10,0\nRULE: DELTA 2\n-10,-20 0,0 10,20\nEND\n")
+               > 0;
 }
 
 inline QJsonObject summary(DocumentPat const& document)

@@ -1,7 +1,9 @@
 // Reading speed and memory of the DXF reader, and of the whole DXF-AAMA import, over a
 // generated AAMA-style drawing of about 8 MB: 40 pieces in 12 sizes, each size a block with
-// a 400-point outline.
+// a 400-point outline; and of the whole DXF-TIIP import of the same pieces, each vertex with
+// its code text and a "# n" rule text.
 #include "AAMA/AAMAProcessor.h"
+#include "TIIP/TIIPProcessor.h"
 
 #include <QorCore/MessageBoxCloser.h>
 #include <QorImpExp/AbstractDXFProcessor.h>
@@ -42,8 +44,21 @@ void number(QFile& file, int code, double value)
     group(file, code, QByteArray::number(value, 'f', 4));
 }
 
-void writeDrawing(QString const& path)
+enum class Dialect { AAMA, TIIP };
+
+// The code text of the entity just begun, in a TIIP drawing.
+void code(QFile& file, Dialect dialect, QByteArray const& text)
 {
+    if (dialect == Dialect::TIIP) {
+        group(file, 1001, "TIIP");
+        group(file, 1000, text);
+    }
+}
+
+void writeDrawing(QString const& path, Dialect dialect)
+{
+    bool const tiip = dialect == Dialect::TIIP;
+    QByteArray const layer = tiip ? "0" : "1";
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     group(file, 0, "SECTION");
@@ -60,24 +75,34 @@ void writeDrawing(QString const& path)
             group(file, 8, "1");
             group(file, 1, "SIZE: " + QByteArray::number(34 + 2 * size));
             group(file, 0, "POLYLINE");
-            group(file, 8, "1");
+            group(file, 8, layer);
             group(file, 66, "1");
             group(file, 70, "1");
+            code(file, dialect, "1");
             double radius = 20.0 + piece + 0.5 * size;
             for (int i = 0; i < kPoints; ++i) {
                 double angle = 2.0 * M_PI * i / kPoints;
                 group(file, 0, "VERTEX");
-                group(file, 8, "1");
+                group(file, 8, layer);
                 number(file, 10, radius * std::cos(angle));
                 number(file, 20, radius * std::sin(angle));
+                code(file, dialect, i % 40 == 0 ? "1" : "1,2");
             }
             group(file, 0, "SEQEND");
             for (int i = 0; i < kPoints; i += 40) {
                 double angle = 2.0 * M_PI * i / kPoints;
                 group(file, 0, "POINT");
-                group(file, 8, "2");
+                group(file, 8, tiip ? "4" : "2");
                 number(file, 10, radius * std::cos(angle));
                 number(file, 20, radius * std::sin(angle));
+            }
+            for (int i = 0; tiip && i < kPoints; ++i) {
+                double angle = 2.0 * M_PI * i / kPoints;
+                group(file, 0, "TEXT");
+                group(file, 8, "1");
+                number(file, 10, radius * std::cos(angle));
+                number(file, 20, radius * std::sin(angle));
+                group(file, 1, "# " + QByteArray::number(i + 1));
             }
             group(file, 0, "ENDBLK");
         }
@@ -101,15 +126,16 @@ double baselineMegabytes()
     return baseline;
 }
 
-QString drawingPath()
+QString drawingPath(Dialect dialect = Dialect::AAMA)
 {
     baselineMegabytes();
     static QTemporaryDir folder;
-    static QString path = [] {
-        QString file = folder.filePath(QStringLiteral("aama.dxf"));
-        writeDrawing(file);
-        return file;
-    }();
+    static QString paths[2];
+    QString& path = paths[dialect == Dialect::TIIP ? 1 : 0];
+    if (path.isEmpty()) {
+        path = folder.filePath(dialect == Dialect::TIIP ? QStringLiteral("tiip.dxf") : QStringLiteral("aama.dxf"));
+        writeDrawing(path, dialect);
+    }
     return path;
 }
 
@@ -171,15 +197,16 @@ void BM_ReadDrawingKeepingAll(benchmark::State& state)
 
 // The whole import: reading, grading the 12 sizes of each piece, building and laying out
 // the 40 graded pieces of a new document.
-void BM_ImportAAMADrawing(benchmark::State& state)
+template <typename Processor, Dialect dialect>
+void importDrawing(benchmark::State& state)
 {
-    QString path = drawingPath();
+    QString path = drawingPath(dialect);
     qint64 bytes = QFile(path).size();
     int pieces = 0;
     for (auto _ : state) {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
-        boost::shared_ptr<AbstractDXFProcessor> processor(new AAMAProcessor);
+        boost::shared_ptr<AbstractDXFProcessor> processor(new Processor);
         DXFImporter importer(processor);
         DocumentPat document;
         if (!importer.importFile(file, path, &document))
@@ -193,12 +220,23 @@ void BM_ImportAAMADrawing(benchmark::State& state)
     state.counters["start_RSS_MB"] = baselineMegabytes();
 }
 
+void BM_ImportAAMADrawing(benchmark::State& state)
+{
+    importDrawing<AAMAProcessor, Dialect::AAMA>(state);
+}
+
+void BM_ImportTIIPDrawing(benchmark::State& state)
+{
+    importDrawing<TIIPProcessor, Dialect::TIIP>(state);
+}
+
 } // namespace
 
 // The order matters: the peak memory of each run is not yet raised by the later ones.
 BENCHMARK(BM_ReadDrawingKeepingNothing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDrawingKeepingAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportAAMADrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportTIIPDrawing)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

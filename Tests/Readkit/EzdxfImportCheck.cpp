@@ -91,6 +91,12 @@ void checkEzdxfImport(QString const& format, QString const& script, char const* 
             // The grading of the outline's first point, per size.
             PiecePatPtr imported = pieceNamed(document, name);
             ASSERT_TRUE(imported);
+            if (piece.contains(QLatin1String("singlePoints"))) {
+                EXPECT_EQ(piece.value(QLatin1String("singlePoints")).toInt(), imported->group()->internalPoints().size());
+            }
+            if (piece.contains(QLatin1String("mirrorLine"))) {
+                EXPECT_EQ(piece.value(QLatin1String("mirrorLine")).toBool(), imported->group()->hasMirrorLine());
+            }
             CDbPointQOR const* first = imported->group()->getFirstGabarit()->points().front();
             QJsonArray grading = piece.value(QStringLiteral("firstPointGrading")).toArray();
             for (int size = 0; size < grading.size(); ++size) {
@@ -101,20 +107,22 @@ void checkEzdxfImport(QString const& format, QString const& script, char const* 
         }
 
         // The host program builds the same document.
-        QProcess host;
-        QString program = QDir(pluginDir()).absoluteFilePath(QStringLiteral("../bin/qorhost"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // Settings of its own: the default options (inches).
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
-        host.setProcessEnvironment(environment);
-        host.start(program, QStringList() << QStringLiteral("--plugins") << pluginDir() << QStringLiteral("import")
-                                          << format << folder.filePath(drawing)
-                                          << QStringLiteral("summary"));
-        ASSERT_TRUE(host.waitForFinished(60000));
-        EXPECT_EQ(0, host.exitCode()) << host.readAllStandardError().toStdString();
-        QJsonObject hostReport = QJsonDocument::fromJson(host.readAllStandardOutput()).object();
-        EXPECT_EQ(report, hostReport);
+        auto hostOutput = [&](char const* verb) {
+            QProcess host;
+            QString program = QDir(pluginDir()).absoluteFilePath(QStringLiteral("../bin/qorhost"));
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            // Settings of its own: the default options (inches).
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+            host.setProcessEnvironment(environment);
+            host.start(program, QStringList() << QStringLiteral("--plugins") << pluginDir() << QStringLiteral("import")
+                                              << format << folder.filePath(drawing) << QLatin1String(verb));
+            EXPECT_TRUE(host.waitForFinished(60000));
+            EXPECT_EQ(0, host.exitCode()) << host.readAllStandardError().toStdString();
+            return host.readAllStandardOutput();
+        };
+        EXPECT_EQ(report, QJsonDocument::fromJson(hostOutput("summary")).object());
+        EXPECT_EQ(DocumentReport::dump(document).toStdString(), QString::fromUtf8(hostOutput("dump")).toStdString());
     }
 }
 

@@ -260,79 +260,6 @@ void AAMAProcessor::onNewText(ParseState const& state)
         GradingNestInfo(m_polylines, m_lines, m_keptPoints, m_points, info, m_tolerance, state.layer);
 }
 
-void AAMAProcessor::readBlock(Block const& block, PattDxfPiece& piece) const
-{
-    PattDXFMaths maths(ImpExpDxf);
-    for (Line const& line : block.lines) {
-        switch (line.layer) {
-        case Boundary:
-            fileInOrder(maths, piece.boundary, twoPointPolyline(line));
-            break;
-        case GradeReference:
-            piece.gradeReferenceLine = line;
-            break;
-        case MirrorLine:
-            piece.mirrorLine = line;
-            break;
-        case GrainLine:
-            if (std::fabs(piece.grainAngle) <= 1e-12)
-                piece.grainAngle = std::atan2(line.end.y - line.start.y, line.end.x - line.start.x);
-            else
-                fileInOrder(maths, piece.internalLines, twoPointPolyline(line));
-            break;
-        case SewLines:
-            fileInOrder(maths, piece.sewLines, twoPointPolyline(line));
-            break;
-        case BoundaryCurve:
-        case InternalCurve:
-        case CutOutCurve:
-        case SewCurve:
-        case Ignored:
-            break;
-        default:
-            fileInOrder(maths, piece.internalLines, twoPointPolyline(line));
-            break;
-        }
-    }
-    for (Polyline const& polyline : block.polylines) {
-        switch (polyline.layer) {
-        case Boundary:
-            fileInOrder(maths, piece.boundary, polyline);
-            break;
-        case GradeReference:
-        case GrainLine:
-        case Ignored:
-            break;
-        case InternalLines:
-            if (!maths.isOverLine(polyline, piece.boundary))
-                fileInOrder(maths, piece.internalLines, closedIfFlagged(polyline));
-            break;
-        case SewLines:
-            fileInOrder(maths, piece.sewLines, closedIfFlagged(polyline));
-            break;
-        case BoundaryCurve: {
-            Polyline curve = polyline;
-            maths.optimizeCurve(curve, piece.boundary);
-            break;
-        }
-        case InternalCurve:
-        case CutOutCurve: {
-            Polyline curve = closedIfFlagged(polyline);
-            maths.optimizeCurve(curve, piece.internalLines);
-            break;
-        }
-        case SewCurve: {
-            Polyline curve = closedIfFlagged(polyline);
-            maths.optimizeCurve(curve, piece.sewLines);
-            break;
-        }
-        default: // the mirror line's layer and any other
-            fileInOrder(maths, piece.internalLines, closedIfFlagged(polyline));
-            break;
-        }
-    }
-}
-
 bool AAMAProcessor::buildDocument(Document* target)
 {
     DocumentPat* document = dynamic_cast<DocumentPat*>(target);
@@ -360,7 +287,7 @@ bool AAMAProcessor::buildDocument(Document* target)
         for (Block const& block : section.blocks) {
             PattDxfPiece piece;
             std::string size = dealText(block, piece);
-            readBlock(block, piece);
+            readLayers(block, piece, GrainDirection::FromStart);
             piece.pieceName = block.name;
             piece.sizeName = size;
             if (!block.keptPoints.empty())
@@ -370,21 +297,9 @@ bool AAMAProcessor::buildDocument(Document* target)
             pieces.add(std::move(piece));
         }
     }
-    std::vector<PattDxfPiece> result = pieces.finish();
-
-    if (result.empty()) {
-        showImportWarning(tr("Could not import, because the file contains no valid piece."));
-        return false;
-    }
-    if (!pieces.allGraded()) {
-        showImportWarning(tr("Some piece could not import grading."));
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    if (m_options->points())
-        maths.setPieceTemPoint(result);
-
-    addGradedPieces(maths, *document, rules, std::move(result), m_codec, *m_options, m_factor);
-    return true;
+    return pieces.build(*document, m_codec, *m_options, m_factor, m_options->points(),
+                        tr("Could not import, because the file contains no valid piece."),
+                        tr("Some piece could not import grading."));
 }
 
 } // namespace Import

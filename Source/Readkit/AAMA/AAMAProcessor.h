@@ -61,9 +61,6 @@ public:
     }
 
 private:
-    // The piece of one block, without its name and size.
-    void readBlock(Block const& block, PattDxfPiece& piece) const;
-
     double m_scale;
 };
 

@@ -580,20 +580,9 @@ bool ASTMProcessor::buildDocument(Document* target)
             pieces.add(std::move(piece));
         }
     }
-    std::vector<PattDxfPiece> result = pieces.finish();
-
-    if (result.empty()) {
-        showImportWarning(tr("Could not import, because the file contains no valid piece."));
-        return false;
-    }
-    if (!pieces.allGraded()) {
-        showImportWarning(tr("Some piece could not import grading."));
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    maths.setPieceTemPoint(result);
-
-    addGradedPieces(maths, *document, rules, std::move(result), m_codec, *m_options, m_factor);
-    return true;
+    return pieces.build(*document, m_codec, *m_options, m_factor, true,
+                        tr("Could not import, because the file contains no valid piece."),
+                        tr("Some piece could not import grading."));
 }
 
 } // namespace Import

@@ -44,9 +44,10 @@ def header_texts(msp, lines):
         msp.add_text(line, dxfattribs={"layer": "1", "height": 0.2, "insert": (0, -2 - 0.3 * i)})
 
 
-def draw_every_size(doc, pieces, sizes, draw_piece, size_label):
+def draw_every_size(doc, pieces, sizes, draw_piece, size_label, mark_reference=None):
     """Every piece in every size as its own block "NAME_SIZE", the sizes side by side, each
-    with its grade reference line and its size text (`size_label` and the size)."""
+    with its grade reference line (on layer 5, or as `mark_reference` makes it) and its size
+    text (`size_label` and the size)."""
     msp = doc.modelspace()
     for i, piece in enumerate(pieces):
         for j, size in enumerate(sizes):
@@ -54,9 +55,22 @@ def draw_every_size(doc, pieces, sizes, draw_piece, size_label):
             block = doc.blocks.new(name)
             shift = 30.0 * j
             draw_piece(block, piece, size=size, shift=shift, rules=False)
-            block.add_line((shift, -2), (shift, -1), dxfattribs={"layer": "5"})
+            reference = block.add_line((shift, -2), (shift, -1), dxfattribs={"layer": "5"})
+            if mark_reference:
+                mark_reference(reference)
             block.add_text(size_label + size, dxfattribs={"layer": "1", "height": 0.3, "insert": (shift + 1, 0.5)})
             msp.add_blockref(name, (0, 40 * i), dxfattribs={"layer": "1"})
+
+
+def add_rule_texts(block, piece, at):
+    """A "# n" text at each boundary vertex (x, y, kind) of the piece that has a rule, once."""
+    seen = set()
+    for chain in piece["boundary"]:
+        for x, y, _ in chain:
+            rule = piece["rules"].get((x, y))
+            if rule and (x, y) not in seen:
+                seen.add((x, y))
+                block.add_text("# %d" % rule, dxfattribs={"layer": "1", "height": 0.1, "insert": at(x, y)})
 
 
 def write_rule_table(path, name, grading):
@@ -96,6 +110,67 @@ def sample_size(doc):
     """The base size the drawing's "SAMPLE SIZE" text names."""
     return next(e.dxf.text.split(":", 1)[1].strip() for e in doc.modelspace()
                 if e.dxftype() == "TEXT" and e.dxf.text.startswith("SAMPLE SIZE"))
+
+
+def outline(polylines):
+    """The outline's vertices once, chaining polylines (lists of vertices that start with x
+    and y) end to end."""
+    chains = [list(p) for p in polylines]
+    ring = chains.pop(0)
+    while chains:
+        for chain in chains:
+            if same(ring[-1], chain[0]):
+                ring += chain[1:]
+            elif same(ring[-1], chain[-1]):
+                ring += list(reversed(chain))[1:]
+            else:
+                continue
+            chains.remove(chain)
+            break
+        else:
+            raise ValueError("the outline does not close")
+    if len(ring) > 1 and same(ring[0], ring[-1]):
+        ring.pop()
+    return ring
+
+
+def expected_rule_drawing(path, rule_path, read_block):
+    """Sizes, base size and pieces of a drawing of blocks graded by its rule file.
+    `read_block` gives a block's summary, outline, texts by key, rules by place and grade
+    reference line starts."""
+    doc = ezdxf.readfile(path)
+    sizes, base, deltas = read_rule_table(rule_path)
+    pieces = []
+    for block in doc.blocks:
+        if block.block_record.is_any_layout:
+            continue
+        summary, ring, _, rules, _ = read_block(block)
+        rule = rules.get(tuple(round(c, 6) for c in ring[0][:2]))
+        summary["firstPointGrading"] = deltas[rule] if rule else [[0, 0]] * len(sizes)
+        pieces.append(summary)
+    return {"sizes": sizes, "baseSize": base, "pieces": pieces}
+
+
+def expected_size_drawing(path, read_block):
+    """Sizes, base size and pieces of a drawing of every size, one block per piece and size
+    with its "SIZE" text; the pieces are graded from the base size's block."""
+    doc = ezdxf.readfile(path)
+    base = sample_size(doc)
+    sizes, groups = [], {}
+    for block in doc.blocks:
+        if block.block_record.is_any_layout:
+            continue
+        summary, ring, info, _, reference = read_block(block)
+        size = info["SIZE"].strip()
+        if size not in sizes:
+            sizes.append(size)
+        groups.setdefault(summary["name"], {})[size] = (summary, ring, reference[0])
+    pieces = []
+    for name, drawn in groups.items():
+        summary, ring, reference = drawn[base]
+        summary["firstPointGrading"] = first_point_grading(ring, reference, [drawn[size][1:] for size in sizes])
+        pieces.append(summary)
+    return {"sizes": sizes, "baseSize": base, "pieces": pieces}
 
 
 def first_point_grading(ring, reference, sized):

@@ -14,10 +14,8 @@ Layers: 1 boundary, 2 turn points, 3 curve points, 4 notches, 5 grade reference 
 import os
 import sys
 
-import ezdxf
-
-from graded_drawing import (Grading, draw_every_size, first_point_grading, header_texts, new_drawing,
-                            read_rule_table, same, sample_size, write_expected, write_rule_table)
+from graded_drawing import (Grading, add_rule_texts, draw_every_size, expected_rule_drawing, expected_size_drawing,
+                            header_texts, new_drawing, outline, same, write_expected, write_rule_table)
 
 SIZES = ["S", "M", "L", "XL"]
 BASE = "M"
@@ -89,13 +87,7 @@ def draw_piece(block, piece, size=None, shift=0.0, rules=True):
         block.add_text(text, dxfattribs={"layer": "8", "height": 0.3, "insert": at(1, 2)})
     block.add_text("drawn by the sample script", dxfattribs={"layer": "15", "height": 0.2, "insert": at(1, 3)})
     if rules:
-        seen = set()
-        for chain in piece["boundary"]:
-            for x, y, _ in chain:
-                rule = piece["rules"].get((x, y))
-                if rule and (x, y) not in seen:
-                    seen.add((x, y))
-                    block.add_text("# %d" % rule, dxfattribs={"layer": "1", "height": 0.1, "insert": at(x, y)})
+        add_rule_texts(block, piece, at)
 
 
 def write_rule_drawing(folder):
@@ -120,27 +112,6 @@ def write_size_drawing(folder):
 
 
 # Reading back with ezdxf: what an independent reader finds in the files.
-
-def outline(polylines):
-    """The outline's vertices once, chaining polylines end to end."""
-    chains = [list(p) for p in polylines]
-    ring = chains.pop(0)
-    while chains:
-        for chain in chains:
-            if same(ring[-1], chain[0]):
-                ring += chain[1:]
-            elif same(ring[-1], chain[-1]):
-                ring += list(reversed(chain))[1:]
-            else:
-                continue
-            chains.remove(chain)
-            break
-        else:
-            raise ValueError("the outline does not close")
-    if len(ring) > 1 and same(ring[0], ring[-1]):
-        ring.pop()
-    return ring
-
 
 def read_block(block):
     polylines, points, lines, texts = [], [], [], []
@@ -172,45 +143,13 @@ def read_block(block):
     return summary, ring, info, rules, reference
 
 
-def expected_rule_drawing(folder):
-    doc = ezdxf.readfile(os.path.join(folder, "shirt.dxf"))
-    sizes, base, deltas = read_rule_table(os.path.join(folder, "shirt.rul"))
-    pieces = []
-    for block in doc.blocks:
-        if block.block_record.is_any_layout:
-            continue
-        summary, ring, _, rules, _ = read_block(block)
-        rule = rules.get(tuple(round(c, 6) for c in ring[0]))
-        summary["firstPointGrading"] = deltas[rule] if rule else [[0, 0]] * len(sizes)
-        pieces.append(summary)
-    return {"sizes": sizes, "baseSize": base, "pieces": pieces}
-
-
-def expected_size_drawing(folder):
-    doc = ezdxf.readfile(os.path.join(folder, "shirt-sizes.dxf"))
-    base = sample_size(doc)
-    sizes, groups = [], {}
-    for block in doc.blocks:
-        if block.block_record.is_any_layout:
-            continue
-        summary, ring, info, _, reference = read_block(block)
-        size = info["SIZE"].strip()
-        if size not in sizes:
-            sizes.append(size)
-        groups.setdefault(summary["name"], {})[size] = (summary, ring, reference[0])
-    pieces = []
-    for name, drawn in groups.items():
-        summary, ring, reference = drawn[base]
-        summary["firstPointGrading"] = first_point_grading(ring, reference, [drawn[size][1:] for size in sizes])
-        pieces.append(summary)
-    return {"sizes": sizes, "baseSize": base, "pieces": pieces}
-
-
 def main():
     folder = sys.argv[1]
     write_rule_drawing(folder)
     write_size_drawing(folder)
-    expected = {"shirt.dxf": expected_rule_drawing(folder), "shirt-sizes.dxf": expected_size_drawing(folder)}
+    expected = {"shirt.dxf": expected_rule_drawing(os.path.join(folder, "shirt.dxf"),
+                                                   os.path.join(folder, "shirt.rul"), read_block),
+                "shirt-sizes.dxf": expected_size_drawing(os.path.join(folder, "shirt-sizes.dxf"), read_block)}
     write_expected(folder, expected)
 
 
