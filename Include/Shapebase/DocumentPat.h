@@ -78,6 +78,8 @@ public:
     // Where newly imported pieces start: the right edge of the finished pieces plus 5 (0
     // for a document without finished pieces).
     virtual double importOffsetX() const;
+    // A new empty production piece of that name, in the document until it is removed.
+    PiecePatPtr createPiece(QString const& name);
 
     QString name() const { return m_name; }
     void setName(QString const& name) { m_name = name; }

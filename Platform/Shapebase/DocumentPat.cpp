@@ -158,6 +158,11 @@ double DocumentPat::importOffsetX() const
     return bounds.isNull() ? 0.0 : bounds.maxX() + 5.0;
 }
 
+PiecePatPtr DocumentPat::createPiece(QString const& name)
+{
+    return PiecePat::create(*this, name, true);
+}
+
 void DocumentPat::clearRecords()
 {
     m_updateCalls.clear();
