@@ -132,6 +132,38 @@ TEST_F(PieceModel, InternalSegmentMakesOneLinePerStretchWithItsCurve)
     EXPECT_TRUE(piece->group()->internalPoints().isEmpty());
 }
 
+// A ring given as points with one curve between each point and the next, the last curve back
+// to the first point (as a circle comes in), makes one curved line per curve.
+TEST_F(PieceModel, InternalSegmentClosedByCurveBackToFirstPoint)
+{
+    PiecePatPtr piece = document->createPiece(QStringLiteral("Ring"));
+    EXPECT_TRUE(document->contains(piece.get()));
+    EXPECT_EQ(QStringLiteral("Ring"), piece->name());
+    QorContourPtr ring(new QorContour);
+    std::vector<QorPointPtr> corners;
+    for (auto const& xy : {std::make_pair(0, 0), std::make_pair(4, 0), std::make_pair(4, 4), std::make_pair(0, 4)}) {
+        corners.push_back(QorPointPtr(new QorPoint(xy.first, xy.second, QorPoint::PlainPoint)));
+        ring->addPoint(corners.back());
+    }
+    for (size_t i = 0; i < corners.size(); ++i)
+        ring->addCurve(QorCurvePtr(new QorCurve(corners[i], corners[(i + 1) % corners.size()])));
+    piece->startEdition()->addInternalSegment(ring, false);
+
+    QList<LineObject*> lines = piece->group()->lines();
+    ASSERT_EQ(4, lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(nullptr, lines[i]->getCurve());
+        EXPECT_EQ(GeoPoint2D(corners[size_t(i)]->x(), corners[size_t(i)]->y()), lines[i]->getV1()->position());
+        EXPECT_EQ(lines[(i + 1) % 4]->getV1(), lines[i]->getV2());
+    }
+    // Every corner stays a turn point: none lies inside another line's curve.
+    int turnPoints = 0;
+    for (CDbPointQOR const* p : piece->group()->vectors())
+        turnPoints += p->type() == CDbPointQOR::TurnPoint ? 1 : 0;
+    EXPECT_EQ(4, turnPoints);
+}
+
 TEST_F(PieceModel, WorkingCopyIsIndependentAndInternallyLinked)
 {
     PiecePatPtr copy = front->workingCopy();

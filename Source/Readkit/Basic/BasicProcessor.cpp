@@ -66,13 +66,20 @@ void createArcToBezier(boost::shared_ptr<PieceEditor>, QorPointPtr centre, QorPo
     contour->addCurve(curve);
 }
 
-// The sweep of the arc in degrees, counterclockwise, within one turn: the angles are brought
-// within one turn first. Whole turns past the start angle make one turn.
+// The angle in [0, 360], exactly for any finite angle.
+double withinOneTurn(double degrees)
+{
+    double const angle = std::fmod(degrees, 360.0);
+    return angle < 0.0 ? angle + 360.0 : angle;
+}
+
+// The sweep of the arc in degrees, counterclockwise, at most one turn, and its start angle
+// within one turn. Whole turns past the start angle make one turn.
 double sweepOf(Arc const& arc, double& start)
 {
-    start = std::fmod(arc.startAngle, 360.0);
-    double end = std::fmod(arc.endAngle, 360.0);
-    while (start > end)
+    start = withinOneTurn(arc.startAngle);
+    double end = withinOneTurn(arc.endAngle);
+    if (start > end)
         end += 360.0;
     double sweep = end - start;
     if (sweep == 0.0 && arc.endAngle > arc.startAngle)
@@ -133,11 +140,14 @@ void createBlockPiece(DocumentPat& document, Block const& block, int progress)
     editor->addPieceText(texts);
 }
 
-// The pieces built apart go to the document in their order, numbered anew by it.
+// The pieces built apart go to the document in their order, numbered anew by it. They leave
+// the other document from its end, each in constant time.
 void handOver(DocumentPat& built, DocumentPat& document)
 {
-    for (PiecePatPtr const& piece : built.pieces()) {
-        built.removePiece(piece);
+    QListEx<PiecePatPtr> const pieces = built.pieces();
+    for (int i = pieces.size() - 1; i >= 0; --i)
+        built.removePiece(pieces[i]);
+    for (PiecePatPtr const& piece : pieces) {
         piece->group()->setIdentifier(0);
         document.updatePiece(piece, true);
     }
@@ -193,6 +203,7 @@ bool BasicProcessor::buildDocument(Document* target)
         return false;
     PattDXFMaths maths(ImpExpDxf);
     DocumentPat built;
+    built.setGradingNest(document->gradingNest());
     qint64 blockNumber = 1;
     for (Section& section : m_sections) {
         maths.scaleObjectsInSection(section, m_factor);
