@@ -2,6 +2,7 @@
 // generated AAMA-style drawing of about 8 MB: 40 pieces in 12 sizes, each size a block with
 // a 400-point outline.
 #include "AAMA/AAMAProcessor.h"
+#include "BenchSupport.h"
 
 #include <QorCore/MessageBoxCloser.h>
 #include <QorImpExp/AbstractDXFProcessor.h>
@@ -16,31 +17,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <cmath>
 
 using namespace QorSystem;
 using namespace QorSystem::Import;
+using namespace QorSystem::Testing;
 
 namespace {
 
 constexpr int kPieces = 40;
 constexpr int kSizes = 12;
 constexpr int kPoints = 400;
-
-void group(QFile& file, int code, QByteArray const& value)
-{
-    file.write(QByteArray::number(code).rightJustified(3, ' '));
-    file.write("\n");
-    file.write(value);
-    file.write("\n");
-}
-
-void number(QFile& file, int code, double value)
-{
-    group(file, code, QByteArray::number(value, 'f', 4));
-}
 
 void writeDrawing(QString const& path)
 {
@@ -92,14 +79,6 @@ void writeDrawing(QString const& path)
     group(file, 0, "EOF");
 }
 
-double peakMegabytes();
-
-// The peak memory before any drawing is read.
-double baselineMegabytes()
-{
-    static double baseline = peakMegabytes();
-    return baseline;
-}
 
 QString drawingPath()
 {
@@ -111,13 +90,6 @@ QString drawingPath()
         return file;
     }();
     return path;
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
 }
 
 // Keeps nothing: what the reader alone costs.
