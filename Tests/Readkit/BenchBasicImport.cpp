@@ -4,13 +4,9 @@
 #include "Basic/BasicProcessor.h"
 #include "BenchSupport.h"
 
-#include <QorImpExp/DXFImporter.h>
-#include <Shapebase/DocumentPat.h>
-
 #include <QFile>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -82,39 +78,16 @@ void writeSheet(QString const& path)
 
 QString sheetPath()
 {
-    baselineMegabytes();
-    static QTemporaryDir folder;
-    static QString path = [] {
-        QString file = folder.filePath(QStringLiteral("sheet.dxf"));
-        writeSheet(file);
-        return file;
-    }();
+    static QString path = writtenDrawing(QStringLiteral("sheet.dxf"), &writeSheet);
     return path;
 }
 
 void BM_ImportBasicSheet(benchmark::State& state)
 {
-    QString path = sheetPath();
-    qint64 bytes = QFile(path).size();
     // Millimetres at 100 %.
     QSettings().setValue(QString::fromLatin1(BasicProcessor::kOptionsKey),
                          QStringList() << QStringLiteral("2") << QStringLiteral("1"));
-    int pieces = 0;
-    for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        boost::shared_ptr<AbstractDXFProcessor> processor(new BasicProcessor);
-        DXFImporter importer(processor);
-        DocumentPat document;
-        if (!importer.importFile(file, path, &document))
-            state.SkipWithError("the sheet did not import");
-        pieces = document.pieces().size();
-    }
-    state.SetBytesProcessed(state.iterations() * bytes);
-    state.counters["file_MB"] = bytes / (1024.0 * 1024.0);
-    state.counters["pieces"] = pieces;
-    state.counters["peak_RSS_MB"] = peakMegabytes();
-    state.counters["start_RSS_MB"] = baselineMegabytes();
+    importDrawing<BasicProcessor>(state, sheetPath());
 }
 
 } // namespace

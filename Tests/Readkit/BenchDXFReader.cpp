@@ -79,16 +79,9 @@ void writeDrawing(QString const& path)
     group(file, 0, "EOF");
 }
 
-
 QString drawingPath()
 {
-    baselineMegabytes();
-    static QTemporaryDir folder;
-    static QString path = [] {
-        QString file = folder.filePath(QStringLiteral("aama.dxf"));
-        writeDrawing(file);
-        return file;
-    }();
+    static QString path = writtenDrawing(QStringLiteral("aama.dxf"), &writeDrawing);
     return path;
 }
 
@@ -145,24 +138,7 @@ void BM_ReadDrawingKeepingAll(benchmark::State& state)
 // the 40 graded pieces of a new document.
 void BM_ImportAAMADrawing(benchmark::State& state)
 {
-    QString path = drawingPath();
-    qint64 bytes = QFile(path).size();
-    int pieces = 0;
-    for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        boost::shared_ptr<AbstractDXFProcessor> processor(new AAMAProcessor);
-        DXFImporter importer(processor);
-        DocumentPat document;
-        if (!importer.importFile(file, path, &document))
-            state.SkipWithError("the drawing did not import");
-        pieces = document.pieces().size();
-    }
-    state.SetBytesProcessed(state.iterations() * bytes);
-    state.counters["file_MB"] = bytes / (1024.0 * 1024.0);
-    state.counters["pieces"] = pieces;
-    state.counters["peak_RSS_MB"] = peakMegabytes();
-    state.counters["start_RSS_MB"] = baselineMegabytes();
+    importDrawing<AAMAProcessor>(state, drawingPath());
 }
 
 } // namespace
