@@ -8,6 +8,7 @@
 #include <QorConjoin/GradationData.h>
 #include <QorConjoin/LineObject.h>
 #include <QorConjoin/TextQOR.h>
+#include <QorConjoin/t_Plan.h>
 #include <Shapebase/PieceEditor.h>
 #include <Shapebase/QorUndoCommand.h>
 
@@ -295,6 +296,32 @@ TEST_F(PieceModel, UndoCommandSwapsThePieceInPlace)
     stack->undo();
     EXPECT_EQ(2, document->pieces().size());
     EXPECT_FALSE(document->contains(extra.get()));
+}
+
+// Membership follows removals and replacements: a piece taken out and put back is in the
+// document's list and plan once again, at the end.
+TEST_F(PieceModel, PieceTakenOutAndPutBackIsMemberAgain)
+{
+    PiecePatPtr other = document->createPiece(QStringLiteral("Other"));
+    t_Plan* plan = document->database()->plan();
+    ASSERT_EQ(2, plan->count());
+    document->removePiece(front);
+    EXPECT_FALSE(document->contains(front.get()));
+    EXPECT_FALSE(plan->contains(group));
+    EXPECT_EQ(1, plan->count());
+    document->addPiece(front);
+    EXPECT_TRUE(document->contains(front.get()));
+    EXPECT_TRUE(plan->contains(group));
+    EXPECT_EQ(1, document->indexOf(front.get()));
+    EXPECT_EQ(1, plan->indexOf(group));
+
+    PiecePatPtr copy = front->workingCopy();
+    document->replacePiece(front, copy);
+    EXPECT_FALSE(document->contains(front.get()));
+    EXPECT_FALSE(plan->contains(group));
+    EXPECT_TRUE(document->contains(copy.get()));
+    EXPECT_EQ(1, plan->indexOf(copy->group()));
+    EXPECT_EQ(0, document->indexOf(other.get()));
 }
 
 TEST_F(PieceModel, ImportOffsetCountsOnlyFinishedPieces)
