@@ -128,6 +128,15 @@ TEST(BasicBezier, DegenerateArcsKeepFiniteControls)
         for (QorCurvePtr const& curve : contour->curves())
             expectAt(*curve->p1(), *curve->control());
     }
+    // A sweep so small that rounding decides where the tangents meet: the control stays
+    // within the chord's length of the curve's start.
+    for (double sweep : {1e-9, 1e-11, 1e-13}) {
+        SCOPED_TRACE(sweep);
+        QorContourPtr contour = bezier(arcOf(1000, -2000, 700, 33, 33 + sweep));
+        ASSERT_EQ(1u, contour->curves().size());
+        QorCurve const& curve = *contour->curves()[0];
+        EXPECT_LE(curve.control()->distance(*curve.p1()), curve.p1()->distance(*curve.p2()));
+    }
     EXPECT_TRUE(bezier(arcOf(0, 0, std::numeric_limits<double>::infinity(), 0, 90))->points().empty());
     EXPECT_TRUE(bezier(arcOf(std::nan(""), 0, 1, 0, 90))->points().empty());
 }
