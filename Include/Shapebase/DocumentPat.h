@@ -7,6 +7,7 @@
 #include <Shapebase/SummaryInfo.h>
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -56,7 +57,8 @@ public:
     // Pieces in document order; mask bits 1 plan pieces, 2 pattern pieces (3 or 255: all).
     QListEx<PiecePatPtr> pieces(int mask = 255) const;
     QListEx<PiecePatPtr> stylePieces(int mask) const;
-    bool contains(PiecePat const* piece) const { return indexOf(piece) >= 0; }
+    bool contains(PiecePat const* piece) const { return m_members.contains(piece); }
+    // Searched from the end, where pieces come and go most.
     int indexOf(PiecePat const* piece) const;
     // The document's piece that owns a group, or null.
     PiecePatPtr pieceOfGroup(CDbGroupObject const* group) const;
@@ -78,6 +80,8 @@ public:
     // Where newly imported pieces start: the right edge of the finished pieces plus 5 (0
     // for a document without finished pieces).
     virtual double importOffsetX() const;
+    // A new empty production piece of that name, in the document until it is removed.
+    PiecePatPtr createPiece(QString const& name);
 
     QString name() const { return m_name; }
     void setName(QString const& name) { m_name = name; }
@@ -105,6 +109,7 @@ private:
     std::unique_ptr<CDbQORDocument> m_database;
     GradingNest m_nest;
     QList<PiecePatPtr> m_pieces;
+    QSet<PiecePat const*> m_members; // the pieces, for contains
     QString m_name;
     QString m_filePath;
     SummaryInfo m_summary;

@@ -35,7 +35,8 @@ public:
     // direction. A last point repeating the first closes the ring and is dropped.
     void addContour(QorContourPtr const& contour);
     // Adds the chain as internal lines, one per stretch between turn points, carrying the
-    // stretch's curve. With `closed` the last point joins the first.
+    // stretch's curve. With `closed`, a last point repeating the first, or a curve from the
+    // last point to the first, the last point joins the first.
     void addInternalSegment(QorContourPtr const& contour, bool closed);
     void addInternalSegment(QorPoint const& start, QorPoint const& end);
     // The main contour, then each sew contour as sew lines (kind 11) along it, each line one

@@ -52,7 +52,7 @@ QListEx<PiecePatPtr> DocumentPat::stylePieces(int mask) const
 
 int DocumentPat::indexOf(PiecePat const* piece) const
 {
-    for (int i = 0; i < m_pieces.size(); ++i) {
+    for (int i = m_pieces.size() - 1; i >= 0; --i) {
         if (m_pieces[i].get() == piece)
             return i;
     }
@@ -94,6 +94,7 @@ void DocumentPat::insertPiece(int index, PiecePatPtr const& piece)
     if (group->identifier() == 0)
         group->setIdentifier(m_database->newGroupIdentifier());
     m_pieces.insert(index, piece);
+    m_members.insert(piece.get());
     m_database->plan()->insertGroup(index, group);
 }
 
@@ -103,6 +104,7 @@ void DocumentPat::removePiece(PiecePatPtr piece)
     if (index < 0)
         return;
     m_pieces.removeAt(index);
+    m_members.remove(piece.get());
     m_database->plan()->removeGroup(piece->group());
     emit changed(StatePieces);
 }
@@ -129,6 +131,8 @@ void DocumentPat::replacePiece(PiecePatPtr piece, PiecePatPtr replacement)
     if (group->identifier() == 0)
         group->setIdentifier(m_database->newGroupIdentifier());
     m_pieces[index] = replacement;
+    m_members.remove(piece.get());
+    m_members.insert(replacement.get());
     m_database->plan()->replaceGroup(piece->group(), group);
     emit changed(StatePieces);
 }
@@ -156,6 +160,11 @@ double DocumentPat::importOffsetX() const
             bounds.include(piece->boundingRect());
     }
     return bounds.isNull() ? 0.0 : bounds.maxX() + 5.0;
+}
+
+PiecePatPtr DocumentPat::createPiece(QString const& name)
+{
+    return PiecePat::create(*this, name, true);
 }
 
 void DocumentPat::clearRecords()

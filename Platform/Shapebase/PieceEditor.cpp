@@ -65,6 +65,18 @@ struct Span
     std::vector<int> inner;
 };
 
+// A curve from the chain's last point back to its first closes the chain into a ring.
+bool curveClosesChain(QorContour const& contour, std::vector<QorPointPtr> const& points)
+{
+    if (points.size() < 3)
+        return false;
+    for (QorCurvePtr const& curve : contour.curves()) {
+        if (findEnd(points, curve->p1(), contour) == int(points.size()) - 1 && findEnd(points, curve->p2(), contour) == 0)
+            return true;
+    }
+    return false;
+}
+
 std::vector<Span> findSpans(QorContour const& contour, std::vector<QorPointPtr> const& points, bool ring)
 {
     std::vector<Span> spans;
@@ -225,7 +237,7 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
         return false;
     bool repeats = false;
     std::vector<QorPointPtr> chain = openChain(*source, &repeats);
-    closed = closed || repeats;
+    closed = closed || repeats || curveClosesChain(*source, chain);
     if (chain.size() < 2)
         return closed;
     CDbGroupObject* group = m_piece->group();

@@ -2,6 +2,7 @@
 
 #include "AAMA/AAMAProcessor.h"
 #include "ASTM/ASTMProcessor.h"
+#include "Basic/BasicProcessor.h"
 #include "TIIP/TIIPProcessor.h"
 
 #include <QorImpExp/DXFImporter.h>
@@ -48,7 +49,7 @@ FormatEntry const kFormats[] = {
     {"DXF-TIIP", QT_TRANSLATE_NOOP("QorSystem::DXFImporter", "DXF-TIIP (*.dxf)"), "QorSystem::DXFImporter", "dxf_tiip",
      52, true, &createDXFImporter<Import::TIIPProcessor>},
     {"DXF-Basic", QT_TRANSLATE_NOOP("QorSystem::DXFImporter", "DXF-Basic (*.dxf)"), "QorSystem::DXFImporter",
-     "dxf_basic", 53, true, nullptr},
+     "dxf_basic", 53, true, &createDXFImporter<Import::BasicProcessor>},
     {"Measurement Charts",
      QT_TRANSLATE_NOOP("QorSystem::MeasurementChartImporter", "Measurement Charts File (*.txt)"),
      "QorSystem::MeasurementChartImporter", "qor_measurementchart", 57, true, nullptr},

@@ -8,6 +8,7 @@
 #include <QorConjoin/GradationData.h>
 #include <QorConjoin/LineObject.h>
 #include <QorConjoin/TextQOR.h>
+#include <QorConjoin/t_Plan.h>
 #include <Shapebase/PieceEditor.h>
 #include <Shapebase/QorUndoCommand.h>
 
@@ -130,6 +131,38 @@ TEST_F(PieceModel, InternalSegmentMakesOneLinePerStretchWithItsCurve)
     EXPECT_EQ(GeoPoint2D(4, 3), lines[1]->getV2()->position());
     // Every point lies on a line: none is an internal point.
     EXPECT_TRUE(piece->group()->internalPoints().isEmpty());
+}
+
+// A ring given as points with one curve between each point and the next, the last curve back
+// to the first point (as a circle comes in), makes one curved line per curve.
+TEST_F(PieceModel, InternalSegmentClosedByCurveBackToFirstPoint)
+{
+    PiecePatPtr piece = document->createPiece(QStringLiteral("Ring"));
+    EXPECT_TRUE(document->contains(piece.get()));
+    EXPECT_EQ(QStringLiteral("Ring"), piece->name());
+    QorContourPtr ring(new QorContour);
+    std::vector<QorPointPtr> corners;
+    for (auto const& xy : {std::make_pair(0, 0), std::make_pair(4, 0), std::make_pair(4, 4), std::make_pair(0, 4)}) {
+        corners.push_back(QorPointPtr(new QorPoint(xy.first, xy.second, QorPoint::PlainPoint)));
+        ring->addPoint(corners.back());
+    }
+    for (size_t i = 0; i < corners.size(); ++i)
+        ring->addCurve(QorCurvePtr(new QorCurve(corners[i], corners[(i + 1) % corners.size()])));
+    piece->startEdition()->addInternalSegment(ring, false);
+
+    QList<LineObject*> lines = piece->group()->lines();
+    ASSERT_EQ(4, lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(nullptr, lines[i]->getCurve());
+        EXPECT_EQ(GeoPoint2D(corners[size_t(i)]->x(), corners[size_t(i)]->y()), lines[i]->getV1()->position());
+        EXPECT_EQ(lines[(i + 1) % 4]->getV1(), lines[i]->getV2());
+    }
+    // Every corner stays a turn point: none lies inside another line's curve.
+    int turnPoints = 0;
+    for (CDbPointQOR const* p : piece->group()->vectors())
+        turnPoints += p->type() == CDbPointQOR::TurnPoint ? 1 : 0;
+    EXPECT_EQ(4, turnPoints);
 }
 
 TEST_F(PieceModel, WorkingCopyIsIndependentAndInternallyLinked)
@@ -263,6 +296,32 @@ TEST_F(PieceModel, UndoCommandSwapsThePieceInPlace)
     stack->undo();
     EXPECT_EQ(2, document->pieces().size());
     EXPECT_FALSE(document->contains(extra.get()));
+}
+
+// Membership follows removals and replacements: a piece taken out and put back is in the
+// document's list and plan once again, at the end.
+TEST_F(PieceModel, PieceTakenOutAndPutBackIsMemberAgain)
+{
+    PiecePatPtr other = document->createPiece(QStringLiteral("Other"));
+    t_Plan* plan = document->database()->plan();
+    ASSERT_EQ(2, plan->count());
+    document->removePiece(front);
+    EXPECT_FALSE(document->contains(front.get()));
+    EXPECT_FALSE(plan->contains(group));
+    EXPECT_EQ(1, plan->count());
+    document->addPiece(front);
+    EXPECT_TRUE(document->contains(front.get()));
+    EXPECT_TRUE(plan->contains(group));
+    EXPECT_EQ(1, document->indexOf(front.get()));
+    EXPECT_EQ(1, plan->indexOf(group));
+
+    PiecePatPtr copy = front->workingCopy();
+    document->replacePiece(front, copy);
+    EXPECT_FALSE(document->contains(front.get()));
+    EXPECT_FALSE(plan->contains(group));
+    EXPECT_TRUE(document->contains(copy.get()));
+    EXPECT_EQ(1, plan->indexOf(copy->group()));
+    EXPECT_EQ(0, document->indexOf(other.get()));
 }
 
 TEST_F(PieceModel, ImportOffsetCountsOnlyFinishedPieces)

@@ -3,6 +3,7 @@
 // a 400-point outline; and of the whole DXF-TIIP import of the same pieces, each vertex with
 // its code text and a "# n" rule text.
 #include "AAMA/AAMAProcessor.h"
+#include "BenchSupport.h"
 #include "TIIP/TIIPProcessor.h"
 
 #include <QorCore/MessageBoxCloser.h>
@@ -18,31 +19,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <cmath>
 
 using namespace QorSystem;
 using namespace QorSystem::Import;
+using namespace QorSystem::Testing;
 
 namespace {
 
 constexpr int kPieces = 40;
 constexpr int kSizes = 12;
 constexpr int kPoints = 400;
-
-void group(QFile& file, int code, QByteArray const& value)
-{
-    file.write(QByteArray::number(code).rightJustified(3, ' '));
-    file.write("\n");
-    file.write(value);
-    file.write("\n");
-}
-
-void number(QFile& file, int code, double value)
-{
-    group(file, code, QByteArray::number(value, 'f', 4));
-}
 
 enum class Dialect { AAMA, TIIP };
 
@@ -117,33 +104,13 @@ void writeDrawing(QString const& path, Dialect dialect)
     group(file, 0, "EOF");
 }
 
-double peakMegabytes();
-
-// The peak memory before any drawing is read.
-double baselineMegabytes()
-{
-    static double baseline = peakMegabytes();
-    return baseline;
-}
-
 QString drawingPath(Dialect dialect = Dialect::AAMA)
 {
-    baselineMegabytes();
-    static QTemporaryDir folder;
-    static QString paths[2];
-    QString& path = paths[dialect == Dialect::TIIP ? 1 : 0];
-    if (path.isEmpty()) {
-        path = folder.filePath(dialect == Dialect::TIIP ? QStringLiteral("tiip.dxf") : QStringLiteral("aama.dxf"));
-        writeDrawing(path, dialect);
-    }
-    return path;
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+    static QString const aama =
+        writtenDrawing(QStringLiteral("aama.dxf"), [](QString const& path) { writeDrawing(path, Dialect::AAMA); });
+    static QString const tiip =
+        writtenDrawing(QStringLiteral("tiip.dxf"), [](QString const& path) { writeDrawing(path, Dialect::TIIP); });
+    return dialect == Dialect::TIIP ? tiip : aama;
 }
 
 // Keeps nothing: what the reader alone costs.
@@ -197,37 +164,14 @@ void BM_ReadDrawingKeepingAll(benchmark::State& state)
 
 // The whole import: reading, grading the 12 sizes of each piece, building and laying out
 // the 40 graded pieces of a new document.
-template <typename Processor, Dialect dialect>
-void importDrawing(benchmark::State& state)
-{
-    QString path = drawingPath(dialect);
-    qint64 bytes = QFile(path).size();
-    int pieces = 0;
-    for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        boost::shared_ptr<AbstractDXFProcessor> processor(new Processor);
-        DXFImporter importer(processor);
-        DocumentPat document;
-        if (!importer.importFile(file, path, &document))
-            state.SkipWithError("the drawing did not import");
-        pieces = document.pieces().size();
-    }
-    state.SetBytesProcessed(state.iterations() * bytes);
-    state.counters["file_MB"] = bytes / (1024.0 * 1024.0);
-    state.counters["pieces"] = pieces;
-    state.counters["peak_RSS_MB"] = peakMegabytes();
-    state.counters["start_RSS_MB"] = baselineMegabytes();
-}
-
 void BM_ImportAAMADrawing(benchmark::State& state)
 {
-    importDrawing<AAMAProcessor, Dialect::AAMA>(state);
+    importDrawing<AAMAProcessor>(state, drawingPath(Dialect::AAMA));
 }
 
 void BM_ImportTIIPDrawing(benchmark::State& state)
 {
-    importDrawing<TIIPProcessor, Dialect::TIIP>(state);
+    importDrawing<TIIPProcessor>(state, drawingPath(Dialect::TIIP));
 }
 
 } // namespace

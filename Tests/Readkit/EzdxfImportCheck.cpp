@@ -20,8 +20,6 @@
 namespace QorSystem {
 namespace Testing {
 
-namespace {
-
 QJsonObject readJson(QString const& path)
 {
     QFile file(path);
@@ -40,6 +38,34 @@ bool importThroughPlugin(QString const& format, QString const& path, DocumentPat
     return importer && file.open(QIODevice::ReadOnly) && importer->importFile(file, path, &document);
 }
 
+bool runDrawingScript(QString const& script, QString const& folder, QString* error)
+{
+    QString scriptPath = sourceDir() + QStringLiteral("/Tests/Readkit/data/") + script;
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), QStringList() << scriptPath << folder);
+    bool const ran = python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit &&
+                     python.exitCode() == 0;
+    if (!ran && error)
+        *error = QString::fromLocal8Bit(python.readAllStandardError());
+    return ran;
+}
+
+QByteArray hostOutput(QStringList const& arguments, QString const& configFolder)
+{
+    QProcess host;
+    QString program = QDir(pluginDir()).absoluteFilePath(QStringLiteral("../bin/qorhost"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
+    host.setProcessEnvironment(environment);
+    host.start(program, QStringList() << QStringLiteral("--plugins") << pluginDir() << arguments);
+    EXPECT_TRUE(host.waitForFinished(60000));
+    EXPECT_EQ(0, host.exitCode()) << host.readAllStandardError().toStdString();
+    return host.readAllStandardOutput();
+}
+
+namespace {
+
 PiecePatPtr pieceNamed(DocumentPat const& document, QString const& name)
 {
     for (PiecePatPtr const& piece : document.pieces())
@@ -54,11 +80,9 @@ void checkEzdxfImport(QString const& format, QString const& script, char const* 
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QString scriptPath = sourceDir() + QStringLiteral("/Tests/Readkit/data/") + script;
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), QStringList() << scriptPath << folder.path());
-    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
-        GTEST_SKIP() << "ezdxf unavailable: " << python.readAllStandardError().toStdString();
+    QString error;
+    if (!runDrawingScript(script, folder.path(), &error))
+        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
     QJsonObject expected = readJson(folder.filePath(QStringLiteral("expected.json")));
     ASSERT_EQ(drawingCount, expected.size());
 
@@ -106,23 +130,13 @@ void checkEzdxfImport(QString const& format, QString const& script, char const* 
             }
         }
 
-        // The host program builds the same document.
-        auto hostOutput = [&](char const* verb) {
-            QProcess host;
-            QString program = QDir(pluginDir()).absoluteFilePath(QStringLiteral("../bin/qorhost"));
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            // Settings of its own: the default options (inches).
-            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
-            host.setProcessEnvironment(environment);
-            host.start(program, QStringList() << QStringLiteral("--plugins") << pluginDir() << QStringLiteral("import")
-                                              << format << folder.filePath(drawing) << QLatin1String(verb));
-            EXPECT_TRUE(host.waitForFinished(60000));
-            EXPECT_EQ(0, host.exitCode()) << host.readAllStandardError().toStdString();
-            return host.readAllStandardOutput();
-        };
-        EXPECT_EQ(report, QJsonDocument::fromJson(hostOutput("summary")).object());
-        EXPECT_EQ(DocumentReport::dump(document).toStdString(), QString::fromUtf8(hostOutput("dump")).toStdString());
+        // The host program builds the same document; settings of its own: the default
+        // options (inches).
+        QStringList const import = QStringList() << QStringLiteral("import") << format << folder.filePath(drawing);
+        QString const config = folder.filePath(QStringLiteral("config"));
+        EXPECT_EQ(report, QJsonDocument::fromJson(hostOutput(QStringList(import) << QStringLiteral("summary"), config)).object());
+        EXPECT_EQ(DocumentReport::dump(document).toStdString(),
+                  QString::fromUtf8(hostOutput(QStringList(import) << QStringLiteral("dump"), config)).toStdString());
     }
 }
 

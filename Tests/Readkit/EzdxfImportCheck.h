@@ -1,9 +1,24 @@
 #pragma once
 
+#include <Shapebase/DocumentPat.h>
+
+#include <QByteArray>
+#include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 namespace QorSystem {
 namespace Testing {
+
+QJsonObject readJson(QString const& path);
+// Imports the file in the format through the loaded plug-in.
+bool importThroughPlugin(QString const& format, QString const& path, DocumentPat& document);
+// Runs `script` (in Tests/Readkit/data) with Debian's python3 on `folder`; false, with its
+// error output, when it fails (ezdxf missing, for one).
+bool runDrawingScript(QString const& script, QString const& folder, QString* error);
+// What the host program prints for the arguments, with the loaded plug-ins and settings
+// under `configFolder`; expects it to succeed.
+QByteArray hostOutput(QStringList const& arguments, QString const& configFolder);
 
 // Runs `script` (in Tests/Readkit/data) with ezdxf to write `drawingCount` drawings and what
 // ezdxf reads back from them, then imports each drawing in the format `format` (inches,

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include <unordered_set>
 #include <vector>
 
 namespace QorSystem {
@@ -30,8 +31,9 @@ public:
     bool removeGroup(CDbGroupObject* group);
     QList<CDbGroupObject*> groups() const;
     int count() const { return static_cast<int>(m_groups.size()); }
+    // Searched from the end, where groups come and go most.
     int indexOf(CDbGroupObject const* group) const;
-    bool contains(CDbGroupObject const* group) const { return indexOf(group) >= 0; }
+    bool contains(CDbGroupObject const* group) const { return m_members.count(group) > 0; }
 
     // Removes this plan from its document and deletes it (a plan made with newPlan).
     void removePlan();
@@ -40,6 +42,7 @@ private:
     CDbQORDocument* m_document;
     bool m_owning;
     std::vector<CDbGroupObject*> m_groups;
+    std::unordered_set<CDbGroupObject const*> m_members; // the groups, for contains
 };
 
 } // namespace QorSystem

@@ -15,6 +15,9 @@ namespace Import {
 
 namespace {
 
+// Centimetres per file unit: inch, centimetre, millimetre, 1/32 inch.
+const double kUnitFactors[] = {2.5396825396825, 1.0, 0.1, 0.07936507936507813};
+
 bool isUnit(int unit)
 {
     return unit >= Processor::Inch && unit <= Processor::ThirtySecondInch;
@@ -61,6 +64,12 @@ double DXFOptionsWidget::scale() const
     QorLocale::ParseResult result = QorLocale().parsePercentage(m_form->editScale->text());
     bool positive = result.ok && std::isfinite(result.value) && result.value > 0.0;
     return positive ? result.value : 1.0;
+}
+
+double DXFOptionsWidget::factor() const
+{
+    QOR_CHECK_CONDITION(unsigned(unit()) < sizeof(kUnitFactors) / sizeof(kUnitFactors[0]));
+    return scale() * kUnitFactors[unit()];
 }
 
 void DXFOptionsWidget::setScale(double s)

@@ -27,6 +27,9 @@ public:
     double scale() const;
     // Requires a scale above 0.
     void setScale(double s);
+    // Centimetres per file unit times the scale: what every coordinate of a file is
+    // multiplied by.
+    double factor() const;
     bool importSewingLine() const;
     void setImportSewingLine(bool import);
     bool points() const;

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QorImpExp/AbstractDXFProcessor.h>
+#include <QorImpExp/Arc.h>
+#include <QorImpExp/Block.h>
+#include <Shapebase/QorContour.h>
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <boost/scoped_ptr.hpp>
+#include <boost/shared_ptr.hpp>
+
+namespace QorSystem {
+
+class DocumentPat;
+class PieceEditor;
+
+namespace Import {
+
+class DXFOptionsWidget;
+
+// Reads plain DXF drawings ("DXF-Basic"): no grading, no meaning in layers, no layout. Each
+// block that draws a polyline, line or arc becomes a piece named after it; each text,
+// polyline, line and arc drawn in the ENTITIES section becomes an unnamed piece of its own.
+// Polylines become contours, lines internal segments, arcs and circles internal segments of
+// quadratic curves, texts piece texts.
+class BasicProcessor : public AbstractDXFProcessor
+{
+public:
+    // The settings key of the panel's unit and scale.
+    static char const* const kOptionsKey;
+
+    BasicProcessor();
+    // Stores the panel's unit and scale under the settings key.
+    ~BasicProcessor() override;
+
+    QWidget* optionsPanel() override;
+    // Takes the unit and scale; always true.
+    bool initProcessing(QIODevice& device, QString const& fileName) override;
+    // Builds the pieces apart and hands them to the document at the end. False for a
+    // foreign document, and after a warning for a drawing that yields no piece; the
+    // document is then as it was.
+    bool buildDocument(Document* document) override;
+
+    // The ENTITIES section is collected as one block of its own, marked as the entities
+    // block; it ends with its section.
+    void onBeginSection(ParseState const& state) override;
+    void onEndSection(ParseState const& state) override;
+
+    DXFOptionsWidget* options() const { return m_options.get(); }
+    // File units to centimetres times the scale; 1.0 until initProcessing.
+    double factor() const { return m_factor; }
+
+    static QString tr(char const* text, char const* disambiguation = nullptr)
+    {
+        return QCoreApplication::translate("BasicProcessor", text, disambiguation);
+    }
+
+private:
+    boost::scoped_ptr<DXFOptionsWidget> m_options;
+    double m_factor;
+};
+
+// Adds one unnamed piece to the document for each text, each polyline of two vertices or
+// more, each line and each arc of the block, in that order.
+void createOneLineToOnePiece(DocumentPat& document, Block const& block);
+
+// Writes into `result` where the line through p1 and p2 meets the line through p3 and p4
+// (not finite for parallel lines). Throws an assertion for a null point.
+void intersectionLine(QorPoint const* p1, QorPoint const* p2, QorPoint const* p3, QorPoint const* p4,
+                      QorPointPtr result);
+// Writes into `result` the unit vector from b towards a; (0, 0) when they coincide.
+void unitDirector(QorPoint const& a, QorPoint const& b, QorPoint* result);
+// Writes into `result` the point at distance d from p in the direction from b towards a
+// (backwards for a negative d). Throws an assertion for a null point.
+void V_D_U(QorPoint const* p, double d, QorPoint const* a, QorPoint const* b, QorPointPtr result);
+
+// Whether the arc's angles, as read, are one full turn apart.
+bool isFullTurn(Arc const& arc);
+// The open contour of an arc, counterclockwise from its start angle to its end angle: one
+// quadratic curve per started 45 degrees of the sweep (at most eight, the angles taken
+// within one turn), each curve's control point where the tangents at its ends meet (the
+// curve's start point when they do not meet). Empty for a centre or radius that is not finite.
+// The editor is not used.
+QorContourPtr convertArcToBezier(boost::shared_ptr<PieceEditor> editor, Arc const& arc);
+// The closed contour of a circle: eight points from angle 0 counterclockwise and eight
+// curves, the last one back to the first point. Empty for a radius below 1e-05 or values
+// that are not finite.
+QorContourPtr convertCircleToBezier(double x, double y, double radius);
+
+} // namespace Import
+} // namespace QorSystem
