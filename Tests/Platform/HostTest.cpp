@@ -1,48 +1,20 @@
-#include <TestSupport/TestEnvironment.h>
+#include "HostRunner.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace QorSystem;
+using namespace QorSystem::Testing;
 
 namespace {
-struct HostRun
-{
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-HostRun host(QStringList const& arguments)
-{
-    // The host's saved options go to a folder of the test's own.
-    static QTemporaryDir configDir;
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir.path());
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(QOR_HOST_PATH),
-                  QStringList() << QStringLiteral("--plugins") << Testing::pluginDir() << arguments);
-    process.waitForFinished(60000);
-    return HostRun{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-               QString::fromUtf8(process.readAllStandardError())};
-}
-
 QString writeScript(QTemporaryDir const& dir, char const* text)
 {
-    QString path = dir.filePath(QStringLiteral("script.txt"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(text);
-    return path;
+    return writeFile(dir, QStringLiteral("script.txt"), text);
 }
 } // namespace
 
