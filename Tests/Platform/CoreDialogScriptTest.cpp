@@ -4,6 +4,7 @@
 #include <QorCore/QorDialog.h>
 #include <QorCore/QorLocale.h>
 #include <QorCore/QorValidator.h>
+#include <TestSupport/ClockSeam.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace QorSystem;
 
@@ -239,13 +242,14 @@ TEST(QorDialog, HiddenEditsAreNotValidated)
 
 TEST(MonotonicClock, FrozenItMovesOnlyForward)
 {
-    MonotonicClock::freeze();
+    Testing::freezeMonotonicClock();
     double const start = MonotonicClock::seconds();
     EXPECT_EQ(start, MonotonicClock::seconds());
-    MonotonicClock::advance(0.4);
+    Testing::advanceMonotonicClock(0.4);
     MonotonicClock::advance(-5.0);
     EXPECT_DOUBLE_EQ(start + 0.4, MonotonicClock::seconds());
-    MonotonicClock::release();
+    EXPECT_EQ(static_cast<long long>(std::floor((start + 0.4) * 1000.0)), MonotonicClock::milliseconds());
+    Testing::clearFakeClock();
     EXPECT_GE(MonotonicClock::seconds(), start + 0.4) << "released, it runs on from where it stood";
     EXPECT_FALSE(MonotonicClock::isFrozen());
 }
