@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -49,6 +50,32 @@ TEST(HostSession, AnImportThatFailsLeavesTheDocumentAsItWas)
             EXPECT_EQ(sample, session.document()->filePath());
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(HostSession, AWindowsLineListsTheOpenWindowsWithTheirFields)
+{
+    QString printed;
+    QTextStream out(&printed);
+    HostSession session(out);
+    ASSERT_TRUE(session.loadPlugins(Testing::pluginDir()));
+    QWidget palette;
+    palette.setWindowTitle(QStringLiteral("Frame Values"));
+    QLineEdit* measure = new QLineEdit(QStringLiteral("12.5"), &palette);
+    measure->setObjectName(QStringLiteral("editMeasure"));
+    palette.show();
+    QTemporaryDir work;
+    QString const script = work.filePath(QStringLiteral("windows.txt"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("windows\n");
+    file.close();
+    ASSERT_EQ(0, session.run({QStringLiteral("tool"), QStringLiteral("line"), script}));
+    EXPECT_EQ(QStringLiteral("Windows: 1\n  window \"Frame Values\" QWidget: editMeasure=\"12.5\"\n").toStdString(),
+              printed.toStdString());
 }
 
 } // namespace
