@@ -270,64 +270,68 @@ bool HostSession::listFormats()
     return true;
 }
 
-QStringList HostSession::formatNames(bool importing) const
+namespace {
+// The format's importer or exporter: the one a panel verb filled, taken from `filled`, else a
+// new one from the first factory that makes it; `known` tells whether any factory knows it.
+template <typename Factory, typename Product>
+boost::shared_ptr<Product> takeOrCreate(std::map<QString, boost::shared_ptr<Product> >& filled,
+                                        std::vector<Factory*> const& factories,
+                                        boost::shared_ptr<Product> (Factory::*create)(QString const&),
+                                        QString const& format, bool& known)
+{
+    known = false;
+    auto kept = filled.find(format);
+    if (kept != filled.end()) {
+        boost::shared_ptr<Product> product = kept->second;
+        filled.erase(kept);
+        known = true;
+        return product;
+    }
+    boost::shared_ptr<Product> made;
+    for (Factory* factory : factories) {
+        FileFormat description;
+        known = known || factory->describeFormat(format, description);
+        if (!made)
+            made = (factory->*create)(format);
+    }
+    return made;
+}
+
+template <typename Factory>
+QString formatList(std::vector<Factory*> const& factories)
 {
     QStringList names;
-    if (importing) {
-        for (ImporterFactory* factory : m_importerFactories)
-            for (QString const& name : factory->supportedFormats())
-                names << name;
-    } else {
-        for (ExporterFactory* factory : m_exporterFactories)
-            for (QString const& name : factory->supportedFormats())
-                names << name;
-    }
-    return names;
+    for (Factory* factory : factories)
+        for (QString const& name : factory->supportedFormats())
+            names << name;
+    return names.join(QStringLiteral(", "));
 }
+
+// Why no importer or exporter ("import" or "export") of the format came.
+QString unavailable(bool known, char const* direction, QString const& format, QString const& formats)
+{
+    return known ? QStringLiteral("the format \"%1\" is not %2ed yet").arg(format, QLatin1String(direction))
+                 : QStringLiteral("unknown %2 format \"%1\"; formats: %3").arg(format, QLatin1String(direction), formats);
+}
+} // namespace
 
 boost::shared_ptr<Importer> HostSession::takeImporter(QString const& formatName)
 {
-    auto filled = m_filledImporters.find(formatName);
-    if (filled != m_filledImporters.end()) {
-        boost::shared_ptr<Importer> importer = filled->second;
-        m_filledImporters.erase(filled);
-        return importer;
-    }
-    boost::shared_ptr<Importer> importer;
     bool known = false;
-    for (ImporterFactory* factory : m_importerFactories) {
-        FileFormat format;
-        known = known || factory->describeFormat(formatName, format);
-        if (!importer)
-            importer = factory->createImporter(formatName);
-    }
+    boost::shared_ptr<Importer> importer =
+        takeOrCreate(m_filledImporters, m_importerFactories, &ImporterFactory::createImporter, formatName, known);
     if (!importer)
-        fail(known ? QStringLiteral("the format \"%1\" is not imported yet").arg(formatName)
-                   : QStringLiteral("unknown import format \"%1\"; formats: %2")
-                         .arg(formatName, formatNames(true).join(QStringLiteral(", "))));
+        fail(unavailable(known, "import", formatName, formatList(m_importerFactories)));
     return importer;
 }
 
 boost::shared_ptr<Exporter<Document> > HostSession::takeExporter(QString const& formatName)
 {
-    auto filled = m_filledExporters.find(formatName);
-    if (filled != m_filledExporters.end()) {
-        boost::shared_ptr<Exporter<Document> > exporter = filled->second;
-        m_filledExporters.erase(filled);
-        return exporter;
-    }
-    boost::shared_ptr<Exporter<Document> > exporter;
     bool known = false;
-    for (ExporterFactory* factory : m_exporterFactories) {
-        FileFormat format;
-        known = known || factory->describeFormat(formatName, format);
-        if (!exporter)
-            exporter = factory->createExporter(formatName);
-    }
+    boost::shared_ptr<Exporter<Document> > exporter =
+        takeOrCreate(m_filledExporters, m_exporterFactories, &ExporterFactory::createExporter, formatName, known);
     if (!exporter)
-        fail(known ? QStringLiteral("the format \"%1\" is not exported yet").arg(formatName)
-                   : QStringLiteral("unknown export format \"%1\"; formats: %2")
-                         .arg(formatName, formatNames(false).join(QStringLiteral(", "))));
+        fail(unavailable(known, "export", formatName, formatList(m_exporterFactories)));
     return exporter;
 }
 

@@ -86,7 +86,6 @@ private:
     // over by the verb that uses it, else a new one. Null after failing the verb.
     boost::shared_ptr<Importer> takeImporter(QString const& format);
     boost::shared_ptr<Exporter<Document> > takeExporter(QString const& format);
-    QStringList formatNames(bool importing) const;
 
     QTextStream& m_out;
     std::vector<boost::shared_ptr<PluginLibrary> > m_libraries;

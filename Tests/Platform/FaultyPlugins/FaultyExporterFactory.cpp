@@ -1,5 +1,7 @@
 // A test plug-in: an export format that writes a first line and then fails the way its
 // options panel says (an assertion, a std::exception, anything else).
+#include "FaultyFormat.h"
+
 #include <QorCore/AssertionError.h>
 #include <QorImpExp/ExporterFactory.h>
 
@@ -58,13 +60,7 @@ public:
     std::vector<QString> supportedFormats() const override { return {kFormat}; }
     bool describeFormat(QString const& name, FileFormat& format) const override
     {
-        format.name = name;
-        if (name != kFormat)
-            return false;
-        format.filter = QStringLiteral("Fault (*.fault)");
-        format.key = QStringLiteral("fault");
-        format.id = 901;
-        return true;
+        return describeFaultyFormat(kFormat, 901, name, format);
     }
     boost::shared_ptr<Exporter<Document>> createExporter(QString const& name) override
     {

@@ -1,5 +1,7 @@
 // A test plug-in: an import format whose importer adds a piece and then fails the way its
 // options panel says (an assertion, a std::exception, anything else, or a refusal).
+#include "FaultyFormat.h"
+
 #include <QorCore/AssertionError.h>
 #include <QorImpExp/ImporterFactory.h>
 #include <Shapebase/DocumentPat.h>
@@ -59,13 +61,7 @@ public:
     std::vector<QString> supportedFormats() const override { return {kFormat}; }
     bool describeFormat(QString const& name, FileFormat& format) const override
     {
-        format.name = name;
-        if (name != kFormat)
-            return false;
-        format.filter = QStringLiteral("Fault (*.fault)");
-        format.key = QStringLiteral("fault");
-        format.id = 900;
-        return true;
+        return describeFaultyFormat(kFormat, 900, name, format);
     }
     boost::shared_ptr<Importer> createImporter(QString const& name) override
     {
