@@ -56,7 +56,7 @@ bool lineEnds(CDbGroupObject& group, GeoPoint2D const& first, GeoPoint2D const& 
 {
     start = pointAt(group, first, tolerance);
     end = pointAt(group, last, tolerance);
-    return end != start && start->position().distance(end->position()) > kMinimumLineLength;
+    return start->position().distance(end->position()) > kMinimumLineLength;
 }
 
 LineObject* addCurvedLine(CDbGroupObject& group, GeoPoint2D const& first, GeoPoint2D const& control,
