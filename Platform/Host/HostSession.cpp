@@ -9,6 +9,7 @@
 #include <QorCore/MessageBoxCloser.h>
 #include <QorCore/MonotonicClock.h>
 #include <QorCore/QorApplication.h>
+#include <QorCore/QorDialog.h>
 #include <QorCore/QorInit.h>
 #include <QorCore/ReplacingFile.h>
 #include <QorCore/ToolFactory.h>
@@ -54,6 +55,8 @@ HostSession::HostSession(QTextStream& out) : m_out(out), m_document(new Document
     QorApplication::instance()->setCurrentDocument(m_document);
     // Scripts see time move only by their "wait" lines.
     MonotonicClock::freeze();
+    // On the command line no dialog waits for a person: scripts answer them, others are refused.
+    DialogScript::instance()->install();
     addVerb(QStringLiteral("tools"), 0, QStringLiteral("tools"), [this](QStringList const&) { return listTools(); });
     addPluginVerb(QStringLiteral("tool"), 2, QStringLiteral("tool ID SCRIPT"),
                   [this](QStringList const& a) { return runTool(a[0], a[1]); });
@@ -109,6 +112,13 @@ bool HostSession::runGuarded(QString const& verb, QStringList const& arguments, 
     }
     QStringList words = QStringList(verb) << arguments;
     return fail(QStringLiteral("%1 failed: %2").arg(words.join(QLatin1Char(' ')), message));
+}
+
+QString HostSession::dialogFailure()
+{
+    QStringList const failures = DialogScript::instance()->failures();
+    DialogScript::instance()->clear();
+    return failures.value(0);
 }
 
 bool HostSession::fail(QString const& message)
@@ -382,8 +392,11 @@ bool HostSession::importFile(QString const& formatName, QString const& fileName)
     if (!importer->canImport(m_document.get()))
         return fail(QStringLiteral("the document cannot take an import as %1").arg(formatName));
     ImportGuard guard(*m_document);
+    DialogScript::instance()->clear();
     if (!importer->importFile(file, fileName, m_document.get())) {
         QString reason = importer->errorString();
+        if (reason.isEmpty())
+            reason = dialogFailure();
         return fail(reason.isEmpty() ? QStringLiteral("could not import %1").arg(fileName) : reason);
     }
     guard.keep();
@@ -413,8 +426,12 @@ bool HostSession::exportFile(QString const& formatName, QString const& fileName)
         return false;
     };
 
-    if (!exporter->prepare(*m_document))
-        return fail(QStringLiteral("the export as %1 was refused or cancelled").arg(formatName));
+    DialogScript::instance()->clear();
+    if (!exporter->prepare(*m_document)) {
+        QString const reason = dialogFailure();
+        return fail(reason.isEmpty() ? QStringLiteral("the export as %1 was refused or cancelled").arg(formatName)
+                                     : QStringLiteral("the export as %1 was cancelled: %2").arg(formatName, reason));
+    }
     if (exporter->prompt()) {
         exporter->exportDocument(*m_document, nullptr, absolute);
         if (reportedError())
@@ -532,6 +549,8 @@ bool HostSession::openWindow(QStringList const& arguments)
     application->setInteractive(true);
     MessageBoxCloser::instance()->setActive(false);
     MonotonicClock::release();
+    QorDialog::ExecHook const scriptedDialogs = QorDialog::execHook();
+    QorDialog::setExecHook(QorDialog::ExecHook());
     int result = 0;
     {
         HostWindow window(m_toolFactories);
@@ -544,6 +563,7 @@ bool HostSession::openWindow(QStringList const& arguments)
     application->setInteractive(wasInteractive);
     MessageBoxCloser::instance()->setActive(wasClosingBoxes);
     MonotonicClock::freeze();
+    QorDialog::setExecHook(scriptedDialogs);
     return result == 0 || fail(QStringLiteral("the window ended with code %1").arg(result));
 }
 

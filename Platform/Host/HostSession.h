@@ -82,6 +82,8 @@ private:
     // Opens the host's window on the document, after importing FORMAT FILE when given.
     bool openWindow(QStringList const& arguments);
     DocumentView& view();
+    // Why the last dialog a plug-in opened was refused (no answer queued), once; empty if none.
+    QString dialogFailure();
     // The importer or exporter of a format: the one whose panel a "panel" verb filled, taken
     // over by the verb that uses it, else a new one. Null after failing the verb.
     boost::shared_ptr<Importer> takeImporter(QString const& format);

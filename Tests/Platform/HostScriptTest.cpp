@@ -273,6 +273,19 @@ TEST_F(FaultyPlugins, AWriterThatThrowsLeavesNoFileAndSaysWhy)
     EXPECT_EQ(QByteArray("first line\nlast line\n"), file.readAll());
 }
 
+TEST_F(FaultyPlugins, ADialogNobodyAnswersCancelsTheExportWithOneLine)
+{
+    QString const target = work.filePath(QStringLiteral("asked.fault"));
+    HostRun asked = run({QStringLiteral("panel"), QStringLiteral("export"), QStringLiteral("Fault-Export"),
+                         QStringLiteral("selectFault=dialog"), QStringLiteral("export"), QStringLiteral("Fault-Export"), target});
+    EXPECT_EQ(1, asked.exitCode);
+    EXPECT_EQ(QStringLiteral("qorhost: the export as Fault-Export was cancelled: dialog \"Fault Check\" opened with no "
+                             "answer queued; fields: checkSure=off\n")
+                  .toStdString(),
+              asked.err.toStdString());
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
 TEST_F(FaultyPlugins, AnImportThatFailsSaysWhyOnOneLine)
 {
     QString const file = writeFile(work, QStringLiteral("half.fault"), "half\n");

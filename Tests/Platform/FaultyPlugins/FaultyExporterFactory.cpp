@@ -1,10 +1,12 @@
 // A test plug-in: an export format that writes a first line and then fails the way its
-// options panel says (an assertion, a std::exception, anything else).
+// options panel says (an assertion, a std::exception, anything else), or asks first.
 #include "FaultyFormat.h"
 
 #include <QorCore/AssertionError.h>
+#include <QorCore/QorDialog.h>
 #include <QorImpExp/ExporterFactory.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QIODevice>
 #include <QSettings>
@@ -25,7 +27,8 @@ public:
     FaultPanel() : fault(new QComboBox(this))
     {
         fault->setObjectName(QStringLiteral("selectFault"));
-        fault->addItems({QStringLiteral("none"), QStringLiteral("assertion"), QStringLiteral("std"), QStringLiteral("other")});
+        fault->addItems({QStringLiteral("none"), QStringLiteral("assertion"), QStringLiteral("std"), QStringLiteral("other"),
+                        QStringLiteral("dialog")});
         fault->setCurrentText(QSettings().value(kKey, QStringLiteral("none")).toString());
     }
     ~FaultPanel() override { QSettings().setValue(kKey, fault->currentText()); }
@@ -37,6 +40,17 @@ class FaultyExporter : public Exporter<Document>
 public:
     FaultyExporter() : m_panel(new FaultPanel) {}
     QWidget* optionsPanel() override { return m_panel.get(); }
+    // With "dialog", asks a question before writing; refused, nothing is written.
+    bool prepare(Document const&) override
+    {
+        if (m_panel->fault->currentText() != QLatin1String("dialog"))
+            return true;
+        QorDialog question;
+        question.setWindowTitle(QStringLiteral("Fault Check"));
+        QCheckBox* sure = new QCheckBox(&question);
+        sure->setObjectName(QStringLiteral("checkSure"));
+        return question.exec() == QDialog::Accepted;
+    }
     void exportDocument(Document const&, QIODevice* device, QString const&) override
     {
         device->write("first line\n");
