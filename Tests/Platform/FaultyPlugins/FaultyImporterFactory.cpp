@@ -38,7 +38,9 @@ public:
         DocumentPat* pattern = qobject_cast<DocumentPat*>(document);
         if (!pattern)
             return false;
-        // Half an import: a piece in the document before the failure.
+        // Half an import: a name, a file and a piece in the document before the failure.
+        pattern->setName(QStringLiteral("Half"));
+        pattern->setFilePath(fileName + QStringLiteral(".half"));
         PiecePat::create(*pattern, QStringLiteral("Half"), true);
         QString const fault = m_fault->currentText();
         if (fault == QLatin1String("assertion"))
