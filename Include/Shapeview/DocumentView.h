@@ -104,6 +104,10 @@ public:
     QList<ScaleCall> const& scaleCalls() const { return m_scaleCalls; }
     // Fits the viewport to a scene rectangle (centimetres); an empty rectangle does nothing.
     virtual void zoomTo(GeoRectangle const& rect);
+    // Fixes where scene points land in the viewport, whatever the pieces (ours, for scripted
+    // input): the scale, a scrolling area far larger than any pattern, and the scene point at
+    // the viewport's centre.
+    void fixFrame(double pixelsPerCm, GeoPoint2D const& centre);
 
     bool decorationEnabled() const { return m_decorationEnabled; }
     void setDecorationEnabled(bool enabled);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+class QTemporaryDir;
 
 namespace QorSystem {
 namespace Testing {
@@ -14,9 +17,18 @@ struct HostRun
     QString err;
 };
 
-// Runs the built host program on the built plug-ins with the verbs given; the settings it
-// saves go below configDir.
-HostRun runHost(QStringList const& arguments, QString const& configDir);
+// Runs the built host program with the verbs given, on the plug-ins of a folder (the built
+// ones unless said); the settings it saves go below configDir.
+HostRun runHost(QStringList const& arguments, QString const& configDir, QString const& plugins = QString());
+
+// The folder of the host's saved options, the test program's own for all its runs.
+QString hostConfigDir();
+
+// Runs the host with the test program's own settings folder.
+HostRun host(QStringList const& arguments, QString const& plugins = QString());
+
+// Writes a file into the folder and answers its path.
+QString writeFile(QTemporaryDir const& dir, QString const& name, QByteArray const& bytes);
 
 } // namespace Testing
 } // namespace QorSystem

@@ -7,14 +7,12 @@
 #include <Shapemerge/AssistantFactory.h>
 #include <Shapemerge/CAssistantState.h>
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
 #include <algorithm>
-#include <exception>
 
 namespace QorSystem {
 
@@ -38,24 +36,17 @@ bool HostSession::runCheck(QString const& key)
         return fail(QStringLiteral("no check \"%1\"").arg(key));
 
     QJsonArray pieces;
-    try {
-        // A check of its own for each piece, so no report carries over to the next piece.
-        for (PiecePatPtr const& piece : m_document->pieces()) {
-            boost::shared_ptr<CAssistantState> check = owner->createAssistant(key);
-            if (!check)
-                return fail(QStringLiteral("no check \"%1\"").arg(key));
-            bool valid = check->isValid(piece->group());
-            QJsonObject result;
-            result.insert(QStringLiteral("name"), piece->name());
-            result.insert(QStringLiteral("valid"), valid);
-            result.insert(QStringLiteral("report"), check->report());
-            pieces.append(result);
-        }
-    } catch (std::exception const& error) {
-        return fail(QStringLiteral("check %1 failed: %2").arg(key, QString::fromUtf8(error.what())));
-    } catch (...) {
-        return fail(QStringLiteral("check %1 failed: %2")
-                        .arg(key, QCoreApplication::translate("QorSystem::QorApplication", "Unexpected Error")));
+    // A check of its own for each piece, so no report carries over to the next piece.
+    for (PiecePatPtr const& piece : m_document->pieces()) {
+        boost::shared_ptr<CAssistantState> check = owner->createAssistant(key);
+        if (!check)
+            return fail(QStringLiteral("no check \"%1\"").arg(key));
+        bool valid = check->isValid(piece->group());
+        QJsonObject result;
+        result.insert(QStringLiteral("name"), piece->name());
+        result.insert(QStringLiteral("valid"), valid);
+        result.insert(QStringLiteral("report"), check->report());
+        pieces.append(result);
     }
     QJsonObject answer;
     answer.insert(QStringLiteral("check"), key);

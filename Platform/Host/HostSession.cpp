@@ -4,9 +4,14 @@
 #include "ToolScript.h"
 
 #include <QorCore/AbstractTool.h>
+#include <QorCore/AssertionError.h>
+#include <QorCore/DialogScript.h>
 #include <QorCore/MessageBoxCloser.h>
+#include <QorCore/MonotonicClock.h>
 #include <QorCore/QorApplication.h>
+#include <QorCore/QorDialog.h>
 #include <QorCore/QorInit.h>
+#include <QorCore/ReplacingFile.h>
 #include <QorCore/ToolFactory.h>
 #include <QorImpExp/Exporter.h>
 #include <QorImpExp/ExporterFactory.h>
@@ -22,12 +27,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QPolygonF>
 #include <QSettings>
 #include <QTextStream>
 #include <QUndoStack>
 
 #include <algorithm>
+#include <exception>
 #include <iostream>
 
 namespace QorSystem {
@@ -49,32 +54,75 @@ QString keyNames(std::vector<Qt::Key> const& keys)
 HostSession::HostSession(QTextStream& out) : m_out(out), m_document(new DocumentPat)
 {
     QorApplication::instance()->setCurrentDocument(m_document);
+    // Scripts see time move only by their "wait" lines.
+    MonotonicClock::freeze();
+    // On the command line no dialog waits for a person: scripts answer them, others are refused.
+    DialogScript::instance()->install();
     addVerb(QStringLiteral("tools"), 0, QStringLiteral("tools"), [this](QStringList const&) { return listTools(); });
-    addVerb(QStringLiteral("tool"), 2, QStringLiteral("tool ID SCRIPT"),
-            [this](QStringList const& a) { return runTool(a[0], a[1]); });
+    addPluginVerb(QStringLiteral("tool"), 2, QStringLiteral("tool ID SCRIPT"),
+                  [this](QStringList const& a) { return runTool(a[0], a[1]); });
     addVerb(QStringLiteral("formats"), 0, QStringLiteral("formats"), [this](QStringList const&) { return listFormats(); });
-    addVerb(QStringLiteral("import"), 2, QStringLiteral("import FORMAT FILE"),
-            [this](QStringList const& a) { return importFile(a[0], a[1]); });
-    addVerb(QStringLiteral("export"), 2, QStringLiteral("export FORMAT FILE"),
-            [this](QStringList const& a) { return exportFile(a[0], a[1]); });
+    addPluginVerb(QStringLiteral("import"), 2, QStringLiteral("import FORMAT FILE"),
+                  [this](QStringList const& a) { return importFile(a[0], a[1]); });
+    addPluginVerb(QStringLiteral("export"), 2, QStringLiteral("export FORMAT FILE"),
+                  [this](QStringList const& a) { return exportFile(a[0], a[1]); });
     addVerb(QStringLiteral("option"), 2, QStringLiteral("option KEY VALUE"),
             [this](QStringList const& a) { return setOption(a[0], a[1]); });
+    addPluginVerb(QStringLiteral("panel"), 2, QStringLiteral("panel import|export FORMAT FIELD=VALUE ..."),
+                  [this](QStringList const& a) { return fillPanel(a); });
+    m_verbs[QStringLiteral("panel")].takesFields = true;
     addVerb(QStringLiteral("checks"), 0, QStringLiteral("checks"), [this](QStringList const&) { return listChecks(); });
-    addVerb(QStringLiteral("check"), 1, QStringLiteral("check KEY"), [this](QStringList const& a) { return runCheck(a[0]); });
+    addPluginVerb(QStringLiteral("check"), 1, QStringLiteral("check KEY"),
+                  [this](QStringList const& a) { return runCheck(a[0]); });
     addVerb(QStringLiteral("undo"), 0, QStringLiteral("undo"), [this](QStringList const&) { return undo(); });
     addVerb(QStringLiteral("redo"), 0, QStringLiteral("redo"), [this](QStringList const&) { return redo(); });
     addVerb(QStringLiteral("summary"), 0, QStringLiteral("summary"), [this](QStringList const&) { return summary(); });
     addVerb(QStringLiteral("dump"), 0, QStringLiteral("dump"), [this](QStringList const&) { return dump(); });
+    addVerb(QStringLiteral("help"), 0, QStringLiteral("help"), [this](QStringList const&) { return help(); });
     addVerb(QStringLiteral("gui"), kRestOfLine, QStringLiteral("gui [FORMAT FILE]"),
             [this](QStringList const& a) { return openWindow(a); });
 }
 
-HostSession::~HostSession() {}
-
-void HostSession::addVerb(QString const& name, int argumentCount, QString const& usage,
-                          boost::function<bool(QStringList const&)> const& run)
+HostSession::~HostSession()
 {
-    m_verbs[name] = Verb{argumentCount, usage, run};
+    // Panels filled but not used store what they show as they go.
+    m_filledImporters.clear();
+    m_filledExporters.clear();
+}
+
+void HostSession::addVerb(QString const& name, int argumentCount, QString const& usage, VerbFunction const& run)
+{
+    m_verbs[name] = Verb{argumentCount, false, usage, run};
+}
+
+void HostSession::addPluginVerb(QString const& name, int argumentCount, QString const& usage, VerbFunction const& run)
+{
+    addVerb(name, argumentCount, usage, [this, name, run](QStringList const& arguments) {
+        return runGuarded(name, arguments, [&run, &arguments]() { return run(arguments); });
+    });
+}
+
+bool HostSession::runGuarded(QString const& verb, QStringList const& arguments, boost::function<bool()> const& call)
+{
+    QString message;
+    try {
+        return call();
+    } catch (AssertionError const& error) {
+        message = QString::fromUtf8(error.what());
+    } catch (std::exception const& error) {
+        message = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        message = QStringLiteral("an unknown error");
+    }
+    QStringList words = QStringList(verb) << arguments;
+    return fail(QStringLiteral("%1 failed: %2").arg(words.join(QLatin1Char(' ')), message));
+}
+
+QString HostSession::dialogFailure()
+{
+    QStringList const failures = DialogScript::instance()->failures();
+    DialogScript::instance()->clear();
+    return failures.value(0);
 }
 
 bool HostSession::fail(QString const& message)
@@ -116,6 +164,7 @@ int HostSession::run(QStringList const& arguments)
         std::map<QString, Verb>::const_iterator verb = m_verbs.find(name);
         if (verb == m_verbs.end()) {
             fail(QStringLiteral("unknown verb \"%1\"").arg(name));
+            std::cerr << usage().toStdString();
             return 2;
         }
         int count = verb->second.argumentCount;
@@ -125,6 +174,9 @@ int HostSession::run(QStringList const& arguments)
             fail(QStringLiteral("usage: %1").arg(verb->second.usage));
             return 2;
         }
+        if (verb->second.takesFields)
+            while (i + count + 1 < arguments.size() && arguments[i + count + 1].contains(QLatin1Char('=')))
+                ++count;
         QStringList verbArguments = arguments.mid(i + 1, count);
         if (!verb->second.run(verbArguments))
             return 1;
@@ -132,6 +184,26 @@ int HostSession::run(QStringList const& arguments)
     }
     m_out.flush();
     return 0;
+}
+
+QString HostSession::usage() const
+{
+    QString text = QStringLiteral("usage: qorhost [--plugins DIR] VERB [ARGS] [VERB [ARGS] ...]\n"
+                                  "Verbs run in order on one document:\n");
+    for (auto const& verb : m_verbs)
+        text += QStringLiteral("  %1\n").arg(verb.second.usage);
+    text += QStringLiteral("A tool script has one event a line, positions in scene centimetres:\n");
+    for (QString const& line : ToolScript::lineForms())
+        text += QStringLiteral("  %1\n").arg(line);
+    text += QStringLiteral("Field values: NAME=VALUE, NAME=\"TEXT WITH BLANKS\", TABLE[ROW,COLUMN]=VALUE,\n"
+                           "  TABLE.select=R,C;R,C, TABLE.double=R,C; check boxes take on or off.\n");
+    return text;
+}
+
+bool HostSession::help()
+{
+    m_out << usage();
+    return true;
 }
 
 bool HostSession::listTools()
@@ -157,6 +229,7 @@ DocumentView& HostSession::view()
         m_view.reset(new DocumentView(m_document));
         m_view->resize(1000, 800);
         m_view->show();
+        m_view->fixFrame(ToolScript::kDefaultScale, GeoPoint2D(0.0, 0.0));
     }
     return *m_view;
 }
@@ -166,22 +239,24 @@ bool HostSession::runTool(QString const& id, QString const& scriptFile)
     boost::shared_ptr<AbstractTool> tool;
     for (ToolFactory* factory : m_toolFactories) {
         std::vector<std::string> ids = factory->availableTools();
-        if (std::find(ids.begin(), ids.end(), id.toStdString()) != ids.end())
+        if (!tool && std::find(ids.begin(), ids.end(), id.toStdString()) != ids.end())
             tool = factory->createTool(id.toStdString());
     }
     if (!tool)
         return fail(QStringLiteral("no tool \"%1\"").arg(id));
+    HostWindow::setShortcutProperty(*tool);
     ToolScript script;
     QString error;
     if (!script.load(scriptFile, &error))
         return fail(error);
     DocumentView& documentView = view();
-    QPolygonF points(script.points().toVector());
-    if (!points.isEmpty()) {
-        QRectF area = points.boundingRect().adjusted(-5.0, -5.0, 5.0, 5.0);
-        documentView.zoomTo(GeoRectangle(area));
+    bool done = false;
+    try {
+        done = script.run(documentView, tool, m_out, &error);
+    } catch (...) {
+        documentView.setCurrentTool(boost::shared_ptr<AbstractTool>());
+        throw;
     }
-    bool done = script.run(documentView, tool, &error);
     documentView.setCurrentTool(boost::shared_ptr<AbstractTool>());
     return done || fail(error);
 }
@@ -211,42 +286,136 @@ bool HostSession::listFormats()
     return true;
 }
 
+namespace {
+// The format's importer or exporter: the one a panel verb filled, taken from `filled`, else a
+// new one from the first factory that makes it; `known` tells whether any factory knows it.
+template <typename Factory, typename Product>
+boost::shared_ptr<Product> takeOrCreate(std::map<QString, boost::shared_ptr<Product> >& filled,
+                                        std::vector<Factory*> const& factories,
+                                        boost::shared_ptr<Product> (Factory::*create)(QString const&),
+                                        QString const& format, bool& known)
+{
+    known = false;
+    auto kept = filled.find(format);
+    if (kept != filled.end()) {
+        boost::shared_ptr<Product> product = kept->second;
+        filled.erase(kept);
+        known = true;
+        return product;
+    }
+    boost::shared_ptr<Product> made;
+    for (Factory* factory : factories) {
+        FileFormat description;
+        known = known || factory->describeFormat(format, description);
+        if (!made)
+            made = (factory->*create)(format);
+    }
+    return made;
+}
+
+template <typename Factory>
+QString formatList(std::vector<Factory*> const& factories)
+{
+    QStringList names;
+    for (Factory* factory : factories)
+        for (QString const& name : factory->supportedFormats())
+            names << name;
+    return names.join(QStringLiteral(", "));
+}
+
+// Why no importer or exporter ("import" or "export") of the format came.
+QString unavailable(bool known, char const* direction, QString const& format, QString const& formats)
+{
+    return known ? QStringLiteral("the format \"%1\" is not %2ed yet").arg(format, QLatin1String(direction))
+                 : QStringLiteral("unknown %2 format \"%1\"; formats: %3").arg(format, QLatin1String(direction), formats);
+}
+} // namespace
+
+boost::shared_ptr<Importer> HostSession::takeImporter(QString const& formatName)
+{
+    bool known = false;
+    boost::shared_ptr<Importer> importer =
+        takeOrCreate(m_filledImporters, m_importerFactories, &ImporterFactory::createImporter, formatName, known);
+    if (!importer)
+        fail(unavailable(known, "import", formatName, formatList(m_importerFactories)));
+    return importer;
+}
+
+boost::shared_ptr<Exporter<Document> > HostSession::takeExporter(QString const& formatName)
+{
+    bool known = false;
+    boost::shared_ptr<Exporter<Document> > exporter =
+        takeOrCreate(m_filledExporters, m_exporterFactories, &ExporterFactory::createExporter, formatName, known);
+    if (!exporter)
+        fail(unavailable(known, "export", formatName, formatList(m_exporterFactories)));
+    return exporter;
+}
+
+namespace {
+// What an import may change in the document, put back unless the import succeeds.
+class ImportGuard
+{
+public:
+    explicit ImportGuard(DocumentPat& document)
+        : m_document(document), m_pieces(document.pieces(255)), m_nest(document.gradingNest()),
+          m_name(document.name()), m_filePath(document.filePath()), m_summary(document.summaryInfo()), m_kept(false)
+    {
+    }
+    ~ImportGuard()
+    {
+        if (m_kept)
+            return;
+        for (PiecePatPtr const& piece : m_document.pieces(255))
+            if (!m_pieces.contains(piece))
+                m_document.removePiece(piece);
+        if (!(m_document.gradingNest() == m_nest))
+            m_document.setGradingNest(m_nest);
+        m_document.setName(m_name);
+        m_document.setFilePath(m_filePath);
+        m_document.setSummaryInfo(m_summary);
+    }
+    void keep() { m_kept = true; }
+
+private:
+    DocumentPat& m_document;
+    QListEx<PiecePatPtr> m_pieces;
+    GradingNest m_nest;
+    QString m_name;
+    QString m_filePath;
+    SummaryInfo m_summary;
+    bool m_kept;
+};
+} // namespace
+
 bool HostSession::importFile(QString const& formatName, QString const& fileName)
 {
-    boost::shared_ptr<Importer> importer;
-    bool known = false;
-    for (ImporterFactory* factory : m_importerFactories) {
-        FileFormat format;
-        known = known || factory->describeFormat(formatName, format);
-        if (!importer)
-            importer = factory->createImporter(formatName);
-    }
+    boost::shared_ptr<Importer> importer = takeImporter(formatName);
     if (!importer)
-        return fail(known ? QStringLiteral("the format \"%1\" is not imported yet").arg(formatName)
-                          : QStringLiteral("unknown import format \"%1\"").arg(formatName));
+        return false;
     QFile file(fileName);
     if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("cannot read %1").arg(fileName));
+    if (!importer->canImport(m_document.get()))
+        return fail(QStringLiteral("the document cannot take an import as %1").arg(formatName));
+    ImportGuard guard(*m_document);
+    DialogScript::instance()->clear();
     if (!importer->importFile(file, fileName, m_document.get())) {
         QString reason = importer->errorString();
+        if (reason.isEmpty())
+            reason = dialogFailure();
         return fail(reason.isEmpty() ? QStringLiteral("could not import %1").arg(fileName) : reason);
     }
+    guard.keep();
+    // Exports that name the style file see where it came from.
+    m_document->setFilePath(QFileInfo(fileName).absoluteFilePath());
     return true;
 }
 
 bool HostSession::exportFile(QString const& formatName, QString const& fileName)
 {
-    boost::shared_ptr<Exporter<Document> > exporter;
-    bool known = false;
-    for (ExporterFactory* factory : m_exporterFactories) {
-        FileFormat format;
-        known = known || factory->describeFormat(formatName, format);
-        if (!exporter)
-            exporter = factory->createExporter(formatName);
-    }
+    boost::shared_ptr<Exporter<Document> > exporter = takeExporter(formatName);
     if (!exporter)
-        return fail(known ? QStringLiteral("the format \"%1\" is not exported yet").arg(formatName)
-                          : QStringLiteral("unknown export format \"%1\"").arg(formatName));
+        return false;
     if (!exporter->canExport(*m_document))
         return fail(QStringLiteral("the document cannot be exported as %1").arg(formatName));
 
@@ -263,21 +432,58 @@ bool HostSession::exportFile(QString const& formatName, QString const& fileName)
         return false;
     };
 
-    if (!exporter->prepare(*m_document))
-        return fail(QStringLiteral("the export as %1 was refused or cancelled").arg(formatName));
+    DialogScript::instance()->clear();
+    if (!exporter->prepare(*m_document)) {
+        QString const reason = dialogFailure();
+        return fail(reason.isEmpty() ? QStringLiteral("the export as %1 was refused or cancelled").arg(formatName)
+                                     : QStringLiteral("the export as %1 was cancelled: %2").arg(formatName, reason));
+    }
     if (exporter->prompt()) {
         exporter->exportDocument(*m_document, nullptr, absolute);
-    } else {
-        QFile file(absolute);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return fail(QStringLiteral("cannot write %1: %2").arg(fileName, file.errorString()));
-        exporter->exportDocument(*m_document, &file, absolute);
-        file.close();
-        if (file.error() != QFileDevice::NoError)
-            return fail(QStringLiteral("cannot write %1: %2").arg(fileName, file.errorString()));
+        if (reportedError())
+            return fail(QStringLiteral("the export as %1 failed").arg(formatName));
+        return true;
     }
+    // Written beside the name and put in place when complete: a failed export leaves no file.
+    ReplacingFile file(absolute);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("cannot write %1: %2").arg(fileName, file.failure()));
+    exporter->exportDocument(*m_document, &file, absolute);
     if (reportedError())
         return fail(QStringLiteral("the export as %1 failed").arg(formatName));
+    if (!file.commit())
+        return fail(QStringLiteral("cannot write %1: %2").arg(fileName, file.failure()));
+    return true;
+}
+
+bool HostSession::fillPanel(QStringList const& arguments)
+{
+    QString const direction = arguments[0];
+    QString const formatName = arguments[1];
+    QList<DialogScript::Field> fields;
+    QString error;
+    if (!DialogScript::parseFields(arguments.mid(2), fields, &error))
+        return fail(QStringLiteral("panel: %1").arg(error));
+    QWidget* panel = nullptr;
+    if (direction == QLatin1String("import")) {
+        boost::shared_ptr<Importer> importer = takeImporter(formatName);
+        if (!importer)
+            return false;
+        m_filledImporters[formatName] = importer;
+        panel = importer->optionsPanel();
+    } else if (direction == QLatin1String("export")) {
+        boost::shared_ptr<Exporter<Document> > exporter = takeExporter(formatName);
+        if (!exporter)
+            return false;
+        m_filledExporters[formatName] = exporter;
+        panel = exporter->optionsPanel();
+    } else {
+        return fail(QStringLiteral("usage: %1").arg(m_verbs[QStringLiteral("panel")].usage));
+    }
+    if (!panel)
+        return fields.isEmpty() || fail(QStringLiteral("the %1 of %2 has no options panel").arg(direction, formatName));
+    if (!DialogScript::fill(*panel, fields, &error))
+        return fail(QStringLiteral("the %1 panel of %2: %3").arg(direction, formatName, error));
     return true;
 }
 
@@ -348,6 +554,9 @@ bool HostSession::openWindow(QStringList const& arguments)
     bool wasClosingBoxes = MessageBoxCloser::instance()->isActive();
     application->setInteractive(true);
     MessageBoxCloser::instance()->setActive(false);
+    MonotonicClock::release();
+    QorDialog::ExecHook const scriptedDialogs = QorDialog::execHook();
+    QorDialog::setExecHook(QorDialog::ExecHook());
     int result = 0;
     {
         HostWindow window(m_toolFactories);
@@ -359,6 +568,8 @@ bool HostSession::openWindow(QStringList const& arguments)
     application->setMainWindow(previous);
     application->setInteractive(wasInteractive);
     MessageBoxCloser::instance()->setActive(wasClosingBoxes);
+    MonotonicClock::freeze();
+    QorDialog::setExecHook(scriptedDialogs);
     return result == 0 || fail(QStringLiteral("the window ended with code %1").arg(result));
 }
 

@@ -17,23 +17,30 @@ class QTextStream;
 namespace QorSystem {
 
 class AssistantFactory;
+class Document;
 class DocumentView;
 class ExporterFactory;
+class Importer;
 class ImporterFactory;
 class ToolFactory;
+template <typename T>
+class Exporter;
 
 // The command-line host: loads the plug-ins and runs verbs in order on one document.
 class HostSession
 {
 public:
     // A verb takes its arguments and answers false after printing one line on standard error.
-    // A count of kRestOfLine gives the verb every argument that follows it.
+    // A count of kRestOfLine gives the verb every argument that follows it; a verb that takes
+    // fields gets, after its fixed arguments, the following arguments that hold a '='.
     static const int kRestOfLine = -1;
+    typedef boost::function<bool(QStringList const&)> VerbFunction;
     struct Verb
     {
         int argumentCount;
+        bool takesFields;
         QString usage;
-        boost::function<bool(QStringList const&)> run;
+        VerbFunction run;
     };
 
     explicit HostSession(QTextStream& out);
@@ -43,6 +50,8 @@ public:
     bool loadPlugins(QString const& folder);
     // Runs the verbs of a command line; answers the process exit code.
     int run(QStringList const& arguments);
+    // Every verb and script line, as --help prints it.
+    QString usage() const;
 
     DocumentPatPtr document() const { return m_document; }
     std::vector<ToolFactory*> const& toolFactories() const { return m_toolFactories; }
@@ -50,17 +59,25 @@ public:
     // Fails the current verb with one clear line.
     bool fail(QString const& message);
 
+    // Runs one call into the plug-ins for a verb. Whatever escapes the call (an
+    // AssertionError, a std::exception, anything else) fails the verb with
+    // "VERB ARGUMENTS failed: MESSAGE"; otherwise answers what the call answers.
+    bool runGuarded(QString const& verb, QStringList const& arguments, boost::function<bool()> const& call);
+
 private:
-    void addVerb(QString const& name, int argumentCount, QString const& usage,
-                 boost::function<bool(QStringList const&)> const& run);
+    void addVerb(QString const& name, int argumentCount, QString const& usage, VerbFunction const& run);
+    // A verb that runs plug-in code: its calls run through runGuarded.
+    void addPluginVerb(QString const& name, int argumentCount, QString const& usage, VerbFunction const& run);
     bool listTools();
     bool undo();
     bool redo();
     bool summary();
     bool dump();
+    bool help();
     bool runTool(QString const& id, QString const& scriptFile);
     bool listFormats();
     bool setOption(QString const& key, QString const& value);
+    bool fillPanel(QStringList const& arguments);
     bool importFile(QString const& format, QString const& fileName);
     bool exportFile(QString const& format, QString const& fileName);
     // Opens the host's window on the document, after importing FORMAT FILE when given.
@@ -69,6 +86,12 @@ private:
     // The pattern checks (HostCheck.cpp): their keys, and one check run on every piece.
     bool listChecks();
     bool runCheck(QString const& key);
+    // Why the last dialog a plug-in opened was refused (no answer queued), once; empty if none.
+    QString dialogFailure();
+    // The importer or exporter of a format: the one whose panel a "panel" verb filled, taken
+    // over by the verb that uses it, else a new one. Null after failing the verb.
+    boost::shared_ptr<Importer> takeImporter(QString const& format);
+    boost::shared_ptr<Exporter<Document> > takeExporter(QString const& format);
 
     QTextStream& m_out;
     std::vector<boost::shared_ptr<PluginLibrary> > m_libraries;
@@ -79,6 +102,10 @@ private:
     std::map<QString, Verb> m_verbs;
     DocumentPatPtr m_document;
     std::unique_ptr<DocumentView> m_view;
+    // Importers and exporters whose options panels were filled, by format, for the next
+    // import or export of the format.
+    std::map<QString, boost::shared_ptr<Importer> > m_filledImporters;
+    std::map<QString, boost::shared_ptr<Exporter<Document> > > m_filledExporters;
 };
 
 } // namespace QorSystem

@@ -96,6 +96,11 @@ void HostWindow::buildMenus()
     editBar->addAction(m_redoAction);
 }
 
+void HostWindow::setShortcutProperty(AbstractTool& tool)
+{
+    tool.setProperty("ShortCut", shortcutOf(tool).toString());
+}
+
 void HostWindow::buildTools(std::vector<ToolFactory*> const& factories)
 {
     QToolBar* bar = nullptr;
@@ -124,7 +129,7 @@ void HostWindow::buildTools(std::vector<ToolFactory*> const& factories)
             action->setToolTip(shortcut.isEmpty() ? tip : QStringLiteral("%1 (%2)").arg(tip, shortcut.toString()));
             action->setShortcut(shortcut);
             action->setCheckable(tool->checkable());
-            tool->setProperty("ShortCut", shortcut.toString());
+            setShortcutProperty(*tool);
             m_toolGroup->addAction(action);
             bar->addAction(action);
             ++onBar;

@@ -57,6 +57,9 @@ public:
     bool selectTool(std::string const& id);
     boost::shared_ptr<AbstractTool> currentTool() const { return m_currentTool; }
 
+    // Gives a tool its "ShortCut" property, the text of its shortcut keys, as its action has it.
+    static void setShortcutProperty(AbstractTool& tool);
+
     QAction* undoAction() const { return m_undoAction; }
     QAction* redoAction() const { return m_redoAction; }
 

@@ -6,11 +6,18 @@
 #include <Shapeview/DocumentView.h>
 #include <Shapeview/ViewDriver.h>
 
+#include <QorCore/MonotonicClock.h>
+
+#include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeySequence>
-#include <QRegularExpression>
+#include <QMainWindow>
+#include <QTextStream>
+#include <QTimer>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QorSystem {
@@ -96,6 +103,99 @@ bool ToolScript::load(QString const& fileName, QString* error)
     return parse(QString::fromUtf8(file.readAll()), error);
 }
 
+QStringList ToolScript::lineForms()
+{
+    return {
+        QStringLiteral("press X Y [left|right|middle] [shift] [ctrl] [alt]   (also move, release, double)"),
+        QStringLiteral("wheel DELTA X Y [shift] [ctrl] [alt]"),
+        QStringLiteral("key NAME down|up                      (Alt, Shift, Control, Return, Escape, A, ...)"),
+        QStringLiteral("dialog accept FIELD=VALUE ... | dialog reject   (answers the next modal dialog)"),
+        QStringLiteral("view scale PX_PER_CM | view centre X Y (default 40 pixels per cm about 0 0)"),
+        QStringLiteral("grid STEP | grid off                  (grid size in the user's unit, and grid snapping)"),
+        QStringLiteral("wait SECONDS                          (time passes for the tools' time rules)"),
+        QStringLiteral("windows                               (prints the windows the tool opened, with their fields)"),
+        QStringLiteral("undo | redo"),
+    };
+}
+
+namespace {
+bool isViewLine(QStringList const& words)
+{
+    double value = 0.0;
+    double other = 0.0;
+    if (words.size() == 3 && words[1] == QLatin1String("scale"))
+        return readNumber(words[2], value) && value > 0.0;
+    return words.size() == 4 && (words[1] == QLatin1String("centre") || words[1] == QLatin1String("center"))
+        && readNumber(words[2], value) && readNumber(words[3], other);
+}
+
+bool isGridLine(QStringList const& words)
+{
+    double step = 0.0;
+    return words.size() == 2 && (words[1] == QLatin1String("off") || (readNumber(words[1], step) && step > 0.0));
+}
+
+bool isWaitLine(QStringList const& words)
+{
+    double seconds = 0.0;
+    return words.size() == 2 && readNumber(words[1], seconds) && seconds >= 0.0 && seconds <= 3600.0;
+}
+
+bool isValidLine(QStringList const& words)
+{
+    QString verb = words[0].toLower();
+    double x = 0.0;
+    double y = 0.0;
+    Qt::MouseButton button = Qt::LeftButton;
+    Qt::KeyboardModifiers modifiers;
+    DialogScript::Answer answer;
+    if (isMouseVerb(verb))
+        return words.size() >= 3 && readNumber(words[1], x) && readNumber(words[2], y)
+            && readOptions(words, 3, button, modifiers);
+    if (verb == QLatin1String("wheel"))
+        return words.size() >= 4 && readNumber(words[1], x) && readNumber(words[2], x) && readNumber(words[3], y)
+            && readOptions(words, 4, button, modifiers);
+    if (verb == QLatin1String("key"))
+        return words.size() == 3 && keyCode(words[1]) != 0
+            && (words[2] == QLatin1String("down") || words[2] == QLatin1String("up"));
+    if (verb == QLatin1String("dialog"))
+        return DialogScript::parse(words.mid(1), answer);
+    if (verb == QLatin1String("view"))
+        return isViewLine(words);
+    if (verb == QLatin1String("grid"))
+        return isGridLine(words);
+    if (verb == QLatin1String("wait"))
+        return isWaitLine(words);
+    return (verb == QLatin1String("undo") || verb == QLatin1String("redo") || verb == QLatin1String("windows"))
+        && words.size() == 1;
+}
+
+// Lets the seconds pass: the tools' clock moves on, and timers and animations run that long.
+void waitFor(double seconds)
+{
+    MonotonicClock::advance(seconds);
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000.0), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The windows other than the view that are open now: those a tool opened.
+void printWindows(QTextStream& out, DocumentView const& view)
+{
+    QList<QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget != &view && widget->isVisible() && !qobject_cast<QMainWindow*>(widget))
+            windows << widget;
+    std::sort(windows.begin(), windows.end(), [](QWidget const* a, QWidget const* b) {
+        return a->windowTitle() < b->windowTitle();
+    });
+    out << "Windows: " << windows.size() << '\n';
+    for (QWidget const* window : windows)
+        out << "  window \"" << window->windowTitle() << "\" " << window->metaObject()->className() << ": "
+            << DialogScript::describeFields(*window) << '\n';
+}
+} // namespace
+
 bool ToolScript::parse(QString const& text, QString* error)
 {
     m_lines.clear();
@@ -104,28 +204,8 @@ bool ToolScript::parse(QString const& text, QString* error)
         QString line = lines[i].trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        QStringList words = line.split(QRegularExpression(QStringLiteral("\\s+")));
-        QString verb = words[0].toLower();
-        bool valid = false;
-        double x = 0.0;
-        double y = 0.0;
-        Qt::MouseButton button = Qt::LeftButton;
-        Qt::KeyboardModifiers modifiers;
-        DialogScript::Answer answer;
-        if (isMouseVerb(verb))
-            valid = words.size() >= 3 && readNumber(words[1], x) && readNumber(words[2], y)
-                && readOptions(words, 3, button, modifiers);
-        else if (verb == QLatin1String("wheel"))
-            valid = words.size() >= 4 && readNumber(words[1], x) && readNumber(words[2], x)
-                && readNumber(words[3], y) && readOptions(words, 4, button, modifiers);
-        else if (verb == QLatin1String("key"))
-            valid = words.size() == 3 && keyCode(words[1]) != 0
-                && (words[2] == QLatin1String("down") || words[2] == QLatin1String("up"));
-        else if (verb == QLatin1String("dialog"))
-            valid = DialogScript::parse(words.mid(1), answer);
-        else if (verb == QLatin1String("undo") || verb == QLatin1String("redo"))
-            valid = words.size() == 1;
-        if (!valid) {
+        QStringList words;
+        if (!DialogScript::splitWords(line, words) || words.isEmpty() || !isValidLine(words)) {
             *error = QStringLiteral("script line %1: cannot read \"%2\"").arg(i + 1).arg(line);
             return false;
         }
@@ -134,24 +214,12 @@ bool ToolScript::parse(QString const& text, QString* error)
     return true;
 }
 
-QList<QPointF> ToolScript::points() const
-{
-    QList<QPointF> result;
-    for (Line const& line : m_lines) {
-        QString verb = line.words[0].toLower();
-        if (isMouseVerb(verb))
-            result << QPointF(line.words[1].toDouble(), line.words[2].toDouble());
-        else if (verb == QLatin1String("wheel"))
-            result << QPointF(line.words[2].toDouble(), line.words[3].toDouble());
-    }
-    return result;
-}
-
-bool ToolScript::run(DocumentView& view, boost::shared_ptr<AbstractTool> const& tool, QString* error)
+bool ToolScript::run(DocumentView& view, boost::shared_ptr<AbstractTool> const& tool, QTextStream& out, QString* error)
 {
     view.setCurrentTool(tool);
     ViewDriver driver(view);
     DialogScript* dialogs = DialogScript::instance();
+    dialogs->clear();
     dialogs->install();
     Qt::KeyboardModifiers held;
     DocumentPatPtr document = boost::dynamic_pointer_cast<DocumentPat>(view.document());
@@ -186,6 +254,19 @@ bool ToolScript::run(DocumentView& view, boost::shared_ptr<AbstractTool> const& 
             DialogScript::Answer answer;
             DialogScript::parse(words.mid(1), answer);
             dialogs->enqueue(answer);
+        } else if (verb == QLatin1String("view")) {
+            if (words[1] == QLatin1String("scale"))
+                view.setScale(words[2].toDouble());
+            else
+                view.centerOn(words[2].toDouble(), words[3].toDouble());
+        } else if (verb == QLatin1String("grid")) {
+            DocumentView::setSnapToGrid(words[1] != QLatin1String("off"));
+            if (words[1] != QLatin1String("off"))
+                DocumentView::setGridSize(words[1].toDouble());
+        } else if (verb == QLatin1String("wait")) {
+            waitFor(words[1].toDouble());
+        } else if (verb == QLatin1String("windows")) {
+            printWindows(out, view);
         } else if (verb == QLatin1String("undo") || verb == QLatin1String("redo")) {
             QUndoStack* stack = document ? document->undoStack() : nullptr;
             bool possible = stack && (verb == QLatin1String("undo") ? stack->canUndo() : stack->canRedo());
@@ -198,14 +279,15 @@ bool ToolScript::run(DocumentView& view, boost::shared_ptr<AbstractTool> const& 
             else
                 stack->redo();
         }
+        if (!dialogs->failures().isEmpty()) {
+            *error = QStringLiteral("script line %1: %2").arg(line.number).arg(dialogs->failures().front());
+            dialogs->clear();
+            return false;
+        }
     }
     if (dialogs->pending() > 0) {
         *error = QStringLiteral("script: %1 dialog answer(s) left unused").arg(dialogs->pending());
         dialogs->clear();
-        return false;
-    }
-    if (!dialogs->unknownFields().isEmpty()) {
-        *error = QStringLiteral("script: no such dialog field: %1").arg(dialogs->unknownFields().join(QStringLiteral(", ")));
         return false;
     }
     return true;

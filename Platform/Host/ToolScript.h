@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QList>
-#include <QPointF>
 #include <QString>
 #include <QStringList>
 
 #include <boost/shared_ptr.hpp>
+
+class QTextStream;
 
 namespace QorSystem {
 
@@ -13,24 +14,25 @@ class AbstractTool;
 class DocumentView;
 
 // Replays an event script on a view with a tool, one event a line, positions in scene
-// centimetres:
-//   press X Y [left|right|middle] [shift] [ctrl] [alt]    (also move, release, double)
-//   wheel DELTA X Y [shift] [ctrl] [alt]
-//   key NAME down|up                                       (Alt, Shift, Control, Return, A, ...)
-//   dialog accept FIELD=VALUE ... | dialog reject          (answers the next modal dialog)
-//   undo | redo
-// Blank lines and lines starting with # are skipped. Modifier keys held down with "key" are
-// added to the mouse events that follow.
+// centimetres (see lineForms()). Blank lines and lines starting with # are skipped; a
+// double-quoted value may hold blanks. Modifier keys held down with "key" are added to the
+// mouse events that follow. The view's scale and centre stay where the script puts them
+// (40 pixels per centimetre about the origin until a "view" line says otherwise), so what a
+// script draws does not depend on how far its points spread.
 class ToolScript
 {
 public:
+    static constexpr double kDefaultScale = 40.0;
+
+    // The forms of the script's lines, for the usage text.
+    static QStringList lineForms();
+
     // Reads a script; false with a message naming the line on error.
     bool load(QString const& fileName, QString* error);
     bool parse(QString const& text, QString* error);
-    // Runs the script on the view, whose current tool becomes the given one.
-    bool run(DocumentView& view, boost::shared_ptr<AbstractTool> const& tool, QString* error);
-    // Every scene point the script names, for fitting the view around them.
-    QList<QPointF> points() const;
+    // Runs the script on the view, whose current tool becomes the given one; "windows" lines
+    // print on `out`.
+    bool run(DocumentView& view, boost::shared_ptr<AbstractTool> const& tool, QTextStream& out, QString* error);
 
 private:
     struct Line

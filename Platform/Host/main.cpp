@@ -17,13 +17,6 @@
 #include <iostream>
 
 namespace {
-void usage()
-{
-    std::cerr << "usage: qorhost [--plugins DIR] VERB [ARGS] [VERB [ARGS] ...]\n"
-                 "verbs: tools, formats, import FORMAT FILE, export FORMAT FILE, option KEY VALUE, tool ID SCRIPT,\n"
-                 "       checks, check KEY, undo, redo, summary, dump, gui [FORMAT FILE]\n";
-}
-
 bool wantsWindow(QStringList const& arguments)
 {
     return arguments.contains(QStringLiteral("gui"));
@@ -48,11 +41,6 @@ int main(int argc, char** argv)
         pluginDir = arguments[1];
         arguments = arguments.mid(2);
     }
-    if (arguments.isEmpty()) {
-        usage();
-        return 2;
-    }
-
     QorSystem::MainWindow mainWindow;
     QorSystem::MessageBoxCloser::instance()->setEcho(true);
     QorSystem::MessageBoxCloser::instance()->setActive(true);
@@ -64,6 +52,14 @@ int main(int argc, char** argv)
 
     QTextStream out(stdout);
     QorSystem::HostSession session(out);
+    if (arguments.isEmpty()) {
+        std::cerr << session.usage().toStdString();
+        return 2;
+    }
+    if (arguments.size() == 1 && (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h")))
+        arguments[0] = QStringLiteral("help");
+    if (arguments == QStringList(QStringLiteral("help")))
+        return session.run(arguments);
     if (!session.loadPlugins(pluginDir))
         return 1;
     return session.run(arguments);

@@ -34,7 +34,8 @@ QWidget* QorDialog::doValidateInputs(QString& message)
 {
     for (QWidget* widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain()) {
         QLineEdit* edit = qobject_cast<QLineEdit*>(widget);
-        if (!edit || !edit->isEnabled() || !isAncestorOf(edit))
+        // What the user cannot see or change does not hold the dialog back.
+        if (!edit || !edit->isEnabled() || !edit->isVisibleTo(this) || !isAncestorOf(edit))
             continue;
         QorValidatorBase const* validator = qobject_cast<QorValidatorBase const*>(edit->validator());
         if (!validator)

@@ -2,12 +2,11 @@
 #include <QorImpExp/DXFParseError.h>
 #include <QorImpExp/DXFParser.h>
 #include <QorImpExp/ImportWarning.h>
+#include <QorImpExp/WaitCursor.h>
 
 #include <QorCore/AssertionError.h>
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QFileInfo>
 
 namespace QorSystem {
@@ -18,27 +17,6 @@ QString tr(char const* text)
 {
     return QCoreApplication::translate("QorSystem::DXFImporter", text);
 }
-// The wait cursor of an import. The processors lift it before a warning box and may set
-// it again; whatever they leave, the import ends with the cursor as it found it.
-class WaitCursor
-{
-public:
-    WaitCursor() : m_set(!QApplication::overrideCursor())
-    {
-        if (m_set)
-            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor()
-    {
-        while (m_set && QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-    }
-    WaitCursor(WaitCursor const&) = delete;
-    WaitCursor& operator=(WaitCursor const&) = delete;
-
-private:
-    bool m_set;
-};
 } // namespace
 
 DXFImporter::DXFImporter(boost::shared_ptr<AbstractDXFProcessor> processor) : m_processor(processor), m_used(false)

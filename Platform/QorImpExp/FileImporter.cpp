@@ -1,6 +1,9 @@
 #include <QorImpExp/DXFGroupReader.h>
 #include <QorImpExp/FileImporter.h>
 #include <QorImpExp/ImportWarning.h>
+#include <QorImpExp/WaitCursor.h>
+
+#include <QorCore/AssertionError.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -46,11 +49,18 @@ bool FileImporter::importFile(QIODevice& device, QString const& fileName, Docume
         showImportWarning(m_error);
         return false;
     }
-    if (!m_processor->initProcessing(device, fileName))
+    WaitCursor waitCursor;
+    try {
+        if (!m_processor->initProcessing(device, fileName))
+            return false;
+        if (!m_processor->createFileContent(device))
+            return false;
+        return m_processor->buildDocument(document);
+    } catch (AssertionError const& error) {
+        m_error = tr("Could not import \"%1\": %2.").arg(QFileInfo(fileName).fileName(), QString::fromUtf8(error.what()));
+        showImportWarning(m_error);
         return false;
-    if (!m_processor->createFileContent(device))
-        return false;
-    return m_processor->buildDocument(document);
+    }
 }
 
 } // namespace Import

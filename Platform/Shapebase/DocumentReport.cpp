@@ -13,6 +13,7 @@
 #include <QorConjoin/GestFrames.h>
 #include <QorConjoin/GradationData.h>
 #include <QorConjoin/LineObject.h>
+#include <QorConjoin/Sewing.h>
 #include <QorConjoin/TextQOR.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/DocumentReport.h>
@@ -141,6 +142,11 @@ void dumpPoint(QTextStream& out, CDbPointQOR const* p, short sizeCount)
         for (short i = 0; i < count; ++i)
             out << ' ' << point(p->delta(t_0_Based(i)));
     }
+    if (IrregularGradationData const* irregular = p->irregularGradation()) {
+        out << " irregular";
+        for (short i = 0; i < irregular->count(); ++i)
+            out << ' ' << point(irregular->getGradation(t_0_Based(i)));
+    }
     out << '\n';
 }
 
@@ -161,17 +167,55 @@ void dumpCurve(QTextStream& out, CurveObject const* curve, char const* indent)
     out << '\n';
 }
 
-void dumpPiece(QTextStream& out, int index, PiecePat const& piece)
+QString alignmentText(Qt::Alignment alignment)
 {
-    CDbGroupObject const* group = piece.group();
-    CDbPieceInfo const* info = group->pieceInfo();
-    out << "Piece " << index << ' ' << quoted(piece.name()) << " style " << piece.styleKind() << " production "
-        << (piece.isProduction() ? "yes" : "no") << '\n';
+    QStringList parts;
+    parts << ((alignment & Qt::AlignRight) ? QStringLiteral("right")
+              : (alignment & Qt::AlignHCenter) ? QStringLiteral("hcentre")
+              : (alignment & Qt::AlignJustify) ? QStringLiteral("justify") : QStringLiteral("left"));
+    parts << ((alignment & Qt::AlignBottom) ? QStringLiteral("bottom")
+              : (alignment & Qt::AlignVCenter) ? QStringLiteral("vcentre")
+              : (alignment & Qt::AlignBaseline) ? QStringLiteral("baseline") : QStringLiteral("top"));
+    return parts.join(QLatin1Char('|'));
+}
+
+// The parts of a piece's dump, each a function of the piece, in the order they print. A
+// record the model gains gets a function here and its place in kPieceSections.
+typedef void (*PieceSection)(QTextStream& out, PiecePat const& piece);
+
+void dumpPieceInfo(QTextStream& out, PiecePat const& piece)
+{
+    CDbPieceInfo const* info = piece.group()->pieceInfo();
     out << "  Info: pattern " << quoted(info->patternNumber) << " category " << quoted(info->category)
         << " description " << quoted(info->description) << " fabric " << quoted(info->fabric) << " code "
         << quoted(info->pieceCode) << " reference " << quoted(info->referenceCode) << " quantity " << info->quantity
         << " paired " << (info->paired ? "yes" : "no") << " annotation " << quoted(info->annotation) << '\n';
+}
 
+// The piece's state where it is not the default: image, colour, selection, lock, seams.
+void dumpPieceState(QTextStream& out, PiecePat const& piece)
+{
+    CDbGroupObject const* group = piece.group();
+    QStringList state;
+    if (piece.isImage())
+        state << QStringLiteral("image");
+    if (group->color() != QColor(Qt::black))
+        state << QStringLiteral("colour ") + group->color().name();
+    if (group->isSelected())
+        state << QStringLiteral("selected");
+    if (group->isLocked())
+        state << QStringLiteral("locked");
+    if (group->hasSeam())
+        state << QStringLiteral("seam");
+    if (group->getSewingState() != 0)
+        state << QStringLiteral("sewing state %1").arg(group->getSewingState());
+    if (!state.isEmpty())
+        out << "  State: " << state.join(QLatin1Char(' ')) << '\n';
+}
+
+void dumpGrainAndMirror(QTextStream& out, PiecePat const& piece)
+{
+    CDbGroupObject const* group = piece.group();
     if (group->getGrainLine()) {
         double x1 = 0.0, x2 = 0.0, y = 0.0;
         group->getGrainLineEndPoint(false, nullptr, 0, &x1, &x2, &y);
@@ -185,12 +229,21 @@ void dumpPiece(QTextStream& out, int index, PiecePat const& piece)
     else
         out << "  Mirror line: none\n";
     out << "  Symmetry: " << group->symmetryType() << '\n';
+}
 
+void dumpPoints(QTextStream& out, PiecePat const& piece)
+{
+    CDbGroupObject const* group = piece.group();
     QList<CDbPointQOR*> points = group->vectors();
     out << "  Points: " << points.size() << '\n';
     for (CDbPointQOR const* p : points)
         dumpPoint(out, p, group->sizeCount());
+}
 
+void dumpContours(QTextStream& out, PiecePat const& piece)
+{
+    CDbGroupObject const* group = piece.group();
+    QList<LineObject*> lines = group->lines();
     int contourIndex = 0;
     for (GabaritObject const* contour : group->gabarits()) {
         out << "  Contour " << ++contourIndex << ": " << contour->pointCount() << " points, "
@@ -198,9 +251,15 @@ void dumpPiece(QTextStream& out, int index, PiecePat const& piece)
         out << "    ring " << numbers(contour->points()) << '\n';
         for (CurveObject const* curve : contour->curves())
             dumpCurve(out, curve, "    ");
+        for (Sewing const* sewing : contour->sewings())
+            out << "    sewing line " << lines.indexOf(sewing->line()) + 1 << " allowance " << fixed(sewing->allowance())
+                << '\n';
     }
+}
 
-    QList<LineObject*> lines = group->lines();
+void dumpLines(QTextStream& out, PiecePat const& piece)
+{
+    QList<LineObject*> lines = piece.group()->lines();
     out << "  Lines: " << lines.size() << '\n';
     int lineIndex = 0;
     for (LineObject const* line : lines) {
@@ -213,15 +272,23 @@ void dumpPiece(QTextStream& out, int index, PiecePat const& piece)
             out << " straight\n";
         }
     }
+}
 
-    QList<TextQOR*> texts = group->texts();
+void dumpTexts(QTextStream& out, PiecePat const& piece)
+{
+    QList<TextQOR*> texts = piece.group()->texts();
     out << "  Texts: " << texts.size() - 1 << '\n';
     for (int i = 1; i < texts.size(); ++i) {
         TextQOR const* text = texts[i];
         out << "    text " << i << ' ' << quoted(text->content()) << " at " << point(text->position()) << " height "
-            << fixed(text->height()) << " rotation " << fixed(text->rotation()) << '\n';
+            << fixed(text->height()) << " rotation " << fixed(text->rotation()) << " letter " << text->letterSize()
+            << " align " << alignmentText(text->alignment()) << " style " << quoted(text->style()) << '\n';
     }
+}
 
+void dumpFreePoints(QTextStream& out, PiecePat const& piece)
+{
+    CDbGroupObject const* group = piece.group();
     QStringList holes;
     for (CDbPointQOR const* p : group->punchHoles())
         holes.append(number(p));
@@ -231,6 +298,30 @@ void dumpPiece(QTextStream& out, int index, PiecePat const& piece)
         internal.append(number(p));
     out << "  Internal points: " << internal.size() << (internal.isEmpty() ? "" : " ")
         << internal.join(QLatin1Char(' ')) << '\n';
+}
+
+// The entries the commands that change no geometry left, where there are any.
+void dumpEditLog(QTextStream& out, PiecePat const& piece)
+{
+    QStringList const& log = piece.group()->editLog();
+    if (log.isEmpty())
+        return;
+    out << "  Edit log: " << log.size() << '\n';
+    for (QString const& entry : log)
+        out << "    " << quoted(entry) << '\n';
+}
+
+const PieceSection kPieceSections[] = {
+    dumpPieceInfo, dumpPieceState, dumpGrainAndMirror, dumpPoints, dumpContours,
+    dumpLines,     dumpTexts,      dumpFreePoints,     dumpEditLog,
+};
+
+void dumpPiece(QTextStream& out, int index, PiecePat const& piece)
+{
+    out << "Piece " << index << ' ' << quoted(piece.name()) << " style " << piece.styleKind() << " production "
+        << (piece.isProduction() ? "yes" : "no") << '\n';
+    for (PieceSection section : kPieceSections)
+        section(out, piece);
 }
 
 QString yesNo(bool value)
@@ -324,6 +415,13 @@ QString DocumentReport::dump(DocumentPat const& document)
     QString text;
     QTextStream out(&text);
     out << "Document " << quoted(document.name()) << '\n';
+    // The file and the summary only where they are set.
+    if (!document.filePath().isEmpty())
+        out << "File: " << quoted(document.filePath()) << '\n';
+    SummaryInfo const summary = document.summaryInfo();
+    if (!summary.comments.isEmpty() || !summary.keywords.isEmpty() || summary.date.isValid())
+        out << "Summary: comments " << quoted(summary.comments) << " keywords " << quoted(summary.keywords) << " date "
+            << quoted(summary.date.toString(Qt::ISODate)) << '\n';
     GradingNest nest = document.gradingNest();
     out << "Sizes: " << nest.sizeCount();
     if (!nest.isEmpty())

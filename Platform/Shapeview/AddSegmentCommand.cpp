@@ -16,7 +16,6 @@
 namespace QorSystem {
 
 namespace {
-const double kMinimumLength = 1e-6;
 const QString kCreate = QStringLiteral("AddSegmentCommand::create");
 
 QString describe(QListEx<GeoPoint2D> const& points, double tolerance, bool shiftHeld)
@@ -30,7 +29,7 @@ QString describe(QListEx<GeoPoint2D> const& points, double tolerance, bool shift
 bool hasLength(QListEx<GeoPoint2D> const& points)
 {
     for (int i = 1; i < points.size(); ++i)
-        if (points[i - 1].distance(points[i]) > kMinimumLength)
+        if (points[i - 1].distance(points[i]) > PieceGeometry::kMinimumLineLength)
             return true;
     return false;
 }
@@ -62,8 +61,11 @@ AddSegmentCommand* AddSegmentCommand::create(DocumentPatPtr doc, ViewFilter cons
 
     std::pair<PiecePatPtr, PiecePatPtr> target = targetPiece(doc, segment.p1(), tolerance);
     CDbGroupObject* group = target.second->group();
-    CDbPointQOR* start = PieceGeometry::pointAt(*group, segment.p1(), tolerance);
-    CDbPointQOR* end = PieceGeometry::pointAt(*group, segment.p2(), tolerance);
+    CDbPointQOR* start = nullptr;
+    CDbPointQOR* end = nullptr;
+    // A segment whose end joins its start is no line: nothing reaches the document.
+    if (!PieceGeometry::lineEnds(*group, segment.p1(), segment.p2(), tolerance, start, end))
+        return nullptr;
     group->addLine(new LineObject(start, end, LineObject::InternalLine));
 
     AddSegmentCommand* command =
@@ -87,7 +89,9 @@ AddSegmentCommand* AddSegmentCommand::create(DocumentPatPtr doc, ViewFilter cons
         inner.pop_back();
     }
     std::pair<PiecePatPtr, PiecePatPtr> target = targetPiece(doc, through.front(), tolerance);
-    PieceGeometry::addCurvedLine(*target.second->group(), through.front(), control, through.back(), inner, tolerance);
+    if (!PieceGeometry::addCurvedLine(*target.second->group(), through.front(), control, through.back(), inner,
+                                      tolerance))
+        return nullptr;
 
     AddSegmentCommand* command = new AddSegmentCommand(doc, QCoreApplication::translate("AddSegmentCommand", "Add Curve"));
     command->addChange(target.first, target.second);

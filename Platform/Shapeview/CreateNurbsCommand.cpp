@@ -56,8 +56,9 @@ CreateNurbsCommand* CreateNurbsCommand::create(DocumentPatPtr doc, ViewFilter co
 
     PiecePatPtr original = PatternSelection::pickAt(doc, points.front(), tolerance)->piece();
     PiecePatPtr modified = original ? original->workingCopy() : PieceGeometry::newPiece(*doc);
-    PieceGeometry::addCurvedLine(*modified->group(), points.front(), CurveObject::getOldCurveCtrlFromNurbs(points),
-                                 points.back(), inner, tolerance);
+    if (!PieceGeometry::addCurvedLine(*modified->group(), points.front(),
+                                      CurveObject::getOldCurveCtrlFromNurbs(points), points.back(), inner, tolerance))
+        return nullptr;
 
     CreateNurbsCommand* command = new CreateNurbsCommand(doc);
     command->addChange(original, modified);

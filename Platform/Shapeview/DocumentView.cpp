@@ -47,6 +47,10 @@ const int kInstantInfoOffset = 12;
 const double kMinimumGridPixels = 8.0;
 const QColor kGridColor(225, 225, 235);
 
+// The scrolling area of a fixed frame: half its width in centimetres, and at most in pixels.
+const double kFixedFrameHalfWidth = 100000.0;
+const double kFixedFramePixels = 100000000.0;
+
 } // namespace
 
 DocumentView::DocumentView(DocumentPatPtr doc, QWidget* parent)
@@ -233,6 +237,17 @@ void DocumentView::zoomTo(GeoRectangle const& rect)
         return;
     applyScale(fit);
     centerOn(rect.center().toQPointF());
+}
+
+void DocumentView::fixFrame(double pixelsPerCm, GeoPoint2D const& centre)
+{
+    if (!(pixelsPerCm > 0.0) || !std::isfinite(pixelsPerCm))
+        return;
+    applyScale(pixelsPerCm);
+    // Wide enough for any pattern at this scale, and within the scroll bars' integer range.
+    double const halfWidth = std::min(kFixedFrameHalfWidth, kFixedFramePixels / m_scale);
+    setSceneRect(QRectF(-halfWidth, -halfWidth, 2.0 * halfWidth, 2.0 * halfWidth));
+    centerOn(centre.toQPointF());
 }
 
 void DocumentView::setDecorationEnabled(bool enabled)

@@ -51,11 +51,21 @@ CDbPointQOR* pointAt(CDbGroupObject& group, GeoPoint2D const& position, double t
     return newPoint(group, position, CDbPointQOR::TurnPoint);
 }
 
+bool lineEnds(CDbGroupObject& group, GeoPoint2D const& first, GeoPoint2D const& last, double tolerance,
+              CDbPointQOR*& start, CDbPointQOR*& end)
+{
+    start = pointAt(group, first, tolerance);
+    end = pointAt(group, last, tolerance);
+    return start->position().distance(end->position()) > kMinimumLineLength;
+}
+
 LineObject* addCurvedLine(CDbGroupObject& group, GeoPoint2D const& first, GeoPoint2D const& control,
                           GeoPoint2D const& last, std::vector<GeoPoint2D> const& inner, double tolerance)
 {
-    CDbPointQOR* start = pointAt(group, first, tolerance);
-    CDbPointQOR* end = pointAt(group, last, tolerance);
+    CDbPointQOR* start = nullptr;
+    CDbPointQOR* end = nullptr;
+    if (!lineEnds(group, first, last, tolerance, start, end))
+        return nullptr;
     CurveObject* curve = group.addCurve(new CurveObjectPAT(start, control, end));
     std::vector<CDbPointQOR*> innerPoints;
     bool generated = inner.empty();

@@ -1,6 +1,9 @@
 // Defines clock() for the test executables; they export it, so plug-ins loaded with dlopen
-// bind to it too. Answers the value a test set, else the C library's clock.
+// bind to it too. Answers the value a test set, else the C library's clock. Also holds the
+// tools' monotonic clock still for tests.
 #include <TestSupport/ClockSeam.h>
+
+#include <QorCore/MonotonicClock.h>
 
 #include <dlfcn.h>
 
@@ -40,6 +43,17 @@ void advanceFakeClock(double seconds)
 void clearFakeClock()
 {
     g_fake = false;
+    MonotonicClock::release();
+}
+
+void freezeMonotonicClock()
+{
+    MonotonicClock::freeze();
+}
+
+void advanceMonotonicClock(double seconds)
+{
+    MonotonicClock::advance(seconds);
 }
 
 } // namespace Testing

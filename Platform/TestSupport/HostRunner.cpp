@@ -1,23 +1,46 @@
 #include <TestSupport/HostRunner.h>
 #include <TestSupport/TestEnvironment.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace QorSystem {
 namespace Testing {
 
-HostRun runHost(QStringList const& arguments, QString const& configDir)
+HostRun runHost(QStringList const& arguments, QString const& configDir, QString const& plugins)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir);
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(QOR_BUILD_HOST_PATH),
-                  QStringList() << QStringLiteral("--plugins") << pluginDir() << arguments);
+    process.start(QStringLiteral(QOR_BUILD_HOST_PATH), QStringList() << QStringLiteral("--plugins")
+                                                                     << (plugins.isEmpty() ? pluginDir() : plugins)
+                                                                     << arguments);
     process.waitForFinished(60000);
     return HostRun{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                    QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString hostConfigDir()
+{
+    static QTemporaryDir configDir;
+    return configDir.path();
+}
+
+HostRun host(QStringList const& arguments, QString const& plugins)
+{
+    return runHost(arguments, hostConfigDir(), plugins);
+}
+
+QString writeFile(QTemporaryDir const& dir, QString const& name, QByteArray const& bytes)
+{
+    QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
 }
 
 } // namespace Testing

@@ -2,6 +2,7 @@
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorCore/QorApplication.h>
+#include <QorCore/ReplacingFile.h>
 #include <Shapebase/DocumentPat.h>
 
 #include <QCoreApplication>
@@ -102,16 +103,18 @@ bool DXFExportRoads::writePieceFiles(DocumentPat const& document, DXFOptions con
         if (isCancelled(path))
             return false;
 
-        QFile file(path);
-        if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
-            reportUnwritable(path, file.errorString());
+        // Written beside the name and put in place when complete.
+        ReplacingFile file(path);
+        if (!file.open(QIODevice::ReadWrite)) {
+            reportUnwritable(path, file.failure());
             continue;
         }
         DocumentPatPtr single(new DocumentPat);
         single->setGradingNest(document.gradingNest());
         single->updatePiece(piece->workingCopy(), true);
         m_writer(*single, &file, path, options, QString());
-        file.close();
+        if (!file.commit())
+            reportUnwritable(path, file.failure());
     }
     return true;
 }

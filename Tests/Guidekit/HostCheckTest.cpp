@@ -15,20 +15,12 @@ using namespace QorSystem;
 
 namespace {
 using Testing::HostRun;
+using Testing::writeFile;
 
 HostRun host(QTemporaryDir const& dir, QStringList const& arguments)
 {
     // The import options saved by a run go to the test's own folder.
     return Testing::runHost(arguments, dir.path());
-}
-
-QString writeFile(QTemporaryDir const& dir, QString const& name, QByteArray const& text)
-{
-    QString path = dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(text);
-    return path;
 }
 
 // The JSON line of one check: the reports of the pieces, by name.

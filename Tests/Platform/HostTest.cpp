@@ -1,5 +1,4 @@
 #include <TestSupport/HostRunner.h>
-#include <TestSupport/TestEnvironment.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,24 +10,12 @@
 #include <vector>
 
 using namespace QorSystem;
+using namespace QorSystem::Testing;
 
 namespace {
-using Testing::HostRun;
-
-HostRun host(QStringList const& arguments)
-{
-    // The host's saved options go to a folder of the test's own.
-    static QTemporaryDir configDir;
-    return Testing::runHost(arguments, configDir.path());
-}
-
 QString writeScript(QTemporaryDir const& dir, char const* text)
 {
-    QString path = dir.filePath(QStringLiteral("script.txt"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(text);
-    return path;
+    return writeFile(dir, QStringLiteral("script.txt"), text);
 }
 } // namespace
 

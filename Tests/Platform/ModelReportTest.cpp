@@ -2,6 +2,14 @@
 
 #include <Shapebase/DocumentReport.h>
 
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/LineObject.h>
+#include <QorConjoin/Sewing.h>
+#include <QorConjoin/TextQOR.h>
+
+#include <QDateTime>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -65,11 +73,42 @@ Piece 1 "Front" style 2 production yes
   Lines: 1
     line 1 kind 0 #7-#8 straight
   Texts: 1
-    text 1 "Front\nCoat" at (1.0000, 1.0000) height 0.3500 rotation 0.0000
+    text 1 "Front\nCoat" at (1.0000, 1.0000) height 0.3500 rotation 0.0000 letter 5 align left|top style ""
   Punch holes: 1 #9
   Internal points: 0
 )");
     EXPECT_EQ(expected.toStdString(), DocumentReport::dump(*document).toStdString());
+}
+
+TEST(DocumentReport, DumpShowsTheRecordsThatAreSet)
+{
+    DocumentPatPtr document = Testing::gradedDocument();
+    PiecePatPtr piece = Testing::addFront(*document);
+    document->setFilePath(QStringLiteral("/patterns/coat.dxf"));
+    SummaryInfo summary;
+    summary.comments = QStringLiteral("winter");
+    summary.date = QDateTime(QDate(2026, 3, 1), QTime(9, 30), Qt::UTC);
+    document->setSummaryInfo(summary);
+    CDbGroupObject* group = piece->group();
+    group->setLockGroup(true);
+    group->setSewingState(2);
+    group->appendEditLog(QStringLiteral("slash and spread 1.5"));
+    TextQOR* label = group->texts()[1];
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    label->setStyle(QStringLiteral("bold"));
+    LineObject* seam = group->addLine(new LineObject(group->vectorByNumber(1), group->vectorByNumber(3), LineObject::SewingLine));
+    group->getFirstGabarit()->addSewing(new Sewing(seam, 1.2));
+
+    QString const dump = DocumentReport::dump(*document);
+    for (char const* line : {"Document \"Coat\"\nFile: \"/patterns/coat.dxf\"\n"
+                             "Summary: comments \"winter\" keywords \"\" date \"2026-03-01T09:30:00Z\"\nSizes: 3",
+                             "\n  Info: pattern \"\" category \"SHELL\"",
+                             "\n  State: locked sewing state 2\n  Grain line:",
+                             "\n    sewing line 2 allowance 1.2000\n  Lines: 2\n",
+                             "\n    line 2 kind 11 #1-#3 straight\n",
+                             " rotation 0.0000 letter 5 align hcentre|bottom style \"bold\"\n",
+                             "\n  Internal points: 0\n  Edit log: 1\n    \"slash and spread 1.5\"\n"})
+        EXPECT_TRUE(dump.contains(QString::fromUtf8(line))) << line << "\n" << dump.toStdString();
 }
 
 TEST(DocumentReport, EmptyDocument)

@@ -1,4 +1,5 @@
 #include <Shapeview/AddPolygonVertexCommand.h>
+#include <Shapeview/AddSegmentCommand.h>
 #include <Shapeview/CommandRecorder.h>
 #include <Shapeview/CreateEllipseCommand.h>
 #include <Shapeview/CreateRectCommand.h>
@@ -9,6 +10,7 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/LineObject.h>
 #include <Shapebase/PatternSelection.h>
+#include <Shapebase/ViewFilter.h>
 
 #include <QUndoStack>
 
@@ -157,6 +159,49 @@ TEST_F(ShapeCommandsTest, PolygonVerticesFollowThePieceReference)
     EXPECT_EQ(nullptr, AddPolygonVertexCommand::create(doc, GeoPoint2D(8, 0), piece))
         << "the piece is no longer in the document";
     EXPECT_EQ(3, CommandRecorder::instance()->count(QStringLiteral("AddPolygonVertexCommand::create")) - 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShapeCommandsTest, ALineWhoseEndJoinsItsOwnStartIsNoCommand)
+{
+    double const tolerance = 0.125;
+    struct Case
+    {
+        char const* name;
+        GeoPoint2D end;
+        bool made;
+    };
+    Case const cases[] = {
+        {"within the tolerance of the new start", GeoPoint2D(0.1, 0.0), false},
+        {"on the tolerance", GeoPoint2D(0.125, 0.0), false},
+        {"just beyond it", GeoPoint2D(0.13, 0.0), true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddSegmentCommand* segment = AddSegmentCommand::create(doc, ViewFilter(), GeoSegment2D(GeoPoint2D(0, 0), c.end),
+                                                               tolerance, false);
+        EXPECT_EQ(c.made, segment != nullptr);
+        AddSegmentCommand* curve = AddSegmentCommand::create(
+            doc, ViewFilter(), QListEx<GeoPoint2D>{GeoPoint2D(0, 0), GeoPoint2D(0.6, 0.6), c.end}, tolerance, false);
+        EXPECT_EQ(c.made, curve != nullptr);
+        for (AddSegmentCommand* command : {segment, curve}) {
+            if (!command)
+                continue;
+            doc->undoStack()->push(command);
+            LineObject const* line = command->modifiedPiece()->group()->lines().back();
+            EXPECT_NE(line->getV1(), line->getV2());
+            doc->undoStack()->undo();
+        }
+    }
+    // Onto an existing point of a piece: a start and an end that snap onto one point.
+    PiecePatPtr square = addSquare(0.0, 0.0);
+    EXPECT_EQ(nullptr, AddSegmentCommand::create(doc, ViewFilter(), GeoSegment2D(GeoPoint2D(0.05, 0), GeoPoint2D(0, 0.05)),
+                                                 tolerance, false));
+    EXPECT_TRUE(doc->pieces().contains(square));
+    EXPECT_EQ(4, square->group()->vectors().size()) << "the document is untouched";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorImpExp/ImporterFactory.h>
+#include <TestSupport/HostRunner.h>
 #include <TestSupport/PluginLoader.h>
 #include <TestSupport/TestEnvironment.h>
 
@@ -35,7 +36,11 @@ bool importThroughPlugin(QString const& format, QString const& path, DocumentPat
                                                    : boost::shared_ptr<Importer>();
     EXPECT_TRUE(importer);
     QFile file(path);
-    return importer && file.open(QIODevice::ReadOnly) && importer->importFile(file, path, &document);
+    if (!importer || !file.open(QIODevice::ReadOnly) || !importer->importFile(file, path, &document))
+        return false;
+    // As the host records it.
+    document.setFilePath(path);
+    return true;
 }
 
 bool runDrawingScript(QString const& script, QString const& folder, QString* error)
@@ -52,16 +57,9 @@ bool runDrawingScript(QString const& script, QString const& folder, QString* err
 
 QByteArray hostOutput(QStringList const& arguments, QString const& configFolder)
 {
-    QProcess host;
-    QString program = QDir(pluginDir()).absoluteFilePath(QStringLiteral("../bin/qorhost"));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
-    host.setProcessEnvironment(environment);
-    host.start(program, QStringList() << QStringLiteral("--plugins") << pluginDir() << arguments);
-    EXPECT_TRUE(host.waitForFinished(60000));
-    EXPECT_EQ(0, host.exitCode()) << host.readAllStandardError().toStdString();
-    return host.readAllStandardOutput();
+    HostRun const run = runHost(arguments, configFolder);
+    EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
+    return run.out.toUtf8();
 }
 
 namespace {

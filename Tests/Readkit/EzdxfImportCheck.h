@@ -11,7 +11,7 @@ namespace QorSystem {
 namespace Testing {
 
 QJsonObject readJson(QString const& path);
-// Imports the file in the format through the loaded plug-in.
+// Imports the file in the format through the loaded plug-in, recording its path as the host does.
 bool importThroughPlugin(QString const& format, QString const& path, DocumentPat& document);
 // Runs `script` (in Tests/Readkit/data) with Debian's python3 on `folder`; false, with its
 // error output, when it fails (ezdxf missing, for one).

@@ -20,7 +20,7 @@ public:
     explicit QorDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~QorDialog() override;
 
-    // The first enabled line edit, in focus order, whose validator finds its text invalid or
+    // The first enabled and shown line edit, in focus order, whose validator finds its text invalid or
     // out of range, with the message to show; null when every input is fine.
     virtual QWidget* doValidateInputs(QString& message);
 

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace QorSystem {
+
+// The time the tools' time rules read (quick clicks, animations): seconds on a clock that
+// never goes back. Frozen, it stands still and moves only by advance(): scripts and tests
+// set the time their events happen at.
+class MonotonicClock
+{
+public:
+    static double seconds();
+    static long long milliseconds();
+
+    // Stops the clock where it stands.
+    static void freeze();
+    // Moves the clock forward (a negative or non-finite step is ignored).
+    static void advance(double seconds);
+    // Runs on from where the clock stands.
+    static void release();
+    static bool isFrozen();
+};
+
+} // namespace QorSystem
