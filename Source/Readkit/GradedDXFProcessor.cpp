@@ -3,9 +3,13 @@
 #include "Dialog/DXFOptionsWidget.h"
 
 #include <QorCore/AssertionError.h>
+#include <QorCore/Logger.h>
 #include <QorCore/QorApplication.h>
+#include <QorImpExp/ImpExpMaths.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace QorSystem {
 namespace Import {
@@ -14,6 +18,55 @@ namespace {
 
 // Centimetres per file unit: inch, centimetre, millimetre, 1/32 inch.
 const double kUnitFactors[] = {2.5396825396825, 1.0, 0.1, 0.07936507936507813};
+
+// Centimetres: a notch this near a vertex is on it, this near an edge lies on the edge.
+const double kNotchReach = 0.01;
+
+double distance(Point const& a, Point const& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+}
+
+// Where the point falls along a-b (0 at a, 1 at b), and its distance from the segment.
+double alongSegment(Point const& p, Point const& a, Point const& b, double* away)
+{
+    double dx = b.x - a.x, dy = b.y - a.y;
+    double length2 = dx * dx + dy * dy;
+    double t = length2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0;
+    double x = a.x + std::max(0.0, std::min(1.0, t)) * dx - p.x;
+    double y = a.y + std::max(0.0, std::min(1.0, t)) * dy - p.y;
+    *away = std::sqrt(x * x + y * y);
+    return t;
+}
+
+// The notch as a vertex of the first edge of the polyline it lies on (the closing edge of a
+// closed polyline too), at the notch's own position; false when it lies on none.
+bool insertOnEdge(Polyline& polyline, Point const& notch, double reach)
+{
+    std::list<Point>& vertices = polyline.vertices;
+    if (vertices.size() < 2)
+        return false;
+    bool const closed = polyline.flags == 1 && !isSamePos(vertices.front(), vertices.back(), 1e-12);
+    for (auto a = vertices.begin(); a != vertices.end(); ++a) {
+        auto b = std::next(a);
+        if (b == vertices.end() && !closed)
+            break;
+        Point const& end = b == vertices.end() ? vertices.front() : *b;
+        double away = 0.0;
+        double t = alongSegment(notch, *a, end, &away);
+        if (away > reach || t <= 0.0 || t >= 1.0)
+            continue;
+        Point vertex = notch;
+        vertex.layer = polyline.layer;
+        vertex.type = Point::Notch;
+        vertex.onEdge = true;
+        vertex.grading.clear();
+        vertices.insert(b, vertex);
+        return true;
+    }
+    return false;
+}
+
 
 } // namespace
 
@@ -58,6 +111,56 @@ bool GradedDXFProcessor::keepPoint(Point point, int layer, bool drillHole)
         point.type = Point::DrillHole;
     m_keptPoints->push_back(point);
     return true;
+}
+
+void GradedDXFProcessor::takeNotch(Point& vertex, Point const& notch)
+{
+    vertex.attr1 = notch.attr1;
+    vertex.attr3 = notch.attr3;
+    vertex.notchAngle = notch.notchAngle;
+    vertex.attrFlag = notch.attrFlag;
+    vertex.type = Point::Notch;
+}
+
+void GradedDXFProcessor::placeLooseNotches(bool (*isNotchLayer)(int), bool (*takesNotches)(Polyline const&))
+{
+    if (!m_points || !m_polylines || !m_lines)
+        return;
+    double const reach = kNotchReach / m_factor;
+    for (Point const& notch : *m_points) {
+        if (!isNotchLayer(notch.layer))
+            continue;
+        // The vertex or line end nearest to the notch; one within the tolerance has it already.
+        Point* nearest = nullptr;
+        double best = reach;
+        auto consider = [&](Point& point) {
+            double d = distance(point, notch);
+            if (d <= best) {
+                best = d;
+                nearest = &point;
+            }
+        };
+        for (Polyline& polyline : *m_polylines)
+            if (takesNotches(polyline))
+                std::for_each(polyline.vertices.begin(), polyline.vertices.end(), consider);
+        for (Line& line : *m_lines) {
+            consider(line.start);
+            consider(line.end);
+        }
+        if (nearest) {
+            if (!isSamePos(*nearest, notch, m_tolerance))
+                takeNotch(*nearest, notch);
+            continue;
+        }
+        bool placed = false;
+        for (Polyline& polyline : *m_polylines)
+            placed = insertOnEdge(polyline, notch, reach) || placed;
+        if (!placed) {
+            std::string const piece = m_blocks && !m_blocks->empty() ? m_blocks->back().name : std::string();
+            LogLine(LogLevel2) << "Notch at" << notch.x << notch.y << "of piece" << piece
+                               << "lies on no line of the piece";
+        }
+    }
 }
 
 void GradedDXFProcessor::onBeginBlock(ParseState const& state)

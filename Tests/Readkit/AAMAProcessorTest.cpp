@@ -47,7 +47,8 @@ TEST(AAMAProcessorCallbacks, PointsMarkTheVerticesOfTheLastPolyline)
     Case const cases[] = {
         {"turn point", 2, 0.0, 720.0, Point::TurnPoint, 720.0},
         {"curve point", 3, 0.0, 720.0, Point::CurvePoint, 720.0},
-        {"notch without a notch value", 4, 0.0, 30.0, Point::Notch, 720.0},
+        {"notch without a notch value keeps its angle", 4, 0.0, 30.0, Point::Notch, 30.0},
+        {"notch without a notch value or an angle", 4, 0.0, 720.0, Point::Notch, 720.0},
         {"notch with an angle", 4, 1.0, 30.0, Point::Notch, 30.0},
         {"notch of an infinite value", 4, kInfinity, 30.0, Point::Notch, 720.0},
         {"notch without an angle", 4, 1.0, 720.0, Point::Notch, 720.0},
@@ -78,7 +79,7 @@ TEST(AAMAProcessorCallbacks, PointsLeftForTheBlockEnd)
     EXPECT_EQ(Point::Notch, drawing.vertex(0, 0).type);
     EXPECT_EQ(2u, drawing.block().points.size());
     drawing.endBlock();
-    EXPECT_EQ(Point::CurvePoint, drawing.vertex(0, 0).type) << "the block's end gives no notch priority";
+    EXPECT_EQ(Point::Notch, drawing.vertex(0, 0).type) << "a later curve point never downgrades a notch";
     EXPECT_EQ(45.0, drawing.vertex(0, 0).notchAngle);
     EXPECT_EQ(Point::TurnPoint, drawing.vertex(0, 1).type);
     EXPECT_EQ(Point::CurvePoint, drawing.vertex(1, 0).type);
@@ -88,7 +89,6 @@ TEST(AAMAProcessorCallbacks, PointsLeftForTheBlockEnd)
 TEST(AAMAProcessorCallbacks, KeptAndDroppedPoints)
 {
     Callbacks drawing;
-    drawing.point(2, 5, 5); // no polyline yet
     drawing.polyline({{0, 0}, {10, 0}});
     drawing.point(5, 0, 0);
     drawing.point(13, 3, 3);
