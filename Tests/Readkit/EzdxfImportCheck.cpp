@@ -6,6 +6,7 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/GabaritObject.h>
+#include <QorCore/MessageBoxCloser.h>
 #include <QorImpExp/ImporterFactory.h>
 #include <TestSupport/PluginLoader.h>
 #include <TestSupport/TestEnvironment.h>
@@ -16,6 +17,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace QorSystem {
 namespace Testing {
@@ -46,6 +52,80 @@ PiecePatPtr pieceNamed(DocumentPat const& document, QString const& name)
         if (piece->name() == name)
             return piece;
     return PiecePatPtr();
+}
+
+// Runs the script into the folder and answers what it read back; empty when ezdxf is
+// unavailable.
+QJsonObject writeDrawings(QString const& script, QTemporaryDir const& folder, QString* error)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 QStringList() << sourceDir() + QStringLiteral("/Tests/Readkit/data/") + script << folder.path());
+    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+        *error = QString::fromLocal8Bit(python.readAllStandardError());
+        return QJsonObject();
+    }
+    return readJson(folder.filePath(QStringLiteral("expected.json")));
+}
+
+// What the host program prints for `verbs`, with settings of its own in the folder.
+QByteArray hostOutput(QStringList const& verbs, QTemporaryDir const& folder)
+{
+    QProcess host;
+    QString program = QDir(pluginDir()).absoluteFilePath(QStringLiteral("../bin/qorhost"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    host.setProcessEnvironment(environment);
+    host.start(program, QStringList() << QStringLiteral("--plugins") << pluginDir() << verbs);
+    EXPECT_TRUE(host.waitForFinished(60000));
+    EXPECT_EQ(0, host.exitCode()) << host.readAllStandardError().toStdString();
+    return host.readAllStandardOutput();
+}
+
+// The piece's notches from the lower left corner of its outline.
+std::vector<CDbPointQOR const*> notchesOf(PiecePat const& piece, GeoPoint2D* corner)
+{
+    GeoRectangle outline;
+    for (CDbPointQOR const* point : piece.group()->getFirstGabarit()->points())
+        outline.include(point->basePosition());
+    *corner = GeoPoint2D(outline.minX(), outline.minY());
+    std::vector<CDbPointQOR const*> notches;
+    for (CDbPointQOR const* point : piece.group()->vectors())
+        if (point->isNotch())
+            notches.push_back(point);
+    return notches;
+}
+
+// One piece against what ezdxf read: each notch drawn is one notch of the piece, at its
+// place (within 0.05 mm), with the angle drawn and the grading per size.
+void checkNotches(PiecePat const& piece, QJsonObject const& wanted)
+{
+    GeoPoint2D corner;
+    std::vector<CDbPointQOR const*> notches = notchesOf(piece, &corner);
+    QJsonArray drawn = wanted.value(QStringLiteral("notches")).toArray();
+    EXPECT_EQ(std::size_t(drawn.size()), notches.size());
+    QJsonArray grading = wanted.value(QStringLiteral("notchGrading")).toArray();
+    for (int i = 0; i < drawn.size(); ++i) {
+        QJsonArray notch = drawn[i].toArray();
+        GeoPoint2D position(notch[0].toDouble(), notch[1].toDouble());
+        SCOPED_TRACE("notch drawn at " + std::to_string(position.x()) + ", " + std::to_string(position.y()));
+        auto found = std::find_if(notches.begin(), notches.end(), [&](CDbPointQOR const* point) {
+            return (point->basePosition() - corner).distance(position) <= 0.005;
+        });
+        ASSERT_TRUE(found != notches.end());
+        if (!notch[2].isNull()) {
+            double radians = notch[2].toDouble() * M_PI / 180.0;
+            EXPECT_NEAR(std::cos(radians), (*found)->notchDirectionX(), 1e-6);
+            EXPECT_NEAR(std::sin(radians), (*found)->notchDirectionY(), 1e-6);
+        }
+        QJsonArray sizes = grading[i].toArray();
+        for (int size = 0; size < sizes.size(); ++size) {
+            QJsonArray delta = sizes[size].toArray();
+            EXPECT_NEAR(delta[0].toDouble(), (*found)->delta(t_0_Based(size)).x(), 1e-4) << "size " << size;
+            EXPECT_NEAR(delta[1].toDouble(), (*found)->delta(t_0_Based(size)).y(), 1e-4) << "size " << size;
+        }
+    }
 }
 
 } // namespace
@@ -115,6 +195,60 @@ void checkEzdxfImport(QString const& format, QString const& script, char const* 
         EXPECT_EQ(0, host.exitCode()) << host.readAllStandardError().toStdString();
         QJsonObject hostReport = QJsonDocument::fromJson(host.readAllStandardOutput()).object();
         EXPECT_EQ(report, hostReport);
+    }
+}
+
+void checkEzdxfNotches(QString const& script, int drawingCount)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString error;
+    QJsonObject expected = writeDrawings(script, folder, &error);
+    if (expected.isEmpty())
+        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
+    ASSERT_EQ(drawingCount, expected.size());
+
+    for (QString const& drawing : expected.keys()) {
+        SCOPED_TRACE(drawing.toStdString());
+        bool const astm = drawing.endsWith(QLatin1String(".astm.dxf"));
+        QString const format = astm ? QStringLiteral("DXF-ASTM") : QStringLiteral("DXF-AAMA");
+        QString const key = astm ? QStringLiteral("astm_import_options") : QStringLiteral("aama_import_options");
+        // Centimetres, 100 %, sew lines.
+        QStringList const options{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")};
+        QSettings().setValue(key, options);
+        QJsonObject wanted = expected.value(drawing).toObject();
+        MessageBoxCloser::instance()->clear();
+        DocumentPat document;
+        ASSERT_TRUE(importThroughPlugin(format, folder.filePath(drawing), document));
+        EXPECT_TRUE(MessageBoxCloser::instance()->boxes().empty()) << "every piece graded";
+        QJsonObject report = summary(document);
+        if (wanted.contains(QStringLiteral("sizes"))) {
+            EXPECT_EQ(wanted.value(QStringLiteral("sizes")), report.value(QStringLiteral("sizes")));
+            EXPECT_EQ(wanted.value(QStringLiteral("baseSize")), report.value(QStringLiteral("baseSize")));
+        }
+
+        QJsonArray wantedPieces = wanted.value(QStringLiteral("pieces")).toArray();
+        ASSERT_EQ(wantedPieces.size(), document.pieces().size());
+        int notchCount = 0;
+        for (QJsonValue const& value : wantedPieces) {
+            QJsonObject piece = value.toObject();
+            QString name = piece.value(QStringLiteral("name")).toString();
+            SCOPED_TRACE(name.toStdString());
+            PiecePatPtr imported = pieceNamed(document, name);
+            ASSERT_TRUE(imported);
+            checkNotches(*imported, piece);
+            notchCount += piece.value(QStringLiteral("notches")).toArray().size();
+            EXPECT_EQ(piece.value(QStringLiteral("internalLines")).toInt(),
+                      piecesByName(report).value(name).toObject().value(QStringLiteral("internalLines")).toInt());
+        }
+
+        // The host program builds the same document, and its dump shows every notch.
+        QStringList const import{QStringLiteral("option"), key, options.join(QLatin1Char(',')),
+                                 QStringLiteral("import"), format, folder.filePath(drawing)};
+        EXPECT_EQ(report, QJsonDocument::fromJson(hostOutput(import + QStringList(QStringLiteral("summary")), folder))
+                              .object());
+        QByteArray dump = hostOutput(import + QStringList(QStringLiteral("dump")), folder);
+        EXPECT_EQ(notchCount, dump.count(" notch direction "));
     }
 }
 

@@ -11,5 +11,13 @@ namespace Testing {
 // program: both must build what ezdxf read. Skips the test when ezdxf is unavailable.
 void checkEzdxfImport(QString const& format, QString const& script, char const* optionsKey, int drawingCount);
 
+// Runs `script` (in Tests/Readkit/data) with ezdxf to write drawings named NAME.aama.dxf or
+// NAME.astm.dxf and, per drawing and piece, the notch positions (from the outline's lower
+// left corner) and angles, the internal lines and the notch gradings ezdxf reads back. Each
+// drawing is imported in centimetres with sew lines through the loaded plug-in and through
+// the host program: every notch drawn is one notch of the piece, graded as drawn. Skips
+// the test when ezdxf is unavailable.
+void checkEzdxfNotches(QString const& script, int drawingCount);
+
 } // namespace Testing
 } // namespace QorSystem
