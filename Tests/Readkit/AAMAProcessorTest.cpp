@@ -6,6 +6,7 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/GabaritObject.h>
+#include <QorCore/Logger.h>
 #include <QorCore/MessageBoxCloser.h>
 #include <QorGeo/GeoConstants.h>
 #include <Shapebase/GradingNest.h>
@@ -84,6 +85,37 @@ TEST(AAMAProcessorCallbacks, PointsLeftForTheBlockEnd)
     EXPECT_EQ(Point::TurnPoint, drawing.vertex(0, 1).type);
     EXPECT_EQ(Point::CurvePoint, drawing.vertex(1, 0).type);
     EXPECT_EQ(Point::TurnPoint, drawing.vertex(1, 1).type);
+}
+
+// A notch point on no vertex: the nearest vertex or line end within 0.1 mm takes it, else it
+// becomes a vertex of the edge it lies on, in order; one on no line is logged.
+TEST(AAMAProcessorCallbacks, NotchesOffAVertexJoinTheirEdge)
+{
+    Sinks::clearAll();
+    Callbacks drawing;
+    drawing.point(4, 5, 0, 1.0, 90.0);   // before the polyline, on its first edge
+    drawing.polyline({{0, 0}, {10, 0}, {10, 10}});
+    drawing.polyline(8, {{2, 2}, {8, 2}});
+    drawing.point(4, 10.002, 0);         // 0.02 mm from a vertex
+    drawing.point(4, 10, 4);             // on the second edge
+    drawing.point(4, 8.003, 2);          // near the internal line's end
+    drawing.point(4, 5, 5);              // on no line
+    drawing.endBlock();
+    std::vector<std::pair<double, double>> outline;
+    for (Point const& vertex : drawing.polyline(0).vertices)
+        outline.push_back({vertex.x, vertex.y});
+    EXPECT_EQ((std::vector<std::pair<double, double>>{{0, 0}, {5, 0}, {10, 0}, {10, 4}, {10, 10}}), outline);
+    EXPECT_EQ(Point::Notch, drawing.vertex(0, 1).type);
+    EXPECT_EQ(90.0, drawing.vertex(0, 1).notchAngle) << "an inserted notch keeps its angle";
+    EXPECT_TRUE(drawing.vertex(0, 1).onEdge);
+    EXPECT_EQ(Point::Notch, drawing.vertex(0, 2).type) << "snapped to the vertex";
+    EXPECT_FALSE(drawing.vertex(0, 2).onEdge);
+    EXPECT_EQ(Point::Notch, drawing.vertex(0, 3).type);
+    EXPECT_EQ(Point::Notch, drawing.vertex(1, 1).type);
+    EXPECT_EQ(2u, drawing.polyline(1).vertices.size());
+    std::vector<std::string> const logged = Sinks::logLines(2);
+    ASSERT_EQ(1u, logged.size());
+    EXPECT_EQ("Notch at 5 5 of piece P lies on no line of the piece", logged.front());
 }
 
 TEST(AAMAProcessorCallbacks, KeptAndDroppedPoints)
