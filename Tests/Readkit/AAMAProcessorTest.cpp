@@ -355,17 +355,39 @@ TEST(AAMABuild, RuleFileGradesByRuleNumber)
     setAAMAOptions();
     AAMADrawing drawing;
     drawing.block("FRONT").rectangle(0, 0, 10, 20).text(1, 10, 0, "# 1").text(1, 10, 20, "#2").endBlock();
+    // A curve point without a rule of its own, a quarter of the way from (0, 0) (no rule) to
+    // (12, 0) (rule 1) along the curve.
+    drawing.block("CURVED")
+        .polyline(1, {{0, 0}, {3, 4}, {12, 0}, {12, 20}, {0, 20}}, true)
+        .point(3, 3, 4)
+        .text(1, 12, 0, "# 1")
+        .endBlock();
     DocumentPat document;
     ASSERT_TRUE(importAAMA(drawing.bytes({"GRADE RULE TABLE: coat"}), document, folder.filePath(QStringLiteral("coat.dxf"))));
     QJsonObject report = summary(document);
     EXPECT_EQ(QJsonArray({QStringLiteral("36"), QStringLiteral("38"), QStringLiteral("40")}),
               report.value(QStringLiteral("sizes")).toArray());
     EXPECT_EQ(QStringLiteral("38"), report.value(QStringLiteral("baseSize")).toString());
-    std::vector<CDbPointQOR*> ring = document.pieces().front()->group()->getFirstGabarit()->points();
+    PiecePatPtr front, curved;
+    for (PiecePatPtr const& piece : document.pieces())
+        (piece->name() == QLatin1String("FRONT") ? front : curved) = piece;
+    ASSERT_TRUE(front && curved);
+    std::vector<CDbPointQOR*> ring = front->group()->getFirstGabarit()->points();
     ASSERT_EQ(4u, ring.size());
     EXPECT_EQ(GeoPoint2D(0, 0), ring[0]->delta(t_0_Based(2)));
     EXPECT_EQ(GeoPoint2D(1, 0), ring[1]->delta(t_0_Based(2)));
     EXPECT_EQ(GeoPoint2D(-1, -2), ring[2]->delta(t_0_Based(0)));
+
+    // 5 cm of the 5 + 9.85 cm from (0, 0) to (12, 0).
+    double const share = 5.0 / (5.0 + std::sqrt(81.0 + 16.0));
+    CDbPointQOR const* inner = nullptr;
+    for (CDbPointQOR* point : curved->group()->getFirstGabarit()->points())
+        if (point->type() == CDbPointQOR::CurveInnerPoint)
+            inner = point;
+    ASSERT_TRUE(inner);
+    EXPECT_NEAR(share, inner->delta(t_0_Based(2)).x(), 1e-9);
+    EXPECT_NEAR(-share, inner->delta(t_0_Based(0)).x(), 1e-9);
+    EXPECT_NEAR(0.0, inner->delta(t_0_Based(2)).y(), 1e-9);
 }
 
 TEST(AAMABuild, PiecesThatCannotBeGradedComeAsDrawn)
