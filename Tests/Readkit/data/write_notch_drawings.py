@@ -127,8 +127,9 @@ def draw_panel(layout, piece, size=None, shift=0.0, rules=False):
     for x, y in PANEL_NOTCHES:
         point(layout, piece["notch layer"], *at(x, y))
     if piece["curves"]:
-        # The top edge as a finer curve, with more inner points the larger the size.
-        inner = 3 + 2 * GRADING.size_step(size) + 2
+        # The top edge as a finer curve with another number of inner points in every size,
+        # too far apart in the smaller sizes to be matched along the curve.
+        inner = {"S": 9, "M": 3, "L": 1}[size]
         top = [(20 - 20.0 * k / (inner + 1), 10 + 1.5 * (1 - (2.0 * k / (inner + 1) - 1) ** 2))
                for k in range(1, inner + 1)]
         polyline(layout, "84", [at(x, y) for x, y in PANEL[:4] + top + PANEL[4:]], closed=True)
