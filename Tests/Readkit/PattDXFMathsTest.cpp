@@ -246,7 +246,7 @@ TEST(ImpExpMathsGrading, PointsWithoutARuleGradedBetweenTheGradedPointsAroundThe
 {
     RuleTable rules;
     ASSERT_TRUE(rules.read("UNITS: METRIC\nSAMPLE SIZE: M\nSIZE LIST: M L\nRULE: DELTA 1\n0,0 10,0\n"
-                           "RULE: DELTA 2\n0,0 0,20\n",
+                           "RULE: DELTA 2\n0,0 0,20\nEND\n",
                            1.0));
     Polyline chain = polyline({{0, 10, 2, 0}, {0, 0, 1, 1}, {3, 0, 2, 0}, {4, 0, 3, 0}, {10, 0, 1, 2},
                                {10, 10, 1, 0}, {5, 12, 2, 0}, {0, 10, 2, 0}});

@@ -71,11 +71,13 @@ def coarse(layout, notch_layer):
 
 
 def early(layout, notch_layer):
-    """Turn and notch points before the first polyline."""
+    """Turn and notch points before the first polyline; after it, a notch with an angle but
+    no notch value (placed as it arrives in the AAMA layers)."""
     point(layout, "2", 0, 0)
     point(layout, notch_layer, 10, 0)
     point(layout, "2", 20, 0)
     polyline(layout, "1", [(0, 0), (10, 0), (20, 0), (20, 10), (0, 10)], closed=True)
+    point(layout, notch_layer, 20, 10, angle=45.0)
 
 
 def junction(layout, notch_layer):
