@@ -54,18 +54,19 @@ PiecePatPtr pieceNamed(DocumentPat const& document, QString const& name)
     return PiecePatPtr();
 }
 
-// Runs the script into the folder and answers what it read back; empty when ezdxf is
+// Runs the script into the folder and reads what ezdxf read back of its `drawingCount`
+// drawings into `expected`; skips the test, leaving `expected` empty, when ezdxf is
 // unavailable.
-QJsonObject writeDrawings(QString const& script, QTemporaryDir const& folder, QString* error)
+void writeDrawings(QString const& script, QTemporaryDir const& folder, int drawingCount, QJsonObject* expected)
 {
+    ASSERT_TRUE(folder.isValid());
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
                  QStringList() << sourceDir() + QStringLiteral("/Tests/Readkit/data/") + script << folder.path());
-    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
-        *error = QString::fromLocal8Bit(python.readAllStandardError());
-        return QJsonObject();
-    }
-    return readJson(folder.filePath(QStringLiteral("expected.json")));
+    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        GTEST_SKIP() << "ezdxf unavailable: " << python.readAllStandardError().toStdString();
+    *expected = readJson(folder.filePath(QStringLiteral("expected.json")));
+    ASSERT_EQ(drawingCount, expected->size());
 }
 
 // What the host program prints for `verbs`, with settings of its own in the folder.
@@ -133,14 +134,10 @@ void checkNotches(PiecePat const& piece, QJsonObject const& wanted)
 void checkEzdxfImport(QString const& format, QString const& script, char const* optionsKey, int drawingCount)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QString scriptPath = sourceDir() + QStringLiteral("/Tests/Readkit/data/") + script;
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), QStringList() << scriptPath << folder.path());
-    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
-        GTEST_SKIP() << "ezdxf unavailable: " << python.readAllStandardError().toStdString();
-    QJsonObject expected = readJson(folder.filePath(QStringLiteral("expected.json")));
-    ASSERT_EQ(drawingCount, expected.size());
+    QJsonObject expected;
+    writeDrawings(script, folder, drawingCount, &expected);
+    if (expected.size() != drawingCount)
+        return;
 
     for (QString const& drawing : expected.keys()) {
         SCOPED_TRACE(drawing.toStdString());
@@ -180,33 +177,22 @@ void checkEzdxfImport(QString const& format, QString const& script, char const* 
             }
         }
 
-        // The host program builds the same document.
-        QProcess host;
-        QString program = QDir(pluginDir()).absoluteFilePath(QStringLiteral("../bin/qorhost"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // Settings of its own: the default options (inches).
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
-        host.setProcessEnvironment(environment);
-        host.start(program, QStringList() << QStringLiteral("--plugins") << pluginDir() << QStringLiteral("import")
-                                          << format << folder.filePath(drawing)
-                                          << QStringLiteral("summary"));
-        ASSERT_TRUE(host.waitForFinished(60000));
-        EXPECT_EQ(0, host.exitCode()) << host.readAllStandardError().toStdString();
-        QJsonObject hostReport = QJsonDocument::fromJson(host.readAllStandardOutput()).object();
-        EXPECT_EQ(report, hostReport);
+        // The host program, with settings of its own (the default options: inches), builds
+        // the same document.
+        QByteArray const hostReport = hostOutput(
+            QStringList() << QStringLiteral("import") << format << folder.filePath(drawing) << QStringLiteral("summary"),
+            folder);
+        EXPECT_EQ(report, QJsonDocument::fromJson(hostReport).object());
     }
 }
 
 void checkEzdxfNotches(QString const& script, int drawingCount)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QString error;
-    QJsonObject expected = writeDrawings(script, folder, &error);
-    if (expected.isEmpty())
-        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
-    ASSERT_EQ(drawingCount, expected.size());
+    QJsonObject expected;
+    writeDrawings(script, folder, drawingCount, &expected);
+    if (expected.size() != drawingCount)
+        return;
 
     for (QString const& drawing : expected.keys()) {
         SCOPED_TRACE(drawing.toStdString());
