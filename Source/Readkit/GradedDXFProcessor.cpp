@@ -1,5 +1,7 @@
 #include "GradedDXFProcessor.h"
 
+#include "GradedDXFImport.h"
+
 #include "Dialog/DXFOptionsWidget.h"
 
 #include <QorCore/AssertionError.h>
@@ -113,15 +115,6 @@ bool GradedDXFProcessor::keepPoint(Point point, int layer, bool drillHole)
     return true;
 }
 
-void GradedDXFProcessor::takeNotch(Point& vertex, Point const& notch)
-{
-    vertex.attr1 = notch.attr1;
-    vertex.attr3 = notch.attr3;
-    vertex.notchAngle = notch.notchAngle;
-    vertex.attrFlag = notch.attrFlag;
-    vertex.type = Point::Notch;
-}
-
 void GradedDXFProcessor::placeLooseNotches(bool (*isNotchLayer)(int), bool (*takesNotches)(Polyline const&))
 {
     if (!m_points || !m_polylines || !m_lines)
@@ -130,7 +123,16 @@ void GradedDXFProcessor::placeLooseNotches(bool (*isNotchLayer)(int), bool (*tak
     for (Point const& notch : *m_points) {
         if (!isNotchLayer(notch.layer))
             continue;
-        // The vertex or line end nearest to the notch; one within the tolerance has it already.
+        // Placed already on a vertex of a polyline that takes notches, or on a line end.
+        auto on = [&](Point const& point) { return isSamePos(point, notch, m_tolerance); };
+        bool placed = std::any_of(m_lines->begin(), m_lines->end(),
+                                  [&](Line const& line) { return on(line.start) || on(line.end); });
+        for (Polyline const& polyline : *m_polylines)
+            placed = placed || (takesNotches(polyline) && std::any_of(polyline.vertices.begin(),
+                                                                      polyline.vertices.end(), on));
+        if (placed)
+            continue;
+        // The vertex (of any polyline, a validation curve's too) or line end nearest to it.
         Point* nearest = nullptr;
         double best = reach;
         auto consider = [&](Point& point) {
@@ -141,18 +143,15 @@ void GradedDXFProcessor::placeLooseNotches(bool (*isNotchLayer)(int), bool (*tak
             }
         };
         for (Polyline& polyline : *m_polylines)
-            if (takesNotches(polyline))
-                std::for_each(polyline.vertices.begin(), polyline.vertices.end(), consider);
+            std::for_each(polyline.vertices.begin(), polyline.vertices.end(), consider);
         for (Line& line : *m_lines) {
             consider(line.start);
             consider(line.end);
         }
         if (nearest) {
-            if (!isSamePos(*nearest, notch, m_tolerance))
-                takeNotch(*nearest, notch);
+            takeNotch(*nearest, notch);
             continue;
         }
-        bool placed = false;
         for (Polyline& polyline : *m_polylines)
             placed = insertOnEdge(polyline, notch, reach) || placed;
         if (!placed) {

@@ -32,9 +32,6 @@ public:
     // File units to centimetres times the scale.
     double factor() const { return m_factor; }
 
-    // Gives the vertex the notch's two values, angle and flag, and makes it a notch.
-    static void takeNotch(Point& vertex, Point const& notch);
-
 protected:
     // Restores the panel's state from `optionsKey`; `tolerance` of every position comparison.
     GradedDXFProcessor(char const* optionsKey, double tolerance);
@@ -46,8 +43,8 @@ protected:
     // block's kept points. False, keeping nothing, outside a block that keeps points.
     bool keepPoint(Point point, int layer, bool drillHole);
     // The open block's notch points (layers `isNotchLayer` tells) that lie on no vertex of a
-    // polyline `takesNotches` accepts and on no line end: the nearest vertex or line end
-    // within reach takes the notch; else it becomes a vertex of each polyline edge it lies
+    // polyline `takesNotches` accepts and on no line end: the nearest vertex (of any
+    // polyline) or line end within reach takes the notch; else it becomes a vertex of each polyline edge it lies
     // on, in order. A notch that lies on no line of the piece is logged, not dropped unsaid.
     void placeLooseNotches(bool (*isNotchLayer)(int), bool (*takesNotches)(Polyline const&));
 

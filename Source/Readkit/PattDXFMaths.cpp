@@ -1,5 +1,7 @@
 #include "PattDXFMaths.h"
 
+#include "GradedDXFImport.h"
+
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorCore/InfoBox.h>
 #include <QorCore/Logger.h>
@@ -356,13 +358,17 @@ void PattDXFMaths::optimizeCurve(Polyline& curve, std::map<int, Polyline>& lines
 
 bool PattDXFMaths::qualityValidationCurve(Polyline reference, Polyline& curve, double tolerance)
 {
+    // A notch that marks the curve itself stays a notch.
     auto cursor = reference.vertices.begin();
     for (Point& point : curve.vertices) {
         if (cursor != reference.vertices.end() && isSamePos(point, *cursor, tolerance)) {
+            Point const own = point;
             point = *cursor;
             point.drawnVertex = true;
+            if (own.type == Point::Notch && point.type != Point::Notch)
+                takeNotch(point, own);
             ++cursor;
-        } else {
+        } else if (point.type != Point::Notch) {
             point.type = Point::CurvePoint;
         }
     }

@@ -58,7 +58,8 @@ public:
     std::vector<Polyline> sortPolyline(std::map<int, Polyline>& lines) override;
 
     // Gives the curve's points, in order, the data of the reference's points they meet
-    // (within the tolerance), marked as drawn vertices; the others become curve points. The
+    // (within the tolerance), marked as drawn vertices; the others become curve points. A
+    // notch of the curve's own stays a notch. The
     // curve takes the reference's layer, number and flags. True when the curve met every
     // point of the reference: only then does it carry all of the reference's data.
     static bool qualityValidationCurve(Polyline reference, Polyline& curve, double tolerance);

@@ -66,7 +66,7 @@ bool anyPolyline(Polyline const&)
 void placeLeftPoint(Point& vertex, Point const& point)
 {
     if (point.layer == Notches)
-        GradedDXFProcessor::takeNotch(vertex, point);
+        takeNotch(vertex, point);
     else if (vertex.type == Point::Notch)
         return;
     else if (point.layer == CurvePoints)

@@ -75,7 +75,7 @@ bool dealNotch(std::list<Polyline>* polylines, std::list<Line>* lines, Point con
     bool marked = false;
     auto mark = [&](Point& point) {
         if (isSamePos(point, notch, tolerance)) {
-            GradedDXFProcessor::takeNotch(point, notch);
+            takeNotch(point, notch);
             marked = true;
         }
     };

@@ -4,7 +4,8 @@ exports put them, and what ezdxf reads back from them, for the graded DXF import
 Usage: write_notch_drawings.py OUTPUT_FOLDER
 Writes, in centimetres:
   notches.aama.dxf   one piece per case: markers after a notch, notches on edges and near a
-                     vertex, a coarse validation curve, a notch at the junction of two open
+                     vertex, a coarse validation curve, notches on a finer validation
+                     curve, a notch at the junction of two open
                      polylines, notches on internal and sew lines, points before the outline;
   notches.astm.dxf   the cases that the ASTM layers share;
   sizes.aama.dxf     one piece drawn in three sizes, the outline with as many vertices in
@@ -70,6 +71,15 @@ def coarse(layout, notch_layer):
     polyline(layout, "84", [(0, 0), (10, 0), (20, 0), (20, 10), (0, 10)], closed=True)
 
 
+def curved(layout, notch_layer):
+    """Notches that follow the finer curve of the outline: one on a vertex of the curve
+    alone, one on a vertex the curve shares with the outline."""
+    polyline(layout, "1", RECTANGLE, closed=True)
+    polyline(layout, "84", [(0, 0), (20, 0), (20, 10), (15, 11), (10, 11.5), (5, 11), (0, 10)], closed=True)
+    point(layout, notch_layer, 10, 11.5)
+    point(layout, notch_layer, 20, 10)
+
+
 def early(layout, notch_layer):
     """Turn and notch points before the first polyline; after it, a notch with an angle but
     no notch value (placed as it arrives in the AAMA layers)."""
@@ -98,9 +108,9 @@ def sewn(layout, notch_layer):
     polyline(layout, "8", [(1, 1), (19, 1)])
 
 
-AAMA_PIECES = {"MARKED": marked, "EDGES": edges, "COARSE": coarse, "EARLY": early, "JUNCTION": junction,
-               "SEWN": sewn}
-ASTM_PIECES = {"MARKED": marked, "EDGES": edges, "COARSE": coarse, "EARLY": early}
+AAMA_PIECES = {"MARKED": marked, "EDGES": edges, "COARSE": coarse, "CURVED": curved, "EARLY": early,
+               "JUNCTION": junction, "SEWN": sewn}
+ASTM_PIECES = {"MARKED": marked, "EDGES": edges, "COARSE": coarse, "CURVED": curved, "EARLY": early}
 
 
 def write_pieces(path, pieces, notch_layer, header):
