@@ -6,6 +6,7 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/GabaritObject.h>
+#include <QorCore/Logger.h>
 #include <QorCore/MessageBoxCloser.h>
 #include <QorImpExp/ImporterFactory.h>
 #include <TestSupport/PluginLoader.h>
@@ -69,18 +70,23 @@ void writeDrawings(QString const& script, QTemporaryDir const& folder, int drawi
     ASSERT_EQ(drawingCount, expected->size());
 }
 
-// What the host program prints for `verbs`, with settings of its own in the folder.
-QByteArray hostOutput(QStringList const& verbs, QTemporaryDir const& folder)
+// What the host program prints for `verbs`, with settings of its own in the folder; its log
+// lines in `errors`.
+QByteArray hostOutput(QStringList const& verbs, QTemporaryDir const& folder, QByteArray* errors = nullptr)
 {
     QProcess host;
     QString program = QDir(pluginDir()).absoluteFilePath(QStringLiteral("../bin/qorhost"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("QOR_ECHO_LOG"), QStringLiteral("1"));
     host.setProcessEnvironment(environment);
     host.start(program, QStringList() << QStringLiteral("--plugins") << pluginDir() << verbs);
     EXPECT_TRUE(host.waitForFinished(60000));
-    EXPECT_EQ(0, host.exitCode()) << host.readAllStandardError().toStdString();
+    QByteArray const logged = host.readAllStandardError();
+    EXPECT_EQ(0, host.exitCode()) << logged.toStdString();
+    if (errors)
+        *errors = logged;
     return host.readAllStandardOutput();
 }
 
@@ -204,8 +210,10 @@ void checkEzdxfNotches(QString const& script, int drawingCount)
         QSettings().setValue(key, options);
         QJsonObject wanted = expected.value(drawing).toObject();
         MessageBoxCloser::instance()->clear();
+        Sinks::clearAll();
         DocumentPat document;
         ASSERT_TRUE(importThroughPlugin(format, folder.filePath(drawing), document));
+        std::vector<std::string> const logged = Sinks::logLines(2);
         EXPECT_TRUE(MessageBoxCloser::instance()->boxes().empty()) << "every piece graded";
         QJsonObject report = summary(document);
         if (wanted.contains(QStringLiteral("sizes"))) {
@@ -216,6 +224,7 @@ void checkEzdxfNotches(QString const& script, int drawingCount)
         QJsonArray wantedPieces = wanted.value(QStringLiteral("pieces")).toArray();
         ASSERT_EQ(wantedPieces.size(), document.pieces().size());
         int notchCount = 0;
+        QStringList loose; // the log line of each notch on no line of its piece
         for (QJsonValue const& value : wantedPieces) {
             QJsonObject piece = value.toObject();
             QString name = piece.value(QStringLiteral("name")).toString();
@@ -224,6 +233,11 @@ void checkEzdxfNotches(QString const& script, int drawingCount)
             ASSERT_TRUE(imported);
             checkNotches(*imported, piece);
             notchCount += piece.value(QStringLiteral("notches")).toArray().size();
+            for (QJsonValue const& notch : piece.value(QStringLiteral("loose")).toArray())
+                loose << QStringLiteral("Notch at %1 %2 of piece %3 lies on no line of the piece")
+                             .arg(notch.toArray()[0].toDouble())
+                             .arg(notch.toArray()[1].toDouble())
+                             .arg(name);
             EXPECT_EQ(piece.value(QStringLiteral("internalLines")).toInt(),
                       piecesByName(report).value(name).toObject().value(QStringLiteral("internalLines")).toInt());
         }
@@ -233,8 +247,21 @@ void checkEzdxfNotches(QString const& script, int drawingCount)
                                  QStringLiteral("import"), format, folder.filePath(drawing)};
         EXPECT_EQ(report, QJsonDocument::fromJson(hostOutput(import + QStringList(QStringLiteral("summary")), folder))
                               .object());
-        QByteArray dump = hostOutput(import + QStringList(QStringLiteral("dump")), folder);
+        QByteArray errors;
+        QByteArray dump = hostOutput(import + QStringList(QStringLiteral("dump")), folder, &errors);
         EXPECT_EQ(notchCount, dump.count(" notch direction "));
+
+        // A notch on no line is logged once, by the plug-in and by the host.
+        QStringList pluginLog;
+        for (std::string const& line : logged)
+            pluginLog << QString::fromStdString(line);
+        QStringList hostLog = QString::fromLocal8Bit(errors).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        hostLog = hostLog.filter(QStringLiteral("lies on no line"));
+        pluginLog = pluginLog.filter(QStringLiteral("lies on no line"));
+        for (QStringList* log : {&loose, &pluginLog, &hostLog})
+            log->sort();
+        EXPECT_EQ(loose, pluginLog);
+        EXPECT_EQ(loose, hostLog);
     }
 }
 

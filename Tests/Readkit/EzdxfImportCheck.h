@@ -15,8 +15,8 @@ void checkEzdxfImport(QString const& format, QString const& script, char const* 
 // NAME.astm.dxf and, per drawing and piece, the notch positions (from the outline's lower
 // left corner) and angles, the internal lines and the notch gradings ezdxf reads back. Each
 // drawing is imported in centimetres with sew lines through the loaded plug-in and through
-// the host program: every notch drawn is one notch of the piece, graded as drawn. Skips
-// the test when ezdxf is unavailable.
+// the host program: every notch drawn on a line is one notch of the piece, graded as drawn,
+// and each notch on no line is logged once. Skips the test when ezdxf is unavailable.
 void checkEzdxfNotches(QString const& script, int drawingCount);
 
 } // namespace Testing

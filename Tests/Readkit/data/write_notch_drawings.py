@@ -12,9 +12,11 @@ Writes, in centimetres:
                      every size;
   sizes.astm.dxf     its ASTM twin, whose validation curves have other vertex counts per size;
   expected.json      per drawing: per piece its notch positions (from the outline's lower
-                     left corner) and angles, its internal lines and, for the sizes drawings, the sizes
-                     and every notch's offset per size, as read back by ezdxf.
+                     left corner) and angles, the notches on no line (as drawn), its internal
+                     lines and, for the sizes drawings, the sizes and every notch's offset per
+                     size, as read back by ezdxf.
 """
+import math
 import os
 import sys
 
@@ -55,8 +57,9 @@ def marked(layout, notch_layer):
 
 def edges(layout, notch_layer):
     """Notches on edges, not on vertices: one 0.02 mm from a vertex, one on the closing edge,
-    one with an angle of its own."""
+    one with an angle of its own; and one inside the piece, on no line."""
     polyline(layout, "1", RECTANGLE, closed=True)
+    point(layout, notch_layer, 5, 5)
     point(layout, notch_layer, 7, 0)
     point(layout, notch_layer, 20, 0.002)
     point(layout, notch_layer, 0, 5)
@@ -158,13 +161,15 @@ def write_sizes(path, notch_layer, curves, size_label):
 # Reading back with ezdxf: what an independent reader finds in the files.
 
 def read_block(block):
-    outline, notches, internal, sew = [], [], [], []
+    outline, notches, internal, sew, lines = [], [], [], [], []
     reference = None
     for entity in block:
         kind = entity.dxftype()
         layer = entity.dxf.layer
         if kind == "POLYLINE":
             vertices = [(v.dxf.location[0], v.dxf.location[1]) for v in entity.vertices]
+            closed = vertices + vertices[:1] if entity.is_closed else vertices
+            lines.append(closed)
             if layer in ("1", "84"):
                 outline += vertices
             elif layer == "8":
@@ -177,16 +182,18 @@ def read_block(block):
         elif kind == "LINE" and layer == "5":
             reference = (entity.dxf.start[0], entity.dxf.start[1])
     corner = (min(x for x, _ in outline), min(y for _, y in outline))
-    # An internal line drawn along a sew line is that sew line.
-    internal = [line for line in internal if not any(all(on_polyline(p, seam) for p in line) for seam in sew)]
-    return corner, notches, internal, reference
+    # An internal line drawn along a sew line is that sew line; a notch on no line is none.
+    internal = [line for line in internal if not any(all(on_polyline(p, seam, 1e-4) for p in line) for seam in sew)]
+    loose = [n for n in notches if not any(on_polyline(n, line, 0.01) for line in lines)]
+    notches = [n for n in notches if n not in loose]
+    return corner, notches, internal, reference, loose
 
 
-def on_polyline(p, vertices):
+def on_polyline(p, vertices, reach):
     for (ax, ay), (bx, by) in zip(vertices, vertices[1:]):
         dx, dy = bx - ax, by - ay
         t = max(0.0, min(1.0, ((p[0] - ax) * dx + (p[1] - ay) * dy) / (dx * dx + dy * dy)))
-        if abs(ax + t * dx - p[0]) < 1e-4 and abs(ay + t * dy - p[1]) < 1e-4:
+        if math.hypot(ax + t * dx - p[0], ay + t * dy - p[1]) <= reach:
             return True
     return False
 
@@ -202,9 +209,10 @@ def expected_pieces(path):
     for block in doc.blocks:
         if block.block_record.is_any_layout:
             continue
-        corner, notches, internal, _ = read_block(block)
+        corner, notches, internal, _, loose = read_block(block)
         pieces.append({"name": block.name, "notches": relative(notches, corner),
-                       "internalLines": sum(len(line) - 1 for line in internal)})
+                       "internalLines": sum(len(line) - 1 for line in internal),
+                       "loose": [[x, y] for x, y, _ in loose]})
     return {"pieces": pieces}
 
 
@@ -216,12 +224,12 @@ def expected_sizes(path):
         if block.block_record.is_any_layout:
             continue
         drawn[block.name.rsplit("_", 1)[1]] = read_block(block)
-    corner, notches, _, reference = drawn[base]
+    corner, notches, _, reference, _ = drawn[base]
     grading = []
     for i, (x, y, _) in enumerate(notches):
         offsets = []
         for size in GRADING.sizes:
-            _, other, _, other_reference = drawn[size]
+            _, other, _, other_reference, _ = drawn[size]
             offsets.append([(other[i][0] - other_reference[0]) - (x - reference[0]),
                             (other[i][1] - other_reference[1]) - (y - reference[1])])
         grading.append(offsets)
