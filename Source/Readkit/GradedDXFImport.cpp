@@ -35,7 +35,7 @@ QorText pieceText(Text const& text)
     return result;
 }
 
-void takeNotch(Point& vertex, Point const& notch)
+void copyNotch(Point& vertex, Point const& notch)
 {
     vertex.attr1 = notch.attr1;
     vertex.attr3 = notch.attr3;

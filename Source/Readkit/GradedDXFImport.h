@@ -28,7 +28,7 @@ class PattDXFMaths;
 QString compatDecoded(std::string const& text);
 QorText pieceText(Text const& text);
 // Gives the vertex the notch's two values, angle and flag, and makes it a notch.
-void takeNotch(Point& vertex, Point const& notch);
+void copyNotch(Point& vertex, Point const& notch);
 // A line as a polyline of its two ends, on layer 0 and flagged -1.
 Polyline twoPointPolyline(Line const& line);
 // A closed polyline ends on its first vertex.

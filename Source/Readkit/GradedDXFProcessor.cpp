@@ -149,7 +149,7 @@ void GradedDXFProcessor::placeLooseNotches(bool (*isNotchLayer)(int), bool (*tak
             consider(line.end);
         }
         if (nearest) {
-            takeNotch(*nearest, notch);
+            copyNotch(*nearest, notch);
             continue;
         }
         for (Polyline& polyline : *m_polylines)

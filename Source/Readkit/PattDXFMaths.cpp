@@ -366,7 +366,7 @@ bool PattDXFMaths::qualityValidationCurve(Polyline reference, Polyline& curve, d
             point = *cursor;
             point.drawnVertex = true;
             if (own.type == Point::Notch && point.type != Point::Notch)
-                takeNotch(point, own);
+                copyNotch(point, own);
             ++cursor;
         } else if (point.type != Point::Notch) {
             point.type = Point::CurvePoint;

@@ -66,7 +66,7 @@ bool anyPolyline(Polyline const&)
 void placeLeftPoint(Point& vertex, Point const& point)
 {
     if (point.layer == Notches)
-        takeNotch(vertex, point);
+        copyNotch(vertex, point);
     else if (vertex.type == Point::Notch)
         return;
     else if (point.layer == CurvePoints)
@@ -180,9 +180,9 @@ void AAMAProcessor::onEndBlock(ParseState const& state)
                 if (point.layer != Notches)
                     continue;
                 if (isSamePos(line.start, point, m_tolerance))
-                    takeNotch(line.start, point);
+                    copyNotch(line.start, point);
                 if (isSamePos(line.end, point, m_tolerance))
-                    takeNotch(line.end, point);
+                    copyNotch(line.end, point);
             }
         placeLooseNotches(isNotchLayer, anyPolyline);
     }
@@ -213,7 +213,7 @@ void AAMAProcessor::onNewPoint(ParseState const& state)
             found = true;
             if (state.layer == Notches) {
                 // A notch without a value keeps the angle its point gives (code 50).
-                takeNotch(vertex, *point);
+                copyNotch(vertex, *point);
                 if (point->attr1 == kInfinity || !std::isfinite(point->notchAngle))
                     vertex.notchAngle = 720.0;
             } else if (vertex.type != Point::Notch) {

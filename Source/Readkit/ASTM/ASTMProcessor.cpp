@@ -75,7 +75,7 @@ bool dealNotch(std::list<Polyline>* polylines, std::list<Line>* lines, Point con
     bool marked = false;
     auto mark = [&](Point& point) {
         if (isSamePos(point, notch, tolerance)) {
-            takeNotch(point, notch);
+            copyNotch(point, notch);
             marked = true;
         }
     };
@@ -409,7 +409,7 @@ void ASTMProcessor::onEndBlock(ParseState const& state)
                         continue;
                     // A curve or turn point marker never takes a notch's place.
                     if (isNotch(point.layer))
-                        takeNotch(vertex, point);
+                        copyNotch(vertex, point);
                     else if (vertex.type == Point::Notch)
                         continue;
                     else if (point.layer == CurvePoints)
@@ -423,9 +423,9 @@ void ASTMProcessor::onEndBlock(ParseState const& state)
                 if (!isNotch(point.layer))
                     continue;
                 if (isSamePos(line.start, point, m_tolerance))
-                    takeNotch(line.start, point);
+                    copyNotch(line.start, point);
                 if (isSamePos(line.end, point, m_tolerance))
-                    takeNotch(line.end, point);
+                    copyNotch(line.end, point);
             }
         placeLooseNotches(isNotch, takesMarkers);
     }
