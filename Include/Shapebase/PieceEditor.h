@@ -35,8 +35,9 @@ public:
     // direction. A last point repeating the first closes the ring and is dropped.
     void addContour(QorContourPtr const& contour);
     // Adds the chain as internal lines, one per stretch between turn points, carrying the
-    // stretch's curve. With `closed`, a last point repeating the first, or a curve from the
-    // last point to the first, the last point joins the first.
+    // stretch's curve and the chain's notches (but for one a contour has at the same place).
+    // With `closed`, a last point repeating the first, or a curve from the last point to the
+    // first, the last point joins the first.
     void addInternalSegment(QorContourPtr const& contour, bool closed);
     void addInternalSegment(QorPoint const& start, QorPoint const& end);
     // The main contour, then each sew contour as sew lines (kind 11) along it, each line one
@@ -75,7 +76,10 @@ private:
     // was closed.
     bool addLines(QorContourPtr const& contour, bool closed, short kind);
     std::vector<GeoPoint2D> sized(std::vector<GeoPoint2D> const& deltas) const;
-    void setNotch(CDbPointQOR* point, QorPoint const& source, GabaritObject const* contour) const;
+    // The source's notch on the point; `normal` is the direction of a notch given none.
+    void setNotch(CDbPointQOR* point, QorPoint const& source, GeoPoint2D const& normal) const;
+    // Whether a contour of the piece has a notch at the position.
+    bool contourHasNotchAt(GeoPoint2D const& position) const;
 
     PiecePatPtr m_piece;
     int m_sizeCount;

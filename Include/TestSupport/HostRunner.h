@@ -18,8 +18,10 @@ struct HostRun
 };
 
 // Runs the built host program with the verbs given, on the plug-ins of a folder (the built
-// ones unless said); the settings it saves go below configDir.
-HostRun runHost(QStringList const& arguments, QString const& configDir, QString const& plugins = QString());
+// ones unless said), with the environment's NAME=VALUE entries added; the settings it saves
+// go below configDir.
+HostRun runHost(QStringList const& arguments, QString const& configDir, QString const& plugins = QString(),
+                QStringList const& environment = QStringList());
 
 // The folder of the host's saved options, the test program's own for all its runs.
 QString hostConfigDir();

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -26,7 +27,8 @@ struct SinkTable
     HintSink hints[kLevels];
     bool logNull[kLevels] = {false, false, false, false};
     bool hintNull[kLevels] = {false, false, false, false};
-    bool echo = false;
+    // QOR_ECHO_LOG set: log lines are echoed to standard error (for the command-line host).
+    bool echo = std::getenv("QOR_ECHO_LOG") != nullptr;
 };
 
 SinkTable& table()

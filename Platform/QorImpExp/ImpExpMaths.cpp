@@ -41,6 +41,36 @@ bool isAnchor(Point const& point)
     return point.type != Point::CurvePoint;
 }
 
+// A curve point or a notch placed on an edge that nothing graded takes its grading from
+// the graded points around it.
+bool takesGradingBetween(Point const& point)
+{
+    return point.grading.empty() && (point.type == Point::CurvePoint || point.onEdge);
+}
+
+// Grades the points strictly between two graded points of a chain by their arc length.
+// `points` may wrap round: positions are taken modulo its size.
+void gradeBetween(std::vector<Point*> const& points, std::size_t from, std::size_t to)
+{
+    std::size_t const n = points.size();
+    Point const& start = *points[from % n];
+    Point const& end = *points[to % n];
+    std::size_t const count = std::max(start.grading.size(), end.grading.size());
+    if (to - from < 2 || count == 0)
+        return;
+    std::vector<double> lengths(1, 0.0);
+    for (std::size_t i = from + 1; i <= to; ++i)
+        lengths.push_back(lengths.back() + points[(i - 1) % n]->Distance(points[i % n]));
+    double const total = lengths.back();
+    for (std::size_t i = from + 1; i < to; ++i) {
+        double t = total > 0.0 ? lengths[i - from] / total : double(i - from) / double(to - from);
+        Point& point = *points[i % n];
+        point.grading.assign(count, GeoPoint2D());
+        for (std::size_t k = 0; k < count; ++k)
+            point.grading[k] = offsetAt(start.grading, k) * (1.0 - t) + offsetAt(end.grading, k) * t;
+    }
+}
+
 // A turn point, a notch or a drill hole.
 bool isMarked(Point const& point)
 {
@@ -160,13 +190,17 @@ QString findRuleFile(QString const& dxfFile, std::string const& ruleFile)
     if (dxfFile.isEmpty() || stem.isEmpty() || stem == QLatin1String(".") || stem == QLatin1String(".."))
         return QString();
 
+    // The name as written first, then the same letters in another case (files made on
+    // case-blind systems name "STYLE" for style.rul).
     QDir folder = QFileInfo(dxfFile).absoluteDir();
     QStringList candidates;
     candidates << stem + extension;
-    for (QString const& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name))
-        if (entry.size() == stem.size() + extension.size() && entry.startsWith(stem)
-            && entry.endsWith(extension, Qt::CaseInsensitive))
-            candidates << entry;
+    QStringList const entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    for (Qt::CaseSensitivity stemCase : {Qt::CaseSensitive, Qt::CaseInsensitive})
+        for (QString const& entry : entries)
+            if (entry.size() == stem.size() + extension.size() && entry.startsWith(stem, stemCase)
+                && entry.endsWith(extension, Qt::CaseInsensitive))
+                candidates << entry;
     for (QString const& candidate : candidates) {
         QFileInfo info(folder.filePath(candidate));
         if (info.exists() && info.isFile() && !info.isSymLink())
@@ -348,6 +382,34 @@ std::vector<Polyline> ImpExpMaths::sortPolyline(std::map<int, Polyline>& lines)
     return result;
 }
 
+void ImpExpMaths::interpolateGrading(Polyline& chain)
+{
+    std::vector<Point*> points;
+    for (Point& point : chain.vertices)
+        points.push_back(&point);
+    if (points.size() < 3)
+        return;
+    // A closed chain wraps round; its last point repeats the first.
+    bool const ring = isSamePos(*points.front(), *points.back(), kJoinTolerance);
+    Point* const repeat = ring ? points.back() : nullptr;
+    bool const repeatTakes = ring && takesGradingBetween(*repeat);
+    if (ring)
+        points.pop_back();
+    std::vector<std::size_t> graded;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (!takesGradingBetween(*points[i]))
+            graded.push_back(i);
+    if (graded.empty())
+        return;
+    for (std::size_t k = 0; k + 1 < graded.size(); ++k)
+        gradeBetween(points, graded[k], graded[k + 1]);
+    if (ring) {
+        gradeBetween(points, graded.back(), graded.front() + points.size());
+        if (repeatTakes)
+            repeat->grading = points.front()->grading;
+    }
+}
+
 void ImpExpMaths::resetPolyline(std::vector<Polyline>& chains)
 {
     for (Polyline& chain : chains) {
@@ -370,6 +432,8 @@ void ImpExpMaths::resetPolyline(std::vector<Polyline>& chains)
 void ImpExpMaths::setPointsGrading(RuleTable& rules, std::vector<Polyline>& chains)
 {
     setPointGrand(rules, chains, m_type);
+    for (Polyline& chain : chains)
+        interpolateGrading(chain);
 }
 
 QorPointPtr ImpExpMaths::newPoint(Point const& point, GradingNest& nest)
@@ -560,7 +624,13 @@ void ImpExpMaths::setGradingPoint(std::map<int, Point> perSize, Point base, std:
     }
 }
 
-void ImpExpMaths::deleteOverPointInSewAndinternalline(std::map<int, Polyline>&, std::map<int, Polyline>&) {}
+// An internal line drawn along a sew line is that sew line: it is imported once.
+void ImpExpMaths::deleteOverPointInSewAndinternalline(std::map<int, Polyline>& sewLines,
+                                                      std::map<int, Polyline>& internalLines)
+{
+    for (auto line = internalLines.begin(); line != internalLines.end();)
+        line = isOverLine(line->second, sewLines) ? internalLines.erase(line) : std::next(line);
+}
 
 } // namespace Import
 } // namespace QorSystem

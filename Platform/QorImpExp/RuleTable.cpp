@@ -235,6 +235,9 @@ bool RuleTable::read(QByteArray const& text, double factor, QString* error)
         return failure(tr("the size list names %1 sizes where the table has %2").arg(m_sizes.size()).arg(numberOfSizes));
 
     double const toCentimeters = (m_units == Metric ? 0.1 : kInchInCm) * factor;
+    // Some writers end the file after its last rule without an END line: a file that ends
+    // after a rule with an offset for every size is complete.
+    bool lastRuleComplete = false;
     while (!ended && index < lines.size()) {
         RuleLine const& ruleLine = lines[index++];
         if (isEnd(ruleLine)) {
@@ -250,6 +253,7 @@ bool RuleTable::read(QByteArray const& text, double factor, QString* error)
         for (; index < lines.size() && lines[index].key.isEmpty() && !isEnd(lines[index]); ++index)
             if (!readNumbers(lines[index], numbers))
                 return failure(tr("offsets expected at line %1").arg(lines[index].number));
+        lastRuleComplete = numbers.size() >= std::size_t(numberOfSizes) * 2;
         std::vector<GeoPoint2D> offsets;
         for (int size = 0; size < numberOfSizes; ++size) {
             std::size_t at = std::size_t(size) * 2;
@@ -263,7 +267,7 @@ bool RuleTable::read(QByteArray const& text, double factor, QString* error)
         }
         m_rules[number] = offsets;
     }
-    if (!ended)
+    if (!ended && !lastRuleComplete)
         return failure(tr("the END line is missing; the file is cut short"));
     return true;
 }

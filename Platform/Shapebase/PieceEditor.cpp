@@ -129,13 +129,12 @@ CDbPointQOR* PieceEditor::newPoint(QorPoint const& point, int type)
     return m_piece->group()->groupAddVector(created);
 }
 
-void PieceEditor::setNotch(CDbPointQOR* point, QorPoint const& source, GabaritObject const* contour) const
+void PieceEditor::setNotch(CDbPointQOR* point, QorPoint const& source, GeoPoint2D const& normal) const
 {
     if (!source.hasNotch())
         return;
     point->setFeatureCode(source.notchKind());
     point->setNotchValues(source.notchA(), source.notchB());
-    GeoPoint2D normal = contour ? contour->inwardNormal(point) : GeoPoint2D();
     GeoPoint2D direction(source.notchA(), source.notchB());
     if (source.notchKind() == PointFeature::VNotch)
         direction = source.notchA() < 0.0 ? -normal : normal;
@@ -190,7 +189,16 @@ void PieceEditor::addContour(QorContourPtr const& source)
     contour->setRing(ring);
     contour->setCurves(curves);
     for (size_t i = 0; i < chain.size(); ++i)
-        setNotch(created[i], *chain[i], contour);
+        setNotch(created[i], *chain[i], contour->inwardNormal(created[i]));
+}
+
+bool PieceEditor::contourHasNotchAt(GeoPoint2D const& position) const
+{
+    for (GabaritObject const* contour : m_piece->group()->gabarits())
+        for (CDbPointQOR const* point : contour->points())
+            if (point->isNotch() && samePosition(point->basePosition(), position))
+                return true;
+    return false;
 }
 
 void PieceEditor::addInternalSegment(QorContourPtr const& source, bool closed)
@@ -244,6 +252,15 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
     std::vector<CDbPointQOR*> points;
     for (QorPointPtr const& point : chain)
         points.push_back(newPoint(*point, CDbPointQOR::TurnPoint));
+    // A notch of the line points to the left of its direction there.
+    for (size_t i = 0; i < chain.size(); ++i) {
+        if (!chain[i]->hasNotch() || contourHasNotchAt(*chain[i]))
+            continue;
+        GeoPoint2D along = *chain[std::min(i + 1, chain.size() - 1)] - *chain[i > 0 ? i - 1 : 0];
+        double length = along.module();
+        GeoPoint2D left = length > 0.0 ? GeoPoint2D(-along.y() / length, along.x() / length) : GeoPoint2D();
+        setNotch(points[i], *chain[i], left);
+    }
 
     std::vector<Span> spans = findSpans(*source, chain, closed);
     std::map<int, Span const*> spanAt;

@@ -9,12 +9,15 @@
 namespace QorSystem {
 namespace Testing {
 
-HostRun runHost(QStringList const& arguments, QString const& configDir, QString const& plugins)
+HostRun runHost(QStringList const& arguments, QString const& configDir, QString const& plugins,
+                QStringList const& environment)
 {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir);
-    process.setProcessEnvironment(environment);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir);
+    for (QString const& entry : environment)
+        variables.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+    process.setProcessEnvironment(variables);
     process.start(QStringLiteral(QOR_BUILD_HOST_PATH), QStringList() << QStringLiteral("--plugins")
                                                                      << (plugins.isEmpty() ? pluginDir() : plugins)
                                                                      << arguments);

@@ -64,6 +64,15 @@ QorText pieceText(Text const& text)
     return result;
 }
 
+void copyNotch(Point& vertex, Point const& notch)
+{
+    vertex.attr1 = notch.attr1;
+    vertex.attr3 = notch.attr3;
+    vertex.notchAngle = notch.notchAngle;
+    vertex.attrFlag = notch.attrFlag;
+    vertex.type = Point::Notch;
+}
+
 Polyline twoPointPolyline(Line const& line)
 {
     Polyline polyline;

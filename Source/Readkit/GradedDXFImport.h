@@ -27,6 +27,8 @@ class PattDXFMaths;
 // Decoded by the application's compatibility codec, Latin-1 without one.
 QString compatDecoded(std::string const& text);
 QorText pieceText(Text const& text);
+// Gives the vertex the notch's two values, angle and flag, and makes it a notch.
+void copyNotch(Point& vertex, Point const& notch);
 // A line as a polyline of its two ends, on layer 0 and flagged -1.
 Polyline twoPointPolyline(Line const& line);
 // A closed polyline ends on its first vertex.

@@ -1,13 +1,71 @@
 #include "GradedDXFProcessor.h"
 
+#include "GradedDXFImport.h"
+
 #include "Dialog/DXFOptionsWidget.h"
 
+#include <QorCore/Logger.h>
 #include <QorCore/QorApplication.h>
+#include <QorImpExp/ImpExpMaths.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace QorSystem {
 namespace Import {
+
+namespace {
+
+// Centimetres: a notch this near a vertex is on it, this near an edge lies on the edge.
+const double kNotchReach = 0.01;
+
+double distance(Point const& a, Point const& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+}
+
+// Where the point falls along a-b (0 at a, 1 at b), and its distance from the segment.
+double alongSegment(Point const& p, Point const& a, Point const& b, double* away)
+{
+    double dx = b.x - a.x, dy = b.y - a.y;
+    double length2 = dx * dx + dy * dy;
+    double t = length2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0;
+    double x = a.x + std::max(0.0, std::min(1.0, t)) * dx - p.x;
+    double y = a.y + std::max(0.0, std::min(1.0, t)) * dy - p.y;
+    *away = std::sqrt(x * x + y * y);
+    return t;
+}
+
+// The notch as a vertex of the first edge of the polyline it lies on (the closing edge of a
+// closed polyline too), at the notch's own position; false when it lies on none.
+bool insertOnEdge(Polyline& polyline, Point const& notch, double reach)
+{
+    std::list<Point>& vertices = polyline.vertices;
+    if (vertices.size() < 2)
+        return false;
+    bool const closed = polyline.flags == 1 && !isSamePos(vertices.front(), vertices.back(), 1e-12);
+    for (auto a = vertices.begin(); a != vertices.end(); ++a) {
+        auto b = std::next(a);
+        if (b == vertices.end() && !closed)
+            break;
+        Point const& end = b == vertices.end() ? vertices.front() : *b;
+        double away = 0.0;
+        double t = alongSegment(notch, *a, end, &away);
+        if (away > reach || t <= 0.0 || t >= 1.0)
+            continue;
+        Point vertex = notch;
+        vertex.layer = polyline.layer;
+        vertex.type = Point::Notch;
+        vertex.onEdge = true;
+        vertex.grading.clear();
+        vertices.insert(b, vertex);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
 
 GradedDXFProcessor::GradedDXFProcessor(char const* optionsKey, double tolerance)
     : m_options(new DXFOptionsWidget), m_keptPoints(nullptr), m_codec(nullptr), m_factor(1.0),
@@ -48,6 +106,53 @@ bool GradedDXFProcessor::keepPoint(Point point, int layer, bool drillHole)
         point.type = Point::DrillHole;
     m_keptPoints->push_back(point);
     return true;
+}
+
+void GradedDXFProcessor::placeLooseNotches(bool (*isNotchLayer)(int), bool (*takesNotches)(Polyline const&))
+{
+    if (!m_points || !m_polylines || !m_lines)
+        return;
+    double const reach = kNotchReach / m_factor;
+    for (Point const& notch : *m_points) {
+        if (!isNotchLayer(notch.layer))
+            continue;
+        // Placed already on a vertex of a polyline that takes notches, or on a line end.
+        auto on = [&](Point const& point) { return isSamePos(point, notch, m_tolerance); };
+        bool placed = std::any_of(m_lines->begin(), m_lines->end(),
+                                  [&](Line const& line) { return on(line.start) || on(line.end); });
+        for (Polyline const& polyline : *m_polylines)
+            placed = placed || (takesNotches(polyline) && std::any_of(polyline.vertices.begin(),
+                                                                      polyline.vertices.end(), on));
+        if (placed)
+            continue;
+        // The vertex (of any polyline, a validation curve's too) or line end nearest to it.
+        Point* nearest = nullptr;
+        double best = reach;
+        auto consider = [&](Point& point) {
+            double d = distance(point, notch);
+            if (d <= best) {
+                best = d;
+                nearest = &point;
+            }
+        };
+        for (Polyline& polyline : *m_polylines)
+            std::for_each(polyline.vertices.begin(), polyline.vertices.end(), consider);
+        for (Line& line : *m_lines) {
+            consider(line.start);
+            consider(line.end);
+        }
+        if (nearest) {
+            copyNotch(*nearest, notch);
+            continue;
+        }
+        for (Polyline& polyline : *m_polylines)
+            placed = insertOnEdge(polyline, notch, reach) || placed;
+        if (!placed) {
+            std::string const piece = m_blocks && !m_blocks->empty() ? m_blocks->back().name : std::string();
+            LogLine(LogLevel2) << "Notch at" << notch.x << notch.y << "of piece" << piece
+                               << "lies on no line of the piece";
+        }
+    }
 }
 
 void GradedDXFProcessor::onBeginBlock(ParseState const& state)

@@ -42,6 +42,11 @@ protected:
     // Keeps a copy of the point, on `layer` and a drill hole if so asked, among the open
     // block's kept points. False, keeping nothing, outside a block that keeps points.
     bool keepPoint(Point point, int layer, bool drillHole);
+    // The open block's notch points (layers `isNotchLayer` tells) that lie on no vertex of a
+    // polyline `takesNotches` accepts and on no line end: the nearest vertex (of any
+    // polyline) or line end within reach takes the notch; else it becomes a vertex of each polyline edge it lies
+    // on, in order. A notch that lies on no line of the piece is logged, not dropped unsaid.
+    void placeLooseNotches(bool (*isNotchLayer)(int), bool (*takesNotches)(Polyline const&));
 
     boost::scoped_ptr<DXFOptionsWidget> m_options;
     std::list<Point>* m_keptPoints; // the open block's kept points

@@ -1,5 +1,7 @@
 #include "PattDXFMaths.h"
 
+#include "GradedDXFImport.h"
+
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorCore/InfoBox.h>
 #include <QorCore/Logger.h>
@@ -26,13 +28,15 @@ void setProgress(double percent)
     GetInfoBox()->setIntValue(kProgressField, int(percent));
 }
 
-// A point that keeps only its new position.
+// A point that keeps only its new position, and whether it was a vertex of the drawn
+// polyline, by which the sizes of a validated line are matched.
 void movePlain(Point& point, double dx, double dy)
 {
     Point moved;
     moved.notchAngle = 0.0;
     moved.x = point.x - dx;
     moved.y = point.y - dy;
+    moved.drawnVertex = point.drawnVertex;
     point = moved;
 }
 
@@ -74,6 +78,10 @@ bool matchLines(std::vector<Polyline> const& copies, Polyline const& reference, 
     }
     std::vector<Polyline> result;
     if (G_GetMarkPoint(copies, result)) {
+        perSize = result;
+        return true;
+    }
+    if (G_GetDrawnVertices(copies, result)) {
         perSize = result;
         return true;
     }
@@ -278,6 +286,23 @@ bool G_GetMarkPoint(std::vector<Polyline> const& lines, std::vector<Polyline>& r
     return true;
 }
 
+bool G_GetDrawnVertices(std::vector<Polyline> const& lines, std::vector<Polyline>& result)
+{
+    result.clear();
+    for (Polyline const& line : lines) {
+        Polyline drawn;
+        for (Point const& point : line.vertices)
+            if (point.drawnVertex)
+                drawn.vertices.push_back(point);
+        if (drawn.vertices.empty() || (!result.empty() && drawn.vertices.size() != result.front().vertices.size())) {
+            result.clear();
+            return false;
+        }
+        result.push_back(drawn);
+    }
+    return !result.empty();
+}
+
 bool G_GetKeyPoint(std::vector<Polyline> const& lines, std::vector<Polyline>& result)
 {
     result.clear();
@@ -320,27 +345,37 @@ void PattDXFMaths::optimizeCurve(Polyline& curve, std::map<int, Polyline>& lines
         if (coarse.vertices.empty() || !isSamePos(curve.vertices.front(), coarse.vertices.front(), 1e-5)
             || !isSamePos(curve.vertices.back(), coarse.vertices.back(), 1e-5))
             continue;
-        qualityValidationCurve(coarse, curve, 1e-5);
+        // A curve coarser than the polyline would lose the vertices it misses.
+        Polyline refined = curve;
+        if (!qualityValidationCurve(coarse, refined, 1e-5))
+            return;
+        curve = refined;
         lines.erase(entry);
         lines[curve.number] = curve;
         return;
     }
 }
 
-void PattDXFMaths::qualityValidationCurve(Polyline reference, Polyline& curve, double tolerance)
+bool PattDXFMaths::qualityValidationCurve(Polyline reference, Polyline& curve, double tolerance)
 {
+    // A notch that marks the curve itself stays a notch.
     auto cursor = reference.vertices.begin();
     for (Point& point : curve.vertices) {
         if (cursor != reference.vertices.end() && isSamePos(point, *cursor, tolerance)) {
+            Point const own = point;
             point = *cursor;
+            point.drawnVertex = true;
+            if (own.type == Point::Notch && point.type != Point::Notch)
+                copyNotch(point, own);
             ++cursor;
-        } else {
+        } else if (point.type != Point::Notch) {
             point.type = Point::CurvePoint;
         }
     }
     curve.layer = reference.layer;
     curve.number = reference.number;
     curve.flags = reference.flags;
+    return cursor == reference.vertices.end();
 }
 
 std::vector<Polyline> PattDXFMaths::sortPolyline(std::map<int, Polyline>& lines)
@@ -371,7 +406,9 @@ std::vector<Polyline> PattDXFMaths::sortPolyline(std::map<int, Polyline>& lines)
         Point const& first = points.front();
         int rule = std::max(end.tag, first.tag);
         if (isSamePos(end, first, 1e-12)) {
-            if (first.type == Point::CurvePoint || first.type == Point::Notch)
+            // The junction takes the next polyline's notch or curve point, but a notch
+            // that ends the chain stays a notch.
+            if (first.type == Point::Notch || (first.type == Point::CurvePoint && end.type != Point::Notch))
                 end = first;
             chain.vertices.insert(chain.vertices.end(), std::next(points.begin()), points.end());
         } else {

@@ -31,6 +31,9 @@ bool G_SamePointSize(std::vector<Polyline> lines, Polyline const& reference);
 // The points of each line that are no curve points, appended to `result`; false as soon as
 // a line keeps a different number than the first.
 bool G_GetMarkPoint(std::vector<Polyline> const& lines, std::vector<Polyline>& result);
+// The points of each line that came from the drawn polyline its validation curve replaced;
+// false, with `result` empty, when a line has none or the lines keep different numbers.
+bool G_GetDrawnVertices(std::vector<Polyline> const& lines, std::vector<Polyline>& result);
 // Key points by geometry alone: the lines are cut at their corners (turns above 30
 // degrees) and, where the stretches differ in point count, points at the same relative
 // distance along the stretch are kept. False, with `result` empty, when no match is found.
@@ -46,7 +49,8 @@ public:
 
     // Replaces the polyline of `lines` whose end points are the curve's (within 1e-5; the
     // first in key order) by the curve, which inherits its points' data, layer, number and
-    // flags. Without such a polyline nothing changes.
+    // flags. Without such a polyline, or when the curve misses one of its vertices (a
+    // coarser curve), nothing changes.
     void optimizeCurve(Polyline& curve, std::map<int, Polyline>& lines) override;
     // Takes the polyline with the smallest key out of `lines` and joins to its end, in
     // either direction, the polylines whose ends lie within 0.03 cm, until the chain
@@ -54,9 +58,11 @@ public:
     std::vector<Polyline> sortPolyline(std::map<int, Polyline>& lines) override;
 
     // Gives the curve's points, in order, the data of the reference's points they meet
-    // (within the tolerance); the others become curve points. The curve takes the
-    // reference's layer, number and flags.
-    static void qualityValidationCurve(Polyline reference, Polyline& curve, double tolerance);
+    // (within the tolerance), marked as drawn vertices; the others become curve points. A
+    // notch of the curve's own stays a notch. The
+    // curve takes the reference's layer, number and flags. True when the curve met every
+    // point of the reference: only then does it carry all of the reference's data.
+    static bool qualityValidationCurve(Polyline reference, Polyline& curve, double tolerance);
 
     // Appends a copy of every point of every line of each piece to its template points.
     void setPieceTemPoint(std::vector<PattDxfPiece>& pieces);

@@ -96,7 +96,7 @@ TEST(RuleTable, BrokenFilesAreRefused)
         char const* reason;
     };
     Case const cases[] = {
-        {"cut short", "END\n", "", "the END line is missing"},
+        {"cut short in its last rule", "    2.0000,   2.0000\nEND\n", "", "the END line is missing"},
         {"unknown units", "UNITS: METRIC", "UNITS: CUBITS", "unknown units"},
         {"no units", "UNITS: METRIC\n", "", "the UNITS line is missing"},
         {"sizes do not match", "NUMBER OF SIZES: 3", "NUMBER OF SIZES: 4", "the size list names 3 sizes"},
@@ -186,4 +186,51 @@ TEST(RuleTable, RuleFileNamedByTheDrawingStaysInItsFolder)
     RuleTable table;
     EXPECT_TRUE(maths.readRuleTable(drawing, "../x.rul", table, 1.0));
     EXPECT_EQ("M", table.baseSizeName()) << "the drawing folder's own x.rul";
+}
+
+TEST(RuleTable, FileThatEndsAfterItsLastCompleteRuleWithoutEnd)
+{
+    QByteArray text = kRuleFile;
+    text.replace("END\n", "");
+    RuleTable table;
+    QString error;
+    ASSERT_TRUE(table.read(text, 1.0, &error)) << error.toStdString();
+    ASSERT_EQ(3u, table.rules().size());
+    EXPECT_DOUBLE_EQ(0.2, table.deltas(3)[2].x());
+    EXPECT_DOUBLE_EQ(0.2, table.deltas(3)[2].y());
+}
+
+// Files made on case-blind systems name "STYLE" for style.rul.
+TEST(RuleTable, RuleFileFoundWhateverTheCaseOfItsName)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString drawing = folder.filePath(QStringLiteral("pattern.dxf"));
+    write(drawing, "0\nEOF\n");
+    write(folder.filePath(QStringLiteral("style.rul")), kRuleFile);
+    QByteArray large = kRuleFile;
+    write(folder.filePath(QStringLiteral("Coat.RUL")), large.replace("SAMPLE SIZE: M", "SAMPLE SIZE: L"));
+    QByteArray small = kRuleFile;
+    write(folder.filePath(QStringLiteral("coat.rul")), small.replace("SAMPLE SIZE: M", "SAMPLE SIZE: S"));
+    QFile::link(folder.filePath(QStringLiteral("style.rul")), folder.filePath(QStringLiteral("linked.rul")));
+
+    struct Case
+    {
+        std::string name;
+        std::string sample; // empty: not read
+    };
+    Case const cases[] = {
+        {"STYLE", "M"},       {"Style.RUL", "M"}, {"style", "M"},
+        {"Coat", "L"},        // the name as written before another case
+        {"coat", "S"},
+        {"LINKED", ""},       // a link stays refused in any case
+        {"..\\STYLE", "M"}, // only the base name counts
+    };
+    Maths maths;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        RuleTable table;
+        EXPECT_EQ(!c.sample.empty(), maths.readRuleTable(drawing, c.name, table, 1.0));
+        EXPECT_EQ(c.sample, table.baseSizeName());
+    }
 }

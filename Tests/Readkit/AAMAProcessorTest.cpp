@@ -6,6 +6,7 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/GabaritObject.h>
+#include <QorCore/Logger.h>
 #include <QorCore/MessageBoxCloser.h>
 #include <QorGeo/GeoConstants.h>
 #include <Shapebase/GradingNest.h>
@@ -47,7 +48,8 @@ TEST(AAMAProcessorCallbacks, PointsMarkTheVerticesOfTheLastPolyline)
     Case const cases[] = {
         {"turn point", 2, 0.0, 720.0, Point::TurnPoint, 720.0},
         {"curve point", 3, 0.0, 720.0, Point::CurvePoint, 720.0},
-        {"notch without a notch value", 4, 0.0, 30.0, Point::Notch, 720.0},
+        {"notch without a notch value keeps its angle", 4, 0.0, 30.0, Point::Notch, 30.0},
+        {"notch without a notch value or an angle", 4, 0.0, 720.0, Point::Notch, 720.0},
         {"notch with an angle", 4, 1.0, 30.0, Point::Notch, 30.0},
         {"notch of an infinite value", 4, kInfinity, 30.0, Point::Notch, 720.0},
         {"notch without an angle", 4, 1.0, 720.0, Point::Notch, 720.0},
@@ -78,17 +80,47 @@ TEST(AAMAProcessorCallbacks, PointsLeftForTheBlockEnd)
     EXPECT_EQ(Point::Notch, drawing.vertex(0, 0).type);
     EXPECT_EQ(2u, drawing.block().points.size());
     drawing.endBlock();
-    EXPECT_EQ(Point::CurvePoint, drawing.vertex(0, 0).type) << "the block's end gives no notch priority";
+    EXPECT_EQ(Point::Notch, drawing.vertex(0, 0).type) << "a later curve point never downgrades a notch";
     EXPECT_EQ(45.0, drawing.vertex(0, 0).notchAngle);
     EXPECT_EQ(Point::TurnPoint, drawing.vertex(0, 1).type);
     EXPECT_EQ(Point::CurvePoint, drawing.vertex(1, 0).type);
     EXPECT_EQ(Point::TurnPoint, drawing.vertex(1, 1).type);
 }
 
+// A notch point on no vertex: the nearest vertex or line end within 0.1 mm takes it, else it
+// becomes a vertex of the edge it lies on, in order; one on no line is logged.
+TEST(AAMAProcessorCallbacks, NotchesOffAVertexJoinTheirEdge)
+{
+    Sinks::clearAll();
+    Callbacks drawing;
+    drawing.point(4, 5, 0, 1.0, 90.0);   // before the polyline, on its first edge
+    drawing.polyline({{0, 0}, {10, 0}, {10, 10}});
+    drawing.polyline(8, {{2, 2}, {8, 2}});
+    drawing.point(4, 10.002, 0);         // 0.02 mm from a vertex
+    drawing.point(4, 10, 4);             // on the second edge
+    drawing.point(4, 8.003, 2);          // near the internal line's end
+    drawing.point(4, 5, 5);              // on no line
+    drawing.endBlock();
+    std::vector<std::pair<double, double>> outline;
+    for (Point const& vertex : drawing.polyline(0).vertices)
+        outline.push_back({vertex.x, vertex.y});
+    EXPECT_EQ((std::vector<std::pair<double, double>>{{0, 0}, {5, 0}, {10, 0}, {10, 4}, {10, 10}}), outline);
+    EXPECT_EQ(Point::Notch, drawing.vertex(0, 1).type);
+    EXPECT_EQ(90.0, drawing.vertex(0, 1).notchAngle) << "an inserted notch keeps its angle";
+    EXPECT_TRUE(drawing.vertex(0, 1).onEdge);
+    EXPECT_EQ(Point::Notch, drawing.vertex(0, 2).type) << "snapped to the vertex";
+    EXPECT_FALSE(drawing.vertex(0, 2).onEdge);
+    EXPECT_EQ(Point::Notch, drawing.vertex(0, 3).type);
+    EXPECT_EQ(Point::Notch, drawing.vertex(1, 1).type);
+    EXPECT_EQ(2u, drawing.polyline(1).vertices.size());
+    std::vector<std::string> const logged = Sinks::logLines(2);
+    ASSERT_EQ(1u, logged.size());
+    EXPECT_EQ("Notch at 5 5 of piece P lies on no line of the piece", logged.front());
+}
+
 TEST(AAMAProcessorCallbacks, KeptAndDroppedPoints)
 {
     Callbacks drawing;
-    drawing.point(2, 5, 5); // no polyline yet
     drawing.polyline({{0, 0}, {10, 0}});
     drawing.point(5, 0, 0);
     drawing.point(13, 3, 3);
@@ -319,17 +351,39 @@ TEST(AAMABuild, RuleFileGradesByRuleNumber)
     setAAMAOptions();
     AAMADrawing drawing;
     drawing.block("FRONT").rectangle(0, 0, 10, 20).text(1, 10, 0, "# 1").text(1, 10, 20, "#2").endBlock();
+    // A curve point without a rule of its own, a quarter of the way from (0, 0) (no rule) to
+    // (12, 0) (rule 1) along the curve.
+    drawing.block("CURVED")
+        .polyline(1, {{0, 0}, {3, 4}, {12, 0}, {12, 20}, {0, 20}}, true)
+        .point(3, 3, 4)
+        .text(1, 12, 0, "# 1")
+        .endBlock();
     DocumentPat document;
     ASSERT_TRUE(importAAMA(drawing.bytes({"GRADE RULE TABLE: coat"}), document, folder.filePath(QStringLiteral("coat.dxf"))));
     QJsonObject report = summary(document);
     EXPECT_EQ(QJsonArray({QStringLiteral("36"), QStringLiteral("38"), QStringLiteral("40")}),
               report.value(QStringLiteral("sizes")).toArray());
     EXPECT_EQ(QStringLiteral("38"), report.value(QStringLiteral("baseSize")).toString());
-    std::vector<CDbPointQOR*> ring = document.pieces().front()->group()->getFirstGabarit()->points();
+    PiecePatPtr front, curved;
+    for (PiecePatPtr const& piece : document.pieces())
+        (piece->name() == QLatin1String("FRONT") ? front : curved) = piece;
+    ASSERT_TRUE(front && curved);
+    std::vector<CDbPointQOR*> ring = front->group()->getFirstGabarit()->points();
     ASSERT_EQ(4u, ring.size());
     EXPECT_EQ(GeoPoint2D(0, 0), ring[0]->delta(t_0_Based(2)));
     EXPECT_EQ(GeoPoint2D(1, 0), ring[1]->delta(t_0_Based(2)));
     EXPECT_EQ(GeoPoint2D(-1, -2), ring[2]->delta(t_0_Based(0)));
+
+    // 5 cm of the 5 + 9.85 cm from (0, 0) to (12, 0).
+    double const share = 5.0 / (5.0 + std::sqrt(81.0 + 16.0));
+    CDbPointQOR const* inner = nullptr;
+    for (CDbPointQOR* point : curved->group()->getFirstGabarit()->points())
+        if (point->type() == CDbPointQOR::CurveInnerPoint)
+            inner = point;
+    ASSERT_TRUE(inner);
+    EXPECT_NEAR(share, inner->delta(t_0_Based(2)).x(), 1e-9);
+    EXPECT_NEAR(-share, inner->delta(t_0_Based(0)).x(), 1e-9);
+    EXPECT_NEAR(0.0, inner->delta(t_0_Based(2)).y(), 1e-9);
 }
 
 TEST(AAMABuild, PiecesThatCannotBeGradedComeAsDrawn)

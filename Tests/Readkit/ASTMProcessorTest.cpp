@@ -248,6 +248,29 @@ TEST(ASTMQualityValidation, CurvesReplaceThePolylinesTheyValidate)
     EXPECT_EQ(2u, result[2].vertices.size());
 }
 
+// A validation curve that misses a vertex of its polyline (a coarser curve) leaves the
+// polyline, with its notches, as it is.
+TEST(ASTMQualityValidation, ACoarserCurveLeavesThePolyline)
+{
+    Polyline drawn = polylineOf(1, 1, {{0, 0}, {5, 0}, {10, 0}, {10, 10}});
+    std::next(drawn.vertices.begin())->type = Point::Notch;
+    Polyline coarse = polylineOf(84, 2, {{0, 0}, {10, 0}, {10, 10}});
+    Polyline fine = polylineOf(84, 3, {{0, 0}, {5, 0}, {7, 0}, {10, 0}, {10, 10}});
+    for (bool paired : {true, false}) {
+        SCOPED_TRACE(paired ? "paired by position" : "paired by start point");
+        std::vector<Polyline> base{drawn};
+        if (!paired)
+            base.push_back(polylineOf(1, 4, {{20, 0}, {30, 0}}));
+        std::vector<Polyline> result = G_QualityValidationCurve(base, {coarse}, 0.0001);
+        ASSERT_EQ(base.size(), result.size());
+        EXPECT_EQ(4u, result[0].vertices.size());
+        EXPECT_EQ(Point::Notch, std::next(result[0].vertices.begin())->type);
+    }
+    std::vector<Polyline> result = G_QualityValidationCurve({drawn}, {fine}, 0.0001);
+    ASSERT_EQ(5u, result[0].vertices.size()) << "a finer curve still takes the polyline's place";
+    EXPECT_EQ(Point::Notch, std::next(result[0].vertices.begin())->type);
+}
+
 TEST(ASTMQualityValidation, BlockRegroupsAndCleansItsPolylines)
 {
     Block block;

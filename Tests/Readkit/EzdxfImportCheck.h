@@ -17,8 +17,8 @@ bool importThroughPlugin(QString const& format, QString const& path, DocumentPat
 // error output, when it fails (ezdxf missing, for one).
 bool runDrawingScript(QString const& script, QString const& folder, QString* error);
 // What the host program prints for the arguments, with the loaded plug-ins and settings
-// under `configFolder`; expects it to succeed.
-QByteArray hostOutput(QStringList const& arguments, QString const& configFolder);
+// under `configFolder`; expects it to succeed. Its log lines go to `errors`.
+QByteArray hostOutput(QStringList const& arguments, QString const& configFolder, QByteArray* errors = nullptr);
 
 // Runs `script` (in Tests/Readkit/data) with ezdxf to write `drawingCount` drawings and what
 // ezdxf reads back from them, then imports each drawing in the format `format` (inches,
@@ -27,6 +27,14 @@ QByteArray hostOutput(QStringList const& arguments, QString const& configFolder)
 // the script gives them), and the host's dump is the plug-in's. Skips the test when ezdxf is
 // unavailable.
 void checkEzdxfImport(QString const& format, QString const& script, char const* optionsKey, int drawingCount);
+
+// Runs `script` (in Tests/Readkit/data) with ezdxf to write drawings named NAME.aama.dxf or
+// NAME.astm.dxf and, per drawing and piece, the notch positions (from the outline's lower
+// left corner) and angles, the internal lines and the notch gradings ezdxf reads back. Each
+// drawing is imported in centimetres with sew lines through the loaded plug-in and through
+// the host program: every notch drawn on a line is one notch of the piece, graded as drawn,
+// and each notch on no line is logged once. Skips the test when ezdxf is unavailable.
+void checkEzdxfNotches(QString const& script, int drawingCount);
 
 } // namespace Testing
 } // namespace QorSystem

@@ -119,9 +119,31 @@ TEST(PattDXFMaths, QualityValidationCurveMatchesStrictlyInOrder)
 {
     Polyline reference = polyline({{0, 0, 1, 0}, {3, 3, 3, 0}, {10, 0, 1, 0}}, 1, 1);
     Polyline curve = polyline({{0, 0, 0, 0}, {5, 0, 0, 0}, {10, 0, 0, 0}}, 84, 0);
-    PattDXFMaths::qualityValidationCurve(reference, curve, 1e-5);
+    EXPECT_FALSE(PattDXFMaths::qualityValidationCurve(reference, curve, 1e-5)) << "(3, 3) is never met";
     EXPECT_EQ((std::vector<int>{1, 2, 2}), types(curve)) << "(3, 3) holds back the end";
     EXPECT_EQ(1, curve.layer);
+
+    Polyline finer = polyline({{0, 0, 0, 0}, {1, 1, 0, 0}, {3, 3, 0, 0}, {6, 2, 0, 0}, {10, 0, 0, 0}}, 84, 0);
+    EXPECT_TRUE(PattDXFMaths::qualityValidationCurve(reference, finer, 1e-5));
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 2, 1}), types(finer));
+    std::vector<bool> drawn;
+    for (Point const& p : finer.vertices)
+        drawn.push_back(p.drawnVertex);
+    EXPECT_EQ((std::vector<bool>{true, false, true, false, true}), drawn) << "the drawn polyline's vertices";
+}
+
+// A curve coarser than its polyline (it misses a vertex) would lose that vertex's notch.
+TEST(PattDXFMaths, OptimizeCurveLeavesAPolylineTheCurveMisses)
+{
+    std::map<int, Polyline> lines;
+    lines[0] = polyline({{0, 0, 1, 0}, {5, 0, 3, 0}, {10, 0, 1, 0}, {10, 10, 1, 0}});
+    lines[0].number = 0;
+    Polyline coarse = polyline({{0, 0, 0, 0}, {10, 0, 0, 0}, {10, 10, 0, 0}}, 84);
+    coarse.number = 5;
+    maths().optimizeCurve(coarse, lines);
+    ASSERT_EQ(1u, lines.count(0));
+    EXPECT_EQ((std::vector<int>{1, 3, 1, 1}), types(lines.at(0)));
+    EXPECT_EQ(1, lines.at(0).layer);
 }
 
 TEST(PattDXFMaths, SortPolylineChainsOneOutline)
@@ -171,6 +193,94 @@ TEST(PattDXFMaths, SortPolylineChainsOneOutline)
     EXPECT_EQ(Point::Notch, junction.type) << "the junction becomes the notch";
     EXPECT_EQ(7, junction.tag) << "with the higher grade rule";
     EXPECT_EQ(3u, chain.vertices.size());
+
+    std::map<int, Polyline> curved{{1, polyline({{0, 0, 1, 0}, {10, 0, 3, 2}})},
+                                   {2, polyline({{10, 0, 2, 4}, {15, 1, 2, 0}, {20, 0, 1, 0}})}};
+    chain = maths().sortPolyline(curved).front();
+    Point const& notchEnd = *std::next(chain.vertices.begin());
+    EXPECT_EQ(Point::Notch, notchEnd.type) << "the next polyline's curve point does not take the notch's place";
+    EXPECT_EQ(4, notchEnd.tag);
+    EXPECT_EQ(4u, chain.vertices.size());
+}
+
+// The drawn sizes of a validated line match on the vertices of their drawn polylines, which
+// survive the move onto the base size.
+TEST(PattDXFMaths, SizesOfValidatedLinesMatchOnTheirDrawnVertices)
+{
+    RuleTable rules = sizes("S M L", "M");
+    auto drawnSize = [](double x, double grow, int inner, std::string const& size) {
+        PattDxfPiece piece;
+        piece.sizeName = size;
+        piece.pieceName = "P";
+        piece.gradeReferenceLine.start = point(x, 0);
+        Polyline outline = polyline({{x, 0, 0, 0}, {x + 10 + grow, 0, 3, 0}, {x + 10 + grow, 10 + grow, 0, 0}});
+        for (int k = 1; k <= inner; ++k)
+            outline.vertices.push_back(point(x + 10 + grow - (10.0 + grow) * k / (inner + 1), 10 + grow + 1));
+        outline.vertices.push_back(point(x, 10 + grow));
+        int index = 0;
+        for (Point& vertex : outline.vertices) {
+            bool const inside = index > 2 && index < 3 + inner;
+            vertex.drawnVertex = !inside;
+            if (inside)
+                vertex.type = Point::CurvePoint;
+            ++index;
+        }
+        piece.boundary[0] = outline;
+        return piece;
+    };
+    std::vector<PattDxfPiece> drawn{drawnSize(0, -1, 2, "S"), drawnSize(30, 0, 4, "M"), drawnSize(60, 1, 6, "L")};
+    PattDxfPiece base = drawn[1];
+    std::vector<Polyline> perSize;
+    EXPECT_FALSE(G_GetDrawnVertices({drawn[0].boundary[0], Polyline()}, perSize));
+    EXPECT_TRUE(perSize.empty());
+    ASSERT_TRUE(maths().setPointOffset(drawn, "M", rules, base));
+    std::vector<Point> ring(base.boundary[0].vertices.begin(), base.boundary[0].vertices.end());
+    EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(-1, 0), GeoPoint2D(0, 0), GeoPoint2D(1, 0)}), ring[1].grading)
+        << "the notch";
+    EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(0, -1), GeoPoint2D(0, 0), GeoPoint2D(0, 1)}), ring.back().grading);
+}
+
+// Curve points and notches placed on an edge that no rule grades take their grading from
+// the graded points around them, by arc length; a closed chain wraps round its start.
+TEST(ImpExpMathsGrading, PointsWithoutARuleGradedBetweenTheGradedPointsAroundThem)
+{
+    RuleTable rules;
+    ASSERT_TRUE(rules.read("UNITS: METRIC\nSAMPLE SIZE: M\nSIZE LIST: M L\nRULE: DELTA 1\n0,0 10,0\n"
+                           "RULE: DELTA 2\n0,0 0,20\nEND\n",
+                           1.0));
+    Polyline chain = polyline({{0, 10, 2, 0}, {0, 0, 1, 1}, {3, 0, 2, 0}, {4, 0, 3, 0}, {10, 0, 1, 2},
+                               {10, 10, 1, 0}, {5, 12, 2, 0}, {0, 10, 2, 0}});
+    std::next(chain.vertices.begin(), 3)->onEdge = true;
+    std::vector<Polyline> chains{chain};
+    maths().setPointsGrading(rules, chains);
+    std::vector<Point> graded(chains[0].vertices.begin(), chains[0].vertices.end());
+    auto sizeL = [&](int i) { return graded[std::size_t(i)].grading.at(1); };
+    EXPECT_EQ(GeoPoint2D(1, 0), sizeL(1));
+    EXPECT_NEAR(1.0 * 0.7 + 0.0, sizeL(2).x(), 1e-12) << "3 of 10 cm from the point of rule 1";
+    EXPECT_NEAR(0.6, sizeL(2).y(), 1e-12);
+    EXPECT_NEAR(0.6, sizeL(3).x(), 1e-12) << "the notch placed on the edge";
+    EXPECT_NEAR(0.8, sizeL(3).y(), 1e-12);
+    EXPECT_TRUE(graded[5].grading.empty()) << "a turn point without a rule stays ungraded";
+    // From (10, 10) (no grading) round the start to (0, 0) of rule 1: 5.39 + 5.39 + 10 cm.
+    double const leg = std::sqrt(29.0);
+    EXPECT_NEAR(1.0 * leg / (2 * leg + 10), sizeL(6).x(), 1e-12);
+    EXPECT_NEAR(1.0 * 2 * leg / (2 * leg + 10), sizeL(0).x(), 1e-12);
+    EXPECT_EQ(graded[0].grading, graded[7].grading) << "the closing point repeats the first";
+
+    Polyline four = polyline({{0, 0, 1, 1}, {4, 0, 3, 0}, {10, 0, 1, 0}});
+    std::vector<Polyline> notchOnly{four};
+    maths().setPointsGrading(rules, notchOnly);
+    EXPECT_TRUE(std::next(notchOnly[0].vertices.begin())->grading.empty()) << "a drawn notch without a rule stays ungraded";
+}
+
+TEST(ImpExpMathsGrading, InternalLineAlongASewLineIsImportedOnce)
+{
+    std::map<int, Polyline> sewLines{{0, polyline({{1, 1, 0, 0}, {19, 1, 0, 0}, {19, 9, 0, 0}})}};
+    std::map<int, Polyline> internal{{0, polyline({{5, 1, 0, 0}, {19, 1, 0, 0}, {19, 4, 0, 0}})},
+                                     {1, polyline({{5, 1, 0, 0}, {5, 5, 0, 0}})}};
+    maths().deleteOverPointInSewAndinternalline(sewLines, internal);
+    ASSERT_EQ(1u, internal.size());
+    EXPECT_EQ(1u, internal.count(1));
 }
 
 TEST(PattDXFMaths, ChangePointTypeMarksSmoothVertices)

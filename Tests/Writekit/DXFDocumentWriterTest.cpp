@@ -179,6 +179,30 @@ TEST(DXFDocumentWriter, InsertsStandBesideEachOtherAndNameTheBlocksInOrder)
     }
 }
 
+// Every block starts with the same groups, byte for byte: its layer, its number as name,
+// the flag 64 and the origin.
+TEST(DXFDocumentWriter, BlockHeadersByteForByte)
+{
+    DocumentPatPtr document = threeSizes();
+    addRectangle(*document, QStringLiteral("A"), 0.0, 10.0);
+    addRectangle(*document, QStringLiteral("B"), 40.0, 20.0);
+    for (Dialect const& dialect : kDialects) {
+        for (int flags : {kRules, kPerSize}) {
+            SCOPED_TRACE(std::string(dialect.name) + (flags == kRules ? " with rules" : " per size"));
+            QString const text = written(dialect.write, *document, withFlags(flags));
+            int const blocks = flags == kRules ? 2 : 6;
+            int from = 0;
+            for (int number = 1; number <= blocks; ++number) {
+                QString const header = QStringLiteral("  0\nBLOCK\n  8\n1\n  2\n%1\n 70\n64\n 10\n0\n 20\n0\n").arg(number);
+                int at = text.indexOf(header, from);
+                ASSERT_GE(at, 0) << "block " << number;
+                from = at + header.size();
+            }
+            EXPECT_EQ(blocks, text.count(QStringLiteral("\nBLOCK\n")));
+        }
+    }
+}
+
 TEST(DXFDocumentWriter, WithoutGradingOneBlockPerPieceAndNoRuleFile)
 {
     QTemporaryDir folder;

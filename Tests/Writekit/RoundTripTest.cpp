@@ -30,14 +30,16 @@ double const kPrecision = 2e-3; // cm: 6 significant digits of drawings about a 
 
 enum ImportUnit { Inch = 0, Centimeter = 1 };
 
-bool importFile(QString const& path, ImportUnit unit, DocumentPat& document)
+// Imports through the reader of the format (DXF-AAMA or DXF-ASTM).
+bool importFile(QString const& path, ImportUnit unit, DocumentPat& document,
+                QString const& format = QStringLiteral("DXF-AAMA"))
 {
-    QSettings().setValue(QStringLiteral("aama_import_options"),
-                         QStringList{QString::number(int(unit)), QStringLiteral("1"), QStringLiteral("0"),
-                                     QStringLiteral("0")});
+    QString const key = format == QLatin1String("DXF-ASTM") ? QStringLiteral("astm_import_options")
+                                                            : QStringLiteral("aama_import_options");
+    QSettings().setValue(key, QStringList{QString::number(int(unit)), QStringLiteral("1"), QStringLiteral("0"),
+                                          QStringLiteral("0")});
     ImporterFactory* factory = Testing::pluginFactory<ImporterFactory>(QStringLiteral("Readkit"));
-    boost::shared_ptr<Importer> importer =
-        factory ? factory->createImporter(QStringLiteral("DXF-AAMA")) : boost::shared_ptr<Importer>();
+    boost::shared_ptr<Importer> importer = factory ? factory->createImporter(format) : boost::shared_ptr<Importer>();
     QFile file(path);
     return importer && file.open(QIODevice::ReadOnly) && importer->importFile(file, path, &document);
 }
@@ -62,12 +64,14 @@ bool near(GeoPoint2D const& a, GeoPoint2D const& b)
     return std::fabs(a.x() - b.x()) <= kPrecision && std::fabs(a.y() - b.y()) <= kPrecision;
 }
 
-// A point of a piece where the piece's lower left corner is the origin, with its offsets.
+// A point of a piece where the piece's lower left corner is the origin, with its offsets
+// and, for a notch, its direction.
 struct PlacedPoint
 {
     GeoPoint2D position;
     std::vector<GeoPoint2D> deltas;
     int code;
+    GeoPoint2D notchDirection;
 };
 
 std::vector<PlacedPoint> placedPoints(PiecePat const& piece, int sizeCount)
@@ -77,7 +81,10 @@ std::vector<PlacedPoint> placedPoints(PiecePat const& piece, int sizeCount)
         bounds.include(point->basePosition());
     std::vector<PlacedPoint> points;
     for (CDbPointQOR const* point : piece.group()->vectors()) {
-        PlacedPoint placed{point->basePosition() - GeoPoint2D(bounds.minX(), bounds.minY()), {}, point->featureCode()};
+        GeoPoint2D const direction =
+            point->isNotch() ? GeoPoint2D(point->notchDirectionX(), point->notchDirectionY()) : GeoPoint2D();
+        PlacedPoint placed{point->basePosition() - GeoPoint2D(bounds.minX(), bounds.minY()), {}, point->featureCode(),
+                           direction};
         for (int s = 0; s < sizeCount; ++s)
             placed.deltas.push_back(point->delta(t_0_Based(s)));
         points.push_back(placed);
@@ -93,7 +100,9 @@ bool sameGrading(PlacedPoint const& a, PlacedPoint const& b)
     return true;
 }
 
-void expectSameDocument(DocumentPat const& original, DocumentPat const& copy)
+// Pieces are matched by name, or by their place in the document where the reader names them
+// after their block numbers (DXF-ASTM).
+void expectSameDocument(DocumentPat const& original, DocumentPat const& copy, bool byName)
 {
     QListEx<GradingSize> const sizes = original.gradingNest().sizeList();
     ASSERT_EQ(sizes.size(), copy.gradingNest().sizeCount());
@@ -103,11 +112,12 @@ void expectSameDocument(DocumentPat const& original, DocumentPat const& copy)
               copy.gradingNest().indexOf(copy.gradingNest().mediumSize()));
 
     ASSERT_EQ(original.pieces().size(), copy.pieces().size());
-    for (PiecePatPtr const& piece : original.pieces()) {
+    for (int index = 0; index < original.pieces().size(); ++index) {
+        PiecePatPtr const piece = original.pieces()[index];
         SCOPED_TRACE(piece->name().toStdString());
-        PiecePatPtr again;
+        PiecePatPtr again = byName ? PiecePatPtr() : copy.pieces()[index];
         for (PiecePatPtr const& candidate : copy.pieces())
-            if (candidate->name() == piece->name())
+            if (byName && candidate->name() == piece->name())
                 again = candidate;
         ASSERT_TRUE(again);
         EXPECT_EQ(piece->group()->getFirstGabarit()->pointCount(), again->group()->getFirstGabarit()->pointCount());
@@ -121,7 +131,7 @@ void expectSameDocument(DocumentPat const& original, DocumentPat const& copy)
             bool found = false;
             for (PlacedPoint const& other : after)
                 found = found || (near(point.position, other.position) && point.code == other.code &&
-                                  sameGrading(point, other));
+                                  sameGrading(point, other) && near(point.notchDirection, other.notchDirection));
             EXPECT_TRUE(found) << "point at " << point.position << " code " << point.code;
         }
     }
@@ -136,6 +146,7 @@ TEST(RoundTrip, SamplePatternKeepsPiecesSizesAndGrading)
     ASSERT_TRUE(importFile(Testing::sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf"), Inch, *original));
     ASSERT_EQ(3, original->pieces().size());
 
+    // Each drawing is read back by the reader of its own format.
     struct Case
     {
         char const* format;
@@ -148,13 +159,14 @@ TEST(RoundTrip, SamplePatternKeepsPiecesSizesAndGrading)
         {"DXF-ASTM", "astm_export_options", DXFOptions::Grading | DXFOptions::GradeRuleTable | DXFOptions::Specials,
          "rules.astm.dxf"},
         {"DXF-AAMA", "aama_export_options", DXFOptions::Grading | DXFOptions::Specials, "sizes.aama.dxf"},
+        {"DXF-ASTM", "astm_export_options", DXFOptions::Grading | DXFOptions::Specials, "sizes.astm.dxf"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.file);
         QString const path = folder.filePath(QLatin1String(c.file));
         exportFile(QLatin1String(c.format), c.key, c.flags, *original, path);
         DocumentPatPtr copy(new DocumentPat);
-        ASSERT_TRUE(importFile(path, Centimeter, *copy));
-        expectSameDocument(*original, *copy);
+        ASSERT_TRUE(importFile(path, Centimeter, *copy, QLatin1String(c.format)));
+        expectSameDocument(*original, *copy, QLatin1String(c.format) == QLatin1String("DXF-AAMA"));
     }
 }

@@ -100,7 +100,8 @@ public:
     virtual std::vector<Polyline> sortPolyline(std::map<int, Polyline>& lines);
     // Drops points that repeat their predecessor inside each chain.
     virtual void resetPolyline(std::vector<Polyline>& chains);
-    // Grades the chains' points by their grade-rule numbers.
+    // Grades the chains' points by their grade-rule numbers; curve points and notches placed
+    // on an edge that no rule grades take theirs from the graded points around them.
     virtual void setPointsGrading(RuleTable& rules, std::vector<Polyline>& chains);
     // The editor's point for an import point: category 1, its grading sized to the nest,
     // and its notch for a notch point.
@@ -142,7 +143,11 @@ public:
     // the largest, a missing index counting as the base position.
     void setGradingPoint(std::map<int, Point> perSize, Point base, std::vector<GeoPoint2D>& vectors) const;
 
-    // Thin defaults of the sew-line handling.
+    // Grades, by arc length between the graded points around them, the curve points and the
+    // notches placed on an edge that have no grading yet.
+    static void interpolateGrading(Polyline& chain);
+
+    // Drops the internal lines that lie over a sew line (imported as sew lines).
     void deleteOverPointInSewAndinternalline(std::map<int, Polyline>& sewLines,
                                              std::map<int, Polyline>& internalLines);
 

@@ -26,6 +26,8 @@ struct Point
     double attr4 = 0.0;
     double attr5 = 0.0;        // a DXF vertex's extra value
     bool attrFlag = false;     // notch flag
+    bool onEdge = false;       // placed on an edge by the import, graded between the edge's ends
+    bool drawnVertex = false;  // a vertex of the drawn polyline that a validation curve took over
     std::vector<GeoPoint2D> grading; // per size, the offset from the base position
 
     // Euclidean distance of the two positions; 0 for a null point.

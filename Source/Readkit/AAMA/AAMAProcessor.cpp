@@ -51,24 +51,28 @@ enum Layer {
     Ignored = 100
 };
 
-void takeNotch(Point& vertex, Point const& notch, double angle)
+bool isNotchLayer(int layer)
 {
-    vertex.attr1 = notch.attr1;
-    vertex.attr3 = notch.attr3;
-    vertex.notchAngle = angle;
-    vertex.attrFlag = notch.attrFlag;
-    vertex.type = Point::Notch;
+    return layer == Notches;
 }
 
-// What a point of layer 2, 3 or 4 makes of a vertex it lies on at the block's end.
+bool anyPolyline(Polyline const&)
+{
+    return true;
+}
+
+// What a point of layer 2, 3 or 4 makes of a vertex it lies on at the block's end: a turn
+// or curve point marker never takes a notch's place.
 void placeLeftPoint(Point& vertex, Point const& point)
 {
-    if (point.layer == CurvePoints)
+    if (point.layer == Notches)
+        copyNotch(vertex, point);
+    else if (vertex.type == Point::Notch)
+        return;
+    else if (point.layer == CurvePoints)
         vertex.type = Point::CurvePoint;
     else if (point.layer == TurnPoints)
         vertex.type = Point::TurnPoint;
-    else if (point.layer == Notches)
-        takeNotch(vertex, point, point.notchAngle);
 }
 
 void takeRule(Point& point, Point const& info, double tolerance)
@@ -176,10 +180,11 @@ void AAMAProcessor::onEndBlock(ParseState const& state)
                 if (point.layer != Notches)
                     continue;
                 if (isSamePos(line.start, point, m_tolerance))
-                    takeNotch(line.start, point, point.notchAngle);
+                    copyNotch(line.start, point);
                 if (isSamePos(line.end, point, m_tolerance))
-                    takeNotch(line.end, point, point.notchAngle);
+                    copyNotch(line.end, point);
             }
+        placeLooseNotches(isNotchLayer, anyPolyline);
     }
     GradedDXFProcessor::onEndBlock(state);
 }
@@ -195,10 +200,9 @@ void AAMAProcessor::onNewPoint(ParseState const& state)
     case TurnPoints:
     case CurvePoints:
     case Notches: {
-        if (!m_polylines || m_polylines->empty()) {
-            m_points->erase(point);
+        // Before the first polyline the point waits for the block's end.
+        if (!m_polylines || m_polylines->empty())
             return;
-        }
         Polyline& polyline = m_polylines->back();
         if (polyline.vertices.empty())
             return;
@@ -208,8 +212,10 @@ void AAMAProcessor::onNewPoint(ParseState const& state)
                 continue;
             found = true;
             if (state.layer == Notches) {
-                bool noAngle = point->attr1 == 0.0 || point->attr1 == kInfinity;
-                takeNotch(vertex, *point, noAngle ? 720.0 : point->notchAngle);
+                // A notch without a value keeps the angle its point gives (code 50).
+                copyNotch(vertex, *point);
+                if (point->attr1 == kInfinity || !std::isfinite(point->notchAngle))
+                    vertex.notchAngle = 720.0;
             } else if (vertex.type != Point::Notch) {
                 vertex.type = state.layer == TurnPoints ? Point::TurnPoint : Point::CurvePoint;
             }

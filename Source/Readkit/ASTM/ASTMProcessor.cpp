@@ -62,13 +62,10 @@ bool isValidLine(Polyline const& polyline)
     return polyline.layer >= BoundaryCurve && polyline.layer <= SewCurve;
 }
 
-void takeNotch(Point& vertex, Point const& notch)
+// The vertices of a polyline that is no validation curve take the block's markers.
+bool takesMarkers(Polyline const& polyline)
 {
-    vertex.attr1 = notch.attr1;
-    vertex.attr3 = notch.attr3;
-    vertex.notchAngle = notch.notchAngle;
-    vertex.attrFlag = notch.attrFlag;
-    vertex.type = Point::Notch;
+    return !isValidLine(polyline);
 }
 
 // Makes notches of the vertices and line ends on `layer` at the notch's position.
@@ -78,7 +75,7 @@ bool dealNotch(std::list<Polyline>* polylines, std::list<Line>* lines, Point con
     bool marked = false;
     auto mark = [&](Point& point) {
         if (isSamePos(point, notch, tolerance)) {
-            takeNotch(point, notch);
+            copyNotch(point, notch);
             marked = true;
         }
     };
@@ -142,11 +139,15 @@ std::string trimmedBytes(std::string const& text)
 }
 
 // The curve takes the data of the polyline's vertices it passes through. A grade rule that
-// a "# n" text gave the curve itself stays where the polyline's vertex has none.
-void transferVertices(Polyline const& polyline, Polyline& curve, double tolerance)
+// a "# n" text gave the curve itself stays where the polyline's vertex has none. False, the
+// curve unchanged, when the curve misses a vertex of the polyline (a coarser curve).
+bool transferVertices(Polyline const& polyline, Polyline& curve, double tolerance)
 {
     std::list<Point> const before = curve.vertices;
-    PattDXFMaths::qualityValidationCurve(polyline, curve, tolerance);
+    Polyline refined = curve;
+    if (!PattDXFMaths::qualityValidationCurve(polyline, refined, tolerance))
+        return false;
+    curve = refined;
     auto own = before.begin();
     for (Point& vertex : curve.vertices) {
         if (vertex.tag == 0 && own->tag != 0) {
@@ -155,6 +156,7 @@ void transferVertices(Polyline const& polyline, Polyline& curve, double toleranc
         }
         ++own;
     }
+    return true;
 }
 
 } // namespace
@@ -176,7 +178,9 @@ std::vector<Polyline> G_QualityValidationCurve(std::vector<Polyline> base, std::
                 for (Point* end : {&reference.vertices.front(), &reference.vertices.back()})
                     if (end->type != Point::Notch && end->type != Point::DrillHole)
                         end->type = Point::PlainPoint;
-            transferVertices(reference, curves[i], tolerance);
+            // A curve that misses a vertex of its polyline leaves the polyline as it is.
+            if (!transferVertices(reference, curves[i], tolerance))
+                curves[i] = base[i];
         }
         return curves;
     }
@@ -211,7 +215,10 @@ std::vector<Polyline> G_QualityValidationCurve(std::vector<Polyline> base, std::
             continue;
         }
         Polyline curve = byNumber[chosen];
-        transferVertices(polyline, curve, tolerance);
+        if (!transferVertices(polyline, curve, tolerance)) {
+            result.push_back(polyline);
+            continue;
+        }
         result.push_back(curve);
         lastUsed = chosen;
     }
@@ -400,10 +407,13 @@ void ASTMProcessor::onEndBlock(ParseState const& state)
                 for (Point const& point : *m_points) {
                     if (!isSamePos(point, vertex, m_tolerance))
                         continue;
-                    if (point.layer == CurvePoints)
+                    // A curve or turn point marker never takes a notch's place.
+                    if (isNotch(point.layer))
+                        copyNotch(vertex, point);
+                    else if (vertex.type == Point::Notch)
+                        continue;
+                    else if (point.layer == CurvePoints)
                         vertex.type = Point::CurvePoint;
-                    else if (isNotch(point.layer))
-                        takeNotch(vertex, point);
                     else if (point.layer == TurnPoints)
                         vertex.type = Point::TurnPoint;
                 }
@@ -413,10 +423,11 @@ void ASTMProcessor::onEndBlock(ParseState const& state)
                 if (!isNotch(point.layer))
                     continue;
                 if (isSamePos(line.start, point, m_tolerance))
-                    takeNotch(line.start, point);
+                    copyNotch(line.start, point);
                 if (isSamePos(line.end, point, m_tolerance))
-                    takeNotch(line.end, point);
+                    copyNotch(line.end, point);
             }
+        placeLooseNotches(isNotch, takesMarkers);
     }
     GradedDXFProcessor::onEndBlock(state);
 }
@@ -447,8 +458,9 @@ void ASTMProcessor::onNewPoint(ParseState const& state)
         return; // placed at the block's end
     switch (state.layer) {
     case CurvePoints: {
+        // Before the first polyline the point waits for the block's end.
         if (!m_polylines || m_polylines->empty())
-            break;
+            return;
         Polyline& polyline = m_polylines->back();
         if (isValidLine(polyline))
             return;
