@@ -56,6 +56,8 @@ HostSession::HostSession(QTextStream& out) : m_out(out), m_document(new Document
             [this](QStringList const& a) { return importFile(a[0], a[1]); });
     addVerb(QStringLiteral("export"), 2, QStringLiteral("export FORMAT FILE"),
             [this](QStringList const& a) { return exportFile(a[0], a[1]); });
+    addVerb(QStringLiteral("convert"), 1, QStringLiteral("convert FILE"),
+            [this](QStringList const& a) { return convertFile(a[0]); });
     addVerb(QStringLiteral("option"), 2, QStringLiteral("option KEY VALUE"),
             [this](QStringList const& a) { return setOption(a[0], a[1]); });
     addVerb(QStringLiteral("undo"), 0, QStringLiteral("undo"), [this](QStringList const&) { return undo(); });
@@ -99,6 +101,8 @@ bool HostSession::loadPlugins(QString const& folder)
             m_importerFactories.push_back(importers);
         else if (ExporterFactory* exporters = qobject_cast<ExporterFactory*>(factory))
             m_exporterFactories.push_back(exporters);
+        if (void* converter = library->symbol("G_ConvertDoc"))
+            m_converters.push_back(reinterpret_cast<ConvertFunction>(converter));
     }
     QorInit::instance()->runStage(RunStage2);
     return true;

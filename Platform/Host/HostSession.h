@@ -16,6 +16,7 @@ class QTextStream;
 
 namespace QorSystem {
 
+class DocumentPat;
 class DocumentView;
 class ExporterFactory;
 class ImporterFactory;
@@ -62,6 +63,8 @@ private:
     bool setOption(QString const& key, QString const& value);
     bool importFile(QString const& format, QString const& fileName);
     bool exportFile(QString const& format, QString const& fileName);
+    // Converts a foreign pattern file into the document through the conversion library.
+    bool convertFile(QString const& fileName);
     // Opens the host's window on the document, after importing FORMAT FILE when given.
     bool openWindow(QStringList const& arguments);
     DocumentView& view();
@@ -71,6 +74,8 @@ private:
     std::vector<ToolFactory*> m_toolFactories;
     std::vector<ImporterFactory*> m_importerFactories;
     std::vector<ExporterFactory*> m_exporterFactories;
+    typedef bool (*ConvertFunction)(QString const&, DocumentPat&);
+    std::vector<ConvertFunction> m_converters;
     std::map<QString, Verb> m_verbs;
     DocumentPatPtr m_document;
     std::unique_ptr<DocumentView> m_view;

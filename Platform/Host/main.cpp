@@ -20,8 +20,8 @@ namespace {
 void usage()
 {
     std::cerr << "usage: qorhost [--plugins DIR] VERB [ARGS] [VERB [ARGS] ...]\n"
-                 "verbs: tools, formats, import FORMAT FILE, export FORMAT FILE, option KEY VALUE, tool ID SCRIPT,\n"
-                 "       undo, redo, summary, dump, gui [FORMAT FILE]\n";
+                 "verbs: tools, formats, import FORMAT FILE, convert FILE, export FORMAT FILE, option KEY VALUE,\n"
+                 "       tool ID SCRIPT, undo, redo, summary, dump, gui [FORMAT FILE]\n";
 }
 
 bool wantsWindow(QStringList const& arguments)
