@@ -154,3 +154,18 @@ TEST(Host, ReplaysEachShapeToolScript)
         EXPECT_EQ(c.outlinePoints, points);
     }
 }
+
+TEST(Host, ConvertReportsAFailureInOneLineAndLeavesTheDocument)
+{
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("piece.vet"));
+    QFile(file).open(QIODevice::WriteOnly);
+    HostRun run = host({QStringLiteral("convert"), file, QStringLiteral("summary")});
+    EXPECT_EQ(1, run.exitCode);
+    EXPECT_EQ(QStringLiteral("qorhost: cannot convert %1: nothing was converted\n").arg(file), run.err);
+    EXPECT_TRUE(run.out.isEmpty());
+
+    run = host({QStringLiteral("convert")});
+    EXPECT_EQ(2, run.exitCode);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("usage: convert FILE"))) << run.err.toStdString();
+}
