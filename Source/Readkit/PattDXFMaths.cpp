@@ -624,13 +624,7 @@ void PattDXFMaths::addPieces(DocumentPat& document, RuleTable& rules, std::vecto
         built.push_back(piece);
     }
 
-    std::vector<AbstractPiecePtr> finished;
-    for (PiecePatPtr const& piece : built) {
-        scratch.removePiece(piece);
-        // The document numbers the piece anew.
-        piece->group()->setIdentifier(0);
-        finished.push_back(piece);
-    }
+    std::vector<AbstractPiecePtr> finished = takeBuiltPieces(scratch, built);
     layoutPieces(document, finished);
 }
 

@@ -1,5 +1,6 @@
 #include "PieceLayout.h"
 
+#include <QorConjoin/CDbGroupObjectPAT.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/PieceEditor.h>
 #include <Shapebase/PiecePat.h>
@@ -68,6 +69,17 @@ void layoutNewPieces(DocumentPat& document, std::vector<AbstractPiecePtr> const&
         moveBy(entry.second, x0, -lowest);
         document.updatePiece(entry.second, true);
     }
+}
+
+std::vector<AbstractPiecePtr> takeBuiltPieces(DocumentPat& scratch, std::vector<PiecePatPtr> const& built)
+{
+    std::vector<AbstractPiecePtr> finished;
+    for (PiecePatPtr const& piece : built) {
+        scratch.removePiece(piece);
+        piece->group()->setIdentifier(0);
+        finished.push_back(piece);
+    }
+    return finished;
 }
 
 } // namespace Import
