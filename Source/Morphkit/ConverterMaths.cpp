@@ -1,7 +1,6 @@
 #include "ConverterMaths.h"
 #include "PieceLayout.h"
 
-#include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorCore/InfoBox.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/PieceEditor.h>
@@ -127,13 +126,7 @@ bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces> const
         built.push_back(piece);
     }
 
-    std::vector<AbstractPiecePtr> finished;
-    for (PiecePatPtr const& piece : built) {
-        scratch.removePiece(piece);
-        // The document numbers the piece anew.
-        piece->group()->setIdentifier(0);
-        finished.push_back(piece);
-    }
+    std::vector<AbstractPiecePtr> finished = Import::takeBuiltPieces(scratch, built);
     layoutPieces(doc, finished);
     GetInfoBox()->hideValues(kProgressField);
     return !built.empty();
