@@ -3,6 +3,9 @@
 
 #include <Shapebase/GradingNest.h>
 
+#include <cmath>
+#include <set>
+
 namespace QorSystem {
 namespace Converter {
 
@@ -17,6 +20,73 @@ bool joinsAtEnd(Point const& end, Point const& start)
 {
     return Import::ImpExpMaths::squareDistancePoint(end, start) < kChainLimit;
 }
+
+// The first vertices of a map's polylines in a grid of cells as wide as the chaining
+// distance, so that the polyline continuing a chain is found among its end's neighbours
+// instead of by a scan of the whole map. It finds what a scan in key order finds: the
+// polyline with the smallest key whose first vertex lies near enough.
+class StartIndex
+{
+public:
+    explicit StartIndex(PolylineMap& polylines) : m_polylines(polylines)
+    {
+        for (PolylineMap::iterator line = polylines.begin(); line != polylines.end(); ++line) {
+            Cell cell;
+            if (!line->second.vertices.empty() && cellOf(line->second.vertices.front(), cell))
+                m_cells[cell].insert(line->first);
+        }
+    }
+
+    // Takes the polyline out of the index that continues a chain ending at `end`; the
+    // map's end when none does.
+    PolylineMap::iterator takeNearest(Point const& end)
+    {
+        Cell centre;
+        if (!cellOf(end, centre))
+            return m_polylines.end();
+        int best = 0;
+        bool found = false;
+        Cell bestCell;
+        // Two cells each way, so that no rounding of the division hides a neighbour.
+        for (double dx = -2; dx <= 2; ++dx) {
+            for (double dy = -2; dy <= 2; ++dy) {
+                Cell const cell(centre.first + dx, centre.second + dy);
+                auto keys = m_cells.find(cell);
+                if (keys == m_cells.end())
+                    continue;
+                for (int key : keys->second) {
+                    if (found && key >= best)
+                        break;
+                    if (joinsAtEnd(end, m_polylines.at(key).vertices.front())) {
+                        best = key;
+                        bestCell = cell;
+                        found = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (!found)
+            return m_polylines.end();
+        m_cells[bestCell].erase(best);
+        return m_polylines.find(best);
+    }
+
+private:
+    typedef std::pair<double, double> Cell;
+
+    static bool cellOf(Point const& point, Cell& cell)
+    {
+        if (!std::isfinite(point.x) || !std::isfinite(point.y))
+            return false;
+        double const size = std::sqrt(kChainLimit);
+        cell = Cell(std::floor(point.x / size), std::floor(point.y / size));
+        return std::isfinite(cell.first) && std::isfinite(cell.second);
+    }
+
+    PolylineMap& m_polylines;
+    std::map<Cell, std::set<int>> m_cells;
+};
 
 // Appends `tail`'s vertices after its first to `head`.
 void appendAfterFirst(std::list<Point>& head, std::list<Point> const& tail)
@@ -68,12 +138,12 @@ std::vector<Polyline> ConvertMath::sortPolyline(PolylineMap& polylines)
     Polyline chain = polylines.begin()->second;
     polylines.erase(polylines.begin());
     std::list<Point>& vertices = chain.vertices;
-    for (auto candidate = polylines.begin(); !vertices.empty() && candidate != polylines.end();) {
+    StartIndex starts(polylines);
+    while (!vertices.empty()) {
+        PolylineMap::iterator candidate = starts.takeNearest(vertices.back());
+        if (candidate == polylines.end())
+            break;
         std::list<Point> const& next = candidate->second.vertices;
-        if (next.empty() || !joinsAtEnd(vertices.back(), next.front())) {
-            ++candidate;
-            continue;
-        }
         Point const& first = next.front();
         if (Import::isSamePos(vertices.back(), first, kSamePosition)) {
             if (first.type == Point::CurvePoint || first.type == Point::Notch)
@@ -84,7 +154,6 @@ std::vector<Polyline> ConvertMath::sortPolyline(PolylineMap& polylines)
             vertices.insert(vertices.end(), next.begin(), next.end());
         }
         polylines.erase(candidate);
-        candidate = polylines.begin();
     }
     result.push_back(chain);
     return result;

@@ -51,6 +51,28 @@ TEST(ConverterChaining, CandidatesByDistanceDirectionAndKey)
     EXPECT_EQ("0,0 1,0 2,0", shape(maths.sortPolyline(lines).front().vertices)) << "the smallest key wins";
 }
 
+TEST(ConverterChaining, FollowsTheChainWhateverTheKeysOrder)
+{
+    // Segment i runs from (i, 0) to (i + 1, 0) and is filed under a scrambled key; segment 0
+    // has the smallest. A second segment from (100.03, 5) under a larger key than the one
+    // from (100, 0) must lose to it, one from (50.03, 0) under a smaller key must win.
+    PolylineMap lines;
+    int const count = 400;
+    for (int i = 0; i < count; ++i)
+        lines[1000 + 2 * ((i * 7919) % count)] = polyline({at(i, 0), at(i + 1, 0)});
+    lines[100000] = polyline({at(100.03, 0), at(100.03, 5)});
+    int const fiftieth = 1000 + 2 * ((50 * 7919) % count);
+    lines[fiftieth - 1] = polyline({at(50.03, 0), at(50.03, 7)});
+    Testing::Maths maths;
+    std::list<Point> chain = maths.sortPolyline(lines).front().vertices;
+    std::vector<Point> points(chain.begin(), chain.end());
+    ASSERT_EQ(53u, points.size());
+    EXPECT_EQ(50.0, points[50].x);
+    EXPECT_EQ(50.03, points[51].x);
+    EXPECT_EQ(7.0, points[52].y);
+    EXPECT_EQ(std::size_t(count - 50 + 1), lines.size());
+}
+
 TEST(ConverterChaining, AJoiningCurvePointOrNotchReplacesTheChainsEnd)
 {
     for (int type : {0, 1, 2, 3}) {
