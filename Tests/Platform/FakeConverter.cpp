@@ -18,6 +18,7 @@ extern "C" bool G_ConvertDoc(QString const& path, QorSystem::DocumentPat& doc)
         return false;
     }
     if (path.endsWith(QLatin1String(".hint"))) {
+        HintLine(InfoLevel1) << QStringLiteral("reading") << path;
         HintLine(InfoLevel1) << QStringLiteral("failed to open") << path;
         return false;
     }
