@@ -260,3 +260,69 @@ TEST_F(AddPieces, TwoRecordsBecomeTwoLaidOutPieces)
 }
 
 } // namespace
+
+namespace {
+// Laid out by hand: widths 4 and 2 give a mean of 3, a row limit of sqrt(2) * 3 = 4.24 and
+// a gap of 0.15. By rising height the square goes first to x 0..2, the triangle after the
+// gap to x 2.15..6.15; the row's tops lie on y = 0 and its lowest edge, -3, is lifted to 0.
+TEST_F(AddPieces, TwoHandBuiltRecordsAsTheDumpShowsThem)
+{
+    ConverterPieces triangle;
+    triangle.pieceName = "Tri";
+    triangle.outline[1] = polyline({at(0, 0), at(4, 0), at(0, 3), at(0, 0)}, 1);
+    for (Point& vertex : triangle.outline[1].vertices)
+        vertex.grading = {GeoPoint2D(0, 0), GeoPoint2D(0.5, 0.25)};
+    Point hole = at(1, 1);
+    hole.grading = {GeoPoint2D(0, 0), GeoPoint2D(0.1, 0.1)};
+    triangle.punchHoles.push_back(hole);
+    ConverterPieces square;
+    square.pieceName = "Sq";
+    square.outline[4] = polyline({at(10, 10), at(12, 10), at(12, 12), at(10, 12), at(10, 10)}, 4);
+    square.internalLines[7] = polyline({at(10.5, 11), at(11.5, 11)}, 7);
+    QorText text;
+    text.text = QStringLiteral("QUANTITY: 2");
+    square.pieceInfo.append(text);
+    EXPECT_TRUE(add({triangle, square}));
+    EXPECT_EQ(R"(Document ""
+Sizes: 2, base "M"
+  1: number 1 name "M" break Medium
+  2: number 2 name "L" break Large
+Pieces: 2
+Piece 1 "Sq" style 2 production yes
+  Info: pattern "" category "" description "" fabric "" code "" reference "" quantity 2 paired no annotation ""
+  Grain line: (0.5000, 2.0000) (1.5000, 2.0000)
+  Mirror line: none
+  Symmetry: 0
+  Points: 6
+    #1 (0.0000, 1.0000) type 1 code 0 grading (0.0000, 0.0000) (0.0000, 0.0000)
+    #2 (2.0000, 1.0000) type 1 code 0 grading (0.0000, 0.0000) (0.0000, 0.0000)
+    #3 (2.0000, 3.0000) type 1 code 0 grading (0.0000, 0.0000) (0.0000, 0.0000)
+    #4 (0.0000, 3.0000) type 1 code 0 grading (0.0000, 0.0000) (0.0000, 0.0000)
+    #5 (0.5000, 2.0000) type 1 code 0 grading (0.0000, 0.0000) (0.0000, 0.0000)
+    #6 (1.5000, 2.0000) type 1 code 0 grading (0.0000, 0.0000) (0.0000, 0.0000)
+  Contour 1: 4 points, counter-clockwise
+    ring #1 #2 #3 #4
+  Lines: 1
+    line 1 kind 0 #5-#6 straight
+  Texts: 0
+  Punch holes: 0
+  Internal points: 0
+Piece 2 "Tri" style 2 production yes
+  Info: pattern "" category "" description "" fabric "" code "" reference "" quantity 1 paired no annotation ""
+  Grain line: (3.1500, 1.5000) (5.1500, 1.5000)
+  Mirror line: none
+  Symmetry: 0
+  Points: 4
+    #1 (2.1500, 0.0000) type 1 code 0 grading (0.0000, 0.0000) (0.5000, 0.2500)
+    #2 (6.1500, 0.0000) type 1 code 0 grading (0.0000, 0.0000) (0.5000, 0.2500)
+    #3 (2.1500, 3.0000) type 1 code 0 grading (0.0000, 0.0000) (0.5000, 0.2500)
+    #4 (3.1500, 1.0000) type 0 code 5 punch rotation 0.0000 grading (0.0000, 0.0000) (0.1000, 0.1000)
+  Contour 1: 3 points, counter-clockwise
+    ring #1 #2 #3
+  Lines: 0
+  Texts: 0
+  Punch holes: 1 #4
+  Internal points: 0
+)", DocumentReport::dump(doc).toStdString());
+}
+} // namespace
