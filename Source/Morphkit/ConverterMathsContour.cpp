@@ -88,6 +88,89 @@ private:
     std::map<Cell, std::set<int>> m_cells;
 };
 
+// The end vertices of a map's polylines in a fine grid, so that the polylines that meet a
+// line's ends are found among its neighbours instead of by comparing every pair.
+class EndIndex
+{
+public:
+    explicit EndIndex(PolylineMap& polylines) : m_polylines(polylines)
+    {
+        for (auto const& line : polylines)
+            update(line, true);
+    }
+
+    void remove(PolylineMap::value_type const& line) { update(line, false); }
+
+    // The polyline with the smallest key above `after` one of whose ends coincides with
+    // one of `vertices`'s ends; the map's end when there is none.
+    PolylineMap::iterator nextJoining(std::list<Point> const& vertices, int after)
+    {
+        PolylineMap::iterator best = m_polylines.end();
+        if (vertices.empty())
+            return best;
+        for (Point const* end : {&vertices.back(), &vertices.front()}) {
+            Cell centre;
+            if (!cellOf(*end, centre))
+                continue;
+            for (double dx = -1; dx <= 1; ++dx) {
+                for (double dy = -1; dy <= 1; ++dy) {
+                    auto keys = m_cells.find(Cell(centre.first + dx, centre.second + dy));
+                    if (keys == m_cells.end())
+                        continue;
+                    for (auto key = keys->second.upper_bound(after); key != keys->second.end(); ++key) {
+                        if (best != m_polylines.end() && *key >= best->first)
+                            break;
+                        PolylineMap::iterator line = m_polylines.find(*key);
+                        if (line == m_polylines.end())
+                            continue;
+                        std::list<Point> const& other = line->second.vertices;
+                        if (Import::isSamePos(*end, other.front(), kSamePosition)
+                            || Import::isSamePos(*end, other.back(), kSamePosition)) {
+                            best = line;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        return best;
+    }
+
+private:
+    typedef std::pair<double, double> Cell;
+
+    static bool cellOf(Point const& point, Cell& cell)
+    {
+        if (!std::isfinite(point.x) || !std::isfinite(point.y))
+            return false;
+        cell = Cell(std::floor(point.x / kCell), std::floor(point.y / kCell));
+        return std::isfinite(cell.first) && std::isfinite(cell.second);
+    }
+
+    void update(PolylineMap::value_type const& line, bool add)
+    {
+        std::list<Point> const& vertices = line.second.vertices;
+        if (vertices.empty())
+            return;
+        for (Point const* end : {&vertices.front(), &vertices.back()}) {
+            Cell cell;
+            if (!cellOf(*end, cell))
+                continue;
+            if (add)
+                m_cells[cell].insert(line.first);
+            else
+                m_cells[cell].erase(line.first);
+        }
+    }
+
+    // Far wider than the tolerance of coinciding ends, so that coinciding ends lie in
+    // neighbouring cells.
+    static constexpr double kCell = 1e-9;
+
+    PolylineMap& m_polylines;
+    std::map<Cell, std::set<int>> m_cells;
+};
+
 // Appends `tail`'s vertices after its first to `head`.
 void appendAfterFirst(std::list<Point>& head, std::list<Point> const& tail)
 {
@@ -169,15 +252,17 @@ void G_ConnectLine(PolylineMap& polylines)
 {
     if (polylines.size() < 2)
         return;
+    EndIndex ends(polylines);
+    auto same = [](Point const& p, Point const& q) { return Import::isSamePos(p, q, kSamePosition); };
     for (auto a = polylines.begin(); a != polylines.end(); ++a) {
-        for (auto b = std::next(a); b != polylines.end();) {
-            std::list<Point>& head = a->second.vertices;
+        std::list<Point>& head = a->second.vertices;
+        // The polylines after A in key order, each compared once against A's ends as they
+        // are when it is reached: the next one to join is the first after the last joined.
+        int passed = a->first;
+        for (auto b = ends.nextJoining(head, passed); b != polylines.end(); b = ends.nextJoining(head, passed)) {
+            passed = b->first;
+            ends.remove(*b);
             std::list<Point>& tail = b->second.vertices;
-            if (head.empty() || tail.empty()) {
-                ++b;
-                continue;
-            }
-            auto same = [](Point const& p, Point const& q) { return Import::isSamePos(p, q, kSamePosition); };
             if (same(head.back(), tail.front())) {
                 appendAfterFirst(head, tail);
             } else if (same(head.back(), tail.back())) {
@@ -187,14 +272,11 @@ void G_ConnectLine(PolylineMap& polylines)
                 tail.reverse();
                 appendAfterFirst(tail, head);
                 a->second = b->second;
-            } else if (same(head.front(), tail.back())) {
+            } else {
                 appendAfterFirst(tail, head);
                 a->second = b->second;
-            } else {
-                ++b;
-                continue;
             }
-            b = polylines.erase(b);
+            polylines.erase(b);
         }
     }
 }

@@ -121,12 +121,26 @@ TEST(ConverterConnect, JoinsCoincidingEndsIntoTheSmallerKey)
         {"starts meet", {{1, polyline({at(1, 0), at(2, 0)})}, {2, polyline({at(1, 0), at(0, 0)})}},
          "1: 0,0 1,0 2,0"},
         {"one polyline", {{4, polyline({at(1, 0), at(2, 0)})}}, "4: 1,0 2,0"},
+        {"each polyline joins the later ones it meets",
+         {{1, polyline({at(0, 0), at(1, 0)})}, {2, polyline({at(5, 0), at(6, 0)})}, {3, polyline({at(1, 0), at(2, 0)})},
+          {4, polyline({at(6, 0), at(7, 0)})}},
+         "1: 0,0 1,0 2,0; 2: 5,0 6,0 7,0"},
     };
     for (Case const& c : cases) {
         PolylineMap lines = c.lines;
         G_ConnectLine(lines);
         EXPECT_EQ(c.joined, shape(lines)) << c.name;
     }
+
+    // A long chain of segments, every other one drawn backwards.
+    PolylineMap chain;
+    int const count = 2000;
+    for (int i = 0; i < count; ++i)
+        chain[i] = i % 2 ? polyline({at(i + 1, 0), at(i, 0)}) : polyline({at(i, 0), at(i + 1, 0)});
+    G_ConnectLine(chain);
+    ASSERT_EQ(1u, chain.size());
+    EXPECT_EQ(std::size_t(count + 1), chain.at(0).vertices.size());
+    EXPECT_EQ(double(count), chain.at(0).vertices.back().x);
 
     PolylineMap lines{{1, polyline({at(1, 0), at(2, 0)}, 7)}, {2, polyline({at(0, 0), at(1, 0)}, 8)}};
     G_ConnectLine(lines);
