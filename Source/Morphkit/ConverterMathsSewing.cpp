@@ -267,12 +267,14 @@ void ConvertMath::handleOverSewline(PolylineMap& outline, PolylineMap& sewing, P
             continue;
         }
         if (!withMirror && !isPolylineClosed(line->second)) {
+            // Moving it leaves the others as they were, so the walk goes on after it: a
+            // walk begun again from the first would find the same candidates and, since a
+            // candidate that contains the best has the best's rectangle, the same best.
             if (outer.holds(bounds)) {
                 ++line;
             } else {
                 add2PolylineMap(internal, line->second);
-                sewing.erase(line);
-                line = sewing.begin();
+                line = sewing.erase(line);
             }
             continue;
         }
