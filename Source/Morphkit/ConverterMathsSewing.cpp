@@ -267,9 +267,9 @@ void ConvertMath::handleOverSewline(PolylineMap& outline, PolylineMap& sewing, P
             continue;
         }
         if (!withMirror && !isPolylineClosed(line->second)) {
-            // Moving it leaves the others as they were, so the walk goes on after it: a
-            // walk begun again from the first would find the same candidates and, since a
-            // candidate that contains the best has the best's rectangle, the same best.
+            // Moving it leaves the others as they were, so the walk goes on after it. A walk
+            // begun again from the first would end with the same best: a candidate seen
+            // again can only replace the best when their rectangles are equal.
             if (outer.holds(bounds)) {
                 ++line;
             } else {
