@@ -23,6 +23,10 @@ typedef std::map<int, Polyline> PolylineMap;
 // The conversion back end: turns converted piece records into pieces of a document.
 // Built on the stack for one conversion with the import back end's type 4
 // (Import::ImpExpConvert).
+//
+// Virtual operations: the back end's fifteen, then, in this order, convertToContour over a
+// map, convertToContourList over maps and linePoints with the points by value (these have
+// the names of inherited operations but other parameters, so they override nothing).
 class ConvertMath : public Import::ImpExpMaths
 {
 public:
@@ -48,9 +52,6 @@ public:
     int sewPointToBorderPoint(PolylineMap& outline, PolylineMap& sewing, double tolerance, bool withMirror) override;
     // Joins the two ends of the first sew line to the outline; answers how many are joined.
     int oneSewPointToBorderPoint(PolylineMap& outline, PolylineMap& sewing, double tolerance) override;
-    // Locates two points on the outline (every vertex through checkPoint2Bordline).
-    virtual void linePoints(PolylineMap& outline, Point p1, Point p2, double& d1, double& d2,
-                            Import::ImpExpMaths::SewP2BordP& r1, Import::ImpExpMaths::SewP2BordP& r2);
     // The per-vertex test of linePoints: a point on the vertex sets the on-vertex flag and
     // makes the vertex a turn point; a vertex nearer than 0.1 takes the finding; otherwise
     // the segment to the next vertex does when it is no farther and the point lies beside it.
@@ -72,6 +73,9 @@ public:
     // `sewing`) get turn points at their ends. Works on its own copies.
     virtual std::list<QorContourPtr> convertToContourList(PolylineMap outline, PolylineMap lines,
                                                           GradingNest& nest, bool sewing);
+    // Locates two points on the outline (every vertex through checkPoint2Bordline).
+    virtual void linePoints(PolylineMap& outline, Point p1, Point p2, double& d1, double& d2,
+                            Import::ImpExpMaths::SewP2BordP& r1, Import::ImpExpMaths::SewP2BordP& r2);
     // Takes the first polyline out of the map and appends the polylines whose start meets
     // its end (the smallest key first), until none does.
     std::vector<Polyline> sortPolyline(PolylineMap& polylines) override;
