@@ -178,8 +178,9 @@ TEST(ConverterCurveCreator, FitsCurvesWithinTheToleranceOfEveryPoint)
     EXPECT_NEAR(10.0, curves.back()->p2()->y(), 1e-12);
     for (std::size_t i = 0; i < curves.size(); ++i) {
         QorCurve const& curve = *curves[i];
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(curves[i - 1]->p2()->x(), curve.p1()->x()) << "curves follow each other";
+        }
         // Each point the curve replaces lies within 0.05 cm of it (the circle's radius at
         // the curve's middle tells).
         GeoPoint2D middle = (*curve.p1() + *curve.p2()) * 0.25 + *curve.control() * 0.5;
