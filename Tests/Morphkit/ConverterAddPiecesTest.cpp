@@ -2,6 +2,7 @@
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CurveObject.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/LineObject.h>
 #include <QorCore/InfoBox.h>
@@ -234,6 +235,23 @@ TEST_F(AddPieces, AFailureOnTheWayLeavesTheDocumentAsItWas)
     });
     EXPECT_THROW(add({squareRecord("first"), curved}), std::runtime_error);
     EXPECT_TRUE(doc.pieces().isEmpty());
+}
+
+TEST_F(AddPieces, CurvePointsBecomeTheCreatorsCurves)
+{
+    // The top edge is the quadratic from (10, 10) to (0, 10) with control (5, 12), given by
+    // its points at t = 1/4, 1/2 and 3/4.
+    ConverterPieces record;
+    record.outline[1] = polyline({at(0, 0), at(10, 0), at(10, 10), at(7.5, 10.75, Point::CurvePoint),
+                                  at(5, 11, Point::CurvePoint), at(2.5, 10.75, Point::CurvePoint), at(0, 10),
+                                  at(0, 0)},
+                                 1);
+    EXPECT_TRUE(add({record}));
+    CDbGroupObject const& built = group(0);
+    ASSERT_EQ(1, built.curves().size());
+    // Laid out with its lowest edge on y = 0 at x = 0: the piece did not move.
+    EXPECT_NEAR(5.0, built.curves().at(0)->control().x(), 1e-9);
+    EXPECT_NEAR(12.0, built.curves().at(0)->control().y(), 1e-9);
 }
 
 TEST_F(AddPieces, TwoRecordsBecomeTwoLaidOutPieces)
