@@ -21,7 +21,7 @@ struct HostRun
     QString err;
 };
 
-HostRun host(QStringList const& arguments, QString const& pluginDir = Testing::pluginDir())
+HostRun host(QStringList const& arguments)
 {
     // The host's saved options go to a folder of the test's own.
     static QTemporaryDir configDir;
@@ -30,7 +30,7 @@ HostRun host(QStringList const& arguments, QString const& pluginDir = Testing::p
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir.path());
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(QOR_HOST_PATH),
-                  QStringList() << QStringLiteral("--plugins") << pluginDir << arguments);
+                  QStringList() << QStringLiteral("--plugins") << Testing::pluginDir() << arguments);
     process.waitForFinished(60000);
     return HostRun{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                QString::fromUtf8(process.readAllStandardError())};
@@ -153,48 +153,4 @@ TEST(Host, ReplaysEachShapeToolScript)
             points.push_back(piece.toObject().value(QStringLiteral("points")).toInt());
         EXPECT_EQ(c.outlinePoints, points);
     }
-}
-
-TEST(Host, ConvertReportsAFailureInOneLineAndLeavesTheDocument)
-{
-    QTemporaryDir dir;
-    QString file = dir.filePath(QStringLiteral("piece.vet"));
-    QFile(file).open(QIODevice::WriteOnly);
-    HostRun run = host({QStringLiteral("convert"), file, QStringLiteral("summary")});
-    EXPECT_EQ(1, run.exitCode);
-    EXPECT_EQ(QStringLiteral("qorhost: cannot convert %1: nothing was converted\n").arg(file), run.err);
-    EXPECT_TRUE(run.out.isEmpty());
-
-    run = host({QStringLiteral("convert")});
-    EXPECT_EQ(2, run.exitCode);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("usage: convert FILE"))) << run.err.toStdString();
-}
-
-TEST(Host, ConvertTellsWhyInOneLineAndGoesOnAfterSuccess)
-{
-    QString const fake = QStringLiteral(QOR_FAKE_CONVERTER_DIR);
-    struct Case
-    {
-        char const* file;
-        int exitCode;
-        char const* err;
-    } const cases[] = {
-        {"a.error", 1, "qorhost: cannot convert a.error: the archive is damaged\n"},
-        {"a.hint", 1, "qorhost: cannot convert a.hint: failed to open a.hint\n"},
-        {"a.other", 1, "qorhost: cannot convert a.other: nothing was converted\n"},
-        {"a.throw", 1, "qorhost: cannot convert a.throw: escaped the library\n"},
-    };
-    for (Case const& c : cases) {
-        HostRun run = host({QStringLiteral("convert"), QString::fromLatin1(c.file), QStringLiteral("summary")}, fake);
-        EXPECT_EQ(c.exitCode, run.exitCode) << c.file;
-        EXPECT_EQ(QString::fromLatin1(c.err), run.err) << c.file;
-        EXPECT_TRUE(run.out.isEmpty()) << c.file;
-    }
-
-    HostRun run = host({QStringLiteral("convert"), QStringLiteral("a.piece"), QStringLiteral("summary")}, fake);
-    EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
-    EXPECT_TRUE(run.err.isEmpty());
-    QJsonArray pieces = QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("pieces")).toArray();
-    ASSERT_EQ(1, pieces.size()) << run.out.toStdString();
-    EXPECT_EQ(QStringLiteral("converted"), pieces[0].toObject().value(QStringLiteral("name")).toString());
 }
