@@ -16,7 +16,6 @@ class QTextStream;
 
 namespace QorSystem {
 
-class DocumentPat;
 class DocumentView;
 class ExporterFactory;
 class ImporterFactory;
