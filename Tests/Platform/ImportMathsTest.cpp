@@ -170,3 +170,25 @@ TEST(ImportMaths, PointTypesOverGroupsOfChains)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImportMaths, LocatesTwoPointsOnTheOutline)
+{
+    Polyline square;
+    square.vertices = {point(0, 0, 0), point(10, 0, 0), point(10, 10, 0), point(0, 10, 0), point(0, 0, 0)};
+    std::map<int, Polyline> boundary{{3, square}};
+    Maths maths;
+    double d1 = 1e9, d2 = 1e9;
+    ImpExpMaths::SewP2BordP r1, r2;
+    maths.linePoints(boundary, point(10, 10, 0), point(10.2, 4, 0), d1, d2, r1, r2);
+    EXPECT_TRUE(r1.onVertex);
+    EXPECT_EQ(3, r1.key);
+    EXPECT_FALSE(r2.onVertex);
+    EXPECT_EQ(1, r2.first);
+    EXPECT_EQ(2, r2.second);
+    EXPECT_EQ(3, r2.key);
+    EXPECT_NEAR(0.2, d2, 1e-12);
+}
+
+} // namespace
