@@ -66,6 +66,8 @@ HostSession::HostSession(QTextStream& out) : m_out(out), m_document(new Document
                   [this](QStringList const& a) { return importFile(a[0], a[1]); });
     addPluginVerb(QStringLiteral("export"), 2, QStringLiteral("export FORMAT FILE"),
                   [this](QStringList const& a) { return exportFile(a[0], a[1]); });
+    addPluginVerb(QStringLiteral("convert"), 1, QStringLiteral("convert FILE"),
+                  [this](QStringList const& a) { return convertFile(a[0]); });
     addVerb(QStringLiteral("option"), 2, QStringLiteral("option KEY VALUE"),
             [this](QStringList const& a) { return setOption(a[0], a[1]); });
     addPluginVerb(QStringLiteral("panel"), 2, QStringLiteral("panel import|export FORMAT FIELD=VALUE ..."),
@@ -152,6 +154,8 @@ bool HostSession::loadPlugins(QString const& folder)
             m_exporterFactories.push_back(exporters);
         else if (AssistantFactory* assistants = qobject_cast<AssistantFactory*>(factory))
             m_assistantFactories.push_back(assistants);
+        if (void* converter = library->symbol("G_ConvertDoc"))
+            m_converters.push_back(reinterpret_cast<ConvertFunction>(converter));
     }
     QorInit::instance()->runStage(RunStage2);
     return true;

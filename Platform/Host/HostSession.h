@@ -80,6 +80,8 @@ private:
     bool fillPanel(QStringList const& arguments);
     bool importFile(QString const& format, QString const& fileName);
     bool exportFile(QString const& format, QString const& fileName);
+    // Converts a foreign pattern file into the document through the conversion library.
+    bool convertFile(QString const& fileName);
     // Opens the host's window on the document, after importing FORMAT FILE when given.
     bool openWindow(QStringList const& arguments);
     DocumentView& view();
@@ -99,6 +101,8 @@ private:
     std::vector<ImporterFactory*> m_importerFactories;
     std::vector<ExporterFactory*> m_exporterFactories;
     std::vector<AssistantFactory*> m_assistantFactories;
+    typedef bool (*ConvertFunction)(QString const&, DocumentPat&);
+    std::vector<ConvertFunction> m_converters;
     std::map<QString, Verb> m_verbs;
     DocumentPatPtr m_document;
     std::unique_ptr<DocumentView> m_view;

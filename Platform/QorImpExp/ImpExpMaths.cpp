@@ -1,3 +1,4 @@
+#include <QorImpExp/CurveCreator.h>
 #include <QorImpExp/ImpExpMaths.h>
 #include <QorImpExp/RuleTable.h>
 
@@ -233,6 +234,25 @@ void changeLineEndPointType(std::vector<Polyline>& chains)
     }
 }
 
+void changeLineEndPointType(std::vector<std::vector<Polyline>>& groups)
+{
+    for (std::vector<Polyline>& group : groups)
+        changeLineEndPointType(group);
+}
+
+void changeTypePointOfIntersection(std::vector<std::vector<Polyline>>& groups)
+{
+    // One flat list of every group's chains, written back in place.
+    std::vector<Polyline> chains;
+    for (std::vector<Polyline> const& group : groups)
+        chains.insert(chains.end(), group.begin(), group.end());
+    changeTypePointOfIntersection(chains);
+    std::size_t next = 0;
+    for (std::vector<Polyline>& group : groups)
+        for (Polyline& chain : group)
+            chain = chains[next++];
+}
+
 void changeTypePointOfIntersection(std::vector<Polyline>& chains)
 {
     for (std::size_t i = 0; i < chains.size(); ++i) {
@@ -276,11 +296,14 @@ QorContourPtr ImpExpMaths::convertToContour(std::map<int, Polyline> lines, RuleT
 
 QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, GradingNest& nest)
 {
-    resetPolyline(chains);
-    std::vector<Point> points = linePoints(chains);
+    dropRepeatedPoints(chains);
+    std::vector<Point> points = chainPoints(chains);
     QorContourPtr contour(new QorContour);
     if (points.empty())
         return contour;
+    std::size_t const sizeCount = std::size_t(std::max(nest.sizeCount(), 0));
+    for (Point& point : points)
+        point.grading.resize(sizeCount, GeoPoint2D());
     // Closed: the last point repeats the first, or one chain is flagged closed (DXF flag 1).
     bool repeats = points.size() > 2 && isSamePos(points.front(), points.back(), kJoinTolerance);
     bool flagged = points.size() > 2 && chains.size() == 1 && chains.front().flags > 0 && (chains.front().flags & 1);
@@ -298,7 +321,22 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
     }
     std::vector<QorPointPtr> contourPoints;
     std::vector<QorCurvePtr> curves;
-    convertToCurveList(0, int(points.size()) - 1, points, nest, contourPoints, curves);
+    QorPointPtr anchor;
+    std::vector<Point> run;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        Point const& point = points[i];
+        if (i != 0 && i + 1 != points.size() && !isAnchor(point)) {
+            run.push_back(point);
+            continue;
+        }
+        QorPointPtr created;
+        newPoint(created, point);
+        if (anchor && !run.empty())
+            convertToCurveList(anchor, created, run, nest, contourPoints, curves);
+        contourPoints.push_back(created);
+        anchor = created;
+        run.clear();
+    }
     for (QorPointPtr const& point : contourPoints)
         contour->addPoint(point);
     for (QorCurvePtr const& curve : curves)
@@ -334,11 +372,43 @@ std::list<QorContourPtr> ImpExpMaths::convertToContourList(std::map<int, Polylin
     return contours;
 }
 
-void ImpExpMaths::sewPointToBorderPoint(std::map<int, Polyline>&, std::map<int, Polyline>&, double, bool) {}
+int ImpExpMaths::sewPointToBorderPoint(std::map<int, Polyline>&, std::map<int, Polyline>&, double, bool)
+{
+    return 0;
+}
 
-void ImpExpMaths::oneSewPointToBorderPoint(std::map<int, Polyline>&, Polyline&, double) {}
+int ImpExpMaths::oneSewPointToBorderPoint(std::map<int, Polyline>&, std::map<int, Polyline>&, double)
+{
+    return 0;
+}
 
-std::vector<Point> ImpExpMaths::linePoints(std::vector<Polyline> const& chains)
+void ImpExpMaths::linePoints(std::map<int, Polyline>& boundary, Point const& p1, Point const& p2, double& d1,
+                             double& d2, SewP2BordP& r1, SewP2BordP& r2)
+{
+    auto locate = [](Polyline const& line, int key, Point const& point, double& best, SewP2BordP& place) {
+        int index = 0;
+        for (auto vertex = line.vertices.begin(); vertex != line.vertices.end() && !place.onVertex; ++vertex, ++index) {
+            if (isSamePos(point, *vertex, 1e-12)) {
+                place = SewP2BordP{true, index, index + 1, key};
+                return;
+            }
+            auto next = std::next(vertex);
+            if (next == line.vertices.end())
+                break;
+            double distance = segmentDistance(point, *vertex, *next);
+            if (distance < best) {
+                best = distance;
+                place = SewP2BordP{false, index, index + 1, key};
+            }
+        }
+    };
+    for (auto const& line : boundary) {
+        locate(line.second, line.first, p1, d1, r1);
+        locate(line.second, line.first, p2, d2, r2);
+    }
+}
+
+std::vector<Point> ImpExpMaths::chainPoints(std::vector<Polyline> const& chains) const
 {
     std::vector<Point> points;
     for (Polyline const& chain : chains) {
@@ -351,26 +421,39 @@ std::vector<Point> ImpExpMaths::linePoints(std::vector<Polyline> const& chains)
     return points;
 }
 
-QorCurvePtr ImpExpMaths::createCurve(QorPointPtr const& start, QorPointPtr const& end,
-                                     std::vector<QorPointPtr> const& inner)
+void ImpExpMaths::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*>, GradingNest&,
+                              std::vector<Point> const& values, std::vector<QorPointPtr>& outPoints,
+                              std::vector<QorCurvePtr>& outCurves)
 {
-    QorCurvePtr curve(new QorCurve(start, end));
-    if (inner.empty() || !start || !end)
-        return curve;
+    std::vector<QorPointPtr> inner;
+    for (Point const& value : values) {
+        QorPointPtr created;
+        newPoint(created, value);
+        inner.push_back(created);
+        outPoints.push_back(created);
+    }
+    QorCurvePtr curve(new QorCurve(p1, p2));
+    outCurves.push_back(curve);
+    if (inner.empty() || !p1 || !p2)
+        return;
     // The control of the quadratic through the middle inner point, graded the same way.
     QorPoint const& middle = *inner[inner.size() / 2];
     QorPoint& control = *curve->control();
-    GeoPoint2D position = GeoPoint2D(middle.x(), middle.y()) * 2.0 - (*start + *end) * 0.5;
+    GeoPoint2D position = GeoPoint2D(middle.x(), middle.y()) * 2.0 - (*p1 + *p2) * 0.5;
     control.set(position.x(), position.y());
-    std::size_t count = std::max(middle.grading.size(), std::max(start->grading.size(), end->grading.size()));
+    std::size_t count = std::max(middle.grading.size(), std::max(p1->grading.size(), p2->grading.size()));
     control.grading.assign(count, GeoPoint2D());
     for (std::size_t i = 0; i < count; ++i)
         control.grading[i] = offsetAt(middle.grading, i) * 2.0
-                           - (offsetAt(start->grading, i) + offsetAt(end->grading, i)) * 0.5;
-    return curve;
+                           - (offsetAt(p1->grading, i) + offsetAt(p2->grading, i)) * 0.5;
 }
 
-void ImpExpMaths::fittingCurve(std::vector<Point>&) {}
+void ImpExpMaths::fittingCurve(std::vector<Point*> const& points, GradingNest const& nest,
+                               std::vector<QorCurve*>& curves)
+{
+    CurveCreator(m_type).TreatPointInflection(points, curves, nest);
+}
+
 
 std::vector<Polyline> ImpExpMaths::sortPolyline(std::map<int, Polyline>& lines)
 {
@@ -410,7 +493,15 @@ void ImpExpMaths::interpolateGrading(Polyline& chain)
     }
 }
 
-void ImpExpMaths::resetPolyline(std::vector<Polyline>& chains)
+std::vector<Polyline> ImpExpMaths::resetPolyline(std::map<int, Polyline> const& lines)
+{
+    std::vector<Polyline> chains;
+    for (auto const& line : lines)
+        chains.push_back(line.second);
+    return chains;
+}
+
+void ImpExpMaths::dropRepeatedPoints(std::vector<Polyline>& chains) const
 {
     for (Polyline& chain : chains) {
         auto previous = chain.vertices.begin();
@@ -436,51 +527,41 @@ void ImpExpMaths::setPointsGrading(RuleTable& rules, std::vector<Polyline>& chai
         interpolateGrading(chain);
 }
 
-QorPointPtr ImpExpMaths::newPoint(Point const& point, GradingNest& nest)
+void ImpExpMaths::newPoint(QorPointPtr& created, Point const& point)
 {
-    QorPointPtr created(new QorPoint(point.x, point.y, QorPoint::PlainPoint));
+    created.reset(new QorPoint(point.x, point.y, QorPoint::PlainPoint));
     created->grading = point.grading;
-    created->grading.resize(std::size_t(std::max(nest.sizeCount(), 0)), GeoPoint2D());
     if (point.type == Point::Notch) {
         // The notch's direction from its angle; none (720) means along the contour normal.
         bool hasAngle = std::isfinite(point.notchAngle) && std::fabs(point.notchAngle - 720.0) > 1e-9;
         double radians = point.notchAngle * M_PI / 180.0;
         created->setNotch(hasAngle ? std::cos(radians) : 0.0, hasAngle ? std::sin(radians) : 0.0, 2);
     }
-    return created;
 }
 
-void ImpExpMaths::convertToCurveList(int start, int end, std::vector<Point> const& points, GradingNest& nest,
-                                     std::vector<QorPointPtr>& pointsOut, std::vector<QorCurvePtr>& curvesOut)
+void ImpExpMaths::convertToCurveList(QorPointPtr start, QorPointPtr end, std::vector<Point> const& values,
+                                     GradingNest& nest, std::vector<QorPointPtr>& pointsOut,
+                                     std::vector<QorCurvePtr>& curvesOut)
 {
-    start = std::max(start, 0);
-    end = std::min(end, int(points.size()) - 1);
-    if (start > end)
-        return;
-    QorPointPtr anchor;
-    std::vector<QorPointPtr> inner;
-    std::vector<Point> run;
-    for (int i = start; i <= end; ++i) {
-        Point const& point = points[std::size_t(i)];
-        if (i != start && i != end && !isAnchor(point)) {
-            run.push_back(point);
-            continue;
+    // The stretch from its first point to its last, as the curve step reads it.
+    std::vector<Point> stretch;
+    stretch.reserve(values.size() + 2);
+    auto endValue = [](QorPointPtr const& point) {
+        Point value;
+        if (point) {
+            value.x = point->x();
+            value.y = point->y();
+            value.grading = point->grading;
         }
-        if (!run.empty()) {
-            fittingCurve(run);
-            for (Point const& curvePoint : run) {
-                inner.push_back(newPoint(curvePoint, nest));
-                pointsOut.push_back(inner.back());
-            }
-        }
-        QorPointPtr created = newPoint(point, nest);
-        pointsOut.push_back(created);
-        if (anchor && !inner.empty())
-            curvesOut.push_back(createCurve(anchor, created, inner));
-        anchor = created;
-        inner.clear();
-        run.clear();
-    }
+        return value;
+    };
+    stretch.push_back(endValue(start));
+    stretch.insert(stretch.end(), values.begin(), values.end());
+    stretch.push_back(endValue(end));
+    std::vector<Point*> pointers;
+    for (Point& point : stretch)
+        pointers.push_back(&point);
+    createCurve(start, end, pointers, nest, values, pointsOut, curvesOut);
 }
 
 double ImpExpMaths::squareDistancePoint(Point const& a, Point const& b)
@@ -630,6 +711,49 @@ void ImpExpMaths::deleteOverPointInSewAndinternalline(std::map<int, Polyline>& s
 {
     for (auto line = internalLines.begin(); line != internalLines.end();)
         line = isOverLine(line->second, sewLines) ? internalLines.erase(line) : std::next(line);
+}
+
+void ImpExpMaths::multiSewPointToBorderPoint(std::map<int, Polyline>&, std::map<int, Polyline>&, double)
+{
+    ++thinAnswers().multiSewCalls;
+}
+
+bool ImpExpMaths::isPolygone(std::map<int, Polyline>, Point, Point)
+{
+    ++thinAnswers().isPolygoneCalls;
+    return thinAnswers().isPolygone;
+}
+
+ImpExpMaths::ThinAnswers& ImpExpMaths::thinAnswers()
+{
+    static ThinAnswers answers;
+    return answers;
+}
+
+double ImpExpMaths::distancePoint2Line(Point const* p, Point const* a, Point const* b)
+{
+    if (!p || !a || !b)
+        return 0.0;
+    double dx = b->x - a->x;
+    double dy = b->y - a->y;
+    double length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0.0)
+        return std::sqrt(squareDistancePoint(*p, *a));
+    return std::fabs(dx * (p->y - a->y) - dy * (p->x - a->x)) / length;
+}
+
+Point ImpExpMaths::droopPointInLine(Point const& a, Point const& b, Point const& p)
+{
+    Point foot = p;
+    double dx = b.x - a.x;
+    double dy = b.y - a.y;
+    double length2 = dx * dx + dy * dy;
+    if (length2 == 0.0)
+        return foot;
+    double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
+    foot.x = a.x + t * dx;
+    foot.y = a.y + t * dy;
+    return foot;
 }
 
 } // namespace Import

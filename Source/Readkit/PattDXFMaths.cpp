@@ -1,4 +1,5 @@
 #include "PattDXFMaths.h"
+#include "PieceLayout.h"
 
 #include "GradedDXFImport.h"
 
@@ -225,12 +226,6 @@ QorPointPtr gradedPoint(Point const& point)
     QorPointPtr created(new QorPoint(point.x, point.y, QorPoint::PlainPoint));
     created->grading = point.grading;
     return created;
-}
-
-// The left-top corner of a piece's rectangle, the y axis pointing up.
-GeoPoint2D leftTop(GeoRectangle const& bounds)
-{
-    return GeoPoint2D(bounds.minX(), bounds.maxY());
 }
 
 } // namespace
@@ -666,63 +661,13 @@ void PattDXFMaths::addPieces(DocumentPat& document, RuleTable& rules, std::vecto
         built.push_back(piece);
     }
 
-    std::vector<AbstractPiecePtr> finished;
-    for (PiecePatPtr const& piece : built) {
-        scratch.removePiece(piece);
-        // The document numbers the piece anew.
-        piece->group()->setIdentifier(0);
-        finished.push_back(piece);
-    }
+    std::vector<AbstractPiecePtr> finished = takeBuiltPieces(scratch, built);
     layoutPieces(document, finished);
 }
 
 void PattDXFMaths::layoutPieces(DocumentPat& document, std::vector<AbstractPiecePtr> const& pieces)
 {
-    auto moveBy = [](PiecePatPtr const& piece, double x, double y) {
-        PiecePat::startEdition(piece)->layoutPiece(QorPoint(x, y, QorPoint::PlainPoint));
-    };
-    std::multimap<double, PiecePatPtr> byHeight;
-    double sumOfWidths = 0.0;
-    for (AbstractPiecePtr const& abstract : pieces) {
-        PiecePatPtr piece = boost::dynamic_pointer_cast<PiecePat>(abstract);
-        if (!piece)
-            continue;
-        GeoRectangle bounds = piece->boundingRect(0, 0, 0);
-        if (!bounds.empty()) {
-            GeoPoint2D centre = bounds.center();
-            moveBy(piece, centre.x(), centre.y());
-        }
-        sumOfWidths += std::max(bounds.width(), 0.0);
-        byHeight.insert(std::make_pair(std::max(bounds.height(), 0.0), piece));
-    }
-
-    double lowest = 0.0;
-    if (!byHeight.empty()) {
-        double const count = double(byHeight.size());
-        double const average = sumOfWidths / count;
-        double const rowLimit = std::sqrt(count) * average;
-        double const gap = 0.05 * average;
-        GeoPoint2D pen(0.0, 0.0);
-        for (auto const& entry : byHeight) {
-            GeoRectangle bounds = entry.second->boundingRect(0, 0, 0);
-            if (!bounds.empty()) {
-                GeoPoint2D corner = leftTop(bounds);
-                moveBy(entry.second, pen.x() - corner.x(), pen.y() - corner.y());
-            }
-            lowest = std::min(lowest, pen.y() - std::max(bounds.height(), 0.0));
-            pen.setX(pen.x() + std::max(bounds.width(), 0.0) + gap);
-            if (!(pen.x() < rowLimit)) {
-                pen.setX(0.0);
-                pen.setY(lowest - gap);
-            }
-        }
-    }
-
-    double const x0 = document.importOffsetX();
-    for (auto const& entry : byHeight) {
-        moveBy(entry.second, x0, -lowest);
-        document.updatePiece(entry.second, true);
-    }
+    layoutNewPieces(document, pieces);
 }
 
 } // namespace Import

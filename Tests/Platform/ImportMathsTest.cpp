@@ -134,3 +134,61 @@ TEST(ImpExpMaths, OverLineAndGradingPoint)
     Calcule_Gradation_Intermediaire(from, to, between);
     EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(1, 2)}), between.grading);
 }
+
+namespace {
+
+TEST(ImportMaths, DistanceToALineAndTheFootOnIt)
+{
+    Point a = point(0, 0, 0), b = point(10, 0, 0), p = point(3, 4, Point::Notch);
+    EXPECT_DOUBLE_EQ(4.0, ImpExpMaths::distancePoint2Line(&p, &a, &b));
+    EXPECT_DOUBLE_EQ(5.0, ImpExpMaths::distancePoint2Line(&p, &a, &a)) << "a point for a line";
+    EXPECT_EQ(0.0, ImpExpMaths::distancePoint2Line(nullptr, &a, &b));
+    Point foot = ImpExpMaths::droopPointInLine(a, b, p);
+    EXPECT_DOUBLE_EQ(3.0, foot.x);
+    EXPECT_DOUBLE_EQ(0.0, foot.y);
+    EXPECT_EQ(int(Point::Notch), foot.type) << "the end keeps its data";
+    Point beyond = ImpExpMaths::droopPointInLine(a, b, point(12, -1, 0));
+    EXPECT_DOUBLE_EQ(12.0, beyond.x) << "on the infinite line";
+}
+
+TEST(ImportMaths, PointTypesOverGroupsOfChains)
+{
+    Polyline first;
+    first.vertices = {point(0, 0, 0), point(1, 0, 2), point(2, 0, 2)};
+    Polyline second;
+    second.vertices = {point(5, 5, 0), point(1, 0, 0), point(6, 5, 3)};
+    std::vector<std::vector<Polyline>> groups{{first}, {second}};
+    changeLineEndPointType(groups);
+    changeTypePointOfIntersection(groups);
+    std::vector<Point> a(groups[0][0].vertices.begin(), groups[0][0].vertices.end());
+    std::vector<Point> b(groups[1][0].vertices.begin(), groups[1][0].vertices.end());
+    EXPECT_EQ(int(Point::TurnPoint), a[0].type);
+    EXPECT_EQ(int(Point::TurnPoint), a[1].type) << "meets the other group";
+    EXPECT_EQ(int(Point::TurnPoint), a[2].type);
+    EXPECT_EQ(int(Point::TurnPoint), b[1].type);
+    EXPECT_EQ(int(Point::Notch), b[2].type) << "a notch stays";
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImportMaths, LocatesTwoPointsOnTheOutline)
+{
+    Polyline square;
+    square.vertices = {point(0, 0, 0), point(10, 0, 0), point(10, 10, 0), point(0, 10, 0), point(0, 0, 0)};
+    std::map<int, Polyline> boundary{{3, square}};
+    Maths maths;
+    double d1 = 1e9, d2 = 1e9;
+    ImpExpMaths::SewP2BordP r1, r2;
+    maths.linePoints(boundary, point(10, 10, 0), point(10.2, 4, 0), d1, d2, r1, r2);
+    EXPECT_TRUE(r1.onVertex);
+    EXPECT_EQ(3, r1.key);
+    EXPECT_FALSE(r2.onVertex);
+    EXPECT_EQ(1, r2.first);
+    EXPECT_EQ(2, r2.second);
+    EXPECT_EQ(3, r2.key);
+    EXPECT_NEAR(0.2, d2, 1e-12);
+}
+
+} // namespace

@@ -55,6 +55,7 @@ public:
     void clearMessages() { m_messages.clear(); }
     // When set, messages are also printed on standard error (the command-line host).
     void setEchoMessages(bool echo) { m_echoMessages = echo; }
+    bool echoesMessages() const { return m_echoMessages; }
 
     // Scripted file dialogs; an empty answer means the user cancelled.
     QString getSaveFileName(QString const& filters, QString const& caption, QString const& proposed,

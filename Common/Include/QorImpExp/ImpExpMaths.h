@@ -54,15 +54,19 @@ void changeLineEndPointType(std::vector<Polyline>& chains);
 // Points of a chain that lie on a point of another chain (where lines meet or cross at a
 // vertex) become turn points, unless they are notches or drill holes.
 void changeTypePointOfIntersection(std::vector<Polyline>& chains);
+// The same over groups of chains: every chain of every group takes part.
+void changeLineEndPointType(std::vector<std::vector<Polyline>>& groups);
+void changeTypePointOfIntersection(std::vector<std::vector<Polyline>>& groups);
 
 // The geometry back end of the imports, built for one kind of file: it turns polyline maps
 // into the contours the piece editor takes. Users build it on the stack and never delete it
 // through a base pointer.
 //
-// Contours: polylines are chained by sortPolyline; a run of curve points (type 2) between
-// two other points becomes a curve through createCurve, its points the curve's inner
-// points; notches (type 3) carry their notch; the map form of convertToContour grades the
-// points by their grade-rule number first (setPointsGrading).
+// Contours: polylines are chained by sortPolyline; each run of curve points (type 2)
+// between two other points goes, as one stretch, through convertToCurveList to the
+// virtual createCurve, which makes its curves; notches (type 3) carry their notch; the map
+// form of convertToContour grades the points by their grade-rule number first
+// (setPointsGrading).
 class ImpExpMaths
 {
 public:
@@ -83,33 +87,61 @@ public:
     virtual std::list<QorContourPtr> convertToContourList(std::map<int, Polyline>& boundary,
                                                           std::map<int, Polyline>& lines, RuleTable& rules,
                                                           bool forSewing);
-    // Adjusts the sew lines to the outline before they are converted; nothing by default.
-    virtual void sewPointToBorderPoint(std::map<int, Polyline>& boundary, std::map<int, Polyline>& sewLines,
-                                       double factor, bool mirror);
-    virtual void oneSewPointToBorderPoint(std::map<int, Polyline>& boundary, Polyline& sewLine, double factor);
-    // The points of the chains end to end: a chain's first point that repeats the previous
-    // chain's last point is left out.
-    virtual std::vector<Point> linePoints(std::vector<Polyline> const& chains);
-    // The curve from `start` to `end` through the contour points between them.
-    virtual QorCurvePtr createCurve(QorPointPtr const& start, QorPointPtr const& end,
-                                    std::vector<QorPointPtr> const& inner);
-    // Smooths a run of curve points before it becomes a curve; keeps them by default.
-    virtual void fittingCurve(std::vector<Point>& run);
+    // Where a sew line's end lies on the outline: on a vertex, or on the segment from the
+    // vertex at `first` to the one at `second` (indices in their polyline) of the outline
+    // polyline filed under `key`.
+    struct SewP2BordP
+    {
+        bool onVertex = false;
+        int first = -1;
+        int second = -1;
+        int key = -1;
+    };
+
+    // Adjusts the sew lines to the outline before they are converted; answers how many sew
+    // line ends were joined to the outline. Nothing, and 0, by default.
+    virtual int sewPointToBorderPoint(std::map<int, Polyline>& boundary, std::map<int, Polyline>& sewLines,
+                                      double factor, bool mirror);
+    // Joins the ends of the first sew line to the outline; nothing, and 0, by default.
+    virtual int oneSewPointToBorderPoint(std::map<int, Polyline>& boundary, std::map<int, Polyline>& sewLines,
+                                         double factor);
+    // Locates p1 and p2 on the outline: for each, the nearest outline segment (by its
+    // distance, kept in d1 and d2 when smaller than what they hold) or the vertex it lies on.
+    virtual void linePoints(std::map<int, Polyline>& boundary, Point const& p1, Point const& p2, double& d1,
+                            double& d2, SewP2BordP& r1, SewP2BordP& r2);
+    // The points and curves of one stretch of a contour between the existing points p1 and
+    // p2: `points` runs from the stretch's first point to its last, `values` holds the
+    // points strictly between them. Appends to the two out-vectors. By default one curve
+    // from p1 to p2 whose inner points are the values.
+    virtual void createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*> points, GradingNest& nest,
+                             std::vector<Point> const& values, std::vector<QorPointPtr>& outPoints,
+                             std::vector<QorCurvePtr>& outCurves);
+    // Fits curves to a run of points (the curve creator's fitting by default).
+    virtual void fittingCurve(std::vector<Point*> const& points, GradingNest const& nest,
+                              std::vector<QorCurve*>& curves);
     // Takes the next chain out of the map: by default the polyline with the smallest key
     // alone. Empty for an empty map; removes at least one polyline otherwise.
     virtual std::vector<Polyline> sortPolyline(std::map<int, Polyline>& lines);
-    // Drops points that repeat their predecessor inside each chain.
-    virtual void resetPolyline(std::vector<Polyline>& chains);
+    // The polylines of the map, in key order, as the chains of one contour.
+    virtual std::vector<Polyline> resetPolyline(std::map<int, Polyline> const& lines);
     // Grades the chains' points by their grade-rule numbers; curve points and notches placed
     // on an edge that no rule grades take theirs from the graded points around them.
     virtual void setPointsGrading(RuleTable& rules, std::vector<Polyline>& chains);
-    // The editor's point for an import point: category 1, its grading sized to the nest,
-    // and its notch for a notch point.
-    virtual QorPointPtr newPoint(Point const& point, GradingNest& nest);
-    // The contour points and curves of the points [start, end] of `points`: the points
-    // strictly inside every run of curve points become inner points of a curve.
-    virtual void convertToCurveList(int start, int end, std::vector<Point> const& points, GradingNest& nest,
-                                    std::vector<QorPointPtr>& pointsOut, std::vector<QorCurvePtr>& curvesOut);
+    // The editor's point for an import point: category 1 with its grading, and its notch
+    // for a notch point.
+    virtual void newPoint(QorPointPtr& created, Point const& point);
+    // The contour points and curves of one stretch from `start` to `end` (which exist):
+    // `values` are the stretch's points strictly between the two ends. By default the
+    // stretch goes to createCurve.
+    virtual void convertToCurveList(QorPointPtr start, QorPointPtr end, std::vector<Point> const& values,
+                                    GradingNest& nest, std::vector<QorPointPtr>& pointsOut,
+                                    std::vector<QorCurvePtr>& curvesOut);
+
+    // The points of the chains end to end: a chain's first point that repeats the previous
+    // chain's last point is left out.
+    std::vector<Point> chainPoints(std::vector<Polyline> const& chains) const;
+    // Drops points that repeat their predecessor inside each chain.
+    void dropRepeatedPoints(std::vector<Polyline>& chains) const;
 
     // The value of a header variable of the sections ("$ACADVER", or the key of a "KEY: VALUE"
     // text outside blocks), compared without the "$", blanks or case. Empty when none.
@@ -150,8 +182,29 @@ public:
     // Drops the internal lines that lie over a sew line (imported as sew lines).
     void deleteOverPointInSewAndinternalline(std::map<int, Polyline>& sewLines,
                                              std::map<int, Polyline>& internalLines);
+    // Joins two or more sew lines to the outline: recorded, changes nothing.
+    void multiSewPointToBorderPoint(std::map<int, Polyline>& boundary, std::map<int, Polyline>& sewLines,
+                                    double factor);
+    // Whether the sew lines with the two ends moved onto the outline still make a sound
+    // polygon: recorded, answers what thinAnswers() holds (true by default).
+    bool isPolygone(std::map<int, Polyline> sewLines, Point p1, Point p2);
+
+    // What the thin members answer and how often they ran (for tests).
+    struct ThinAnswers
+    {
+        bool isPolygone = true;
+        int isPolygoneCalls = 0;
+        int multiSewCalls = 0;
+    };
+    static ThinAnswers& thinAnswers();
 
     static double squareDistancePoint(Point const& a, Point const& b);
+    // Distance of p from the infinite line through a and b (from a when they coincide); 0
+    // when a pointer is null.
+    static double distancePoint2Line(Point const* p, Point const* a, Point const* b);
+    // The foot of the perpendicular from p on the line through a and b: a copy of p moved
+    // there (p itself when a and b coincide).
+    static Point droopPointInLine(Point const& a, Point const& b, Point const& p);
     // The area enclosed by the polyline's points (absolute value).
     static double area(Polyline const& polyline);
 

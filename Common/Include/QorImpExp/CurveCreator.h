@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QorImpExp/ImpExpType.h>
+#include <QorImpExp/Point.h>
+
+#include <Shapebase/QorCurve.h>
+
+#include <boost/function.hpp>
+
+#include <vector>
+
+namespace QorSystem {
+
+class GradingNest;
+
+// Fits curves to a run of converted points. Each curve has one control point and runs
+// from one point of the run to a later one; a stretch is split until every point it
+// replaces lies within kTolerance of its curve. Stretches of two points get no curve.
+class CurveCreator
+{
+public:
+    typedef boost::function<void(std::vector<Point*> const&, std::vector<QorCurve*>&, GradingNest const&)> Script;
+
+    // Farthest a replaced point may lie from its curve, in centimetres.
+    static constexpr double kTolerance = 0.05;
+
+    explicit CurveCreator(Import::ImpExpType type);
+
+    // Appends to `curves` new curves (owned by the caller) fitted to the points: ends and
+    // control graded from the points' grading vectors. With a script set, the script
+    // makes the curves instead.
+    void TreatPointInflection(std::vector<Point*> const& points, std::vector<QorCurve*>& curves,
+                              GradingNest const& nest);
+
+    // Lets tests dictate the curves (an empty script restores the fitting).
+    static void setScript(Script const& script);
+
+private:
+    void fit(std::vector<Point*> const& points, std::size_t first, std::size_t last,
+             std::vector<QorCurve*>& curves) const;
+
+    Import::ImpExpType m_type;
+};
+
+} // namespace QorSystem

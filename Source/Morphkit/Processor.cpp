@@ -1,0 +1,14 @@
+#include "Processor.h"
+
+namespace QorSystem {
+
+Processor::Processor(QString const&) {}
+
+Processor::~Processor() {}
+
+bool Processor::buildDocument(DocumentPat&)
+{
+    return false;
+}
+
+} // namespace QorSystem

@@ -1,0 +1,86 @@
+#include "PieceLayout.h"
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <Shapebase/DocumentPat.h>
+#include <Shapebase/PieceEditor.h>
+#include <Shapebase/PiecePat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace QorSystem {
+namespace Import {
+
+namespace {
+
+// The left-top corner of a piece's rectangle, the y axis pointing up.
+GeoPoint2D leftTop(GeoRectangle const& bounds)
+{
+    return GeoPoint2D(bounds.minX(), bounds.maxY());
+}
+
+} // namespace
+
+void layoutNewPieces(DocumentPat& document, std::vector<AbstractPiecePtr> const& pieces)
+{
+    auto moveBy = [](PiecePatPtr const& piece, double x, double y) {
+        PiecePat::startEdition(piece)->layoutPiece(QorPoint(x, y, QorPoint::PlainPoint));
+    };
+    std::multimap<double, PiecePatPtr> byHeight;
+    double sumOfWidths = 0.0;
+    for (AbstractPiecePtr const& abstract : pieces) {
+        PiecePatPtr piece = boost::dynamic_pointer_cast<PiecePat>(abstract);
+        if (!piece)
+            continue;
+        GeoRectangle bounds = piece->boundingRect(0, 0, 0);
+        if (!bounds.empty()) {
+            GeoPoint2D centre = bounds.center();
+            moveBy(piece, centre.x(), centre.y());
+        }
+        sumOfWidths += std::max(bounds.width(), 0.0);
+        byHeight.insert(std::make_pair(std::max(bounds.height(), 0.0), piece));
+    }
+
+    double lowest = 0.0;
+    if (!byHeight.empty()) {
+        double const count = double(byHeight.size());
+        double const average = sumOfWidths / count;
+        double const rowLimit = std::sqrt(count) * average;
+        double const gap = 0.05 * average;
+        GeoPoint2D pen(0.0, 0.0);
+        for (auto const& entry : byHeight) {
+            GeoRectangle bounds = entry.second->boundingRect(0, 0, 0);
+            if (!bounds.empty()) {
+                GeoPoint2D corner = leftTop(bounds);
+                moveBy(entry.second, pen.x() - corner.x(), pen.y() - corner.y());
+            }
+            lowest = std::min(lowest, pen.y() - std::max(bounds.height(), 0.0));
+            pen.setX(pen.x() + std::max(bounds.width(), 0.0) + gap);
+            if (!(pen.x() < rowLimit)) {
+                pen.setX(0.0);
+                pen.setY(lowest - gap);
+            }
+        }
+    }
+
+    double const x0 = document.importOffsetX();
+    for (auto const& entry : byHeight) {
+        moveBy(entry.second, x0, -lowest);
+        document.updatePiece(entry.second, true);
+    }
+}
+
+std::vector<AbstractPiecePtr> takeBuiltPieces(DocumentPat& scratch, std::vector<PiecePatPtr> const& built)
+{
+    std::vector<AbstractPiecePtr> finished;
+    for (PiecePatPtr const& piece : built) {
+        scratch.removePiece(piece);
+        piece->group()->setIdentifier(0);
+        finished.push_back(piece);
+    }
+    return finished;
+}
+
+} // namespace Import
+} // namespace QorSystem

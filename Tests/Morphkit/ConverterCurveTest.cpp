@@ -1,0 +1,193 @@
+#include "ConverterTesting.h"
+
+#include <QorImpExp/CurveCreator.h>
+#include <Shapebase/GradingNest.h>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+using namespace QorSystem;
+using namespace QorSystem::Converter;
+using Testing::at;
+
+namespace {
+
+// Points P0 .. Pn-1 at (i, i * i / 10), each graded by (i, -i) in its one size.
+std::vector<Point> stretch(int count)
+{
+    std::vector<Point> points;
+    for (int i = 0; i < count; ++i) {
+        Point point = at(i, i * i / 10.0, Point::CurvePoint);
+        point.grading.assign(1, GeoPoint2D(i, -i));
+        points.push_back(point);
+    }
+    return points;
+}
+
+QorPointPtr pointAt(Point const& point)
+{
+    return QorPointPtr(new QorPoint(point.x, point.y, QorPoint::PlainPoint));
+}
+
+// A curve creator that answers curves between the given element indices, each with its
+// control at (index sum, 9) and ends graded like the elements they lie on.
+class DictatedCurves : public testing::Test
+{
+protected:
+    void TearDown() override { CurveCreator::setScript(CurveCreator::Script()); }
+
+    void dictate(std::vector<std::pair<int, int>> const& spans)
+    {
+        CurveCreator::setScript([spans](std::vector<Point*> const& points, std::vector<QorCurve*>& curves,
+                                        GradingNest const&) {
+            for (std::pair<int, int> const& span : spans) {
+                Point const& a = *points[std::size_t(span.first)];
+                Point const& b = *points[std::size_t(span.second)];
+                QorPointPtr start = pointAt(a), end = pointAt(b);
+                start->grading = a.grading;
+                end->grading = b.grading;
+                QorCurve* curve = new QorCurve(start, end);
+                curve->control()->set(span.first + span.second, 9);
+                curve->control()->setCategory(QorPoint::PlainPoint);
+                curve->control()->grading.assign(1, GeoPoint2D(7, 7));
+                curves.push_back(curve);
+            }
+        });
+    }
+
+    // Runs the curve step on P0 .. P(count-1) between new points at the two ends.
+    void run(int count)
+    {
+        values = stretch(count);
+        pointers.clear();
+        for (Point& value : values)
+            pointers.push_back(&value);
+        p1 = pointAt(values.front());
+        p2 = pointAt(values.back());
+        std::vector<Point> inner(values.begin() + 1, values.end() - 1);
+        GradingNest nest;
+        Testing::Maths maths;
+        maths.createCurve(p1, p2, pointers, nest, inner, outPoints, outCurves);
+    }
+
+    std::vector<Point> values;
+    std::vector<Point*> pointers;
+    QorPointPtr p1, p2;
+    std::vector<QorPointPtr> outPoints;
+    std::vector<QorCurvePtr> outCurves;
+};
+
+TEST_F(DictatedCurves, WithoutCurvesTheStretchComesBackAsPlainPoints)
+{
+    dictate({});
+    run(5);
+    EXPECT_EQ("1,0.1 2,0.4 3,0.9", Testing::shapeOf(outPoints));
+    EXPECT_TRUE(outCurves.empty());
+    for (QorPointPtr const& point : outPoints) {
+        EXPECT_EQ(QorPoint::PlainPoint, point->category());
+        ASSERT_EQ(1u, point->grading.size());
+        EXPECT_EQ(point->x(), point->grading[0].x());
+    }
+}
+
+TEST_F(DictatedCurves, OneCurveFromEndToEndSharesBothEnds)
+{
+    dictate({{0, 6}});
+    run(7);
+    EXPECT_TRUE(outPoints.empty());
+    ASSERT_EQ(1u, outCurves.size());
+    EXPECT_EQ(p1, outCurves[0]->p1());
+    EXPECT_EQ(p2, outCurves[0]->p2());
+    ASSERT_EQ(1u, p1->grading.size());
+    EXPECT_EQ(6.0, p2->grading[0].x()) << "p2 takes the grading of the curve's end";
+    QorPoint const& control = *outCurves[0]->control();
+    EXPECT_EQ(QorPoint::ControlPoint, control.category());
+    EXPECT_EQ(6.0, control.x());
+    EXPECT_EQ(9.0, control.y());
+    EXPECT_EQ(7.0, control.grading.at(0).x());
+}
+
+TEST_F(DictatedCurves, PlainPointsRunUpToAndOnFromACurveInside)
+{
+    dictate({{2, 4}});
+    run(7);
+    EXPECT_EQ("1,0.1 2,0.4 4,1.6 5,2.5", Testing::shapeOf(outPoints)) << "P3 under the curve is dropped";
+    ASSERT_EQ(1u, outCurves.size());
+    EXPECT_EQ(outPoints[1], outCurves[0]->p1());
+    EXPECT_EQ(outPoints[2], outCurves[0]->p2());
+}
+
+TEST_F(DictatedCurves, ConsecutiveCurvesShareTheirMeetingPoint)
+{
+    dictate({{0, 2}, {2, 4}});
+    run(5);
+    EXPECT_EQ("2,0.4", Testing::shapeOf(outPoints));
+    ASSERT_EQ(2u, outCurves.size());
+    EXPECT_EQ(outCurves[0]->p2(), outCurves[1]->p1());
+    EXPECT_EQ(p1, outCurves[0]->p1());
+    EXPECT_EQ(p2, outCurves[1]->p2());
+}
+
+TEST_F(DictatedCurves, OfTwoCurvesOnOneStartTheLaterTakesPartAndEndsTheChain)
+{
+    dictate({{2, 3}, {2, 4}});
+    run(7);
+    ASSERT_EQ(1u, outCurves.size());
+    EXPECT_EQ(4.0, outCurves[0]->p2()->x());
+    EXPECT_EQ("1,0.1 2,0.4 4,1.6 5,2.5", Testing::shapeOf(outPoints)) << "the points up to p2 are kept";
+}
+
+TEST(ConverterDeleteVector, PointsStrictlyBetweenTwoPositions)
+{
+    std::vector<Point> values = stretch(6);
+    std::vector<Point*> points;
+    for (Point& value : values)
+        points.push_back(&value);
+    struct Case
+    {
+        Point start, end;
+        char const* appended;
+    } const cases[] = {
+        {values[1], values[4], "2,0.4 3,0.9"},
+        {values[2], values[2], ""},
+        {at(9, 9), values[4], ""},
+        {values[3], at(9, 9), "4,1.6 5,2.5"},
+    };
+    for (Case const& c : cases) {
+        std::vector<QorPointPtr> out;
+        deleteVector(points, pointAt(c.start), pointAt(c.end), out);
+        EXPECT_EQ(c.appended, Testing::shapeOf(out));
+    }
+}
+
+TEST(ConverterCurveCreator, FitsCurvesWithinTheToleranceOfEveryPoint)
+{
+    // A quarter circle of radius 10 in 1-degree steps: one quadratic cannot hold it within
+    // 0.05 cm, so the creator splits it.
+    std::vector<Point> arc;
+    for (int degree = 0; degree <= 90; ++degree)
+        arc.push_back(at(10 * std::cos(degree * M_PI / 180), 10 * std::sin(degree * M_PI / 180)));
+    std::vector<Point*> points;
+    for (Point& point : arc)
+        points.push_back(&point);
+    std::vector<QorCurve*> curves;
+    CurveCreator(Import::ImpExpConvert).TreatPointInflection(points, curves, GradingNest());
+    ASSERT_GT(curves.size(), 1u);
+    EXPECT_NEAR(10.0, curves.front()->p1()->x(), 1e-12);
+    EXPECT_NEAR(10.0, curves.back()->p2()->y(), 1e-12);
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        QorCurve const& curve = *curves[i];
+        if (i > 0) {
+            EXPECT_EQ(curves[i - 1]->p2()->x(), curve.p1()->x()) << "curves follow each other";
+        }
+        // Each point the curve replaces lies within 0.05 cm of it (the circle's radius at
+        // the curve's middle tells).
+        GeoPoint2D middle = (*curve.p1() + *curve.p2()) * 0.25 + *curve.control() * 0.5;
+        EXPECT_NEAR(10.0, middle.module(), 0.05);
+    }
+    for (QorCurve* curve : curves)
+        delete curve;
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+#include "ConverterTesting.h"
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem;
+using namespace QorSystem::Converter;
+using Testing::at;
+using Testing::polyline;
+using Testing::shape;
+
+namespace {
+
+Polyline square()
+{
+    return polyline({at(0, 0), at(10, 0), at(10, 10), at(0, 10), at(0, 0)});
+}
+
+class SewingLines : public testing::Test
+{
+protected:
+    void SetUp() override { Import::ImpExpMaths::thinAnswers() = Import::ImpExpMaths::ThinAnswers(); }
+    void TearDown() override { Import::ImpExpMaths::thinAnswers() = Import::ImpExpMaths::ThinAnswers(); }
+};
+
+struct JoinCase
+{
+    char const* name;
+    Polyline outline;
+    PolylineMap sewing;
+    bool mirror;
+    int joined;
+    char const* outlineAfter;
+    char const* sewingAfter;
+};
+
+TEST_F(SewingLines, EndsAreJoinedToTheOutline)
+{
+    JoinCase const cases[] = {
+        {"no sew line: the outline is closed", polyline({at(0, 0), at(10, 0), at(10, 10)}), {}, false, 0,
+         "0,0 10,0 10,10 0,0", ""},
+        {"two vertices count as open", polyline({at(0, 0), at(10, 0)}), {}, false, 0, "0,0 10,0 0,0", ""},
+        {"a repetition of the outline is erased", square(), {{1, square()}}, false, 0, "0,0 10,0 10,10 0,10 0,0", ""},
+        {"the same vertices from the second on stay", square(),
+         {{1, polyline({at(10, 0), at(10, 10), at(0, 10), at(0, 0)})}}, false, 2, "0,0 10,0 10,10 0,10 0,0",
+         "1: 10,0 10,10 0,10 0,0"},
+        {"a closed sew line without mirror line", square(),
+         {{1, polyline({at(1, 1), at(9, 1), at(9, 9), at(1, 1)})}}, false, 0, "0,0 10,0 10,10 0,10 0,0",
+         "1: 1,1 9,1 9,9 1,1"},
+        {"a closed sew line beside a mirror line is opened and joined", square(),
+         {{1, polyline({at(0, 10), at(5, 5), at(0, 0), at(0, 10)})}}, true, 2, "0,0 10,0 10,10 0,10 0,0",
+         "1: 0,10 5,5 0,0"},
+        {"ends nearer than 0.01 are inserted where they are", square(),
+         {{1, polyline({at(3, 0.005), at(5, 5), at(7, 0.005)})}}, false, 2,
+         "0,0 3,0.005 7,0.005 10,0 10,10 0,10 0,0", "1: 3,0.005 5,5 7,0.005"},
+        {"an end farther from the segment's second vertex goes before the start", square(),
+         {{1, polyline({at(7, 0.005), at(5, 5), at(3, 0.005)})}}, false, 2,
+         "0,0 3,0.005 7,0.005 10,0 10,10 0,10 0,0", "1: 7,0.005 5,5 3,0.005"},
+        {"an end 0.05 away is replaced by its foot", square(), {{1, polyline({at(3, 0.05), at(5, 5), at(10, 10)})}},
+         false, 2, "0,0 3,0 10,0 10,10 0,10 0,0", "1: 3,0 3,0.05 5,5 10,10"},
+        {"an end 0.2 away is not joined", square(), {{1, polyline({at(3, 0.2), at(5, 5), at(10, 10)})}}, false, 1,
+         "0,0 10,0 10,10 0,10 0,0", "1: 3,0.2 5,5 10,10"},
+        {"both ends projected", square(), {{1, polyline({at(3, 0.05), at(5, 5), at(10.05, 5)})}}, false, 2,
+         "0,0 3,0 10,0 10,5 10,10 0,10 0,0", "1: 3,0 3,0.05 5,5 10.05,5 10,5"},
+        {"the end's own segment after an insertion before it", square(),
+         {{1, polyline({at(3, 0.005), at(5, 5), at(10.05, 5)})}}, false, 2, "0,0 3,0.005 10,0 10,5 10,10 0,10 0,0",
+         "1: 3,0.005 5,5 10.05,5 10,5"},
+        {"no same-segment order when the start was not inserted", square(),
+         {{1, polyline({at(7, 0.5), at(5, 5), at(3, 0.005)})}}, false, 1, "0,0 3,0.005 10,0 10,10 0,10 0,0",
+         "1: 7,0.5 5,5 3,0.005"},
+        {"sew lines meeting end to end are one", square(),
+         {{1, polyline({at(0, 0), at(5, 5)})}, {2, polyline({at(5, 5), at(10, 0)})}}, false, 2,
+         "0,0 10,0 10,10 0,10 0,0", "1: 0,0 5,5 10,0"},
+    };
+    for (JoinCase const& c : cases) {
+        Testing::Maths maths;
+        PolylineMap outline{{1, c.outline}};
+        PolylineMap sewing = c.sewing;
+        EXPECT_EQ(c.joined, maths.sewPointToBorderPoint(outline, sewing, 0.00001, c.mirror)) << c.name;
+        EXPECT_EQ(c.outlineAfter, shape(outline.at(1).vertices)) << c.name;
+        EXPECT_EQ(c.sewingAfter, shape(sewing)) << c.name;
+    }
+}
+
+TEST_F(SewingLines, AnEndOnAVertexMakesItATurnPoint)
+{
+    Testing::Maths maths;
+    PolylineMap outline{{1, square()}};
+    PolylineMap sewing{{1, polyline({at(10, 0), at(5, 5), at(0, 10)})}};
+    EXPECT_EQ(2, maths.sewPointToBorderPoint(outline, sewing, 0.00001, false));
+    std::vector<Point> vertices(outline.at(1).vertices.begin(), outline.at(1).vertices.end());
+    EXPECT_EQ(int(Point::TurnPoint), vertices[1].type);
+    EXPECT_EQ(int(Point::TurnPoint), vertices[3].type);
+    EXPECT_EQ(int(Point::PlainPoint), vertices[2].type);
+}
+
+TEST_F(SewingLines, AnUnsoundPolygonStopsBeforeAnythingIsInserted)
+{
+    Import::ImpExpMaths::thinAnswers().isPolygone = false;
+    Testing::Maths maths;
+    PolylineMap outline{{1, square()}};
+    PolylineMap sewing{{1, polyline({at(3, 0.05), at(5, 5), at(10.05, 5)})}};
+    EXPECT_EQ(0, maths.sewPointToBorderPoint(outline, sewing, 0.00001, false));
+    EXPECT_EQ("0,0 10,0 10,10 0,10 0,0", shape(outline.at(1).vertices));
+    EXPECT_EQ("1: 3,0.05 5,5 10.05,5", shape(sewing));
+    EXPECT_EQ(1, Import::ImpExpMaths::thinAnswers().isPolygoneCalls);
+}
+
+TEST_F(SewingLines, SeveralSewLinesGoToTheBackEndsJoining)
+{
+    Testing::Maths maths;
+    PolylineMap outline{{1, square()}};
+    PolylineMap sewing{{1, polyline({at(0, 0), at(4, 4)})}, {2, polyline({at(6, 6), at(10, 0)})}};
+    EXPECT_EQ(0, maths.sewPointToBorderPoint(outline, sewing, 0.00001, false));
+    EXPECT_EQ(1, Import::ImpExpMaths::thinAnswers().multiSewCalls);
+    EXPECT_EQ(2u, sewing.size());
+}
+
+TEST_F(SewingLines, SortingAgainstTheOutlinesRectangle)
+{
+    struct Case
+    {
+        char const* name;
+        PolylineMap sewing;
+        int mirrorNumber;
+        char const* outline;
+        char const* sewingAfter;
+        char const* internal;
+    } const cases[] = {
+        {"open inside stays", {{1, polyline({at(1, 1), at(9, 9)})}}, -1, "1: 0,0 10,0 10,10 0,10 0,0",
+         "1: 1,1 9,9", ""},
+        {"open partly outside becomes internal", {{1, polyline({at(1, 1), at(11, 9)}, 4)}}, -1,
+         "1: 0,0 10,0 10,10 0,10 0,0", "", "4: 1,1 11,9"},
+        {"a closed one enclosing the outline swaps with it",
+         {{1, polyline({at(-1, -1), at(11, -1), at(11, 11), at(-1, 11), at(-1, -1)})},
+          {2, polyline({at(2, 2), at(3, 2), at(3, 3), at(2, 2)}, 6)}},
+         -1, "0: -1,-1 11,-1 11,11 -1,11 -1,-1", "1: 0,0 10,0 10,10 0,10 0,0", "6: 2,2 3,2 3,3 2,2"},
+        {"open lines outside go, the largest closed one stays, the other closed ones go",
+         {{1, polyline({at(2, 2), at(3, 2), at(3, 3), at(2, 2)}, 1)},
+          {2, polyline({at(1, 1), at(11, 9)}, 2)},
+          {3, polyline({at(1, 1), at(9, 1), at(9, 9), at(1, 1)}, 3)},
+          {4, polyline({at(-5, 1), at(1, 1)}, 4)}},
+         -1, "1: 0,0 10,0 10,10 0,10 0,0", "3: 1,1 9,1 9,9 1,1", "1: 2,2 3,2 3,3 2,2; 2: 1,1 11,9; 4: -5,1 1,1"},
+        {"the largest candidate reaching beyond becomes internal",
+         {{1, polyline({at(5, 5), at(12, 5), at(12, 8), at(5, 5)}, 3)}}, -1, "1: 0,0 10,0 10,10 0,10 0,0", "",
+         "3: 5,5 12,5 12,8 5,5"},
+    };
+    for (Case const& c : cases) {
+        Testing::Maths maths;
+        PolylineMap outline{{1, square()}};
+        PolylineMap sewing = c.sewing;
+        PolylineMap internal;
+        Line mirror = convertedLine();
+        mirror.number = c.mirrorNumber;
+        maths.handleOverSewline(outline, sewing, internal, mirror);
+        EXPECT_EQ(c.outline, shape(outline)) << c.name;
+        EXPECT_EQ(c.sewingAfter, shape(sewing)) << c.name;
+        EXPECT_EQ(c.internal, shape(internal)) << c.name;
+    }
+}
+
+TEST_F(SewingLines, TheMirrorLineMovesOntoTheNewOutline)
+{
+    PolylineMap outline{{1, square()}, {2, polyline({at(20, 0), at(21, 0)})}};
+    PolylineMap sewing{{5, polyline({at(-1, -1), at(-1, 11), at(11, 11), at(11, -1), at(-1, -1)})}};
+    Line mirror = convertedLine();
+    mirror.number = 1;
+    mirror.start = at(0, 10);
+    mirror.end = at(0, 0);
+    G_ReverseBorderSew(outline, sewing, 5, mirror);
+    EXPECT_EQ("0: -1,-1 -1,11 11,11 11,-1 -1,-1", shape(outline));
+    EXPECT_EQ("5: 0,0 10,0 10,10 0,10 0,0", shape(sewing));
+    EXPECT_EQ(-1.0, mirror.start.x);
+    EXPECT_EQ(-1.0, mirror.end.x);
+    EXPECT_EQ(11.0, mirror.start.y);
+    EXPECT_EQ(-1.0, mirror.end.y);
+}
+
+TEST_F(SewingLines, FilingTakesTheNextFreeKeyBelow)
+{
+    Testing::Maths maths;
+    PolylineMap map{{4, Polyline()}, {5, Polyline()}};
+    Polyline line = polyline({at(1, 1)}, 5);
+    maths.add2PolylineMap(map, line);
+    EXPECT_EQ(1u, map.count(3));
+    EXPECT_EQ(3u, map.size());
+}
+
+} // namespace
