@@ -248,6 +248,7 @@ TEST(TIIPProcessorCallbacks, MarkersOnLayersThreeAndFour)
     drawing.codedLine(0, "5", 10, 10, 20, 10);
     drawing.point(3, 0, 0);                 // curve point
     drawing.point(4, 10, 0, 1.5, 45.0);     // notch
+    drawing.point(3, 10, 0);                // a later curve marker keeps the notch
     drawing.point(3, 10, 10);               // curve point on the vertex; lines are left alone
     drawing.point(4, 10, 10, 2.0, 90.0);    // a later marker overrides: a notch, on the line end too
     drawing.point(3, 30, 30);               // marks nothing

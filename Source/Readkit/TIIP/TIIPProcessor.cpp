@@ -286,9 +286,11 @@ void TIIPProcessor::onEndBlock(ParseState const& state)
                 Point const& marker = *byIndex[index];
                 if (marker.layer == NotchMarkers)
                     takeNotch(target, marker);
-                else if (marker.layer == CurveMarkers && !onLine)
-                    target.type = Point::CurvePoint;
-                else
+                else if (marker.layer == CurveMarkers && !onLine) {
+                    // A curve marker never takes a notch's place.
+                    if (target.type != Point::Notch)
+                        target.type = Point::CurvePoint;
+                } else
                     continue;
                 used[index] = true;
             }
