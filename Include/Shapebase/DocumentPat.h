@@ -7,6 +7,7 @@
 #include <Shapebase/SummaryInfo.h>
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -56,7 +57,7 @@ public:
     // Pieces in document order; mask bits 1 plan pieces, 2 pattern pieces (3 or 255: all).
     QListEx<PiecePatPtr> pieces(int mask = 255) const;
     QListEx<PiecePatPtr> stylePieces(int mask) const;
-    bool contains(PiecePat const* piece) const { return indexOf(piece) >= 0; }
+    bool contains(PiecePat const* piece) const { return m_members.contains(piece); }
     int indexOf(PiecePat const* piece) const;
     // The document's piece that owns a group, or null.
     PiecePatPtr pieceOfGroup(CDbGroupObject const* group) const;
@@ -105,6 +106,7 @@ private:
     std::unique_ptr<CDbQORDocument> m_database;
     GradingNest m_nest;
     QList<PiecePatPtr> m_pieces;
+    QSet<PiecePat const*> m_members; // the pieces of m_pieces, for constant-time lookup
     QString m_name;
     QString m_filePath;
     SummaryInfo m_summary;

@@ -7,6 +7,7 @@
 #include <QorCore/MessageBoxCloser.h>
 #include <QorCore/QorApplication.h>
 #include <QorCore/QorInit.h>
+#include <QorCore/RegularFile.h>
 #include <QorCore/ToolFactory.h>
 #include <QorImpExp/Exporter.h>
 #include <QorImpExp/ExporterFactory.h>
@@ -219,9 +220,11 @@ bool HostSession::importFile(QString const& formatName, QString const& fileName)
     if (!importer)
         return fail(known ? QStringLiteral("the format \"%1\" is not imported yet").arg(formatName)
                           : QStringLiteral("unknown import format \"%1\"").arg(formatName));
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read %1").arg(fileName));
+    // Opened once; what was opened must be a regular file (a FIFO swapped in is not waited on).
+    QFile file;
+    QString why;
+    if (!openRegularFile(file, fileName, true, -1, &why))
+        return fail(QStringLiteral("cannot read %1: %2").arg(fileName, why));
     if (!importer->importFile(file, fileName, m_document.get())) {
         QString reason = importer->errorString();
         return fail(reason.isEmpty() ? QStringLiteral("could not import %1").arg(fileName) : reason);

@@ -18,8 +18,10 @@ t_Plan::~t_Plan()
 
 void t_Plan::addGroupToPlan(CDbGroupObject* group)
 {
-    if (group && !contains(group))
+    if (group && !contains(group)) {
         m_groups.push_back(group);
+        m_members.insert(group);
+    }
 }
 
 void t_Plan::insertGroup(int index, CDbGroupObject* group)
@@ -28,6 +30,7 @@ void t_Plan::insertGroup(int index, CDbGroupObject* group)
         return;
     index = std::max(0, std::min(index, count()));
     m_groups.insert(m_groups.begin() + index, group);
+    m_members.insert(group);
 }
 
 bool t_Plan::replaceGroup(CDbGroupObject* group, CDbGroupObject* replacement)
@@ -36,6 +39,8 @@ bool t_Plan::replaceGroup(CDbGroupObject* group, CDbGroupObject* replacement)
     if (index < 0 || !replacement)
         return false;
     m_groups[size_t(index)] = replacement;
+    m_members.erase(group);
+    m_members.insert(replacement);
     if (m_owning && group != replacement)
         delete group;
     return true;
@@ -47,6 +52,7 @@ bool t_Plan::removeGroup(CDbGroupObject* group)
     if (index < 0)
         return false;
     m_groups.erase(m_groups.begin() + index);
+    m_members.erase(group);
     if (m_owning)
         delete group;
     return true;
@@ -62,6 +68,8 @@ QList<CDbGroupObject*> t_Plan::groups() const
 
 int t_Plan::indexOf(CDbGroupObject const* group) const
 {
+    if (!contains(group))
+        return -1;
     auto it = std::find(m_groups.begin(), m_groups.end(), group);
     return it == m_groups.end() ? -1 : int(it - m_groups.begin());
 }

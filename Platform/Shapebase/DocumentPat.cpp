@@ -52,6 +52,8 @@ QListEx<PiecePatPtr> DocumentPat::stylePieces(int mask) const
 
 int DocumentPat::indexOf(PiecePat const* piece) const
 {
+    if (!contains(piece))
+        return -1;
     for (int i = 0; i < m_pieces.size(); ++i) {
         if (m_pieces[i].get() == piece)
             return i;
@@ -94,6 +96,7 @@ void DocumentPat::insertPiece(int index, PiecePatPtr const& piece)
     if (group->identifier() == 0)
         group->setIdentifier(m_database->newGroupIdentifier());
     m_pieces.insert(index, piece);
+    m_members.insert(piece.get());
     m_database->plan()->insertGroup(index, group);
 }
 
@@ -103,6 +106,7 @@ void DocumentPat::removePiece(PiecePatPtr piece)
     if (index < 0)
         return;
     m_pieces.removeAt(index);
+    m_members.remove(piece.get());
     m_database->plan()->removeGroup(piece->group());
     emit changed(StatePieces);
 }
@@ -120,6 +124,7 @@ void DocumentPat::replacePiece(PiecePatPtr piece, PiecePatPtr replacement)
     int existing = indexOf(replacement.get());
     if (existing >= 0) {
         m_pieces.removeAt(existing);
+        m_members.remove(replacement.get());
         m_database->plan()->removeGroup(replacement->group());
         if (existing < index)
             --index;
@@ -129,6 +134,8 @@ void DocumentPat::replacePiece(PiecePatPtr piece, PiecePatPtr replacement)
     if (group->identifier() == 0)
         group->setIdentifier(m_database->newGroupIdentifier());
     m_pieces[index] = replacement;
+    m_members.remove(piece.get());
+    m_members.insert(replacement.get());
     m_database->plan()->replaceGroup(piece->group(), group);
     emit changed(StatePieces);
 }

@@ -8,6 +8,9 @@
 #include <QorImpExp/RuleTable.h>
 #include <Shapebase/DocumentPat.h>
 
+#include <QorImpExp/ImportWarning.h>
+
+#include <QCoreApplication>
 #include <QTextCodec>
 
 #include <algorithm>
@@ -66,15 +69,31 @@ int indexOf(std::vector<std::string> const& sizes, std::string const& name)
     return found == sizes.end() ? -1 : int(found - sizes.begin());
 }
 
+namespace {
+QString importText(char const* text)
+{
+    return QCoreApplication::translate("QorSystem::DXFImporter", text);
+}
+} // namespace
+
+// A rule file that the drawing names and that is there but cannot be read ends the import:
+// the drawing alone would come in ungraded.
 bool loadRuleTable(PattDXFMaths const& maths, std::list<Section>& sections, QString const& fileName,
                    RuleTable& rules, std::string& ruleFile)
 {
     bool fromFile = false;
     maths.extractVariable("GRADE RULE TABLE", sections, ruleFile);
+    QString refused;
     if (!ruleFile.empty())
-        fromFile = maths.readRuleTable(fileName, ruleFile, rules, 1.0);
+        fromFile = maths.readRuleTable(fileName, ruleFile, rules, 1.0, &refused);
+    if (!refused.isEmpty())
+        QOR_THROW_ASSERTION(importText("the grade rule file %1").arg(refused));
     if (!fromFile)
         rules.initRuleTable(sections, 1.0, ImpExpDxf);
+    if (int(rules.getSizeList().size()) > RuleTable::kMaxSizes)
+        QOR_THROW_ASSERTION(importText("the drawing names %1 sizes; at most %2 sizes can be held")
+                                .arg(rules.getSizeList().size())
+                                .arg(RuleTable::kMaxSizes));
     return fromFile;
 }
 
@@ -84,7 +103,7 @@ GradedPieces::GradedPieces(PattDXFMaths& maths, RuleTable& rules, bool fromFile)
       m_fromFile(fromFile),
       m_sampleSize(rules.baseSizeName()),
       m_sizes(rules.getSizeList()),
-      m_baseIndex(indexOf(m_sizes, m_sampleSize)),
+      m_baseIndex(rules.sizeIndex(m_sampleSize)),
       m_everySizeDrawn(!m_sampleSize.empty() && m_sizes.size() >= 2 && !fromFile),
       m_lastIndex(-1),
       m_groupBase(-1),
@@ -95,7 +114,7 @@ GradedPieces::GradedPieces(PattDXFMaths& maths, RuleTable& rules, bool fromFile)
 void GradedPieces::add(PattDxfPiece piece)
 {
     if (m_everySizeDrawn) {
-        int index = indexOf(m_sizes, piece.sizeName);
+        int index = m_rules.sizeIndex(piece.sizeName);
         if (index < 0)
             QOR_THROW_ASSERTION(invalidOperationText());
         if (index < m_lastIndex)
@@ -148,6 +167,10 @@ void GradedPieces::completeGroup()
 void addGradedPieces(PattDXFMaths& maths, DocumentPat& document, RuleTable& rules, std::vector<PattDxfPiece> pieces,
                      QTextCodec* codec, DXFOptionsWidget const& options, double factor)
 {
+    if (!rules.renumberedSizes().isEmpty())
+        showImportWarning(importText("The sizes %1 are numbered by their place: a size number is at most %2.")
+                              .arg(rules.renumberedSizes().join(QStringLiteral(", ")))
+                              .arg(RuleTable::kMaxSizeNumber));
     GradingNest const previous = document.gradingNest();
     document.setGradingNest(rules.gradingNest());
     try {

@@ -3,6 +3,7 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/GradationData.h>
 #include <QorCore/QorApplication.h>
+#include <QorCore/ReplacingFile.h>
 #include <QorGeo/GeoRectangle.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapemerge/RecalculeGroupWithSeam.h>
@@ -172,9 +173,10 @@ void DXFDocumentWriter::writeInsert(int blockNumber, double x)
 
 void DXFDocumentWriter::writeRuleFile(QString const& path, QString const& firstLine)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        QorApplication::instance()->displayError(file.errorString());
+    // Written beside the name and renamed over it: a link at the name is replaced, not followed.
+    ReplacingFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QorApplication::instance()->displayError(file.failure());
         return;
     }
     short const sizeCount = m_grading ? m_grading->gradationNum() : 0;
@@ -203,7 +205,9 @@ void DXFDocumentWriter::writeRuleFile(QString const& path, QString const& firstL
         out << offsets << '\n';
     }
     out << "END" << '\n';
-    file.close();
+    out.flush();
+    if (!file.commit())
+        QorApplication::instance()->displayError(file.failure());
 }
 
 } // namespace QorSystem

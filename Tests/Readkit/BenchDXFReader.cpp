@@ -2,6 +2,7 @@
 // generated AAMA-style drawing of about 8 MB: 40 pieces in 12 sizes, each size a block with
 // a 400-point outline.
 #include "AAMA/AAMAProcessor.h"
+#include "BenchDrawings.h"
 
 #include <QorCore/MessageBoxCloser.h>
 #include <QorImpExp/AbstractDXFProcessor.h>
@@ -19,6 +20,7 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <cstdlib>
 
 using namespace QorSystem;
 using namespace QorSystem::Import;
@@ -28,69 +30,6 @@ namespace {
 constexpr int kPieces = 40;
 constexpr int kSizes = 12;
 constexpr int kPoints = 400;
-
-void group(QFile& file, int code, QByteArray const& value)
-{
-    file.write(QByteArray::number(code).rightJustified(3, ' '));
-    file.write("\n");
-    file.write(value);
-    file.write("\n");
-}
-
-void number(QFile& file, int code, double value)
-{
-    group(file, code, QByteArray::number(value, 'f', 4));
-}
-
-void writeDrawing(QString const& path)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    group(file, 0, "SECTION");
-    group(file, 2, "BLOCKS");
-    for (int piece = 0; piece < kPieces; ++piece) {
-        for (int size = 0; size < kSizes; ++size) {
-            group(file, 0, "BLOCK");
-            group(file, 8, "1");
-            group(file, 2, "P" + QByteArray::number(piece) + "_" + QByteArray::number(size));
-            group(file, 70, "0");
-            number(file, 10, 0.0);
-            number(file, 20, 0.0);
-            group(file, 0, "TEXT");
-            group(file, 8, "1");
-            group(file, 1, "SIZE: " + QByteArray::number(34 + 2 * size));
-            group(file, 0, "POLYLINE");
-            group(file, 8, "1");
-            group(file, 66, "1");
-            group(file, 70, "1");
-            double radius = 20.0 + piece + 0.5 * size;
-            for (int i = 0; i < kPoints; ++i) {
-                double angle = 2.0 * M_PI * i / kPoints;
-                group(file, 0, "VERTEX");
-                group(file, 8, "1");
-                number(file, 10, radius * std::cos(angle));
-                number(file, 20, radius * std::sin(angle));
-            }
-            group(file, 0, "SEQEND");
-            for (int i = 0; i < kPoints; i += 40) {
-                double angle = 2.0 * M_PI * i / kPoints;
-                group(file, 0, "POINT");
-                group(file, 8, "2");
-                number(file, 10, radius * std::cos(angle));
-                number(file, 20, radius * std::sin(angle));
-            }
-            group(file, 0, "ENDBLK");
-        }
-    }
-    group(file, 0, "ENDSEC");
-    group(file, 0, "SECTION");
-    group(file, 2, "ENTITIES");
-    group(file, 0, "TEXT");
-    group(file, 8, "1");
-    group(file, 1, "SAMPLE SIZE: 40");
-    group(file, 0, "ENDSEC");
-    group(file, 0, "EOF");
-}
 
 double peakMegabytes();
 
@@ -107,7 +46,7 @@ QString drawingPath()
     static QTemporaryDir folder;
     static QString path = [] {
         QString file = folder.filePath(QStringLiteral("aama.dxf"));
-        writeDrawing(file);
+        BenchDrawings::explodedAAMA(file, kPieces, kSizes, kPoints);
         return file;
     }();
     return path;
@@ -193,18 +132,87 @@ void BM_ImportAAMADrawing(benchmark::State& state)
     state.counters["start_RSS_MB"] = baselineMegabytes();
 }
 
+// One DXF-AAMA import of a drawing into a new document.
+bool importAAMA(QString const& path, DocumentPat& document)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    boost::shared_ptr<AbstractDXFProcessor> processor(new AAMAProcessor);
+    DXFImporter importer(processor);
+    return importer.importFile(file, path, &document);
+}
+
+// The import of a generated drawing that grows with the benchmark's argument; the time per
+// element shows whether the cost grows linearly.
+template <typename Write>
+void importGrown(benchmark::State& state, Write write)
+{
+    QTemporaryDir folder;
+    QString const path = folder.filePath(QStringLiteral("grown.dxf"));
+    write(folder.path(), path, int(state.range(0)));
+    int pieces = 0;
+    for (auto _ : state) {
+        DocumentPat document;
+        if (!importAAMA(path, document))
+            state.SkipWithError("the drawing did not import");
+        pieces = document.pieces().size();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["file_MB"] = QFile(path).size() / (1024.0 * 1024.0);
+    state.counters["pieces"] = pieces;
+}
+
+// 10 squares graded by a rule file of N sizes.
+void BM_ImportRuleFileSizes(benchmark::State& state)
+{
+    importGrown(state, [](QString const& folder, QString const&, int sizes) {
+        BenchDrawings::ruleGraded(folder, 10, sizes);
+    });
+}
+
+// One square drawn in N sizes.
+void BM_ImportDrawnSizes(benchmark::State& state)
+{
+    importGrown(state, [](QString const&, QString const& path, int sizes) { BenchDrawings::drawnSizes(path, sizes); });
+}
+
+// One outline of N vertices.
+void BM_ImportLongOutline(benchmark::State& state)
+{
+    importGrown(state,
+                [](QString const&, QString const& path, int vertices) { BenchDrawings::longOutline(path, vertices); });
+}
+
+// N one-size pieces.
+void BM_ImportManyPieces(benchmark::State& state)
+{
+    importGrown(state, [](QString const&, QString const& path, int pieces) { BenchDrawings::manyPieces(path, pieces); });
+}
+
 } // namespace
 
 // The order matters: the peak memory of each run is not yet raised by the later ones.
 BENCHMARK(BM_ReadDrawingKeepingNothing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDrawingKeepingAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportAAMADrawing)->Unit(benchmark::kMillisecond);
+// The grown cases, each at two sizes.
+BENCHMARK(BM_ImportRuleFileSizes)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportDrawnSizes)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLongOutline)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportManyPieces)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // "--write-aama PATH PIECES SIZES POINTS" writes the exploded drawing for measuring the
+    // host's import from outside.
+    if (argc == 6 && QByteArray(argv[1]) == "--write-aama") {
+        BenchDrawings::explodedAAMA(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                                    std::atoi(argv[5]));
+        return 0;
+    }
     // The import keeps its options in settings of the benchmark's own.
     QTemporaryDir settings;
     QCoreApplication::setOrganizationName(QStringLiteral("QorSystem"));

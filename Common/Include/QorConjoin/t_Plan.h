@@ -2,7 +2,8 @@
 
 #include <QList>
 
-#include <vector>
+#include <deque>
+#include <unordered_set>
 
 namespace QorSystem {
 
@@ -31,7 +32,7 @@ public:
     QList<CDbGroupObject*> groups() const;
     int count() const { return static_cast<int>(m_groups.size()); }
     int indexOf(CDbGroupObject const* group) const;
-    bool contains(CDbGroupObject const* group) const { return indexOf(group) >= 0; }
+    bool contains(CDbGroupObject const* group) const { return m_members.count(group) > 0; }
 
     // Removes this plan from its document and deletes it (a plan made with newPlan).
     void removePlan();
@@ -39,7 +40,9 @@ public:
 private:
     CDbQORDocument* m_document;
     bool m_owning;
-    std::vector<CDbGroupObject*> m_groups;
+    // A deque, so that groups taken out in order from the front cost no shifting.
+    std::deque<CDbGroupObject*> m_groups;
+    std::unordered_set<CDbGroupObject const*> m_members;
 };
 
 } // namespace QorSystem
