@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace QorSystem;
 using namespace QorSystem::Testing;
 
@@ -180,4 +182,16 @@ TEST(HostileFiles, SizeNumbersBeyondAShortAreNumberedAnew)
     ASSERT_EQ(0, again.exitCode) << again.err.toStdString();
     EXPECT_EQ(4, QJsonDocument::fromJson(again.out.toUtf8()).object().value(QStringLiteral("sizes")).toArray().size())
         << again.out.toStdString();
+}
+
+// The host opens the drawing once and reads only a regular file: a FIFO is not waited on.
+TEST(HostileFiles, TheHostRefusesAFifoForADrawing)
+{
+    QTemporaryDir folder;
+    QString const fifo = folder.filePath(QStringLiteral("pipe.dxf"));
+    ASSERT_EQ(0, mkfifo(QFile::encodeName(fifo).constData(), 0600));
+    HostRun run = host(folder, {QStringLiteral("import"), QStringLiteral("DXF-AAMA"), fifo});
+    ASSERT_TRUE(run.finished);
+    EXPECT_NE(0, run.exitCode);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("not a regular file"))) << run.err.toStdString();
 }
