@@ -15,6 +15,10 @@
 #include <QSet>
 #include <QTextStream>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+
 namespace QorSystem {
 
 namespace {
@@ -52,9 +56,17 @@ QIODevice* inTextMode(QIODevice* device)
     return device;
 }
 
-QString offsetText(double value, int precision)
+// A rule offset as "%9.*f" in the C locale.
+QLatin1String offsetText(double value, int precision, std::array<char, 64>& digits)
 {
-    return QString::number(value, 'f', precision).rightJustified(kOffsetWidth, QLatin1Char(' '));
+    char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed,
+                                    precision).ptr;
+    int const length = int(end - digits.data());
+    if (length >= kOffsetWidth)
+        return QLatin1String(digits.data(), length);
+    std::copy_backward(digits.data(), end, digits.data() + kOffsetWidth);
+    std::fill(digits.data(), digits.data() + (kOffsetWidth - length), ' ');
+    return QLatin1String(digits.data(), kOffsetWidth);
 }
 } // namespace
 
@@ -142,7 +154,8 @@ void DXFDocumentWriter::writeEntities(QStringList const& headerTexts)
     int blockNumber = 0;
     double insertX = kFirstInsertX;
     for (PiecePatPtr const& piece : m_document.stylePieces(kExportedPieces)) {
-        PiecePatPtr copy = piece->workingCopy();
+        // Only the passes over the sizes change the piece: else the piece itself is measured.
+        PiecePatPtr copy = drawsEverySize() ? piece->workingCopy() : piece;
         CDbGroupObject* group = copy->group();
         if (drawsEverySize()) {
             for (short s = 0; s < m_grading->gradationNum(); ++s) {
@@ -198,11 +211,12 @@ void DXFDocumentWriter::writeRuleFile(QString const& path, QString const& firstL
     out << '\n';
     for (RuleItem const& rule : m_writer.ruleItems()) {
         out << "RULE: DELTA " << rule.number << '\n';
-        QString offsets;
-        for (GeoPoint2D const& delta : rule.deltas)
-            offsets += QLatin1Char(' ') + offsetText(delta.x(), precision) + QLatin1Char(',') +
-                       offsetText(delta.y(), precision);
-        out << offsets << '\n';
+        std::array<char, 64> digits;
+        for (GeoPoint2D const& delta : rule.deltas) {
+            out << QLatin1Char(' ') << offsetText(delta.x(), precision, digits);
+            out << QLatin1Char(',') << offsetText(delta.y(), precision, digits);
+        }
+        out << '\n';
     }
     out << "END" << '\n';
     out.flush();

@@ -461,7 +461,7 @@ void DXFWriter::writeRuleText(int layer, GeoPoint2D const& position, RuleItem co
 {
     double const f = factor();
     int const number = ruleNumber(rule);
-    writeText(QStringLiteral("# %1").arg(number), layer, position.x() / f, position.y() / f);
+    writeText(QStringLiteral("# ") + QString::number(number), layer, position.x() / f, position.y() / f);
 }
 
 // Equal to taking the first collected rule with sameDeltaValues: while every rule has the

@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include <array>
+#include <charconv>
 #include <type_traits>
 
 namespace QorSystem {
@@ -62,7 +63,16 @@ private:
     }
     static QString codeField(int code) { return QString::number(code).rightJustified(3, QLatin1Char(' ')); }
 
-    // Doubles in 'g' with 6 significant digits; QString::number always uses the C locale.
+    // A double as printf's "%.6g" in the C locale (as QString::number(value, 'g', 6)), without
+    // allocating.
+    static std::array<char, 32> numberText(double value)
+    {
+        std::array<char, 32> digits{};
+        std::to_chars(digits.data(), digits.data() + digits.size() - 1, value, std::chars_format::general, 6);
+        return digits;
+    }
+
+    // Doubles in 'g' with 6 significant digits, in the C locale.
     template <typename T>
     static void writeValue(QTextStream& text, T const& value)
     {
@@ -71,7 +81,7 @@ private:
         else if constexpr (std::is_same<T, QString>::value)
             text << value;
         else if constexpr (std::is_floating_point<T>::value)
-            text << QString::number(static_cast<double>(value), 'g', 6);
+            text << QLatin1String(numberText(static_cast<double>(value)).data());
         else {
             static_assert(std::is_integral<T>::value, "DXF group values are numbers or texts");
             text << QString::number(static_cast<qlonglong>(value));
