@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 namespace QorSystem {
 
@@ -59,9 +58,9 @@ QIODevice* inTextMode(QIODevice* device)
 // A rule offset as "%9.*f" in the C locale.
 QLatin1String offsetText(double value, int precision, std::array<char, 64>& digits)
 {
-    char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed,
-                                    precision).ptr;
-    int const length = int(end - digits.data());
+    int const length =
+        DXFStream::numberText(digits.data(), int(digits.size()), value, std::chars_format::fixed, precision);
+    char* const end = digits.data() + length;
     if (length >= kOffsetWidth)
         return QLatin1String(digits.data(), length);
     std::copy_backward(digits.data(), end, digits.data() + kOffsetWidth);

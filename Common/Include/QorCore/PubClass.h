@@ -24,6 +24,15 @@ public:
     {
     }
 
+    // A number as QString::number writes it ('g' or 'f' with the precision: printf's in the C
+    // locale, and a negative zero as 0), without allocating; answers its length.
+    static int numberText(char* digits, int size, double value, std::chars_format format, int precision)
+    {
+        if (value == 0.0)
+            value = 0.0;
+        return int(std::to_chars(digits, digits + size, value, format, precision).ptr - digits);
+    }
+
     template <typename T>
     DXFStream& operator<<(T const& value)
     {
@@ -43,33 +52,22 @@ public:
     {
         QOR_CHECK_CONDITION(mCode >= 0);
         QTextStream& text = *this;
-        text << codeText(mCode) << QLatin1Char('\n');
+        writeCode(text, mCode);
         writeValue(text, value);
         text << QLatin1Char('\n');
         mCode = -1;
     }
 
 private:
-    // The code right-aligned in three characters; codes below 100 are made once.
-    static QString codeText(int code)
+    // The code right-aligned in three characters, and the line's end.
+    static void writeCode(QTextStream& text, int code)
     {
-        static std::array<QString, 100> const fields = [] {
-            std::array<QString, 100> made;
-            for (int c = 0; c < 100; ++c)
-                made[size_t(c)] = codeField(c);
-            return made;
-        }();
-        return code < 100 ? fields[size_t(code)] : codeField(code);
-    }
-    static QString codeField(int code) { return QString::number(code).rightJustified(3, QLatin1Char(' ')); }
-
-    // A double as printf's "%.6g" in the C locale (as QString::number(value, 'g', 6)), without
-    // allocating.
-    static std::array<char, 32> numberText(double value)
-    {
-        std::array<char, 32> digits{};
-        std::to_chars(digits.data(), digits.data() + digits.size() - 1, value, std::chars_format::general, 6);
-        return digits;
+        char digits[16] = {' ', ' ', ' '};
+        char* const end = std::to_chars(digits + 3, digits + sizeof digits - 1, code).ptr;
+        int const length = int(end - digits) - 3;
+        *end = '\n';
+        int const start = length < 3 ? length : 3;
+        text << QLatin1String(digits + start, length + 4 - start);
     }
 
     // Doubles in 'g' with 6 significant digits, in the C locale.
@@ -81,7 +79,10 @@ private:
         else if constexpr (std::is_same<T, QString>::value)
             text << value;
         else if constexpr (std::is_floating_point<T>::value)
-            text << QLatin1String(numberText(static_cast<double>(value)).data());
+        {
+            char digits[32];
+            text << QLatin1String(digits, numberText(digits, sizeof digits, double(value), std::chars_format::general, 6));
+        }
         else {
             static_assert(std::is_integral<T>::value, "DXF group values are numbers or texts");
             text << QString::number(static_cast<qlonglong>(value));
