@@ -73,8 +73,9 @@ public:
     }
     void endPolyline() { group(0, "SEQEND"); }
 
-    // A closed outline of `count` vertices round a circle, every fortieth a turn point.
-    void ring(double radius, int count)
+    // A closed outline of `count` vertices round a circle, every fortieth a turn point when
+    // `marked`.
+    void ring(double radius, int count, bool marked = true)
     {
         beginPolyline();
         for (int i = 0; i < count; ++i) {
@@ -82,7 +83,7 @@ public:
             vertex(radius * std::cos(angle), radius * std::sin(angle));
         }
         endPolyline();
-        for (int i = 0; i < count; i += 40) {
+        for (int i = 0; marked && i < count; i += 40) {
             double angle = 2.0 * M_PI * i / count;
             point(2, radius * std::cos(angle), radius * std::sin(angle));
         }
@@ -184,13 +185,13 @@ inline void drawnSizes(QString const& path, int sizes)
     w.end();
 }
 
-// One piece whose outline is one closed polyline of `vertices` vertices.
+// One piece whose outline is one closed polyline of `vertices` vertices and nothing else.
 inline void longOutline(QString const& path, int vertices)
 {
     Writer w(path);
     w.beginSection("BLOCKS");
     w.beginBlock("LONG");
-    w.ring(1000.0, vertices);
+    w.ring(1000.0, vertices, false);
     w.endBlock();
     w.endSection();
     w.end();
