@@ -206,11 +206,23 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // "--write-aama PATH PIECES SIZES POINTS" writes the exploded drawing for measuring the
-    // host's import from outside.
-    if (argc == 6 && QByteArray(argv[1]) == "--write-aama") {
-        BenchDrawings::explodedAAMA(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
-                                    std::atoi(argv[5]));
+    // Writes a drawing for measuring the host's import from outside: "--write-aama PATH PIECES
+    // SIZES POINTS", or "--write-drawn-sizes", "--write-long-outline", "--write-many-pieces"
+    // with PATH and the count.
+    QByteArray const verb = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    QString const path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (argc == 6 && verb == "--write-aama") {
+        BenchDrawings::explodedAAMA(path, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+        return 0;
+    }
+    if (argc == 4 && verb.startsWith("--write-")) {
+        int const count = std::atoi(argv[3]);
+        if (verb == "--write-drawn-sizes")
+            BenchDrawings::drawnSizes(path, count);
+        else if (verb == "--write-long-outline")
+            BenchDrawings::longOutline(path, count);
+        else if (verb == "--write-many-pieces")
+            BenchDrawings::manyPieces(path, count);
         return 0;
     }
     // The import keeps its options in settings of the benchmark's own.
