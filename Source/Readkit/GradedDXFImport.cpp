@@ -70,9 +70,27 @@ int indexOf(std::vector<std::string> const& sizes, std::string const& name)
 }
 
 namespace {
+// The offsets of all graded points together: 1 GiB of grading.
+const double kMaxGradedOffsets = double(1 << 26);
+
 QString importText(char const* text)
 {
     return QCoreApplication::translate("QorSystem::DXFImporter", text);
+}
+
+// The points the blocks of a drawing draw, each of which a rule file grades in every size.
+double drawnPoints(std::list<Section> const& sections)
+{
+    double points = 0.0;
+    for (Section const& section : sections) {
+        for (Block const& block : section.blocks) {
+            for (Polyline const& polyline : block.polylines)
+                points += double(polyline.vertices.size());
+            points += double(block.points.size() + block.keptPoints.size() + 2 * block.lines.size() +
+                             block.arcs.size());
+        }
+    }
+    return points;
 }
 } // namespace
 
@@ -94,6 +112,15 @@ bool loadRuleTable(PattDXFMaths const& maths, std::list<Section>& sections, QStr
         QOR_THROW_ASSERTION(importText("the drawing names %1 sizes; at most %2 sizes can be held")
                                 .arg(rules.getSizeList().size())
                                 .arg(RuleTable::kMaxSizes));
+    // Graded by a rule file, every point of the drawing carries an offset per size.
+    std::size_t const sizes = std::max(rules.getSizeList().size(),
+                                       rules.rules().empty() ? 0 : rules.rules().begin()->second.size());
+    double const points = fromFile ? drawnPoints(sections) : 0.0;
+    if (points * double(sizes) > kMaxGradedOffsets)
+        QOR_THROW_ASSERTION(importText("%1 points in %2 sizes are more offsets than can be held (at most %3)")
+                                .arg(points, 0, 'f', 0)
+                                .arg(sizes)
+                                .arg(kMaxGradedOffsets, 0, 'f', 0));
     return fromFile;
 }
 

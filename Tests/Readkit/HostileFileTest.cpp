@@ -82,6 +82,28 @@ QByteArray drawnSizes(int count)
     return drawing.bytes({"SAMPLE SIZE: 1"});
 }
 
+// One outline of `count` vertices graded by rule 1 of "t.rul".
+QByteArray longRuleGradedOutline(int count)
+{
+    AAMADrawing drawing;
+    drawing.block("LONG").entity("POLYLINE", 1).group(66, "1").group(70, "1");
+    for (int i = 0; i < count; ++i)
+        drawing.entity("VERTEX", 1).number(10, i).number(20, i % 2);
+    drawing.group(0, "SEQEND").text(1, 0, 0, "# 1").endBlock();
+    return drawing.bytes({"GRADE RULE TABLE: t"});
+}
+
+// The largest table: 32767 sizes, rule 1 giving each an offset.
+QByteArray widestRuleTable()
+{
+    QByteArray names, offsets;
+    for (int size = 1; size <= 32767; ++size) {
+        names += ' ' + QByteArray::number(size);
+        offsets += "1,1 ";
+    }
+    return "UNITS: METRIC\nSAMPLE SIZE: 1\nSIZE LIST:" + names + "\nRULE: DELTA 1\n" + offsets + "\nEND\n";
+}
+
 } // namespace
 
 TEST(HostileFiles, RefusedWithTheReasonAndTheDocumentLeftAsItWas)
@@ -106,6 +128,8 @@ TEST(HostileFiles, RefusedWithTheReasonAndTheDocumentLeftAsItWas)
          QStringLiteral("t.rul: the offset 1e308 at line 5 is out of range once scaled")},
         {"more sizes drawn than the database holds", drawnSizes(32768), QByteArray(),
          QStringLiteral("the drawing names 32768 sizes; at most 32767 sizes can be held")},
+        {"more graded offsets than can be held", longRuleGradedOutline(2100), widestRuleTable(),
+         QStringLiteral("2100 points in 32767 sizes are more offsets than can be held (at most 67108864)")},
         {"a coordinate infinite once scaled", hugeCoordinate, QByteArray(),
          QStringLiteral("the number 1e+308 for group code 10 at line %1 is out of range once scaled")
              .arg(lineOf(hugeCoordinate, "1e+308"))},
