@@ -3,6 +3,8 @@
 #include <QorCore/QListEx.h>
 #include <Shapebase/GradingSize.h>
 
+#include <QHash>
+
 namespace QorSystem {
 
 class GradationData;
@@ -25,7 +27,7 @@ public:
     // the nest.
     SizeNumber mediumSize() const;
     void setMediumSize(SizeNumber medium) { m_medium = medium; }
-    // The 0-based position of a size number, -1 when absent.
+    // The 0-based position of a size number, -1 when absent; constant time.
     int indexOf(SizeNumber number) const;
     // The size of that number (a default size when absent).
     GradingSize getSize(SizeNumber number) const;
@@ -37,7 +39,10 @@ public:
     bool operator==(GradingNest const& other) const;
 
 private:
+    void reindex();
+
     QListEx<GradingSize> m_sizes;
+    QHash<SizeNumber, int> m_positions; // size number to its position in m_sizes
     SizeNumber m_medium;
 };
 

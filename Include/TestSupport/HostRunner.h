@@ -15,6 +15,7 @@ struct HostRun
     int exitCode;
     QString out;
     QString err;
+    bool finished; // false when it was stopped after a minute
 };
 
 // Runs the built host program with the verbs given, on the plug-ins of a folder (the built

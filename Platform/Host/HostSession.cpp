@@ -12,6 +12,7 @@
 #include <QorCore/QorDialog.h>
 #include <QorCore/QorInit.h>
 #include <QorCore/ReplacingFile.h>
+#include <QorCore/RegularFile.h>
 #include <QorCore/ToolFactory.h>
 #include <QorImpExp/Exporter.h>
 #include <QorImpExp/ExporterFactory.h>
@@ -32,6 +33,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <unordered_set>
 #include <exception>
 #include <iostream>
 
@@ -361,16 +363,18 @@ class ImportGuard
 {
 public:
     explicit ImportGuard(DocumentPat& document)
-        : m_document(document), m_pieces(document.pieces(255)), m_nest(document.gradingNest()),
-          m_name(document.name()), m_filePath(document.filePath()), m_summary(document.summaryInfo()), m_kept(false)
+        : m_document(document), m_nest(document.gradingNest()), m_name(document.name()),
+          m_filePath(document.filePath()), m_summary(document.summaryInfo()), m_kept(false)
     {
+        for (PiecePatPtr const& piece : document.pieces(255))
+            m_pieces.insert(piece.get());
     }
     ~ImportGuard()
     {
         if (m_kept)
             return;
         for (PiecePatPtr const& piece : m_document.pieces(255))
-            if (!m_pieces.contains(piece))
+            if (!m_pieces.count(piece.get()))
                 m_document.removePiece(piece);
         if (!(m_document.gradingNest() == m_nest))
             m_document.setGradingNest(m_nest);
@@ -382,7 +386,7 @@ public:
 
 private:
     DocumentPat& m_document;
-    QListEx<PiecePatPtr> m_pieces;
+    std::unordered_set<PiecePat const*> m_pieces; // those before the import
     GradingNest m_nest;
     QString m_name;
     QString m_filePath;
@@ -396,9 +400,11 @@ bool HostSession::importFile(QString const& formatName, QString const& fileName)
     boost::shared_ptr<Importer> importer = takeImporter(formatName);
     if (!importer)
         return false;
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read %1").arg(fileName));
+    // Opened once; what was opened must be a regular file (a FIFO swapped in is not waited on).
+    QFile file;
+    QString why;
+    if (!openRegularFile(file, fileName, true, -1, &why))
+        return fail(QStringLiteral("cannot read %1: %2").arg(fileName, why));
     if (!importer->canImport(m_document.get()))
         return fail(QStringLiteral("the document cannot take an import as %1").arg(formatName));
     ImportGuard guard(*m_document);

@@ -41,9 +41,11 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
 
     std::map<CDbPointQOR const*, CDbPointQOR*> points;
     m_points.clear();
+    m_pointsByNumber.clear();
     for (auto const& p : source.m_points) {
         m_points.emplace_back(p->clone());
         points[p.get()] = m_points.back().get();
+        m_pointsByNumber[m_points.back()->number()] = m_points.back().get();
     }
     std::map<CurveObject const*, CurveObject*> curves;
     m_curves.clear();
@@ -126,6 +128,7 @@ CDbPointQOR* CDbGroupObject::groupAddVector(CDbPointQOR* point)
         m_points.back()->m_nextVector = point;
     point->m_nextVector = nullptr;
     m_points.emplace_back(point);
+    m_pointsByNumber[point->number()] = point;
     return point;
 }
 
@@ -167,11 +170,8 @@ TextQOR* CDbGroupObject::addText(TextQOR* text)
 
 bool CDbGroupObject::isGroupVector(CDbPointQOR const* point) const
 {
-    for (auto const& p : m_points) {
-        if (p.get() == point)
-            return true;
-    }
-    return false;
+    // A point of the group carries the number the group gave it.
+    return point && vectorByNumber(point->number()) == point;
 }
 
 CDbPointQOR* CDbGroupObject::firstVector() const
@@ -189,11 +189,8 @@ QList<CDbPointQOR*> CDbGroupObject::vectors() const
 
 CDbPointQOR* CDbGroupObject::vectorByNumber(int number) const
 {
-    for (auto const& p : m_points) {
-        if (p->number() == number)
-            return p.get();
-    }
-    return nullptr;
+    auto found = m_pointsByNumber.find(number);
+    return found == m_pointsByNumber.end() ? nullptr : found->second;
 }
 
 LineObject* CDbGroupObject::firstLine() const
@@ -493,6 +490,7 @@ void CDbGroupObject::swapGroup(CDbGroupObject& other)
     std::swap(m_color, other.m_color);
     std::swap(m_sizeCount, other.m_sizeCount);
     m_points.swap(other.m_points);
+    m_pointsByNumber.swap(other.m_pointsByNumber);
     m_curves.swap(other.m_curves);
     m_lines.swap(other.m_lines);
     m_contours.swap(other.m_contours);

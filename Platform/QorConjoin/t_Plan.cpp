@@ -68,6 +68,9 @@ QList<CDbGroupObject*> t_Plan::groups() const
 
 int t_Plan::indexOf(CDbGroupObject const* group) const
 {
+    if (!contains(group))
+        return -1;
+    // Searched from the end, where groups come and go most.
     auto it = std::find(m_groups.rbegin(), m_groups.rend(), group);
     return it == m_groups.rend() ? -1 : int(m_groups.rend() - it) - 1;
 }

@@ -2,7 +2,11 @@
 #include <QorImpExp/DXFGroupReader.h>
 #include <QorImpExp/DXFParser.h>
 
+#include <QorGeo/GeoConstants.h>
+
 #include <QCoreApplication>
+
+#include <cmath>
 
 #include <string_view>
 
@@ -81,6 +85,7 @@ private:
     void endPolyline();
     void beginLwPolyline();
     void addHeaderEntryOfText();
+    double number() const;
 
     AbstractDXFProcessor& m_processor;
     DXFGroupReader& m_reader;
@@ -104,6 +109,18 @@ private:
     std::string m_variable;
     bool m_variablePending = false;
 };
+
+// A number of an entity, refused when it is out of range once the processor scales it.
+double Reading::number() const
+{
+    double const value = m_reader.toDouble();
+    if (!(std::fabs(value * m_processor.coordinateScale()) <= kMaxCoordinate))
+        m_reader.fail(tr("the number %1 for group code %2 at line %3 is out of range once scaled")
+                          .arg(QString::fromLatin1(m_reader.trimmedValue().data(), int(m_reader.trimmedValue().size())))
+                          .arg(m_reader.code())
+                          .arg(m_reader.line()));
+    return value;
+}
 
 void Reading::run()
 {
@@ -280,30 +297,30 @@ void Reading::applyGroup(int code)
     switch (m_kind) {
     case Kind::Point:
         switch (code) {
-        case 10: s.x = m_reader.toDouble(); break;
-        case 20: s.y = m_reader.toDouble(); break;
-        case 30: s.pointZ = m_reader.toDouble(); break;
-        case 39: s.pointWidth = m_reader.toDouble(); break;
-        case 50: s.pointAngle = m_reader.toDouble(); break;
+        case 10: s.x = number(); break;
+        case 20: s.y = number(); break;
+        case 30: s.pointZ = number(); break;
+        case 39: s.pointWidth = number(); break;
+        case 50: s.pointAngle = number(); break;
         }
         break;
     case Kind::Line:
         switch (code) {
-        case 10: s.x = m_reader.toDouble(); break;
-        case 20: s.y = m_reader.toDouble(); break;
-        case 11: s.x2 = m_reader.toDouble(); break;
-        case 21: s.y2 = m_reader.toDouble(); break;
+        case 10: s.x = number(); break;
+        case 20: s.y = number(); break;
+        case 11: s.x2 = number(); break;
+        case 21: s.y2 = number(); break;
         }
         break;
     case Kind::Text:
     case Kind::AttDef:
         switch (code) {
-        case 10: s.x = m_reader.toDouble(); break;
-        case 20: s.y = m_reader.toDouble(); break;
-        case 11: s.x2 = m_reader.toDouble(); break;
-        case 21: s.y2 = m_reader.toDouble(); break;
-        case 40: s.height = m_reader.toDouble(); break;
-        case 50: s.rotation = m_reader.toDouble(); break;
+        case 10: s.x = number(); break;
+        case 20: s.y = number(); break;
+        case 11: s.x2 = number(); break;
+        case 21: s.y2 = number(); break;
+        case 40: s.height = number(); break;
+        case 50: s.rotation = number(); break;
         case 1: assign(s.text, m_reader.value()); break;
         case 7: assign(s.style, m_reader.trimmedValue()); break;
         case 2: assign(s.name, m_reader.trimmedValue()); break;
@@ -312,27 +329,27 @@ void Reading::applyGroup(int code)
     case Kind::Arc:
     case Kind::Circle:
         switch (code) {
-        case 10: s.x = m_reader.toDouble(); break;
-        case 20: s.y = m_reader.toDouble(); break;
-        case 40: s.radius = m_reader.toDouble(); break;
-        case 50: s.startAngle = m_reader.toDouble(); break;
-        case 51: s.endAngle = m_reader.toDouble(); break;
+        case 10: s.x = number(); break;
+        case 20: s.y = number(); break;
+        case 40: s.radius = number(); break;
+        case 50: s.startAngle = number(); break;
+        case 51: s.endAngle = number(); break;
         }
         break;
     case Kind::Insert:
         switch (code) {
         case 2: assign(s.name, m_reader.trimmedValue()); break;
-        case 10: s.x = m_reader.toDouble(); break;
-        case 20: s.y = m_reader.toDouble(); break;
-        case 50: s.rotation = m_reader.toDouble(); break;
+        case 10: s.x = number(); break;
+        case 20: s.y = number(); break;
+        case 50: s.rotation = number(); break;
         }
         break;
     case Kind::Block:
         switch (code) {
         case 2: assign(s.name, m_reader.trimmedValue()); break;
         case 70: s.flags = m_reader.toInt(); break;
-        case 10: s.x = m_reader.toDouble(); break;
-        case 20: s.y = m_reader.toDouble(); break;
+        case 10: s.x = number(); break;
+        case 20: s.y = number(); break;
         }
         break;
     case Kind::Polyline:
@@ -341,12 +358,12 @@ void Reading::applyGroup(int code)
         break;
     case Kind::Vertex:
         switch (code) {
-        case 10: s.x = m_reader.toDouble(); break;
-        case 20: s.y = m_reader.toDouble(); break;
-        case 40: s.curveValues[0] = m_reader.toDouble(); break;
-        case 41: s.curveValues[1] = m_reader.toDouble(); break;
-        case 50: s.curveValues[2] = m_reader.toDouble(); break;
-        case 42: s.vertexExtra = m_reader.toDouble(); break;
+        case 10: s.x = number(); break;
+        case 20: s.y = number(); break;
+        case 40: s.curveValues[0] = number(); break;
+        case 41: s.curveValues[1] = number(); break;
+        case 50: s.curveValues[2] = number(); break;
+        case 42: s.vertexExtra = number(); break;
         case 70: s.flags = m_reader.toInt(); break;
         }
         break;
@@ -376,17 +393,17 @@ void Reading::applyLwPolylineGroup(int code)
         m_vertex.number = m_state.number;
         m_vertex.code = m_state.code;
         m_vertex.line = m_reader.line() - 1;
-        m_vertex.x = m_reader.toDouble();
+        m_vertex.x = number();
         m_vertexPending = true;
         return;
     }
     if (!m_vertexPending)
         return;
     switch (code) {
-    case 20: m_vertex.y = m_reader.toDouble(); break;
-    case 40: m_vertex.curveValues[0] = m_reader.toDouble(); break;
-    case 41: m_vertex.curveValues[1] = m_reader.toDouble(); break;
-    case 42: m_vertex.vertexExtra = m_reader.toDouble(); break;
+    case 20: m_vertex.y = number(); break;
+    case 40: m_vertex.curveValues[0] = number(); break;
+    case 41: m_vertex.curveValues[1] = number(); break;
+    case 42: m_vertex.vertexExtra = number(); break;
     }
 }
 

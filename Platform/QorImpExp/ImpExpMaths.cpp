@@ -3,6 +3,7 @@
 #include <QorImpExp/RuleTable.h>
 
 #include <QorCore/Logger.h>
+#include <QorCore/RegularFile.h>
 #include <Shapebase/GradingNest.h>
 
 #include <QDir>
@@ -208,6 +209,21 @@ QString findRuleFile(QString const& dxfFile, std::string const& ruleFile)
             return info.filePath();
     }
     return QString();
+}
+
+// Reads a rule file opened once, by a name that comes from the drawing: no link is followed
+// and the open file itself must be a regular file of at most 4 MB.
+bool readRuleFile(QString const& path, RuleTable& table, double factor, QString& error)
+{
+    QFile file;
+    if (!openRegularFile(file, path, false, RuleTable::kMaxFileSize, &error))
+        return false;
+    QByteArray text = file.read(RuleTable::kMaxFileSize + 1);
+    if (text.size() > RuleTable::kMaxFileSize) {
+        error = QStringLiteral("larger than %1 bytes").arg(RuleTable::kMaxFileSize);
+        return false;
+    }
+    return table.read(text, factor, &error);
 }
 
 } // namespace
@@ -585,21 +601,19 @@ bool ImpExpMaths::extractVariable(std::string const& name, std::list<Section>& s
 }
 
 bool ImpExpMaths::readRuleTable(QString const& dxfFile, std::string const& ruleFile, RuleTable& table,
-                                double factor) const
+                                double factor, QString* failure) const
 {
     table.clear();
     QString path = findRuleFile(dxfFile, ruleFile);
-    QFile file(path);
-    if (path.isEmpty() || file.size() > RuleTable::kMaxFileSize || !file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray text = file.read(RuleTable::kMaxFileSize + 1);
-    if (text.size() > RuleTable::kMaxFileSize)
+    if (path.isEmpty())
         return false;
     QString error;
-    if (table.read(text, factor, &error))
+    if (readRuleFile(path, table, factor, error))
         return true;
     if (TextLineComposer<char>* log = DefaultLogger(LogLevel3))
         *log << "Grade rule file" << path << "not read:" << error;
+    if (failure)
+        *failure = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), error);
     return false;
 }
 

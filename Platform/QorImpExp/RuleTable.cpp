@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace QorSystem {
 
@@ -66,8 +67,9 @@ bool isEnd(RuleLine const& line)
     return line.key.isEmpty() && normalizedKey(line.text) == "END";
 }
 
-// The numbers of a line of offsets: pairs "dx,dy" apart by blanks.
-bool readNumbers(RuleLine const& line, std::vector<double>& numbers)
+// The numbers of a line of offsets: pairs "dx,dy" apart by blanks, each finite and in range
+// once multiplied by the scale. Empty, or why the line was refused.
+QString readNumbers(RuleLine const& line, double scale, std::vector<double>& numbers)
 {
     static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
     QStringList items = QString::fromLatin1(line.text).split(separators, Qt::SkipEmptyParts);
@@ -75,10 +77,12 @@ bool readNumbers(RuleLine const& line, std::vector<double>& numbers)
         bool ok = false;
         double value = item.toDouble(&ok);
         if (!ok)
-            return false;
+            return tr("offsets expected at line %1").arg(line.number);
+        if (!(std::fabs(value * scale) <= kMaxCoordinate))
+            return tr("the offset %1 at line %2 is out of range once scaled").arg(item).arg(line.number);
         numbers.push_back(value);
     }
-    return true;
+    return QString();
 }
 
 } // namespace
@@ -92,8 +96,14 @@ void RuleTable::clear()
 
 int RuleTable::sizeIndex(std::string const& name) const
 {
-    auto found = std::find(m_sizes.begin(), m_sizes.end(), name);
-    return found == m_sizes.end() ? -1 : int(found - m_sizes.begin());
+    auto found = m_sizePositions.find(name);
+    return found == m_sizePositions.end() ? -1 : found->second;
+}
+
+void RuleTable::addSize(std::string const& name)
+{
+    m_sizePositions.emplace(name, int(m_sizes.size()));
+    m_sizes.push_back(name);
 }
 
 std::vector<GeoPoint2D> RuleTable::deltas(int number) const
@@ -102,50 +112,51 @@ std::vector<GeoPoint2D> RuleTable::deltas(int number) const
     return found == m_rules.end() ? std::vector<GeoPoint2D>() : found->second;
 }
 
-GradingNest RuleTable::gradingNest() const
+void RuleTable::buildNest()
 {
-    // A name is a size number when it is the number written plainly ("36", not "036").
+    // A name is a size number when it is the number written plainly ("36", not "036") and
+    // the database can hold it.
     std::vector<int> numbers(m_sizes.size(), -1);
-    std::vector<bool> taken;
-    auto take = [&taken](int number) {
-        if (number >= int(taken.size()))
-            taken.resize(std::size_t(number) + 1, false);
-        taken[std::size_t(number)] = true;
-    };
-    auto isTaken = [&taken](int number) { return number < int(taken.size()) && taken[std::size_t(number)]; };
+    std::vector<bool> taken(std::size_t(kMaxSizeNumber) + 1, false);
+    m_renumbered.clear();
     for (std::size_t i = 0; i < m_sizes.size(); ++i) {
         QString name = QString::fromStdString(m_sizes[i]);
         bool ok = false;
         int number = name.toInt(&ok);
-        if (ok && number >= 0 && number < 100000 && QString::number(number) == name && !isTaken(number)) {
+        if (!ok || number < 0 || QString::number(number) != name)
+            continue;
+        if (number > kMaxSizeNumber)
+            m_renumbered << name;
+        else if (!taken[std::size_t(number)]) {
             numbers[i] = number;
-            take(number);
+            taken[std::size_t(number)] = true;
         }
     }
+    // The others by their position, or the next free number; the search goes on from the
+    // last number given, as every number below it is taken.
+    int next = 1;
     for (std::size_t i = 0; i < m_sizes.size(); ++i) {
         if (numbers[i] >= 0)
             continue;
-        int number = int(i) + 1;
-        while (isTaken(number))
-            ++number;
-        numbers[i] = number;
-        take(number);
+        next = std::max(next, int(i) + 1);
+        while (next <= kMaxSizeNumber && taken[std::size_t(next)])
+            ++next;
+        if (next > kMaxSizeNumber) // past the end: the lowest free number
+            next = int(std::find(taken.begin() + 1, taken.end(), false) - taken.begin());
+        numbers[i] = next;
+        taken[std::size_t(next)] = true;
     }
 
     int base = sizeIndex(m_sampleSize);
-    GradingNest nest;
+    m_nest = GradingNest();
     for (std::size_t i = 0; i < m_sizes.size(); ++i) {
         QString name = QString::fromStdString(m_sizes[i]);
         SizeBreak sizeBreak = base < 0 || int(i) == base ? SizeBreak::medium
                                                           : (int(i) < base ? SizeBreak::small : SizeBreak::large);
         QString specials = name == QString::number(numbers[i]) ? QString() : name;
-        nest.insertSize(GradingSize(numbers[i], sizeBreak, specials), false);
+        m_nest.insertSize(GradingSize(numbers[i], sizeBreak, specials), false);
     }
-    if (base >= 0)
-        nest.setMediumSize(numbers[std::size_t(base)]);
-    else
-        nest.setMediumSize(-1);
-    return nest;
+    m_nest.setMediumSize(base >= 0 ? numbers[std::size_t(base)] : -1);
 }
 
 void RuleTable::initRuleTable(std::list<Section> const& sections, double, Import::ImpExpType type)
@@ -169,10 +180,12 @@ void RuleTable::initRuleTable(std::list<Section> const& sections, double, Import
                     continue;
                 std::string size = trimmedString(parts[1]);
                 if (!size.empty() && sizeIndex(size) < 0)
-                    m_sizes.push_back(size);
+                    addSize(size);
             }
         }
     }
+    if (int(m_sizes.size()) <= kMaxSizes)
+        buildNest();
 }
 
 bool RuleTable::read(QByteArray const& text, double factor, QString* error)
@@ -188,6 +201,7 @@ bool RuleTable::read(QByteArray const& text, double factor, QString* error)
 
     QList<RuleLine> lines = splitLines(text);
     int numberOfSizes = -1;
+    int sizesLine = 0;
     bool hasUnits = false;
     bool ended = false;
     int index = 0;
@@ -219,10 +233,21 @@ bool RuleTable::read(QByteArray const& text, double factor, QString* error)
             numberOfSizes = line.value.toInt(&ok);
             if (!ok || numberOfSizes < 1)
                 return failure(tr("number of sizes expected at line %1").arg(line.number));
+            if (numberOfSizes > kMaxSizes)
+                return failure(tr("%1 sizes at line %2; at most %3 sizes can be held")
+                                   .arg(numberOfSizes)
+                                   .arg(line.number)
+                                   .arg(kMaxSizes));
+            sizesLine = line.number;
         } else if (line.key == "SIZELIST") {
             for (QByteArray const& size : line.value.simplified().split(' '))
                 if (!size.isEmpty())
-                    m_sizes.push_back(size.toStdString());
+                    addSize(size.toStdString());
+            if (int(m_sizes.size()) > kMaxSizes)
+                return failure(tr("the size list at line %1 names %2 sizes; at most %3 sizes can be held")
+                                   .arg(line.number)
+                                   .arg(m_sizes.size())
+                                   .arg(kMaxSizes));
         }
     }
     if (!hasUnits)
@@ -238,6 +263,7 @@ bool RuleTable::read(QByteArray const& text, double factor, QString* error)
     // Some writers end the file after its last rule without an END line: a file that ends
     // after a rule with an offset for every size is complete.
     bool lastRuleComplete = false;
+    std::size_t mostPairs = 0;
     while (!ended && index < lines.size()) {
         RuleLine const& ruleLine = lines[index++];
         if (isEnd(ruleLine)) {
@@ -249,26 +275,36 @@ bool RuleTable::read(QByteArray const& text, double factor, QString* error)
         int number = delta.startsWith("DELTA") ? delta.mid(5).toInt(&ok) : 0;
         if (ruleLine.key != "RULE" || !ok)
             return failure(tr("RULE: DELTA expected at line %1").arg(ruleLine.number));
+        if ((m_rules.size() + 1) * std::size_t(numberOfSizes) > std::size_t(kMaxOffsets))
+            return failure(tr("the rule at line %1 makes more than %2 offsets; no rule file holds so many")
+                               .arg(ruleLine.number)
+                               .arg(kMaxOffsets));
         std::vector<double> numbers;
-        for (; index < lines.size() && lines[index].key.isEmpty() && !isEnd(lines[index]); ++index)
-            if (!readNumbers(lines[index], numbers))
-                return failure(tr("offsets expected at line %1").arg(lines[index].number));
-        lastRuleComplete = numbers.size() >= std::size_t(numberOfSizes) * 2;
-        std::vector<GeoPoint2D> offsets;
-        for (int size = 0; size < numberOfSizes; ++size) {
-            std::size_t at = std::size_t(size) * 2;
-            if (at + 1 < numbers.size()) {
-                offsets.push_back(GeoPoint2D(numbers[at] * toCentimeters, numbers[at + 1] * toCentimeters));
-                continue;
-            }
-            if (TextLineComposer<char>* log = DefaultLogger(LogLevel3))
-                *log << "Grade rule" << number << "has no offset for size" << size + 1 << "; 0,0 taken";
-            offsets.push_back(GeoPoint2D(0.0, 0.0));
+        for (; index < lines.size() && lines[index].key.isEmpty() && !isEnd(lines[index]); ++index) {
+            QString refused = readNumbers(lines[index], toCentimeters, numbers);
+            if (!refused.isEmpty())
+                return failure(refused);
         }
+        std::size_t const pairs = numbers.size() / 2;
+        mostPairs = std::max(mostPairs, pairs);
+        lastRuleComplete = pairs >= std::size_t(numberOfSizes);
+        if (pairs < std::size_t(numberOfSizes))
+            if (TextLineComposer<char>* log = DefaultLogger(LogLevel3))
+                *log << "Grade rule" << number << "has offsets for" << int(pairs) << "of" << numberOfSizes
+                     << "sizes; 0,0 taken for the others";
+        std::vector<GeoPoint2D> offsets(std::size_t(numberOfSizes), GeoPoint2D(0.0, 0.0));
+        for (std::size_t size = 0; size < std::min(pairs, offsets.size()); ++size)
+            offsets[size] = GeoPoint2D(numbers[2 * size] * toCentimeters, numbers[2 * size + 1] * toCentimeters);
         m_rules[number] = offsets;
     }
     if (!ended && !lastRuleComplete)
         return failure(tr("the END line is missing; the file is cut short"));
+    // Without a size list, the sizes are only what the offsets give.
+    if (m_sizes.empty() && std::size_t(numberOfSizes) > mostPairs)
+        return failure(tr("%1 sizes at line %2, but no size list and no rule with offsets for as many")
+                           .arg(numberOfSizes)
+                           .arg(sizesLine));
+    buildNest();
     return true;
 }
 

@@ -52,6 +52,8 @@ QListEx<PiecePatPtr> DocumentPat::stylePieces(int mask) const
 
 int DocumentPat::indexOf(PiecePat const* piece) const
 {
+    if (!contains(piece))
+        return -1;
     for (int i = m_pieces.size() - 1; i >= 0; --i) {
         if (m_pieces[i].get() == piece)
             return i;
@@ -122,6 +124,7 @@ void DocumentPat::replacePiece(PiecePatPtr piece, PiecePatPtr replacement)
     int existing = indexOf(replacement.get());
     if (existing >= 0) {
         m_pieces.removeAt(existing);
+        m_members.remove(replacement.get());
         m_database->plan()->removeGroup(replacement->group());
         if (existing < index)
             --index;

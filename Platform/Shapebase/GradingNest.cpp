@@ -1,6 +1,8 @@
 #include <QorConjoin/GradationData.h>
 #include <Shapebase/GradingNest.h>
 
+#include <algorithm>
+
 namespace QorSystem {
 
 void GradingNest::insertSize(GradingSize const& size, bool sorted)
@@ -8,14 +10,14 @@ void GradingNest::insertSize(GradingSize const& size, bool sorted)
     int existing = indexOf(size.number);
     if (existing >= 0) {
         m_sizes[existing] = size;
+    } else if (!sorted || m_sizes.isEmpty() || m_sizes.last().number < size.number) {
+        m_positions.insert(size.number, m_sizes.size());
+        m_sizes.append(size);
     } else {
-        int at = m_sizes.size();
-        if (sorted) {
-            at = 0;
-            while (at < m_sizes.size() && m_sizes[at].number < size.number)
-                ++at;
-        }
+        auto at = std::find_if(m_sizes.begin(), m_sizes.end(),
+                               [&size](GradingSize const& entry) { return !(entry.number < size.number); });
         m_sizes.insert(at, size);
+        reindex();
     }
     if (size.sizeBreak == SizeBreak::medium)
         m_medium = size.number;
@@ -38,11 +40,16 @@ SizeNumber GradingNest::mediumSize() const
 
 int GradingNest::indexOf(SizeNumber number) const
 {
-    for (int i = 0; i < m_sizes.size(); ++i) {
-        if (m_sizes[i].number == number)
-            return i;
-    }
-    return -1;
+    return m_positions.value(number, -1);
+}
+
+void GradingNest::reindex()
+{
+    m_positions.clear();
+    m_positions.reserve(m_sizes.size());
+    for (int i = 0; i < m_sizes.size(); ++i)
+        if (!m_positions.contains(m_sizes[i].number))
+            m_positions.insert(m_sizes[i].number, i);
 }
 
 GradingSize GradingNest::getSize(SizeNumber number) const
@@ -74,6 +81,7 @@ GradingNest GradingNest::convertFrom(GradationData const* grading)
         QString specials = size.name == QString::number(size.number) ? QString() : size.name;
         nest.m_sizes.append(GradingSize(size.number, SizeBreak(size.sizeBreak), specials, size.color));
     }
+    nest.reindex();
     t_1_Based sample = grading->sampleSize();
     nest.m_medium = sample.ValidIndex() ? grading->getGradationNum(sample.zeroBased()) : 0;
     return nest;

@@ -21,9 +21,13 @@ HostRun runHost(QStringList const& arguments, QString const& configDir, QString 
     process.start(QStringLiteral(QOR_BUILD_HOST_PATH), QStringList() << QStringLiteral("--plugins")
                                                                      << (plugins.isEmpty() ? pluginDir() : plugins)
                                                                      << arguments);
-    process.waitForFinished(60000);
+    bool const finished = process.waitForFinished(60000);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
     return HostRun{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                   QString::fromUtf8(process.readAllStandardError())};
+                   QString::fromUtf8(process.readAllStandardError()), finished};
 }
 
 QString hostConfigDir()

@@ -9,7 +9,10 @@
 #include <QorImpExp/RuleTable.h>
 #include <Shapebase/DocumentPat.h>
 
+#include <QorImpExp/ImportWarning.h>
+
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QTextCodec>
 
@@ -177,15 +180,58 @@ int indexOf(std::vector<std::string> const& sizes, std::string const& name)
     return found == sizes.end() ? -1 : int(found - sizes.begin());
 }
 
+namespace {
+// The offsets of all graded points together: 1 GiB of grading.
+const double kMaxGradedOffsets = double(1 << 26);
+
+QString importText(char const* text)
+{
+    return QCoreApplication::translate("QorSystem::DXFImporter", text);
+}
+
+// The points the blocks of a drawing draw, each of which a rule file grades in every size.
+double drawnPoints(std::list<Section> const& sections)
+{
+    double points = 0.0;
+    for (Section const& section : sections) {
+        for (Block const& block : section.blocks) {
+            for (Polyline const& polyline : block.polylines)
+                points += double(polyline.vertices.size());
+            points += double(block.points.size() + block.keptPoints.size() + 2 * block.lines.size() +
+                             block.arcs.size());
+        }
+    }
+    return points;
+}
+} // namespace
+
+// A rule file that the drawing names and that is there but cannot be read ends the import:
+// the drawing alone would come in ungraded.
 bool loadRuleTable(PattDXFMaths const& maths, std::list<Section>& sections, QString const& fileName,
                    RuleTable& rules, std::string& ruleFile)
 {
     bool fromFile = false;
     maths.extractVariable("GRADE RULE TABLE", sections, ruleFile);
+    QString refused;
     if (!ruleFile.empty())
-        fromFile = maths.readRuleTable(fileName, ruleFile, rules, 1.0);
+        fromFile = maths.readRuleTable(fileName, ruleFile, rules, 1.0, &refused);
+    if (!refused.isEmpty())
+        QOR_THROW_ASSERTION(importText("the grade rule file %1").arg(refused));
     if (!fromFile)
         rules.initRuleTable(sections, 1.0, ImpExpDxf);
+    if (int(rules.getSizeList().size()) > RuleTable::kMaxSizes)
+        QOR_THROW_ASSERTION(importText("the drawing names %1 sizes; at most %2 sizes can be held")
+                                .arg(rules.getSizeList().size())
+                                .arg(RuleTable::kMaxSizes));
+    // Graded by a rule file, every point of the drawing carries an offset per size.
+    std::size_t const sizes = std::max(rules.getSizeList().size(),
+                                       rules.rules().empty() ? 0 : rules.rules().begin()->second.size());
+    double const points = fromFile ? drawnPoints(sections) : 0.0;
+    if (points * double(sizes) > kMaxGradedOffsets)
+        QOR_THROW_ASSERTION(importText("%1 points in %2 sizes are more offsets than can be held (at most %3)")
+                                .arg(points, 0, 'f', 0)
+                                .arg(sizes)
+                                .arg(kMaxGradedOffsets, 0, 'f', 0));
     return fromFile;
 }
 
@@ -195,7 +241,7 @@ GradedPieces::GradedPieces(PattDXFMaths& maths, RuleTable& rules, bool fromFile)
       m_fromFile(fromFile),
       m_sampleSize(rules.baseSizeName()),
       m_sizes(rules.getSizeList()),
-      m_baseIndex(indexOf(m_sizes, m_sampleSize)),
+      m_baseIndex(rules.sizeIndex(m_sampleSize)),
       m_everySizeDrawn(!m_sampleSize.empty() && m_sizes.size() >= 2 && !fromFile),
       m_lastIndex(-1),
       m_groupBase(-1),
@@ -206,7 +252,7 @@ GradedPieces::GradedPieces(PattDXFMaths& maths, RuleTable& rules, bool fromFile)
 void GradedPieces::add(PattDxfPiece piece)
 {
     if (m_everySizeDrawn) {
-        int index = indexOf(m_sizes, piece.sizeName);
+        int index = m_rules.sizeIndex(piece.sizeName);
         if (index < 0)
             QOR_THROW_ASSERTION(invalidOperationText());
         if (index < m_lastIndex)
@@ -277,6 +323,10 @@ bool GradedPieces::build(DocumentPat& document, QTextCodec* codec, DXFOptionsWid
 void addGradedPieces(PattDXFMaths& maths, DocumentPat& document, RuleTable& rules, std::vector<PattDxfPiece> pieces,
                      QTextCodec* codec, DXFOptionsWidget const& options, double factor)
 {
+    if (!rules.renumberedSizes().isEmpty())
+        showImportWarning(importText("The sizes %1 are numbered by their place: a size number is at most %2.")
+                              .arg(rules.renumberedSizes().join(QStringLiteral(", ")))
+                              .arg(RuleTable::kMaxSizeNumber));
     GradingNest const previous = document.gradingNest();
     document.setGradingNest(rules.gradingNest());
     try {

@@ -93,6 +93,7 @@ double GradedDXFProcessor::takeOptions(QString const& fileName)
     if (!std::isfinite(scale) || !(scale > 0.0))
         scale = 1.0;
     m_factor = m_options->factor();
+    setCoordinateScale(m_factor);
     m_fileName = fileName;
     return scale;
 }

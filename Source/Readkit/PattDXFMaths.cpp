@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 namespace QorSystem {
 namespace Import {
@@ -440,6 +441,15 @@ bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece>& pieces, std::vector<Po
         Point base;
         std::vector<GeoPoint2D> vectors;
     };
+    // Each piece's place in the size list, looked up once.
+    std::unordered_map<std::string, int> places;
+    for (int index = sizes.size() - 1; index >= 0; --index)
+        places[sizes[index]] = index;
+    std::vector<int> placeOf;
+    for (PattDxfPiece const& piece : pieces) {
+        auto place = places.find(piece.sizeName);
+        placeOf.push_back(place == places.end() ? -1 : place->second);
+    }
     std::vector<Position> kept;
     for (std::size_t position = 0; position < positions; ++position) {
         std::map<int, Point> filed;
@@ -452,7 +462,7 @@ bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece>& pieces, std::vector<Po
             sizeLines[j].vertices.pop_front();
             if (pieces[j].sizeName == baseSize)
                 basePoint = point;
-            filed[sizes.indexOf(pieces[j].sizeName)] = point;
+            filed[placeOf[j]] = point;
         }
         if (int(filed.size()) < sizes.size())
             for (int index = 0; index < sizes.size(); ++index)

@@ -3,6 +3,7 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/GradationData.h>
 #include <QorCore/QorApplication.h>
+#include <QorCore/ReplacingFile.h>
 #include <QorGeo/GeoRectangle.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapemerge/RecalculeGroupWithSeam.h>
@@ -13,6 +14,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
+
+#include <algorithm>
+#include <array>
 
 namespace QorSystem {
 
@@ -51,9 +55,17 @@ QIODevice* inTextMode(QIODevice* device)
     return device;
 }
 
-QString offsetText(double value, int precision)
+// A rule offset as "%9.*f" in the C locale.
+QLatin1String offsetText(double value, int precision, std::array<char, 64>& digits)
 {
-    return QString::number(value, 'f', precision).rightJustified(kOffsetWidth, QLatin1Char(' '));
+    int const length =
+        DXFStream::numberText(digits.data(), int(digits.size()), value, std::chars_format::fixed, precision);
+    char* const end = digits.data() + length;
+    if (length >= kOffsetWidth)
+        return QLatin1String(digits.data(), length);
+    std::copy_backward(digits.data(), end, digits.data() + kOffsetWidth);
+    std::fill(digits.data(), digits.data() + (kOffsetWidth - length), ' ');
+    return QLatin1String(digits.data(), kOffsetWidth);
 }
 } // namespace
 
@@ -141,7 +153,8 @@ void DXFDocumentWriter::writeEntities(QStringList const& headerTexts)
     int blockNumber = 0;
     double insertX = kFirstInsertX;
     for (PiecePatPtr const& piece : m_document.stylePieces(kExportedPieces)) {
-        PiecePatPtr copy = piece->workingCopy();
+        // Only the passes over the sizes change the piece: else the piece itself is measured.
+        PiecePatPtr copy = drawsEverySize() ? piece->workingCopy() : piece;
         CDbGroupObject* group = copy->group();
         if (drawsEverySize()) {
             for (short s = 0; s < m_grading->gradationNum(); ++s) {
@@ -172,9 +185,10 @@ void DXFDocumentWriter::writeInsert(int blockNumber, double x)
 
 void DXFDocumentWriter::writeRuleFile(QString const& path, QString const& firstLine)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        QorApplication::instance()->displayError(file.errorString());
+    // Written beside the name and renamed over it: a link at the name is replaced, not followed.
+    ReplacingFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QorApplication::instance()->displayError(file.failure());
         return;
     }
     short const sizeCount = m_grading ? m_grading->gradationNum() : 0;
@@ -196,14 +210,17 @@ void DXFDocumentWriter::writeRuleFile(QString const& path, QString const& firstL
     out << '\n';
     for (RuleItem const& rule : m_writer.ruleItems()) {
         out << "RULE: DELTA " << rule.number << '\n';
-        QString offsets;
-        for (GeoPoint2D const& delta : rule.deltas)
-            offsets += QLatin1Char(' ') + offsetText(delta.x(), precision) + QLatin1Char(',') +
-                       offsetText(delta.y(), precision);
-        out << offsets << '\n';
+        std::array<char, 64> digits;
+        for (GeoPoint2D const& delta : rule.deltas) {
+            out << QLatin1Char(' ') << offsetText(delta.x(), precision, digits);
+            out << QLatin1Char(',') << offsetText(delta.y(), precision, digits);
+        }
+        out << '\n';
     }
     out << "END" << '\n';
-    file.close();
+    out.flush();
+    if (!file.commit())
+        QorApplication::instance()->displayError(file.failure());
 }
 
 } // namespace QorSystem

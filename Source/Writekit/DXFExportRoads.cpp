@@ -11,12 +11,23 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace QorSystem {
 
 namespace {
 const int kExportedPieces = 2;
+
+// Size counts and size numbers are written as the database keeps them, in a short.
+bool fitsTheFile(GradingNest const& nest)
+{
+    QListEx<SizeNumber> const numbers = nest.sizeNumberList();
+    return nest.sizeCount() <= SHRT_MAX && std::all_of(numbers.begin(), numbers.end(), [](SizeNumber number) {
+               return number >= SHRT_MIN && number <= SHRT_MAX;
+           });
+}
 
 // A chosen path whose base name is empty counts as cancelled.
 bool isCancelled(QString const& path)
@@ -34,6 +45,12 @@ QString DXFExportRoads::text(char const* source) const
 
 bool DXFExportRoads::prepare(DocumentPat const& document, DXFOptions const& options, bool specialsValid) const
 {
+    if (!fitsTheFile(document.gradingNest())) {
+        QorApplication::instance()->displayError(text(QT_TRANSLATE_NOOP(
+            "AAMAExportImpl", "Cannot export because the grading nest has more sizes or larger size numbers than "
+                              "the file can hold (at most 32767).")));
+        return false;
+    }
     if (!specialsValid) {
         QorApplication::instance()->displayError(text(
             QT_TRANSLATE_NOOP("AAMAExportImpl",

@@ -78,6 +78,13 @@ GeoPoint2D notchProbe(CDbPointQOR const* point)
     return GeoPoint2D(point->x() + point->notchDirectionX(), point->y() + point->notchDirectionY());
 }
 
+void appendNumber(std::string& text, double value, int precision)
+{
+    char digits[64];
+    text.append(digits, std::size_t(DXFStream::numberText(digits, sizeof digits, value, std::chars_format::general,
+                                                          precision)));
+}
+
 void recalculate(CDbGroupObject* group, GradationData const* grading, CDbGroupObject const* witness)
 {
     RecalculeGroupWithSeam recalculation(group, true, grading, GroupWitness(witness));
@@ -461,7 +468,7 @@ void DXFWriter::writeRuleText(int layer, GeoPoint2D const& position, RuleItem co
 {
     double const f = factor();
     int const number = ruleNumber(rule);
-    writeText(QStringLiteral("# %1").arg(number), layer, position.x() / f, position.y() / f);
+    writeText(QStringLiteral("# ") + QString::number(number), layer, position.x() / f, position.y() / f);
 }
 
 // Equal to taking the first collected rule with sameDeltaValues: while every rule has the
@@ -482,10 +489,10 @@ int DXFWriter::ruleNumber(RuleItem const& rule)
     auto const known = m_exactRuleNumbers.find(exact);
     if (known != m_exactRuleNumbers.end())
         return known->second;
-    QString const key = ruleKey(rule);
-    QHash<QString, int>::const_iterator const same = m_ruleNumbers.constFind(key);
-    int const number = same != m_ruleNumbers.constEnd() ? same.value() : appendRule(rule);
-    m_ruleNumbers.insert(key, number);
+    std::string key = ruleKey(rule);
+    auto const same = m_ruleNumbers.find(key);
+    int const number = same != m_ruleNumbers.end() ? same->second : appendRule(rule);
+    m_ruleNumbers.emplace(std::move(key), number);
     m_exactRuleNumbers.emplace(exact, number);
     return number;
 }
@@ -499,16 +506,16 @@ int DXFWriter::appendRule(RuleItem const& rule)
 }
 
 // Every offset as sameDeltaValues compares it: 'g' with the stream's precision.
-QString DXFWriter::ruleKey(RuleItem const& rule) const
+std::string DXFWriter::ruleKey(RuleItem const& rule) const
 {
     int const precision = m_stream->realNumberPrecision();
-    QString key;
-    key.reserve(rule.deltas.size() * 24);
+    std::string key;
+    key.reserve(size_t(rule.deltas.size()) * 24);
     for (GeoPoint2D const& delta : rule.deltas) {
-        key += QString::number(delta.x(), 'g', precision);
-        key += QLatin1Char(',');
-        key += QString::number(delta.y(), 'g', precision);
-        key += QLatin1Char(';');
+        appendNumber(key, delta.x(), precision);
+        key += ',';
+        appendNumber(key, delta.y(), precision);
+        key += ';';
     }
     return key;
 }
@@ -528,7 +535,11 @@ bool DXFWriter::sameDeltaValues(RuleItem const& a, RuleItem const& b) const
 {
     int const count = qMin(a.deltas.size(), b.deltas.size());
     int const precision = m_stream->realNumberPrecision();
-    auto text = [precision](double value) { return QString::number(value, 'g', precision); };
+    auto text = [precision](double value) {
+        std::string written;
+        appendNumber(written, value, precision);
+        return written;
+    };
     for (int i = 0; i < count; ++i) {
         if (text(a.deltas[i].x()) != text(b.deltas[i].x()) || text(a.deltas[i].y()) != text(b.deltas[i].y()))
             return false;

@@ -115,7 +115,7 @@ private:
     void writePieceTexts(CDbGroupObject const* group);
     int appendRule(RuleItem const& rule);
     // The key under which equal rules meet: every offset as the comparison formats it.
-    QString ruleKey(RuleItem const& rule) const;
+    std::string ruleKey(RuleItem const& rule) const;
     // The offsets' bits.
     static std::string exactRuleKey(RuleItem const& rule);
 
@@ -124,7 +124,7 @@ private:
     GradationData const* m_gradation;
     QList<RuleItem> m_ruleItems;
     // Rule numbers by key while every collected rule has the same number of offsets.
-    QHash<QString, int> m_ruleNumbers;
+    std::unordered_map<std::string, int> m_ruleNumbers;
     std::unordered_map<std::string, int> m_exactRuleNumbers;
     bool m_ruleIndexUsable;
     double m_notchLength;

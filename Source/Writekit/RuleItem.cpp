@@ -4,6 +4,8 @@
 #include <QorConjoin/GradationData.h>
 #include <QorCore/LengthUnit.h>
 
+#include <algorithm>
+
 namespace QorSystem {
 
 RuleItem RuleItem::create(CDbPointQOR const* point, GradationData const* grading, bool metric)
@@ -16,6 +18,7 @@ RuleItem RuleItem::create(CDbPointQOR const* point, GradationData const* grading
         table = &generated;
     }
     std::vector<GeoPoint2D> offsets;
+    offsets.reserve(std::size_t(std::max<short>(sizeCount, 0)));
     for (short i = 0; i < sizeCount; ++i)
         offsets.push_back(table->getGradation(t_0_Based(i)));
     return fromOffsets(offsets, grading ? grading->sampleSize().value : 0, metric);
@@ -25,6 +28,7 @@ RuleItem RuleItem::fromOffsets(std::vector<GeoPoint2D> const& offsets, int sampl
 {
     RuleItem item;
     LengthUnit const inch = LengthUnit::inch();
+    item.deltas.reserve(int(offsets.size()));
     for (int i = 1; i <= int(offsets.size()); ++i) {
         GeoPoint2D delta = i == sampleSize ? GeoPoint2D(0.0, 0.0) : offsets[i - 1];
         if (metric)

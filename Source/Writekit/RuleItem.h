@@ -2,7 +2,7 @@
 
 #include <QorGeo/GeoPoint2D.h>
 
-#include <QList>
+#include <QVector>
 
 #include <vector>
 
@@ -23,7 +23,7 @@ struct RuleItem
     static RuleItem fromOffsets(std::vector<GeoPoint2D> const& offsets, int sampleSize, bool metric);
 
     int number = 0; // 0 until the writer numbers it: 1, 2, 3 ... by first appearance
-    QList<GeoPoint2D> deltas;
+    QVector<GeoPoint2D> deltas;
 };
 
 } // namespace QorSystem

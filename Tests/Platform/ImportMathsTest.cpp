@@ -47,6 +47,9 @@ TEST(RuleTableGradingNest, NumbersAndSpecialNames)
         {"34 36 38", "36", {34, 36, 38}, {"34", "36", "38"}, 36},
         {"S M L XL", "M", {1, 2, 3, 4}, {"S", "M", "L", "XL"}, 2},
         {"2 X 08", "X", {2, 3, 4}, {"2", "X", "08"}, 3}, // positions taken go to the next free number
+        // Numbers the database cannot hold (short) keep their names and take their places.
+        {"38 40000 42 70000", "42", {38, 2, 42, 4}, {"38", "40000", "42", "70000"}, 42},
+        {"32766 32767 32768", "32767", {32766, 32767, 3}, {"32766", "32767", "32768"}, 32767},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.sizes.toStdString());
@@ -60,6 +63,7 @@ TEST(RuleTableGradingNest, NumbersAndSpecialNames)
         EXPECT_EQ(SizeBreak::small, nest.sizeList().front().sizeBreak);
         EXPECT_EQ(SizeBreak::large, nest.sizeList().back().sizeBreak);
     }
+    EXPECT_EQ(QStringList({"40000", "70000"}), table("38 40000 42 70000", "38").renumberedSizes());
 }
 
 TEST(ImpExpMaths, ContourOfAClosedPolylineWithCurves)

@@ -34,6 +34,24 @@ QByteArray const kRuleFile = "ASTM/D13 Proposal 1 VERSION:xx\n"
                              "    2.0000,   2.0000\n"
                              "END\n";
 
+// " 1 2 3 ..." up to count.
+QByteArray manySizes(int count)
+{
+    QByteArray names;
+    for (int size = 1; size <= count; ++size)
+        names += ' ' + QByteArray::number(size);
+    return names;
+}
+
+// Rules 101, 102, ... of one offset each.
+QByteArray manyRules(int count)
+{
+    QByteArray rules;
+    for (int rule = 1; rule <= count; ++rule)
+        rules += "RULE: DELTA " + QByteArray::number(100 + rule) + "\n 1,1\n";
+    return rules;
+}
+
 struct Maths : Import::ImpExpMaths
 {
     Maths() : ImpExpMaths(Import::ImpExpDxf) {}
@@ -69,7 +87,10 @@ TEST(RuleTable, ReadsWhatTheWritersWrite)
     ASSERT_EQ(3u, padded.size());
     EXPECT_DOUBLE_EQ(-0.2, padded[0].y());
     EXPECT_EQ(0.0, padded[2].x());
-    EXPECT_EQ(2u, Sinks::logLines(3).size());
+    // One line for the rule, not one per missing size.
+    ASSERT_EQ(1u, Sinks::logLines(3).size());
+    EXPECT_NE(std::string::npos, Sinks::logLines(3).front().find("has offsets for 1 of 3 sizes"))
+        << Sinks::logLines(3).front();
     std::vector<GeoPoint2D> wrapped = table.deltas(3);
     ASSERT_EQ(3u, wrapped.size());
     EXPECT_DOUBLE_EQ(0.2, wrapped[2].x());
@@ -102,6 +123,23 @@ TEST(RuleTable, BrokenFilesAreRefused)
         {"sizes do not match", "NUMBER OF SIZES: 3", "NUMBER OF SIZES: 4", "the size list names 3 sizes"},
         {"text among the offsets", "    1.0000,  -2.0000", "    1.0000,  abc", "offsets expected at line 14"},
         {"rule without a number", "RULE: DELTA 2", "RULE: DELTA", "RULE: DELTA expected at line 13"},
+        // More sizes than the database's short counts hold, with or without a size list.
+        {"a huge number of sizes", "NUMBER OF SIZES: 3\nSIZE LIST: S M L\n", "NUMBER OF SIZES: 200000000\n",
+         "200000000 sizes at line 8; at most 32767 sizes can be held"},
+        {"a huge size list", "NUMBER OF SIZES: 3\nSIZE LIST: S M L\n", "SIZE LIST:" + manySizes(32768) + "\n",
+         "the size list at line 8 names 32768 sizes; at most 32767 sizes can be held"},
+        // Sizes that no offset of the file stands for.
+        {"sizes without names or offsets", "NUMBER OF SIZES: 3\nSIZE LIST: S M L\n", "NUMBER OF SIZES: 4\n",
+         "4 sizes at line 8, but no size list and no rule with offsets for as many"},
+        {"more offsets than a file holds", "NUMBER OF SIZES: 3\nSIZE LIST: S M L\n",
+         "NUMBER OF SIZES: 32767\nSIZE LIST:" + manySizes(32767) + "\n" + manyRules(40),
+         "the rule at line 74 makes more than 1048576 offsets"},
+        // Finite as written, out of range once in centimetres.
+        {"an offset beyond range", "UNITS: METRIC\nGRADE RULE TABLE: coat.spring\nSAMPLE SIZE: M\nNUMBER OF SIZES: 3\n"
+                                   "SIZE LIST: S M L\n\nRULE: DELTA 1\n  -10.0000",
+         "UNITS: ENGLISH\nNUMBER OF SIZES: 3\nSIZE LIST: S M L\nRULE: DELTA 1\n  1e308",
+         "the offset 1e308 at line 9 is out of range once scaled"},
+        {"an infinite offset", "    1.0000,  -2.0000", "    inf,  -2.0000", "the offset inf at line 14"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);

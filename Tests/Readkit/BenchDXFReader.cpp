@@ -3,6 +3,7 @@
 // a 400-point outline; and of the whole DXF-TIIP import of the same pieces, each vertex with
 // its code text and a "# n" rule text.
 #include "AAMA/AAMAProcessor.h"
+#include "BenchDrawings.h"
 #include "BenchSupport.h"
 #include "TIIP/TIIPProcessor.h"
 
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 
 using namespace QorSystem;
 using namespace QorSystem::Import;
@@ -106,8 +108,9 @@ void writeDrawing(QString const& path, Dialect dialect)
 
 QString drawingPath(Dialect dialect = Dialect::AAMA)
 {
-    static QString const aama =
-        writtenDrawing(QStringLiteral("aama.dxf"), [](QString const& path) { writeDrawing(path, Dialect::AAMA); });
+    static QString const aama = writtenDrawing(QStringLiteral("aama.dxf"), [](QString const& path) {
+        BenchDrawings::explodedAAMA(path, kPieces, kSizes, kPoints);
+    });
     static QString const tiip =
         writtenDrawing(QStringLiteral("tiip.dxf"), [](QString const& path) { writeDrawing(path, Dialect::TIIP); });
     return dialect == Dialect::TIIP ? tiip : aama;
@@ -174,6 +177,63 @@ void BM_ImportTIIPDrawing(benchmark::State& state)
     importDrawing<TIIPProcessor>(state, drawingPath(Dialect::TIIP));
 }
 
+// One DXF-AAMA import of a drawing into a new document.
+bool importAAMA(QString const& path, DocumentPat& document)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    boost::shared_ptr<AbstractDXFProcessor> processor(new AAMAProcessor);
+    DXFImporter importer(processor);
+    return importer.importFile(file, path, &document);
+}
+
+// The import of a generated drawing that grows with the benchmark's argument; the time per
+// element shows whether the cost grows linearly.
+template <typename Write>
+void importGrown(benchmark::State& state, Write write)
+{
+    QTemporaryDir folder;
+    QString const path = folder.filePath(QStringLiteral("grown.dxf"));
+    write(folder.path(), path, int(state.range(0)));
+    int pieces = 0;
+    for (auto _ : state) {
+        DocumentPat document;
+        if (!importAAMA(path, document))
+            state.SkipWithError("the drawing did not import");
+        pieces = document.pieces().size();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["file_MB"] = QFile(path).size() / (1024.0 * 1024.0);
+    state.counters["pieces"] = pieces;
+}
+
+// 10 squares graded by a rule file of N sizes.
+void BM_ImportRuleFileSizes(benchmark::State& state)
+{
+    importGrown(state, [](QString const& folder, QString const&, int sizes) {
+        BenchDrawings::ruleGraded(folder, 10, sizes);
+    });
+}
+
+// One square drawn in N sizes.
+void BM_ImportDrawnSizes(benchmark::State& state)
+{
+    importGrown(state, [](QString const&, QString const& path, int sizes) { BenchDrawings::drawnSizes(path, sizes); });
+}
+
+// One outline of N vertices.
+void BM_ImportLongOutline(benchmark::State& state)
+{
+    importGrown(state,
+                [](QString const&, QString const& path, int vertices) { BenchDrawings::longOutline(path, vertices); });
+}
+
+// N one-size pieces.
+void BM_ImportManyPieces(benchmark::State& state)
+{
+    importGrown(state, [](QString const&, QString const& path, int pieces) { BenchDrawings::manyPieces(path, pieces); });
+}
+
 } // namespace
 
 // The order matters: the peak memory of each run is not yet raised by the later ones.
@@ -181,12 +241,36 @@ BENCHMARK(BM_ReadDrawingKeepingNothing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDrawingKeepingAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportAAMADrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportTIIPDrawing)->Unit(benchmark::kMillisecond);
+// The grown cases, each at two sizes.
+BENCHMARK(BM_ImportRuleFileSizes)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportDrawnSizes)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLongOutline)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportManyPieces)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // Writes a drawing for measuring the host's import from outside: "--write-aama PATH PIECES
+    // SIZES POINTS", or "--write-drawn-sizes", "--write-long-outline", "--write-many-pieces"
+    // with PATH and the count.
+    QByteArray const verb = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    QString const path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (argc == 6 && verb == "--write-aama") {
+        BenchDrawings::explodedAAMA(path, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+        return 0;
+    }
+    if (argc == 4 && verb.startsWith("--write-")) {
+        int const count = std::atoi(argv[3]);
+        if (verb == "--write-drawn-sizes")
+            BenchDrawings::drawnSizes(path, count);
+        else if (verb == "--write-long-outline")
+            BenchDrawings::longOutline(path, count);
+        else if (verb == "--write-many-pieces")
+            BenchDrawings::manyPieces(path, count);
+        return 0;
+    }
     // The import keeps its options in settings of the benchmark's own.
     QTemporaryDir settings;
     QCoreApplication::setOrganizationName(QStringLiteral("QorSystem"));

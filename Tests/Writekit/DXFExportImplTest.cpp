@@ -427,3 +427,50 @@ TEST(DXFExportImpl, OnTheCommandLinePieceFilesTakeTheirNamesInTheFolderOfTheAnsw
             QFile::remove(folder.filePath(file));
     }
 }
+
+// A link standing at the rule file's name is replaced by the table, and what it pointed to is
+// left as it was; the document's nest is not cut to a short on the way.
+TEST(DXFExportImpl, RuleTableReplacesALinkAtItsNameAndOversizedNestsAreRefused)
+{
+    QTemporaryDir folder;
+    DocumentPatPtr document = threeSizes();
+    addPiece(*document, QStringLiteral("Front"), 0.0);
+    QString const drawingPath = folder.filePath(QStringLiteral("coat.dxf"));
+    QString const rulePath = folder.filePath(QStringLiteral("coat.rul"));
+    QString const victim = folder.filePath(QStringLiteral("victim.txt"));
+    for (Dialect const& dialect : kDialects) {
+        SCOPED_TRACE(dialect.name);
+        {
+            QFile file(victim);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("keep me");
+        }
+        QFile::remove(rulePath);
+        ASSERT_TRUE(QFile::link(victim, rulePath));
+        store(dialect, withFlags(DXFOptions::Grading | DXFOptions::GradeRuleTable | DXFOptions::SizeNumbers));
+        std::unique_ptr<Exporter<DocumentPat>> exporter = dialect.create();
+        SaveDialogs dialogs({rulePath});
+        exportTo(*exporter, *document, drawingPath);
+        QFileInfo const written(rulePath);
+        EXPECT_FALSE(written.isSymLink());
+        QFile table(rulePath);
+        ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(table.readAll().contains("NUMBER OF SIZES: 3"));
+        QFile kept(victim);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QByteArray("keep me"), kept.readAll());
+    }
+
+    GradingNest wide;
+    wide.insertSize(GradingSize(38, SizeBreak::medium, QString()), false);
+    wide.insertSize(GradingSize(40000, SizeBreak::large, QString()), false);
+    document->setGradingNest(wide);
+    for (Dialect const& dialect : kDialects) {
+        SCOPED_TRACE(dialect.name);
+        std::unique_ptr<Exporter<DocumentPat>> exporter = dialect.create();
+        QorApplication::instance()->clearMessages();
+        EXPECT_FALSE(exporter->prepare(*document));
+        ASSERT_EQ(1u, QorApplication::instance()->messages().size());
+        EXPECT_TRUE(QorApplication::instance()->messages().front().text.contains(QStringLiteral("at most 32767")));
+    }
+}

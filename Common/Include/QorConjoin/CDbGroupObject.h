@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace QorSystem {
@@ -175,6 +176,7 @@ private:
     short m_sizeCount;
 
     std::vector<std::unique_ptr<CDbPointQOR>> m_points;
+    std::unordered_map<int, CDbPointQOR*> m_pointsByNumber; // every point of m_points by its number
     std::vector<std::unique_ptr<CurveObject>> m_curves;
     std::vector<std::unique_ptr<LineObject>> m_lines;
     std::vector<std::unique_ptr<GabaritObject>> m_contours;

@@ -2,8 +2,8 @@
 
 #include <QList>
 
+#include <deque>
 #include <unordered_set>
-#include <vector>
 
 namespace QorSystem {
 
@@ -41,8 +41,9 @@ public:
 private:
     CDbQORDocument* m_document;
     bool m_owning;
-    std::vector<CDbGroupObject*> m_groups;
-    std::unordered_set<CDbGroupObject const*> m_members; // the groups, for contains
+    // A deque, so that groups taken out in order from the front cost no shifting.
+    std::deque<CDbGroupObject*> m_groups;
+    std::unordered_set<CDbGroupObject const*> m_members;
 };
 
 } // namespace QorSystem

@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include <array>
+#include <charconv>
 #include <type_traits>
 
 namespace QorSystem {
@@ -21,6 +22,15 @@ public:
     explicit DXFStream(QString* text, QIODevice::OpenMode mode = QIODevice::ReadWrite)
         : QTextStream(text, mode), mCode(-1)
     {
+    }
+
+    // A number as QString::number writes it ('g' or 'f' with the precision: printf's in the C
+    // locale, and a negative zero as 0), without allocating; answers its length.
+    static int numberText(char* digits, int size, double value, std::chars_format format, int precision)
+    {
+        if (value == 0.0)
+            value = 0.0;
+        return int(std::to_chars(digits, digits + size, value, format, precision).ptr - digits);
     }
 
     template <typename T>
@@ -42,27 +52,25 @@ public:
     {
         QOR_CHECK_CONDITION(mCode >= 0);
         QTextStream& text = *this;
-        text << codeText(mCode) << QLatin1Char('\n');
+        writeCode(text, mCode);
         writeValue(text, value);
         text << QLatin1Char('\n');
         mCode = -1;
     }
 
 private:
-    // The code right-aligned in three characters; codes below 100 are made once.
-    static QString codeText(int code)
+    // The code right-aligned in three characters, and the line's end.
+    static void writeCode(QTextStream& text, int code)
     {
-        static std::array<QString, 100> const fields = [] {
-            std::array<QString, 100> made;
-            for (int c = 0; c < 100; ++c)
-                made[size_t(c)] = codeField(c);
-            return made;
-        }();
-        return code < 100 ? fields[size_t(code)] : codeField(code);
+        char digits[16] = {' ', ' ', ' '};
+        char* const end = std::to_chars(digits + 3, digits + sizeof digits - 1, code).ptr;
+        int const length = int(end - digits) - 3;
+        *end = '\n';
+        int const start = length < 3 ? length : 3;
+        text << QLatin1String(digits + start, length + 4 - start);
     }
-    static QString codeField(int code) { return QString::number(code).rightJustified(3, QLatin1Char(' ')); }
 
-    // Doubles in 'g' with 6 significant digits; QString::number always uses the C locale.
+    // Doubles in 'g' with 6 significant digits, in the C locale.
     template <typename T>
     static void writeValue(QTextStream& text, T const& value)
     {
@@ -71,7 +79,10 @@ private:
         else if constexpr (std::is_same<T, QString>::value)
             text << value;
         else if constexpr (std::is_floating_point<T>::value)
-            text << QString::number(static_cast<double>(value), 'g', 6);
+        {
+            char digits[32];
+            text << QLatin1String(digits, numberText(digits, sizeof digits, double(value), std::chars_format::general, 6));
+        }
         else {
             static_assert(std::is_integral<T>::value, "DXF group values are numbers or texts");
             text << QString::number(static_cast<qlonglong>(value));

@@ -6,6 +6,9 @@ namespace QorSystem {
 
 // The largest double: "no limit" wherever a length or distance is searched for.
 const double kInfinity = std::numeric_limits<double>::max();
+// The largest magnitude of a coordinate or offset read from a file, once scaled: far beyond
+// any drawing, and small enough that sums, differences and squares of such stay finite.
+const double kMaxCoordinate = 1e100;
 const double kEpsilonMinus6 = 1e-6;
 // Two points are the same for equality within this distance on each axis.
 const double kPointEqualityTolerance = 6e-05;

@@ -62,8 +62,12 @@ public:
     // What was read so far (ours).
     std::list<Section> const& sections() const { return m_sections; }
     double tolerance() const { return m_tolerance; }
+    // What the processor multiplies the file's numbers by; the reader refuses a number that
+    // is out of range once multiplied.
+    double coordinateScale() const { return m_coordinateScale; }
 
 protected:
+    void setCoordinateScale(double scale) { m_coordinateScale = scale; }
     // The running number of a layer: the number of the entity being read on it (ours).
     int layerIndex(int layer);
 
@@ -88,6 +92,7 @@ private:
     void closeBlock();
 
     int m_entityCounter;
+    double m_coordinateScale = 1.0;
 };
 
 } // namespace Import

@@ -149,8 +149,10 @@ public:
 
     // Reads the grade-rule file that a drawing names. The name comes from the file, so only
     // its base name is used, inside the drawing's own folder: a regular file of at most
-    // 4 MB whose extension is ".rul" in any case. True when the table was read.
-    bool readRuleTable(QString const& dxfFile, std::string const& ruleFile, RuleTable& table, double factor) const;
+    // 4 MB whose extension is ".rul" in any case. True when the table was read; when a file
+    // was found but refused, false with the file's name and the reason in `failure`.
+    bool readRuleTable(QString const& dxfFile, std::string const& ruleFile, RuleTable& table, double factor,
+                       QString* failure = nullptr) const;
 
     // Multiplies every coordinate and length of the section by the factor.
     void scaleObjectsInSection(Section& section, double factor) const;

@@ -8,10 +8,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <list>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace QorSystem {
@@ -25,6 +27,12 @@ public:
     enum Units { Metric, English };
 
     static constexpr int kMaxFileSize = 4 * 1024 * 1024;
+    // The database keeps size numbers and size counts as short.
+    static constexpr int kMaxSizes = 32767;
+    static constexpr int kMaxSizeNumber = 32767;
+    // Offsets of all rules together: a pair takes at least 4 bytes ("0,0 "), so a complete
+    // table within kMaxFileSize never holds more.
+    static constexpr int kMaxOffsets = kMaxFileSize / 4;
 
     RuleTable();
 
@@ -33,8 +41,9 @@ public:
     void initRuleTable(std::list<Section> const& sections, double factor, Import::ImpExpType type);
 
     // Reads the text of a grade-rule file; the offsets are multiplied by the factor once they
-    // are in centimetres. False, with the reason, for a text that is not a rule table; the
-    // table is then empty.
+    // are in centimetres. False, with the reason and its line, for a text that is not a rule
+    // table or one this database cannot hold (more sizes than kMaxSizes, more offsets than
+    // kMaxOffsets, an offset out of range once scaled); the table is then empty.
     bool read(QByteArray const& text, double factor, QString* error = nullptr);
 
     void clear();
@@ -42,13 +51,16 @@ public:
     // The base size's name; empty when the table names none.
     std::string const& baseSizeName() const { return m_sampleSize; }
     // The size names in size order.
-    std::vector<std::string> getSizeList() const { return m_sizes; }
+    std::vector<std::string> const& getSizeList() const { return m_sizes; }
     // The sizes as a grading nest, in size order: a name that is a number becomes that size
     // number; any other name a size with that special name, numbered by its position (1 for
     // the first size; the next free number when that one is taken). The base size is the
-    // medium size, the sizes before it small and those after it large.
-    GradingNest gradingNest() const;
-    // The position of a size in the size list, -1 when it is not there.
+    // medium size, the sizes before it small and those after it large. A number beyond
+    // kMaxSizeNumber is a special name too. Built once, when the sizes are read.
+    GradingNest const& gradingNest() const { return m_nest; }
+    // The sizes named by a number beyond kMaxSizeNumber, which the nest numbers anew.
+    QStringList const& renumberedSizes() const { return m_renumbered; }
+    // The position of a size in the size list, -1 when it is not there; constant time.
     int sizeIndex(std::string const& name) const;
     Units units() const { return m_units; }
     std::string const& tableName() const { return m_tableName; }
@@ -60,8 +72,14 @@ public:
     Import::ImpExpType type() const { return m_type; }
 
 private:
+    void addSize(std::string const& name);
+    void buildNest();
+
     std::string m_sampleSize; // first member: the base size's name
     std::vector<std::string> m_sizes;
+    std::unordered_map<std::string, int> m_sizePositions;
+    GradingNest m_nest;
+    QStringList m_renumbered;
     Units m_units;
     std::string m_tableName;
     std::string m_author;

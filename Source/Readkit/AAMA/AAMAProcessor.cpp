@@ -290,7 +290,9 @@ bool AAMAProcessor::buildDocument(Document* target)
         maths.scaleObjectsInSection(section, m_factor);
         if (sortBlocks)
             sortBlocksByPieceName(section.blocks);
-        for (Block const& block : section.blocks) {
+        // Each block is let go once read, so that the drawing is not held twice.
+        for (; !section.blocks.empty(); section.blocks.pop_front()) {
+            Block const& block = section.blocks.front();
             PattDxfPiece piece;
             std::string size = dealText(block, piece);
             readLayers(block, piece, GrainDirection::FromStart);

@@ -580,7 +580,9 @@ bool ASTMProcessor::buildDocument(Document* target)
     GradedPieces pieces(maths, rules, fromFile);
     for (Section& section : m_sections) {
         maths.scaleObjectsInSection(section, m_factor);
-        for (Block const& block : section.blocks) {
+        // Each block is let go once read, so that the drawing is not held twice.
+        for (; !section.blocks.empty(); section.blocks.pop_front()) {
+            Block const& block = section.blocks.front();
             PattDxfPiece piece;
             std::string size = dealText(piece, block);
             if (!dealLine(piece, block))
