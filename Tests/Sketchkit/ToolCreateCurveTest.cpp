@@ -31,11 +31,13 @@ struct GestureCase
     int state;
 };
 
-// Where clicks at these points snap to, by a scripted pick: within 6e-05 of A, and within
-// 0.0001 of A but not equal to it.
+// Where clicks at these points snap to, by a scripted pick: within 6e-05 of A; within 0.0001
+// of A but not equal to it; as far again from that point; and within 0.0001 of the second
+// but not of the third.
 const GeoPoint2D A(0.0, 0.0), B(5.0, 5.0), C(10.0, 0.0), D(12.0, 6.0);
-const GeoPoint2D kNearA(-3.0, -3.0), kBesideA(-6.0, -6.0);
-const GeoPoint2D kNearOffset(3e-5, 0.0), kBesideOffset(8e-5, 0.0);
+const GeoPoint2D kNearA(-3.0, -3.0), kBesideA(-6.0, -6.0), kBesideBesideA(-9.0, -9.0), kBelowA(-12.0, -12.0);
+const GeoPoint2D kNearOffset(3e-5, 0.0), kBesideOffset(8e-5, 0.0), kBesideBesideOffset(16e-5, 0.0),
+    kBelowOffset(0.0, 8e-5);
 
 class ToolCreateCurveTest : public CurveToolTest
 {
@@ -47,7 +49,12 @@ protected:
         // Clicks at kNearA and kBesideA snap beside A; everything else as the model picks.
         DocumentPatPtr doc = main.doc;
         GeoPoint2D seenA = main.seen(A), seenNear = main.seen(kNearA), seenBeside = main.seen(kBesideA);
+        GeoPoint2D seenBesideBeside = main.seen(kBesideBesideA), seenBelow = main.seen(kBelowA);
         main.view->scene()->setPickScript([=](GeoPoint2D const& at, double tolerance) {
+            if (at.distance(seenBelow) < 0.01)
+                return boost::make_shared<PatternSelection>(doc, seenA + kBelowOffset);
+            if (at.distance(seenBesideBeside) < 0.01)
+                return boost::make_shared<PatternSelection>(doc, seenA + kBesideBesideOffset);
             if (at.distance(seenNear) < 0.01)
                 return boost::make_shared<PatternSelection>(doc, seenA + kNearOffset);
             if (at.distance(seenBeside) < 0.01)
@@ -106,6 +113,13 @@ TEST_F(ToolCreateCurveTest, ClicksCollectThePointsOfOneCurve)
          {a, b, c}, 0},
         {"a third point beside the first stays collected", {{Click, A}, {Click, B}, {Click, kBesideA}, {Click, D}},
          {a, b, a + kBesideOffset, d}, 0},
+        // Of four points the last two are compared, of five the last three.
+        {"a fourth point beside the third stays collected",
+         {{Click, A}, {Click, B}, {Click, kBesideA}, {Click, kBesideBesideA}, {Click, D}},
+         {a, b, a + kBesideOffset, a + kBesideBesideOffset, d}, 0},
+        {"a fifth point beside the third stays collected",
+         {{Click, A}, {Click, B}, {Click, kBesideA}, {Click, kBesideBesideA}, {Click, kBelowA}, {Click, D}},
+         {a, b, a + kBesideOffset, a + kBesideBesideOffset, a + kBelowOffset, d}, 0},
     };
     for (GestureCase const& gesture : cases) {
         SCOPED_TRACE(gesture.name);

@@ -72,6 +72,18 @@ TEST_F(ToolCreateEllipseTest, LiveValuesAndKeys)
     EXPECT_NEAR(6.0, GetInfoBox()->value(kHeightField), kPixel);
 }
 
+TEST_F(ToolCreateEllipseTest, ShiftLeavesACircleRound)
+{
+    use("circle");
+    driver->press(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(3, 1));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift));
+    EXPECT_FALSE(tool->onKeyChanged(false, Qt::Key_Shift));
+    driver->release(GeoPoint2D(3, 1));
+    ASSERT_EQ(1, stack()->count());
+    expectBounds(outlineBounds(lastPiece()), -3, -3, 3, 3);
+}
+
 // The press snaps onto the grid; the release must snap the same way, or a click off the grid
 // reads as a drag and ends the shape before it is drawn.
 TEST_F(ToolCreateEllipseTest, ClickModeWorksWithGridSnapping)

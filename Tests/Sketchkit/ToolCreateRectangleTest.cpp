@@ -112,6 +112,41 @@ TEST_F(ToolCreateRectangleTest, KeysReshapeThePreviewAtOnce)
     }
 }
 
+// A dialog opened during a square drag remembers the square; releasing Shift in a later drag
+// gives it back until a dialog is accepted.
+TEST_F(ToolCreateRectangleTest, ShiftReleaseGivesBackTheSquareADialogRemembered)
+{
+    struct Case
+    {
+        char const* name;
+        char const* answer;
+        double heightAfterShift;
+    };
+    const Case cases[] = {
+        {"cancelled dialog", "reject", 3},
+        {"accepted dialog of zero width", "accept editWidth=0 editHeight=2", 1},
+    };
+    use("rect");
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver->press(GeoPoint2D(0, 0), Qt::LeftButton, Qt::ShiftModifier);
+        driver->move(GeoPoint2D(3, 1), Qt::ShiftModifier);
+        answerDialog(QString::fromLatin1(c.answer));
+        driver->key(Qt::Key_Alt, true);
+        driver->press(GeoPoint2D(0, 0));
+        driver->key(Qt::Key_Alt, false);
+
+        driver->press(GeoPoint2D(0, 0));
+        driver->move(GeoPoint2D(3, 1));
+        driver->key(Qt::Key_Shift, true);
+        EXPECT_NEAR(3, GetInfoBox()->value(kHeightField), kPixel);
+        driver->key(Qt::Key_Shift, false);
+        EXPECT_NEAR(c.heightAfterShift, GetInfoBox()->value(kHeightField), kPixel);
+        tool->stop();
+    }
+    EXPECT_EQ(0, stack()->count());
+}
+
 TEST_F(ToolCreateRectangleTest, KeyBeforeAnyMoveKeepsThePreviewAtThePressPoint)
 {
     use("rect");
