@@ -1,4 +1,5 @@
 #include "CurveToolTesting.h"
+#include "ToolCreateCurve.h"
 
 #include <QorConjoin/GabaritObject.h>
 #include <QorCore/InfoBox.h>
@@ -190,6 +191,19 @@ TEST_F(ToolCreateCurveTest, ThePreviewFollowsTheMouse)
     EXPECT_LT(nearest, 1e-9);
 }
 
+// The preview is computed for the visible height of the view, in inches and in pixels.
+TEST_F(ToolCreateCurveTest, ThePreviewIsComputedForTheVisibleHeight)
+{
+    main.driver->click(A);
+    main.driver->move(B);
+    ToolCreateCurve::NurbsItem* item = dynamic_cast<ToolCreateCurve::NurbsItem*>(preview(main.view->scene()));
+    ASSERT_NE(nullptr, item);
+    ASSERT_TRUE(item->curve().calculation());
+    int pixels = main.view->viewport()->height();
+    EXPECT_DOUBLE_EQ(double(pixels), item->curve().visibleHeightPixels());
+    EXPECT_NEAR(pixels / main.view->getScale() / 2.5396825396825, item->curve().visibleHeightInches(), 1e-9);
+}
+
 TEST_F(ToolCreateCurveTest, AltPressMovesThePickedPointByTheTypedOffset)
 {
     struct MoveCase
@@ -298,6 +312,27 @@ TEST_F(ToolCreateCurveTest, DraggingACurveReshapesItWithItsValuesShown)
     stack()->undo();
     expectNear(control, curvedLines(*main.doc).front()->getCurve()->control(), 1e-9);
     EXPECT_TRUE(curvedLines(*main.doc).size() == 1u);
+}
+
+// A click the reshaper takes but no drag follows reshapes nothing; its point starts a curve.
+TEST_F(ToolCreateCurveTest, AReshapingClickStartsACurveAtItsPoint)
+{
+    run({{Click, A}, {Click, B}, {Click, C}});
+    GeoPoint2D control = curvedLines(*main.doc).front()->getCurve()->control();
+    GeoPoint2D onCurve(4.375, 4.84375);
+    main.driver->click(onCurve);
+    EXPECT_EQ(1, stack()->count());
+    EXPECT_FALSE(GetInfoBox()->isShown(256));
+    EXPECT_EQ(QorCursor::ufo().shape(), main.view->lastCursor().shape());
+    main.driver->move(D);
+    ASSERT_NE(nullptr, preview(main.view->scene())) << "the preview follows from the clicked point";
+
+    run({{Click, D}, {Click, GeoPoint2D(15.0, 0.0)}});
+    ASSERT_EQ(2, stack()->count());
+    std::vector<LineObject*> lines = curvedLines(*main.doc);
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_LT(lines.back()->getV1()->position().distance(onCurve), 0.11);
+    expectNear(control, lines.front()->getCurve()->control(), 1e-9);
 }
 
 TEST_F(ToolCreateCurveTest, APreviewMoveInAnotherViewKeepsTheCurveInItsDocument)

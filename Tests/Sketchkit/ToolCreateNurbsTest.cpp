@@ -133,6 +133,27 @@ TEST_F(ToolCreateNurbsTest, AfterOneClickThePreviewFollowsTheMouse)
     other.view->setCurrentTool(boost::shared_ptr<AbstractTool>());
 }
 
+// The curve is made with the scale of the view of the last release: here a second view of the
+// same document at twice the scale, which halves the snap tolerance.
+TEST_F(ToolCreateNurbsTest, TheCurveTakesTheViewOfTheRelease)
+{
+    DocumentView second(main.doc);
+    second.resize(400, 300);
+    second.setScale(20.0);
+    second.setCurrentTool(tool);
+    ViewDriver secondDriver(second);
+    for (GeoPoint2D const& p : {A, B}) {
+        main.driver->press(p);
+        secondDriver.release(p);
+    }
+    tool->stop();
+    ASSERT_EQ(1, creates());
+    EXPECT_TRUE(CommandRecorder::instance()->calls().last().arguments.contains(QStringLiteral("tol 0.25")))
+        << CommandRecorder::instance()->calls().last().arguments.toStdString();
+    EXPECT_EQ(1u, curvedLines(*main.doc).size());
+    second.setCurrentTool(boost::shared_ptr<AbstractTool>());
+}
+
 // The host may drive a tool in a view that is then closed while the tool holds it.
 TEST_F(ToolCreateNurbsTest, AViewClosedWhileHeldIsNotUsedAgain)
 {
