@@ -76,10 +76,11 @@ TEST_F(ToolCreateRectangleTest, ClickThenPressAwayFromTheStart)
     driver->click(GeoPoint2D(1, 1));
     EXPECT_EQ(0, stack()->count()) << "a second press at the start point goes on with the drag";
     driver->move(GeoPoint2D(5, 4));
-    driver->press(GeoPoint2D(-7, -7));
+    // A pixel beside the start is away from it.
+    driver->press(GeoPoint2D(1.1, 1));
     ASSERT_EQ(1, stack()->count());
     expectBounds(outlineBounds(lastPiece()), 1, 1, 5, 4);
-    driver->release(GeoPoint2D(-7, -7));
+    driver->release(GeoPoint2D(1.1, 1));
     EXPECT_EQ(1, stack()->count());
 }
 
