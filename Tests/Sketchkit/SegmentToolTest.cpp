@@ -291,26 +291,29 @@ TEST_F(SegmentToolTest, AltWhileDrawingOffersTheLinesVectorFromThePress)
     EXPECT_FALSE(GetInfoBox()->isShown(16)) << "the line under way is dropped";
 }
 
-TEST_F(SegmentToolTest, CancelledOrZeroOffsetDrawsNothing)
+// None of these offsets draws: the tool stops and the next Alt press opens the dialog again.
+TEST_F(SegmentToolTest, OffsetsThatDrawNothing)
 {
-    DialogScript::instance()->enqueue(DialogScript::Answer{false, {}});
-    DialogScript::instance()->enqueue(DialogScript::Answer{true, {{QStringLiteral("editLength"), QStringLiteral("0")}}});
-    tool->onKeyChanged(true, Qt::Key_Alt);
-    driver->press(GeoPoint2D(2, 2), Qt::LeftButton, Qt::AltModifier);
-    tool->onKeyChanged(true, Qt::Key_Alt);
-    driver->press(GeoPoint2D(2, 2), Qt::LeftButton, Qt::AltModifier);
-    EXPECT_EQ(2, DialogScript::instance()->answeredTitles().size());
-    EXPECT_EQ(0, stack()->count());
-}
-
-TEST_F(SegmentToolTest, OffsetWithNoRealAngleDrawsNothing)
-{
-    // Opening mode with a zero length has no angle: the dialog answers no offset.
-    DialogScript::instance()->enqueue(DialogScript::Answer{
-        true, {{QStringLiteral("editLength"), QStringLiteral("0")}, {QStringLiteral("editOpening"), QStringLiteral("5")}}});
-    tool->onKeyChanged(true, Qt::Key_Alt);
-    driver->press(GeoPoint2D(2, 2), Qt::LeftButton, Qt::AltModifier);
-    EXPECT_EQ(0, stack()->count());
-    for (DrawnLine const& line : lines())
-        EXPECT_TRUE(std::isfinite(line.to.x()));
+    struct Case
+    {
+        char const* name;
+        DialogScript::Answer answer;
+    };
+    const Case cases[] = {
+        {"cancelled", {false, {}}},
+        {"zero length", {true, {{QStringLiteral("editLength"), QStringLiteral("0")}}}},
+        // Opening mode with a zero length has no angle: the dialog answers no offset.
+        {"opening of a zero length",
+         {true, {{QStringLiteral("editLength"), QStringLiteral("0")}, {QStringLiteral("editOpening"), QStringLiteral("5")}}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogScript::instance()->enqueue(c.answer);
+        tool->onKeyChanged(true, Qt::Key_Alt);
+        driver->press(GeoPoint2D(2, 2), Qt::LeftButton, Qt::AltModifier);
+        EXPECT_EQ(0u, DialogScript::instance()->pending());
+        EXPECT_EQ(0, stack()->count());
+        EXPECT_TRUE(lines().isEmpty());
+    }
+    EXPECT_EQ(3, DialogScript::instance()->answeredTitles().size());
 }
