@@ -138,6 +138,7 @@ TEST_F(ToolCreateCurveTest, ClicksCollectThePointsOfOneCurve)
             continue;
         }
         EXPECT_EQ(1, creates);
+        EXPECT_TRUE(CommandRecorder::instance()->calls().last().arguments.endsWith(QStringLiteral("shift 0")));
         ASSERT_EQ(1, stack()->count());
         std::vector<LineObject*> lines = curvedLines(*main.doc);
         ASSERT_EQ(1u, lines.size());
@@ -333,6 +334,20 @@ TEST_F(ToolCreateCurveTest, AReshapingClickStartsACurveAtItsPoint)
     ASSERT_EQ(2u, lines.size());
     EXPECT_LT(lines.back()->getV1()->position().distance(onCurve), 0.11);
     expectNear(control, lines.front()->getCurve()->control(), 1e-9);
+}
+
+TEST_F(ToolCreateCurveTest, WithTheGridAReshapingDragMovesByWholeSteps)
+{
+    run({{Click, A}, {Click, B}, {Click, C}});
+    GeoPoint2D control = curvedLines(*main.doc).front()->getCurve()->control();
+    DocumentView::setSnapToGrid(true);
+    GeoPoint2D onCurve(4.375, 4.84375);
+    main.driver->press(onCurve);
+    main.driver->move(onCurve + GeoPoint2D(0.0, 2.3));
+    main.driver->release(onCurve + GeoPoint2D(0.0, 2.3));
+    ASSERT_EQ(2, stack()->count());
+    // The middle follows the offset rounded to 2 cm, the control point twice that.
+    expectNear(control + GeoPoint2D(0.0, 4.0), curvedLines(*main.doc).front()->getCurve()->control(), 1e-6);
 }
 
 TEST_F(ToolCreateCurveTest, APreviewMoveInAnotherViewKeepsTheCurveInItsDocument)

@@ -85,11 +85,19 @@ TEST_F(ToolCreateNurbsTest, ClicksAndARightClickMakeACurveThroughThePoints)
 
 TEST_F(ToolCreateNurbsTest, OneClickAndARightClickMakeNothing)
 {
+    // After a curve made (state word 0) the right click sets the state word again.
+    main.driver->click(C);
+    main.driver->click(D);
+    main.driver->click(D, Qt::RightButton);
+    ASSERT_EQ(0, state());
+    debugLines.clear();
+    CommandRecorder::instance()->clear();
+
     main.driver->click(A);
     main.driver->click(B, Qt::RightButton);
     EXPECT_EQ(1, state());
     EXPECT_EQ(0, creates());
-    EXPECT_EQ(0, stack()->count());
+    EXPECT_EQ(1, stack()->count());
     EXPECT_EQ(2, debugLines.size()) << "the debug lines are written for any collected point";
 }
 

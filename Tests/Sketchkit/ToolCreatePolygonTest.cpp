@@ -2,6 +2,8 @@
 
 #include <QorCore/InfoBox.h>
 
+#include <cmath>
+
 using namespace QorSystem;
 using namespace QorSystem::Testing;
 
@@ -143,6 +145,21 @@ TEST_F(ToolCreatePolygonTest, GridStepsCountFromTheLastSteppedVertex)
     ASSERT_EQ(3u, vertices.size());
     expectPoint(GeoPoint2D(2, 2), vertices[1]);
     expectPoint(GeoPoint2D(5, 2), vertices[2]);
+}
+
+TEST_F(ToolCreatePolygonTest, ShiftRoundsTheDirectionFromTheLastVertex)
+{
+    DocumentView::setAngleStep(90.0);
+    use("polygon");
+    driver->click(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(4, 0));
+    driver->click(GeoPoint2D(4, 0));
+    driver->move(GeoPoint2D(5, 3), Qt::ShiftModifier);
+    driver->click(GeoPoint2D(5, 3), Qt::LeftButton, Qt::ShiftModifier);
+    std::vector<GeoPoint2D> vertices = outline(lastPiece());
+    ASSERT_EQ(3u, vertices.size());
+    // (1, 3) from the second vertex turns onto 90 degrees, keeping its length.
+    expectPoint(vertices[1] + GeoPoint2D(0.0, std::sqrt(10.0)), vertices[2], 0.1);
 }
 
 TEST_F(ToolCreatePolygonTest, ShiftBreaksTheGridChain)

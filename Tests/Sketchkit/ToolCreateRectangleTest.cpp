@@ -148,6 +148,19 @@ TEST_F(ToolCreateRectangleTest, ShiftReleaseGivesBackTheSquareADialogRemembered)
     EXPECT_EQ(0, stack()->count());
 }
 
+// A key reshapes from the last mouse position as it was, not stepped by the grid.
+TEST_F(ToolCreateRectangleTest, KeysReshapeWithoutGridStepping)
+{
+    DocumentView::setSnapToGrid(true);
+    use("rect");
+    driver->press(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(3.4, 1.2));
+    EXPECT_NEAR(3.0, GetInfoBox()->value(kWidthField), 1e-9);
+    driver->key(Qt::Key_Shift, true);
+    EXPECT_NEAR(3.4, GetInfoBox()->value(kWidthField), kPixel);
+    EXPECT_NEAR(3.4, GetInfoBox()->value(kHeightField), kPixel);
+}
+
 TEST_F(ToolCreateRectangleTest, KeyBeforeAnyMoveKeepsThePreviewAtThePressPoint)
 {
     use("rect");
