@@ -16,8 +16,8 @@ struct ToolRow
     char const* className;
     char const* argument; // "" when the constructor takes none
     char const* iconPath; // null: the tool has a null icon path
-    // The tool tip; kNoTip for a tool that answers a null text, null for a row whose tool is
-    // not built yet (such a tool must not be registered).
+    // The tool tip; empty (kNoTip) for a tool that answers a null text, null for a row whose
+    // tool is not built yet (such a tool must not be registered).
     char const* toolTip;
     char keyKind; // 'S' for shortcut(), 'H' for hotkey(), 0 for neither
     std::vector<Qt::Key> keys;

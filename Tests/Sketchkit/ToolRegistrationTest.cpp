@@ -63,7 +63,7 @@ TEST(ToolRegistration, EachBuiltIdMakesItsClassWithItsIconTipAndKeys)
             EXPECT_EQ(QLatin1String(row.iconPath), tool->iconPath());
         else
             EXPECT_TRUE(tool->iconPath().isNull()) << tool->iconPath().toStdString();
-        if (row.toolTip == kNoTip)
+        if (!*row.toolTip)
             EXPECT_TRUE(tool->toolTip().isNull()) << tool->toolTip().toStdString();
         else
             EXPECT_EQ(QLatin1String(row.toolTip), tool->toolTip());
