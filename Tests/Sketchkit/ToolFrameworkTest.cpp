@@ -16,7 +16,6 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include <algorithm>
 #include <cmath>
 
 using namespace QorSystem;
