@@ -214,9 +214,9 @@ void ToolCreateCurve::mousePressEvent(DocumentView* view, QMouseEvent* event)
         stop();
         return;
     }
-    // The points belong to the view of their presses: a press in another view ends them
+    // The points belong to the scene of their presses: a press in another view ends them
     // there first, as a stop from the host would.
-    if (!m_points.empty() && m_view != view) {
+    if (!m_points.empty() && m_scene != view->scene()) {
         m_state = 1;
         stop();
     }
@@ -354,9 +354,10 @@ void ToolCreateCurve::reshapingDrag(DocumentView* view, QMouseEvent* event)
 
 void ToolCreateCurve::previewMove(DocumentView* view, QMouseEvent* event)
 {
-    // The preview belongs to the view of the presses; moves elsewhere leave it alone.
-    if (m_points.empty() || view != m_view)
+    // The preview belongs to the scene of the presses; moves elsewhere leave it alone.
+    if (m_points.empty() || view->scene() != m_scene)
         return;
+    m_view = view;
     std::vector<GeoPoint2D> list = m_points;
     list.push_back(GeoPoint2D(view->mapToScene(event->pos())));
     ensurePreview();
@@ -430,9 +431,8 @@ void ToolCreateCurve::mouseReleaseEvent(DocumentView* view, QMouseEvent* event)
         if (m_points.empty())
             push(m_reshaper->end());
         m_reshaper.reset();
-        // A click that did not drag keeps its point as the start of a curve in this view.
-        if (m_points.empty())
-            m_view = nullptr;
+        // A click that did not drag keeps its point as the start of a curve in this scene.
+        m_view = nullptr;
         GetInfoBox()->hideValues(kFieldReshapeA | kFieldReshapeB);
         view->updateCursor(*this);
         event->accept();

@@ -90,11 +90,10 @@ void ToolCreateNurbs::mousePressEvent(DocumentView* view, QMouseEvent* event)
     }
     if (event->button() != Qt::LeftButton)
         return;
-    // The points belong to the view of their presses: a press in another view ends them
+    // The points belong to the scene of their presses: a press in another view ends them
     // there first.
-    if (!m_points.empty() && m_view != view)
+    if (!m_points.empty() && m_scene != view->scene())
         stop();
-    m_view = view;
     m_scene = view->scene();
     m_points.push_back(snappedPoint(view, event->pos(), kClickSnaps).first);
     if (m_points.size() >= 2)
@@ -104,17 +103,19 @@ void ToolCreateNurbs::mousePressEvent(DocumentView* view, QMouseEvent* event)
 void ToolCreateNurbs::mouseMoveEvent(DocumentView* view, QMouseEvent* event)
 {
     snappedPoint(view, event->pos(), kAllSnaps);
-    // The preview belongs to the view of the presses; moves elsewhere leave it alone.
-    if (m_points.empty() || view != m_view)
+    // The preview belongs to the scene of the presses; moves elsewhere leave it alone.
+    if (m_points.empty() || view->scene() != m_scene)
         return;
     std::vector<GeoPoint2D> points = m_points;
     points.push_back(GeoPoint2D(view->mapToScene(event->pos())));
     updateCurve(points);
 }
 
+// The release gives the view whose scale and filter the curve is made with.
 void ToolCreateNurbs::mouseReleaseEvent(DocumentView* view, QMouseEvent* event)
 {
     ToolBase::mouseReleaseEvent(view, event);
+    m_view = view;
 }
 
 void ToolCreateNurbs::updateCurve(std::vector<GeoPoint2D> const& points)

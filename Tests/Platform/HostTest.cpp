@@ -21,9 +21,19 @@ QString writeScript(QTemporaryDir const& dir, char const* text)
 
 TEST(Host, ListsTheToolsWithTipAndKeys)
 {
+    // One line per tool, in id order: id, tool tip and keys.
+    const QStringList expected = {
+        QStringLiteral("circle\tEllipse/Circle\t"),   QStringLiteral("curve\tCurve\tS: C"),
+        QStringLiteral("digitize\tDigitize\t"),       QStringLiteral("ellipse\tEllipse/Circle\t"),
+        QStringLiteral("frame\tCreate Frame\t"),      QStringLiteral("frameseg\tMake Frame Segment\t"),
+        QStringLiteral("handgrip\t\tH: Space"),       QStringLiteral("line\tSegment\tS: S"),
+        QStringLiteral("nurbs\t\t"),                  QStringLiteral("polygon\tPolygon\t"),
+        QStringLiteral("rect\tRectangle\tS: T"),      QStringLiteral("select\tPointer\tH: Control"),
+        QStringLiteral("zoom\tZoom In/Out\tH: Control+Space"),
+    };
     HostRun run = host({QStringLiteral("tools")});
     EXPECT_EQ(0, run.exitCode);
-    EXPECT_TRUE(run.out.split(QLatin1Char('\n')).contains(QStringLiteral("line\tSegment\tS: S"))) << run.out.toStdString();
+    EXPECT_EQ(expected, run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
 }
 
 TEST(Host, ReplaysAToolScriptAndUndoes)

@@ -2,6 +2,8 @@
 #include "HostSession.h"
 #include "HostWindow.h"
 
+#include "../Sketchkit/ToolRegistrationTable.h"
+
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/LineObject.h>
@@ -84,23 +86,24 @@ protected:
 
 TEST_F(HostWindowTest, ToolBarsOfferEveryToolWithItsIconTipAndShortcut)
 {
-    std::vector<std::string> ids = factory->availableTools();
-    ASSERT_FALSE(ids.empty());
-    for (std::string const& id : ids) {
-        SCOPED_TRACE(id);
-        QAction* action = window->toolAction(id);
+    for (Testing::ToolRow const& row : Testing::toolRegistrationTable()) {
+        if (!row.toolTip)
+            continue;
+        SCOPED_TRACE(row.id);
+        QAction* action = window->toolAction(row.id);
         ASSERT_NE(nullptr, action);
-        boost::shared_ptr<AbstractTool> tool = window->tool(id);
-        ASSERT_TRUE(tool);
-        if (!tool->toolTip().isEmpty()) {
-            EXPECT_TRUE(action->toolTip().startsWith(tool->toolTip()));
+        EXPECT_TRUE(action->toolTip().startsWith(QLatin1String(row.toolTip))) << action->toolTip().toStdString();
+        // The picture is the one under the table's icon path; a path without a file shows none.
+        bool hasPicture = row.iconPath && QFile::exists(QLatin1String(row.iconPath));
+        ASSERT_EQ(hasPicture, !action->icon().isNull());
+        if (hasPicture) {
+            QImage expected = QImage(QLatin1String(row.iconPath)).convertToFormat(QImage::Format_ARGB32);
+            QImage shown = action->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_EQ(expected, shown);
         }
-        bool hasPicture = !tool->iconPath().isEmpty() && QFile::exists(tool->iconPath());
-        EXPECT_EQ(hasPicture, !action->icon().isNull());
     }
     EXPECT_EQ(QKeySequence(Qt::Key_S), window->toolAction("line")->shortcut());
     EXPECT_EQ(QStringLiteral("Segment (S)"), window->toolAction("line")->toolTip());
-    EXPECT_TRUE(window->toolAction("handgrip")->icon().isNull());
     EXPECT_EQ(window->tool("select"), window->currentTool());
     EXPECT_EQ(window->currentTool(), view().currentTool());
     EXPECT_EQ(documentWindow, window->activeMdiChild());

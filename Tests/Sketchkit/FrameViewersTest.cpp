@@ -77,6 +77,8 @@ TEST_F(FrameViewersTest, FrameViewerRenamesAndRewritesTheElementName)
 
     doc->undoStack()->undo();
     EXPECT_EQ(QStringLiteral("Waist"), waist->name());
+    doc->undoStack()->redo();
+    EXPECT_EQ(QStringLiteral("Hip"), waist->name());
 }
 
 TEST_F(FrameViewersTest, FrameViewerAppliesTheSidesAndIgnoresNoise)
@@ -115,6 +117,10 @@ TEST_F(FrameViewersTest, CenterViewerGroupsCharacteristicAndRename)
     doc->undoStack()->undo();
     EXPECT_EQ(FrameCenter::Opened, center->type());
     EXPECT_EQ(QStringLiteral("Front"), center->name());
+    doc->undoStack()->redo();
+    EXPECT_EQ(FrameCenter::Half, center->type());
+    EXPECT_EQ(QStringLiteral("Back"), center->name());
+    doc->undoStack()->undo();
 
     element = QStringLiteral("Front");
     EXPECT_FALSE(show(element, true)) << "accepted unchanged";
@@ -168,6 +174,15 @@ TEST_F(FrameViewersTest, SegmentViewerShowsAndAppliesTheRecord)
     EXPECT_EQ(1, lastCommand()->childCount());
     EXPECT_EQ(QStringLiteral("Rename Frame Segment"), lastCommand()->text());
     EXPECT_EQ(4, pushedCommands());
+
+    // The grouped change of name and constraint undoes and redoes as one.
+    doc->undoStack()->undo();
+    doc->undoStack()->undo();
+    EXPECT_EQ(QStringLiteral("Side"), side->name());
+    EXPECT_EQ(FrameSegment::ContourLine, side->constraint());
+    doc->undoStack()->redo();
+    EXPECT_EQ(QStringLiteral("Seam"), side->name());
+    EXPECT_EQ(FrameSegment::XAxis, side->constraint());
 }
 
 TEST_F(FrameViewersTest, NoCommandFromTheModelIsNoChange)

@@ -11,6 +11,7 @@
 #include <Shapeview/AddSegmentCommand.h>
 #include <Shapeview/CommandRecorder.h>
 #include <Shapeview/DocumentScene.h>
+#include <TestSupport/DocumentBuilders.h>
 
 #include <cmath>
 
@@ -124,7 +125,47 @@ TEST_F(SegmentToolTest, ACommandThatAnswersNullPushesNothing)
     EXPECT_EQ(1, stack()->count());
 }
 
-TEST_F(SegmentToolTest, ShiftRoundsTheAngleAndTheReleaseFlagIsPassed)
+// The Shift state that reaches the command is that of the event that ends the segment.
+TEST_F(SegmentToolTest, TheEndingEventsShiftIsPassedOn)
+{
+    enum Ending { Release, SecondPress };
+    struct Case
+    {
+        char const* name;
+        Ending ending;
+        Qt::KeyboardModifiers duringMove;
+        Qt::KeyboardModifiers atEnd;
+        char const* passed;
+    };
+    const Case cases[] = {
+        {"release with Shift", Release, Qt::ShiftModifier, Qt::ShiftModifier, "shift 1"},
+        {"release without Shift after a drag with it", Release, Qt::ShiftModifier, Qt::NoModifier, "shift 0"},
+        {"second press with Shift", SecondPress, Qt::NoModifier, Qt::ShiftModifier, "shift 1"},
+        {"second press without Shift after a move with it", SecondPress, Qt::ShiftModifier, Qt::NoModifier,
+         "shift 0"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandRecorder::instance()->clear();
+        int before = stack()->count();
+        if (c.ending == Release) {
+            driver->press(GeoPoint2D(0, 0));
+            driver->move(GeoPoint2D(10, 1), c.duringMove);
+            driver->release(GeoPoint2D(10, 1), Qt::LeftButton, c.atEnd);
+        } else {
+            driver->click(GeoPoint2D(0, 0));
+            driver->move(GeoPoint2D(10, 1), c.duringMove);
+            driver->press(GeoPoint2D(10, 1), Qt::LeftButton, c.atEnd);
+            driver->release(GeoPoint2D(10, 1), Qt::LeftButton, c.atEnd);
+        }
+        EXPECT_EQ(before + 1, stack()->count());
+        ASSERT_EQ(1, CommandRecorder::instance()->count(QStringLiteral("AddSegmentCommand::create")));
+        EXPECT_TRUE(CommandRecorder::instance()->calls().last().arguments.endsWith(QLatin1String(c.passed)))
+            << CommandRecorder::instance()->calls().last().arguments.toStdString();
+    }
+}
+
+TEST_F(SegmentToolTest, ShiftRoundsTheAngleKeepingTheDistance)
 {
     driver->press(GeoPoint2D(0, 0));
     driver->move(GeoPoint2D(10, 1), Qt::ShiftModifier);
@@ -134,7 +175,6 @@ TEST_F(SegmentToolTest, ShiftRoundsTheAngleAndTheReleaseFlagIsPassed)
     GeoPoint2D vector = drawn[0].to - drawn[0].from;
     EXPECT_NEAR(0.0, vector.y(), 1e-9);
     EXPECT_NEAR(std::hypot(10.0, 1.0), vector.module(), 0.15);
-    EXPECT_TRUE(CommandRecorder::instance()->calls().last().arguments.endsWith(QStringLiteral("shift 1")));
 }
 
 TEST_F(SegmentToolTest, ShiftKeyRecomputesTheEndWithoutAMove)
@@ -148,18 +188,44 @@ TEST_F(SegmentToolTest, ShiftKeyRecomputesTheEndWithoutAMove)
     EXPECT_NEAR(1.0, GetInfoBox()->value(8), 0.11);
 }
 
-TEST_F(SegmentToolTest, GridKeepsTheSegmentOnWholeSteps)
+// The start lies on a piece's corner off the 2 cm grid, so it keeps its place while the end
+// follows the grid's steps from it. Ends computed by hand: the mouse goes onto the grid, Shift
+// turns it to the rounded angle about the start, and the end then moves by the start's offset
+// from its grid point (0.3, 0.3), after being put on the grid again at an axis angle only.
+TEST_F(SegmentToolTest, GridKeepsAnOffGridSegmentOnWholeSteps)
 {
+    struct Case
+    {
+        char const* name;
+        Qt::KeyboardModifiers modifiers;
+        GeoPoint2D mouse;
+        GeoPoint2D end;
+    };
+    const Case cases[] = {
+        {"no Shift: the end keeps the start's offset", Qt::NoModifier, GeoPoint2D(6.9, 3.2), GeoPoint2D(6.3, 4.3)},
+        {"Shift at 0 degrees", Qt::ShiftModifier, GeoPoint2D(6.9, 0.9), GeoPoint2D(6.3, 0.3)},
+        {"Shift at 90 degrees", Qt::ShiftModifier, GeoPoint2D(0.9, 6.9), GeoPoint2D(0.3, 6.3)},
+        {"Shift at 180 degrees", Qt::ShiftModifier, GeoPoint2D(-5.1, 0.9), GeoPoint2D(-5.7, 0.3)},
+        {"Shift at 45 degrees: not aligned", Qt::ShiftModifier, GeoPoint2D(6.4, 6.1), GeoPoint2D(6.0, 6.0)},
+    };
+    const GeoPoint2D start(0.3, 0.3);
+    Testing::addSquare(*document, start.x(), start.y(), 1.0);
     DocumentView::setSnapToGrid(true);
     DocumentView::setGridSize(2.0);
-    driver->press(GeoPoint2D(0.3, 0.3));
-    driver->move(GeoPoint2D(6.9, 0.3));
-    driver->release(GeoPoint2D(6.9, 0.3));
-    QList<DrawnLine> drawn = lines();
-    ASSERT_EQ(1, drawn.size());
-    GeoPoint2D vector = drawn[0].to - drawn[0].from;
-    EXPECT_NEAR(0.0, std::remainder(vector.x(), 2.0), 1e-9);
-    EXPECT_NEAR(0.0, std::remainder(vector.y(), 2.0), 1e-9);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandRecorder::instance()->clear();
+        driver->press(start);
+        driver->move(c.mouse, c.modifiers);
+        driver->release(c.mouse, Qt::LeftButton, c.modifiers);
+        ASSERT_EQ(1, CommandRecorder::instance()->count(QStringLiteral("AddSegmentCommand::create")));
+        ASSERT_FALSE(lines().isEmpty());
+        DrawnLine drawn = lines().last();
+        EXPECT_NEAR(start.x(), drawn.from.x(), 1e-9);
+        EXPECT_NEAR(start.y(), drawn.from.y(), 1e-9);
+        EXPECT_NEAR(c.end.x(), drawn.to.x(), 1e-6);
+        EXPECT_NEAR(c.end.y(), drawn.to.y(), 1e-6);
+    }
 }
 
 TEST_F(SegmentToolTest, GridOfNoSizeNeverGivesNonFiniteCoordinates)
@@ -211,26 +277,43 @@ TEST_F(SegmentToolTest, AltOpensTheOffsetDialogWithAnyButton)
     EXPECT_EQ(2, stack()->count());
 }
 
-TEST_F(SegmentToolTest, CancelledOrZeroOffsetDrawsNothing)
+// Alt while a line is under way: the dialog starts from that line's vector, and the segment
+// starts at the press, not at the old line's start.
+TEST_F(SegmentToolTest, AltWhileDrawingOffersTheLinesVectorFromThePress)
 {
-    DialogScript::instance()->enqueue(DialogScript::Answer{false, {}});
-    DialogScript::instance()->enqueue(DialogScript::Answer{true, {{QStringLiteral("editLength"), QStringLiteral("0")}}});
-    tool->onKeyChanged(true, Qt::Key_Alt);
-    driver->press(GeoPoint2D(2, 2), Qt::LeftButton, Qt::AltModifier);
-    tool->onKeyChanged(true, Qt::Key_Alt);
-    driver->press(GeoPoint2D(2, 2), Qt::LeftButton, Qt::AltModifier);
-    EXPECT_EQ(2, DialogScript::instance()->answeredTitles().size());
-    EXPECT_EQ(0, stack()->count());
+    driver->press(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(4, 3));
+    DialogScript::instance()->enqueue(DialogScript::Answer{true, {}});
+    driver->key(Qt::Key_Alt, true);
+    driver->press(GeoPoint2D(10, 10), Qt::LeftButton, Qt::AltModifier);
+    ASSERT_EQ(QStringList{QStringLiteral("Draw Segment")}, DialogScript::instance()->answeredTitles());
+    expectOneLine(GeoPoint2D(10, 10), GeoPoint2D(14, 13));
+    EXPECT_FALSE(GetInfoBox()->isShown(16)) << "the line under way is dropped";
 }
 
-TEST_F(SegmentToolTest, OffsetWithNoRealAngleDrawsNothing)
+// None of these offsets draws: the tool stops and the next Alt press opens the dialog again.
+TEST_F(SegmentToolTest, OffsetsThatDrawNothing)
 {
-    // Opening mode with a zero length has no angle: the dialog answers no offset.
-    DialogScript::instance()->enqueue(DialogScript::Answer{
-        true, {{QStringLiteral("editLength"), QStringLiteral("0")}, {QStringLiteral("editOpening"), QStringLiteral("5")}}});
-    tool->onKeyChanged(true, Qt::Key_Alt);
-    driver->press(GeoPoint2D(2, 2), Qt::LeftButton, Qt::AltModifier);
-    EXPECT_EQ(0, stack()->count());
-    for (DrawnLine const& line : lines())
-        EXPECT_TRUE(std::isfinite(line.to.x()));
+    struct Case
+    {
+        char const* name;
+        DialogScript::Answer answer;
+    };
+    const Case cases[] = {
+        {"cancelled", {false, {}}},
+        {"zero length", {true, {{QStringLiteral("editLength"), QStringLiteral("0")}}}},
+        // Opening mode with a zero length has no angle: the dialog answers no offset.
+        {"opening of a zero length",
+         {true, {{QStringLiteral("editLength"), QStringLiteral("0")}, {QStringLiteral("editOpening"), QStringLiteral("5")}}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogScript::instance()->enqueue(c.answer);
+        tool->onKeyChanged(true, Qt::Key_Alt);
+        driver->press(GeoPoint2D(2, 2), Qt::LeftButton, Qt::AltModifier);
+        EXPECT_EQ(0u, DialogScript::instance()->pending());
+        EXPECT_EQ(0, stack()->count());
+        EXPECT_TRUE(lines().isEmpty());
+    }
+    EXPECT_EQ(3, DialogScript::instance()->answeredTitles().size());
 }

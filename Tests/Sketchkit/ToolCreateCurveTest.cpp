@@ -1,4 +1,5 @@
 #include "CurveToolTesting.h"
+#include "ToolCreateCurve.h"
 
 #include <QorConjoin/GabaritObject.h>
 #include <QorCore/InfoBox.h>
@@ -31,11 +32,13 @@ struct GestureCase
     int state;
 };
 
-// Where clicks at these points snap to, by a scripted pick: within 6e-05 of A, and within
-// 0.0001 of A but not equal to it.
+// Where clicks at these points snap to, by a scripted pick: within 6e-05 of A; within 0.0001
+// of A but not equal to it; as far again from that point; and within 0.0001 of the second
+// but not of the third.
 const GeoPoint2D A(0.0, 0.0), B(5.0, 5.0), C(10.0, 0.0), D(12.0, 6.0);
-const GeoPoint2D kNearA(-3.0, -3.0), kBesideA(-6.0, -6.0);
-const GeoPoint2D kNearOffset(3e-5, 0.0), kBesideOffset(8e-5, 0.0);
+const GeoPoint2D kNearA(-3.0, -3.0), kBesideA(-6.0, -6.0), kBesideBesideA(-9.0, -9.0), kBelowA(-12.0, -12.0);
+const GeoPoint2D kNearOffset(3e-5, 0.0), kBesideOffset(8e-5, 0.0), kBesideBesideOffset(16e-5, 0.0),
+    kBelowOffset(0.0, 8e-5);
 
 class ToolCreateCurveTest : public CurveToolTest
 {
@@ -47,7 +50,12 @@ protected:
         // Clicks at kNearA and kBesideA snap beside A; everything else as the model picks.
         DocumentPatPtr doc = main.doc;
         GeoPoint2D seenA = main.seen(A), seenNear = main.seen(kNearA), seenBeside = main.seen(kBesideA);
+        GeoPoint2D seenBesideBeside = main.seen(kBesideBesideA), seenBelow = main.seen(kBelowA);
         main.view->scene()->setPickScript([=](GeoPoint2D const& at, double tolerance) {
+            if (at.distance(seenBelow) < 0.01)
+                return boost::make_shared<PatternSelection>(doc, seenA + kBelowOffset);
+            if (at.distance(seenBesideBeside) < 0.01)
+                return boost::make_shared<PatternSelection>(doc, seenA + kBesideBesideOffset);
             if (at.distance(seenNear) < 0.01)
                 return boost::make_shared<PatternSelection>(doc, seenA + kNearOffset);
             if (at.distance(seenBeside) < 0.01)
@@ -106,6 +114,13 @@ TEST_F(ToolCreateCurveTest, ClicksCollectThePointsOfOneCurve)
          {a, b, c}, 0},
         {"a third point beside the first stays collected", {{Click, A}, {Click, B}, {Click, kBesideA}, {Click, D}},
          {a, b, a + kBesideOffset, d}, 0},
+        // Of four points the last two are compared, of five the last three.
+        {"a fourth point beside the third stays collected",
+         {{Click, A}, {Click, B}, {Click, kBesideA}, {Click, kBesideBesideA}, {Click, D}},
+         {a, b, a + kBesideOffset, a + kBesideBesideOffset, d}, 0},
+        {"a fifth point beside the third stays collected",
+         {{Click, A}, {Click, B}, {Click, kBesideA}, {Click, kBesideBesideA}, {Click, kBelowA}, {Click, D}},
+         {a, b, a + kBesideOffset, a + kBesideBesideOffset, a + kBelowOffset, d}, 0},
     };
     for (GestureCase const& gesture : cases) {
         SCOPED_TRACE(gesture.name);
@@ -123,6 +138,7 @@ TEST_F(ToolCreateCurveTest, ClicksCollectThePointsOfOneCurve)
             continue;
         }
         EXPECT_EQ(1, creates);
+        EXPECT_TRUE(CommandRecorder::instance()->calls().last().arguments.endsWith(QStringLiteral("shift 0")));
         ASSERT_EQ(1, stack()->count());
         std::vector<LineObject*> lines = curvedLines(*main.doc);
         ASSERT_EQ(1u, lines.size());
@@ -174,6 +190,19 @@ TEST_F(ToolCreateCurveTest, ThePreviewFollowsTheMouse)
     for (int i = 0; i < path.elementCount(); ++i)
         nearest = std::min(nearest, GeoPoint2D(path.elementAt(i).x, path.elementAt(i).y).distance(main.seen(B)));
     EXPECT_LT(nearest, 1e-9);
+}
+
+// The preview is computed for the visible height of the view, in inches and in pixels.
+TEST_F(ToolCreateCurveTest, ThePreviewIsComputedForTheVisibleHeight)
+{
+    main.driver->click(A);
+    main.driver->move(B);
+    ToolCreateCurve::NurbsItem* item = dynamic_cast<ToolCreateCurve::NurbsItem*>(preview(main.view->scene()));
+    ASSERT_NE(nullptr, item);
+    ASSERT_TRUE(item->curve().calculation());
+    int pixels = main.view->viewport()->height();
+    EXPECT_DOUBLE_EQ(double(pixels), item->curve().visibleHeightPixels());
+    EXPECT_NEAR(pixels / main.view->getScale() / 2.5396825396825, item->curve().visibleHeightInches(), 1e-9);
 }
 
 TEST_F(ToolCreateCurveTest, AltPressMovesThePickedPointByTheTypedOffset)
@@ -284,6 +313,41 @@ TEST_F(ToolCreateCurveTest, DraggingACurveReshapesItWithItsValuesShown)
     stack()->undo();
     expectNear(control, curvedLines(*main.doc).front()->getCurve()->control(), 1e-9);
     EXPECT_TRUE(curvedLines(*main.doc).size() == 1u);
+}
+
+// A click the reshaper takes but no drag follows reshapes nothing; its point starts a curve.
+TEST_F(ToolCreateCurveTest, AReshapingClickStartsACurveAtItsPoint)
+{
+    run({{Click, A}, {Click, B}, {Click, C}});
+    GeoPoint2D control = curvedLines(*main.doc).front()->getCurve()->control();
+    GeoPoint2D onCurve(4.375, 4.84375);
+    main.driver->click(onCurve);
+    EXPECT_EQ(1, stack()->count());
+    EXPECT_FALSE(GetInfoBox()->isShown(256));
+    EXPECT_EQ(QorCursor::ufo().shape(), main.view->lastCursor().shape());
+    main.driver->move(D);
+    ASSERT_NE(nullptr, preview(main.view->scene())) << "the preview follows from the clicked point";
+
+    run({{Click, D}, {Click, GeoPoint2D(15.0, 0.0)}});
+    ASSERT_EQ(2, stack()->count());
+    std::vector<LineObject*> lines = curvedLines(*main.doc);
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_LT(lines.back()->getV1()->position().distance(onCurve), 0.11);
+    expectNear(control, lines.front()->getCurve()->control(), 1e-9);
+}
+
+TEST_F(ToolCreateCurveTest, WithTheGridAReshapingDragMovesByWholeSteps)
+{
+    run({{Click, A}, {Click, B}, {Click, C}});
+    GeoPoint2D control = curvedLines(*main.doc).front()->getCurve()->control();
+    DocumentView::setSnapToGrid(true);
+    GeoPoint2D onCurve(4.375, 4.84375);
+    main.driver->press(onCurve);
+    main.driver->move(onCurve + GeoPoint2D(0.0, 2.3));
+    main.driver->release(onCurve + GeoPoint2D(0.0, 2.3));
+    ASSERT_EQ(2, stack()->count());
+    // The middle follows the offset rounded to 2 cm, the control point twice that.
+    expectNear(control + GeoPoint2D(0.0, 4.0), curvedLines(*main.doc).front()->getCurve()->control(), 1e-6);
 }
 
 TEST_F(ToolCreateCurveTest, APreviewMoveInAnotherViewKeepsTheCurveInItsDocument)

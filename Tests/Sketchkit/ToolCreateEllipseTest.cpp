@@ -3,6 +3,8 @@
 #include <QorConjoin/LineObject.h>
 #include <QorCore/InfoBox.h>
 
+#include <QLineEdit>
+
 using namespace QorSystem;
 using namespace QorSystem::Testing;
 
@@ -72,6 +74,18 @@ TEST_F(ToolCreateEllipseTest, LiveValuesAndKeys)
     EXPECT_NEAR(6.0, GetInfoBox()->value(kHeightField), kPixel);
 }
 
+TEST_F(ToolCreateEllipseTest, ShiftLeavesACircleRound)
+{
+    use("circle");
+    driver->press(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(3, 1));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift));
+    EXPECT_FALSE(tool->onKeyChanged(false, Qt::Key_Shift));
+    driver->release(GeoPoint2D(3, 1));
+    ASSERT_EQ(1, stack()->count());
+    expectBounds(outlineBounds(lastPiece()), -3, -3, 3, 3);
+}
+
 // The press snaps onto the grid; the release must snap the same way, or a click off the grid
 // reads as a drag and ends the shape before it is drawn.
 TEST_F(ToolCreateEllipseTest, ClickModeWorksWithGridSnapping)
@@ -135,6 +149,39 @@ TEST_F(ToolCreateEllipseTest, AltPressBuildsTheTypedShapeOnThePressPoint)
     }
     EXPECT_EQ(3, stack()->count());
     EXPECT_EQ(PiecePat::kPatternStyle, document->pieces()[1]->styleKind());
+}
+
+TEST_F(ToolCreateEllipseTest, DialogStartsWithThePreviewSize)
+{
+    struct Case
+    {
+        char const* id;
+        QStringList fields;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"circle", {QStringLiteral("editRadius")}, {QStringLiteral("3.00 cm")}},
+        {"ellipse", {QStringLiteral("editWidth"), QStringLiteral("editHeight")},
+         {QStringLiteral("6.00 cm"), QStringLiteral("2.00 cm")}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.id);
+        use(c.id);
+        QStringList shown;
+        QorDialog::setExecHook([&](QDialog& dialog) {
+            for (QString const& field : c.fields)
+                shown << dialog.findChild<QLineEdit*>(field)->text();
+            dialog.reject();
+            return dialog.result();
+        });
+        driver->press(GeoPoint2D(0, 0));
+        driver->move(GeoPoint2D(3, 1));
+        driver->key(Qt::Key_Alt, true);
+        driver->press(GeoPoint2D(0, 0));
+        driver->key(Qt::Key_Alt, false);
+        EXPECT_EQ(c.expected, shown);
+        EXPECT_EQ(0, stack()->count());
+    }
 }
 
 TEST_F(ToolCreateEllipseTest, AltPressDrawsInternalSegmentsInThePieceUnderTheCentre)

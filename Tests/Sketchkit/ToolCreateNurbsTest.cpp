@@ -85,11 +85,19 @@ TEST_F(ToolCreateNurbsTest, ClicksAndARightClickMakeACurveThroughThePoints)
 
 TEST_F(ToolCreateNurbsTest, OneClickAndARightClickMakeNothing)
 {
+    // After a curve made (state word 0) the right click sets the state word again.
+    main.driver->click(C);
+    main.driver->click(D);
+    main.driver->click(D, Qt::RightButton);
+    ASSERT_EQ(0, state());
+    debugLines.clear();
+    CommandRecorder::instance()->clear();
+
     main.driver->click(A);
     main.driver->click(B, Qt::RightButton);
     EXPECT_EQ(1, state());
     EXPECT_EQ(0, creates());
-    EXPECT_EQ(0, stack()->count());
+    EXPECT_EQ(1, stack()->count());
     EXPECT_EQ(2, debugLines.size()) << "the debug lines are written for any collected point";
 }
 
@@ -131,6 +139,27 @@ TEST_F(ToolCreateNurbsTest, AfterOneClickThePreviewFollowsTheMouse)
     EXPECT_EQ(1u, curvedLines(*main.doc).size());
     EXPECT_TRUE(other.doc->pieces().isEmpty());
     other.view->setCurrentTool(boost::shared_ptr<AbstractTool>());
+}
+
+// The curve is made with the scale of the view of the last release: here a second view of the
+// same document at twice the scale, which halves the snap tolerance.
+TEST_F(ToolCreateNurbsTest, TheCurveTakesTheViewOfTheRelease)
+{
+    DocumentView second(main.doc);
+    second.resize(400, 300);
+    second.setScale(20.0);
+    second.setCurrentTool(tool);
+    ViewDriver secondDriver(second);
+    for (GeoPoint2D const& p : {A, B}) {
+        main.driver->press(p);
+        secondDriver.release(p);
+    }
+    tool->stop();
+    ASSERT_EQ(1, creates());
+    EXPECT_TRUE(CommandRecorder::instance()->calls().last().arguments.contains(QStringLiteral("tol 0.25")))
+        << CommandRecorder::instance()->calls().last().arguments.toStdString();
+    EXPECT_EQ(1u, curvedLines(*main.doc).size());
+    second.setCurrentTool(boost::shared_ptr<AbstractTool>());
 }
 
 // The host may drive a tool in a view that is then closed while the tool holds it.

@@ -2,6 +2,8 @@
 
 #include <QorCore/InfoBox.h>
 
+#include <cmath>
+
 using namespace QorSystem;
 using namespace QorSystem::Testing;
 
@@ -51,6 +53,23 @@ TEST_F(ToolCreatePolygonTest, ThreeClicksAndReturnMakeOnePieceOfThreeUndoableVer
 
     driver->click(GeoPoint2D(10, 10));
     EXPECT_EQ(2, document->pieces().size()) << "after Return the next press starts a new polygon";
+}
+
+TEST_F(ToolCreatePolygonTest, ReturnOrEnterEndsThePolygon)
+{
+    use("polygon");
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        int pieces = document->pieces().size();
+        driver->click(GeoPoint2D(0, 0));
+        driver->move(GeoPoint2D(4, 0));
+        driver->click(GeoPoint2D(4, 0));
+        driver->key(key, true);
+        EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+        driver->click(GeoPoint2D(0, 5));
+        EXPECT_EQ(pieces + 2, document->pieces().size()) << "the press after the key starts a new polygon";
+        tool->stop();
+    }
 }
 
 TEST_F(ToolCreatePolygonTest, ReleasesAndPressesWithoutAMoveAddNothing)
@@ -107,6 +126,40 @@ TEST_F(ToolCreatePolygonTest, SecondVertexByShiftOrGrid)
         ASSERT_EQ(2u, vertices.size());
         expectPoint(c.grid > 0.0 ? c.vertex : onPixel(c.vertex), vertices[1], c.modifiers ? 0.1 : 1e-9);
     }
+}
+
+// Each grid-stepped vertex becomes the reference: with the step changed between vertices, the
+// next one counts from the last vertex, not from the first.
+TEST_F(ToolCreatePolygonTest, GridStepsCountFromTheLastSteppedVertex)
+{
+    DocumentView::setSnapToGrid(true);
+    DocumentView::setGridSize(1.0);
+    use("polygon");
+    driver->click(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(2.3, 1.6));
+    driver->click(GeoPoint2D(2.3, 1.6));
+    DocumentView::setGridSize(3.0);
+    driver->move(GeoPoint2D(4.9, 2.2));
+    driver->click(GeoPoint2D(4.9, 2.2));
+    std::vector<GeoPoint2D> vertices = outline(lastPiece());
+    ASSERT_EQ(3u, vertices.size());
+    expectPoint(GeoPoint2D(2, 2), vertices[1]);
+    expectPoint(GeoPoint2D(5, 2), vertices[2]);
+}
+
+TEST_F(ToolCreatePolygonTest, ShiftRoundsTheDirectionFromTheLastVertex)
+{
+    DocumentView::setAngleStep(90.0);
+    use("polygon");
+    driver->click(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(4, 0));
+    driver->click(GeoPoint2D(4, 0));
+    driver->move(GeoPoint2D(5, 3), Qt::ShiftModifier);
+    driver->click(GeoPoint2D(5, 3), Qt::LeftButton, Qt::ShiftModifier);
+    std::vector<GeoPoint2D> vertices = outline(lastPiece());
+    ASSERT_EQ(3u, vertices.size());
+    // (1, 3) from the second vertex turns onto 90 degrees, keeping its length.
+    expectPoint(vertices[1] + GeoPoint2D(0.0, std::sqrt(10.0)), vertices[2], 0.1);
 }
 
 TEST_F(ToolCreatePolygonTest, ShiftBreaksTheGridChain)

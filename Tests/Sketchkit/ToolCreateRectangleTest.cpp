@@ -76,10 +76,11 @@ TEST_F(ToolCreateRectangleTest, ClickThenPressAwayFromTheStart)
     driver->click(GeoPoint2D(1, 1));
     EXPECT_EQ(0, stack()->count()) << "a second press at the start point goes on with the drag";
     driver->move(GeoPoint2D(5, 4));
-    driver->press(GeoPoint2D(-7, -7));
+    // A pixel beside the start is away from it.
+    driver->press(GeoPoint2D(1.1, 1));
     ASSERT_EQ(1, stack()->count());
     expectBounds(outlineBounds(lastPiece()), 1, 1, 5, 4);
-    driver->release(GeoPoint2D(-7, -7));
+    driver->release(GeoPoint2D(1.1, 1));
     EXPECT_EQ(1, stack()->count());
 }
 
@@ -110,6 +111,54 @@ TEST_F(ToolCreateRectangleTest, KeysReshapeThePreviewAtOnce)
         EXPECT_NEAR(step.width, GetInfoBox()->value(kWidthField), kPixel);
         EXPECT_NEAR(step.height, GetInfoBox()->value(kHeightField), kPixel);
     }
+}
+
+// A dialog opened during a square drag remembers the square; releasing Shift in a later drag
+// gives it back until a dialog is accepted.
+TEST_F(ToolCreateRectangleTest, ShiftReleaseGivesBackTheSquareADialogRemembered)
+{
+    struct Case
+    {
+        char const* name;
+        char const* answer;
+        double heightAfterShift;
+    };
+    const Case cases[] = {
+        {"cancelled dialog", "reject", 3},
+        {"accepted dialog of zero width", "accept editWidth=0 editHeight=2", 1},
+    };
+    use("rect");
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver->press(GeoPoint2D(0, 0), Qt::LeftButton, Qt::ShiftModifier);
+        driver->move(GeoPoint2D(3, 1), Qt::ShiftModifier);
+        answerDialog(QString::fromLatin1(c.answer));
+        driver->key(Qt::Key_Alt, true);
+        driver->press(GeoPoint2D(0, 0));
+        driver->key(Qt::Key_Alt, false);
+
+        driver->press(GeoPoint2D(0, 0));
+        driver->move(GeoPoint2D(3, 1));
+        driver->key(Qt::Key_Shift, true);
+        EXPECT_NEAR(3, GetInfoBox()->value(kHeightField), kPixel);
+        driver->key(Qt::Key_Shift, false);
+        EXPECT_NEAR(c.heightAfterShift, GetInfoBox()->value(kHeightField), kPixel);
+        tool->stop();
+    }
+    EXPECT_EQ(0, stack()->count());
+}
+
+// A key reshapes from the last mouse position as it was, not stepped by the grid.
+TEST_F(ToolCreateRectangleTest, KeysReshapeWithoutGridStepping)
+{
+    DocumentView::setSnapToGrid(true);
+    use("rect");
+    driver->press(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(3.4, 1.2));
+    EXPECT_NEAR(3.0, GetInfoBox()->value(kWidthField), 1e-9);
+    driver->key(Qt::Key_Shift, true);
+    EXPECT_NEAR(3.4, GetInfoBox()->value(kWidthField), kPixel);
+    EXPECT_NEAR(3.4, GetInfoBox()->value(kHeightField), kPixel);
 }
 
 TEST_F(ToolCreateRectangleTest, KeyBeforeAnyMoveKeepsThePreviewAtThePressPoint)

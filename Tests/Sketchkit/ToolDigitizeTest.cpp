@@ -5,6 +5,7 @@
 
 #include <QorCore/QorCursor.h>
 
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QUndoStack>
 
@@ -26,4 +27,9 @@ TEST_F(ToolFixture, DigitizeTakesPressesAndChangesNothing)
     EXPECT_EQ(h, view->horizontalScrollBar()->value());
     EXPECT_EQ(scale, view->getScale());
     EXPECT_FALSE(tool->running());
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    press.ignore();
+    tool->mousePressEvent(view.get(), &press);
+    EXPECT_TRUE(press.isAccepted()) << "the press is taken";
 }

@@ -16,7 +16,6 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include <algorithm>
 #include <cmath>
 
 using namespace QorSystem;
@@ -59,7 +58,7 @@ public:
 };
 } // namespace
 
-TEST(ToolRegistry, PluginAnswersOneSortedRegistry)
+TEST(ToolRegistry, ThePluginEntryAnswersTheOneRegistry)
 {
     ToolFactory* first = ToolFixture::tools();
     ASSERT_NE(nullptr, first);
@@ -67,9 +66,6 @@ TEST(ToolRegistry, PluginAnswersOneSortedRegistry)
     Entry entry = reinterpret_cast<Entry>(Testing::pluginSymbol(QStringLiteral("Sketchkit"), "patternplugin"));
     ASSERT_NE(nullptr, entry);
     EXPECT_EQ(first, entry());
-    std::vector<std::string> ids = first->availableTools();
-    EXPECT_FALSE(ids.empty());
-    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
 }
 
 TEST(ToolRegistry, UnknownOrDifferentlyCasedIdIsLogged)
@@ -81,16 +77,6 @@ TEST(ToolRegistry, UnknownOrDifferentlyCasedIdIsLogged)
         ASSERT_EQ(1u, Sinks::logLines(2).size());
         EXPECT_EQ("No such tool id " + id, Sinks::logLines(2)[0]);
     }
-}
-
-TEST(ToolRegistry, EachCreateGivesANewToolWithItsId)
-{
-    boost::shared_ptr<AbstractTool> a = ToolFixture::tools()->createTool("line");
-    boost::shared_ptr<AbstractTool> b = ToolFixture::tools()->createTool("line");
-    ASSERT_TRUE(a && b);
-    EXPECT_NE(a.get(), b.get());
-    EXPECT_EQ("line", a->id());
-    EXPECT_EQ(QStringLiteral(":/images/tool_segment.png"), a->iconPath());
 }
 
 TEST(ToolRegistry, ConstructorsSetIdAndPassArgumentFirst)
@@ -105,15 +91,6 @@ TEST(ToolRegistry, ConstructorsSetIdAndPassArgumentFirst)
     EXPECT_EQ("arg", withArgument->id());
     EXPECT_TRUE(withArgument->iconPath().isNull());
     EXPECT_EQ(7, boost::dynamic_pointer_cast<ArgumentTool>(withArgument)->argument);
-}
-
-TEST(ToolRegistry, PicturesAreInTheBundle)
-{
-    ToolFixture::tools();
-    EXPECT_TRUE(QFile::exists(QStringLiteral(":/images/tool_segment.png")));
-    EXPECT_TRUE(QFile::exists(QStringLiteral(":/images/tool_segment_hover.png")));
-    EXPECT_TRUE(QFile::exists(QStringLiteral(":/images/punch_place_holder.png")));
-    EXPECT_FALSE(QFile::exists(QStringLiteral(":/images/tool_circle.png")));
 }
 
 TEST(ToolBaseDefaults, AnswerTheInterfaceDefaults)

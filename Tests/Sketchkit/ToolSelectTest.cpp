@@ -170,6 +170,12 @@ TEST_F(SelectToolTest, ClickSelectsShiftAddsAndEmptySpaceClearsUnlessShiftAtRele
 
     driver->click(GeoPoint2D(10.0, 10.0), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(2, selectedPoints());
+    // Shift on a selected point takes it out, and on it again puts it back.
+    driver->click(GeoPoint2D(10.0, 10.0), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_FALSE(isSelectedAt(GeoPoint2D(10.0, 10.0)));
+    EXPECT_EQ(1, selectedPoints());
+    driver->click(GeoPoint2D(10.0, 10.0), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(2, selectedPoints());
 
     // Shift only at the release keeps the selection.
     driver->press(GeoPoint2D(-5.0, -5.0));

@@ -243,6 +243,15 @@ TEST_F(FrameDialogTest, OpenedDialogStartsFromTheProportion)
     EXPECT_EQ(QStringLiteral("75.00 %"), textOf(fixed, "editPercent2"));
     ASSERT_TRUE(pressOk(fixed));
     EXPECT_DOUBLE_EQ(0.25, fixed.frameInfo().proportion);
+    EXPECT_FALSE(fixed.frameInfo().onPerimeter);
+
+    // The perimeter choice is read back as it was left.
+    info.onPerimeter = true;
+    FrameOpenedDialog onPerimeter(frames, info, nullptr);
+    EXPECT_TRUE(checked(onPerimeter, "checkPerimeter"));
+    onPerimeter.findChild<QAbstractButton*>(QStringLiteral("checkPerimeter"))->click();
+    ASSERT_TRUE(pressOk(onPerimeter));
+    EXPECT_FALSE(onPerimeter.frameInfo().onPerimeter);
 }
 
 TEST_F(FrameDialogTest, TypingOneSideFillsInTheOther)

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <Qt>
+
+#include <vector>
+
+namespace QorSystem {
+namespace Testing {
+
+// One row of the drafting plug-in's registration, as the library registers it: the id, the
+// class the functor builds, the argument stored with it, the icon path, the tool tip and the
+// keys the tool names.
+struct ToolRow
+{
+    char const* id;
+    char const* className;
+    char const* argument; // "" when the constructor takes none
+    char const* iconPath; // null: the tool has a null icon path
+    // The tool tip; empty (kNoTip) for a tool that answers a null text, null for a row whose
+    // tool is not built yet (such a tool must not be registered).
+    char const* toolTip;
+    char keyKind; // 'S' for shortcut(), 'H' for hotkey(), 0 for neither
+    std::vector<Qt::Key> keys;
+};
+
+constexpr char const* kNoTip = "";
+
+// In registration order.
+inline std::vector<ToolRow> const& toolRegistrationTable()
+{
+    static const std::vector<ToolRow> rows = {
+        {"ipoint", "QorSystem::ToolAddPoints", "", ":/images/tool_addpoints.png", nullptr, 0, {}},
+        {"spoint", "QorSystem::ToolAddSegmentPoint", "", ":/images/tool_addpointsegment.png", nullptr, 'S', {Qt::Key_D}},
+        {"alignx", "QorSystem::ToolAlignPoints", "x axis", ":/images/tool_alignpointsx.png", nullptr, 0, {}},
+        {"aligny", "QorSystem::ToolAlignPoints", "y axis", ":/images/tool_alignpointsy.png", nullptr, 0, {}},
+        {"align", "QorSystem::ToolAlignSegmentPoints", "", ":/images/tool_alignpoints.png", nullptr, 0, {}},
+        {"attach", "QorSystem::ToolAttachSegments", "", ":/images/tool_attachsegments.png", nullptr, 0, {}},
+        {"scopy", "QorSystem::ToolCopyShape", "", ":/images/tool_copyshape.png", nullptr, 0, {}},
+        {"curve", "QorSystem::ToolCreateCurve", "", ":/images/tool_curve.png", "Curve", 'S', {Qt::Key_C}},
+        {"ellipse", "QorSystem::ToolCreateEllipse", "false", ":/images/tool_ellipse.png", "Ellipse/Circle", 0, {}},
+        {"circle", "QorSystem::ToolCreateEllipse", "true", ":/images/tool_circle.png", "Ellipse/Circle", 0, {}},
+        {"frame", "QorSystem::ToolCreateFrame", "", ":/images/tool_frame.png", "Create Frame", 0, {}},
+        {"frameseg", "QorSystem::ToolCreateFrameSegment", "", ":/images/tool_framesegment.png", "Make Frame Segment", 0, {}},
+        {"image", "QorSystem::ToolCreateImage", "true", ":/images/tool_image.png", nullptr, 0, {}},
+        {"nurbs", "QorSystem::ToolCreateNurbs", "", ":/images/tool_nurbs_curve.png", kNoTip, 0, {}},
+        {"point", "QorSystem::ToolCreatePoint", "", ":/images/tool_point.png", nullptr, 'S', {Qt::Key_Q}},
+        {"polygon", "QorSystem::ToolCreatePolygon", "", ":/images/tool_polygon.png", "Polygon", 0, {}},
+        {"rect", "QorSystem::ToolCreateRectangle", "", ":/images/tool_rectangle.png", "Rectangle", 'S', {Qt::Key_T}},
+        {"line", "QorSystem::ToolCreateSegment", "", ":/images/tool_segment.png", "Segment", 'S', {Qt::Key_S}},
+        {"dart", "QorSystem::ToolDart", "", ":/images/tool_dart.png", nullptr, 0, {}},
+        {"dpivot", "QorSystem::ToolDartPivot", "", ":/images/tool_dartpivot.png", nullptr, 0, {}},
+        {"dtranfert", "QorSystem::ToolDartTransfer", "", ":/images/tool_darttransfer.png", nullptr, 0, {}},
+        {"digitize", "QorSystem::ToolDigitize", "", ":/images/tool_digitize.png", "Digitize", 0, {}},
+        {"divide", "QorSystem::ToolDivideSegment", "", ":/images/tool_dividesegment.png", nullptr, 0, {}},
+        {"gralign", "QorSystem::ToolGradeAlign", "", ":/images/tool_gralign.png", nullptr, 0, {}},
+        {"grcopy", "QorSystem::ToolGradeCopy", "", ":/images/tool_grcopy.png", nullptr, 0, {}},
+        {"grcopypath", "QorSystem::ToolGradeCopyPath", "", ":/images/tool_grcopypath.png", nullptr, 0, {}},
+        {"grdistribute", "QorSystem::ToolGradeDistribute", "", ":/images/tool_grdistribute.png", nullptr, 0, {}},
+        {"grmanip", "QorSystem::ToolGradeManip", "", ":/images/tool_grmanip.png", nullptr, 0, {}},
+        {"grparallel", "QorSystem::ToolGradeParallel", "", ":/images/tool_grparallel.png", nullptr, 0, {}},
+        {"grrotate", "QorSystem::ToolGradeRotate", "", ":/images/tool_grrotate.png", nullptr, 0, {}},
+        {"grsmooth", "QorSystem::ToolGradeSmooth", "", ":/images/tool_grsmooth.png", nullptr, 0, {}},
+        {"grsymmetry", "QorSystem::ToolGradeSymmetry", "", ":/images/tool_grsymmetry.png", nullptr, 0, {}},
+        {"iscale", "QorSystem::ToolIrregularScale", "", ":/images/tool_irregscale.png", nullptr, 0, {}},
+        {"join", "QorSystem::ToolJoinShapes", "", ":/images/tool_joinshapes.png", nullptr, 0, {}},
+        {"miror", "QorSystem::ToolMirror", "", ":/images/tool_mirror.png", nullptr, 0, {}},
+        {"orientx", "QorSystem::ToolOrient", "x axis", ":/images/tool_orientx.png", nullptr, 0, {}},
+        {"orienty", "QorSystem::ToolOrient", "y axis", ":/images/tool_orienty.png", nullptr, 0, {}},
+        {"pline", "QorSystem::ToolParallelLines", "", ":/images/tool_parallellines.png", nullptr, 'S', {Qt::Key_Y}},
+        {"pwalking", "QorSystem::ToolPieceWalking", "", ":/images/tool_piecewalking.png", nullptr, 'S', {Qt::Key_W}},
+        {"pleat", "QorSystem::ToolPleat", "", ":/images/tool_pleat.png", nullptr, 0, {}},
+        {"rotate", "QorSystem::ToolRotate", "", ":/images/tool_rotate.png", nullptr, 0, {}},
+        {"ruler", "QorSystem::ToolRuler", "", ":/images/tool_ruler.png", nullptr, 'S', {Qt::Key_R}},
+        {"scorner", "QorSystem::ToolSeamCorner", "", ":/images/tool_seamcorner.png", nullptr, 0, {}},
+        {"seam", "QorSystem::ToolSeam", "", ":/images/tool_seam.png", nullptr, 'S', {Qt::Key_A}},
+        {"sangle", "QorSystem::ToolSegmentAngle", "", ":/images/tool_segmentangle.png", nullptr, 0, {}},
+        {"slength", "QorSystem::ToolSegmentLength", "", ":/images/tool_segmentlength.png", nullptr, 'S', {Qt::Key_E}},
+        {"select", "QorSystem::ToolSelect", "", ":/images/tool_arrow.png", "Pointer", 'H', {Qt::Key_Control}},
+        {"shirring", "QorSystem::ToolShirring", "", ":/images/tool_shirring.png", nullptr, 0, {}},
+        {"split", "QorSystem::ToolSplitShapes", "", ":/images/tool_splitshapes.png", nullptr, 0, {}},
+        {"symmetry", "QorSystem::ToolSymmetry", "", ":/images/tool_symmetry.png", nullptr, 0, {}},
+        {"text", "QorSystem::ToolText", "", ":/images/tool_text.png", nullptr, 0, {}},
+        {"handgrip", "QorSystem::ToolViewTranslation", "", nullptr, kNoTip, 'H', {Qt::Key_Space}},
+        {"zoom", "QorSystem::ToolZoom", "", ":/images/tool_zoom.png", "Zoom In/Out", 'H', {Qt::Key_Control, Qt::Key_Space}},
+    };
+    return rows;
+}
+
+} // namespace Testing
+} // namespace QorSystem
