@@ -166,7 +166,7 @@ void dumpPiece(QTextStream& out, int index, PiecePat const& piece)
     CDbGroupObject const* group = piece.group();
     CDbPieceInfo const* info = group->pieceInfo();
     out << "Piece " << index << ' ' << quoted(piece.name()) << " style " << piece.styleKind() << " production "
-        << (piece.isProduction() ? "yes" : "no") << '\n';
+        << (piece.isProduction() ? "yes" : "no") << (piece.isImage() ? " image" : "") << '\n';
     out << "  Info: pattern " << quoted(info->patternNumber) << " category " << quoted(info->category)
         << " description " << quoted(info->description) << " fabric " << quoted(info->fabric) << " code "
         << quoted(info->pieceCode) << " reference " << quoted(info->referenceCode) << " quantity " << info->quantity
