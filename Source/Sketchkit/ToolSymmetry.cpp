@@ -190,6 +190,9 @@ void ToolSymmetry::mouseReleaseEvent(DocumentView* view, QMouseEvent* event)
         if (std::fabs(axis.x1() - axis.x2()) <= kZero && std::fabs(axis.y1() - axis.y2()) <= kZero) {
             HintLine(InfoLevel2) << translated("Invalid axis, please retry");
             m_clicks = 1;
+            // The retry starts a new mirroring from the axis it then finds; the one so far
+            // would miss the preview's moves.
+            m_transformer.reset();
         } else {
             doSymmetry(GeoLine2D(GeoPoint2D(axis.p1()), GeoPoint2D(axis.p2())));
             stop();
