@@ -1,0 +1,74 @@
+#include <TestSupport/HostRunner.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem;
+
+namespace {
+using Testing::HostRun;
+
+HostRun host(QStringList const& arguments)
+{
+    static QTemporaryDir configDir;
+    return Testing::runHost(arguments, configDir.path());
+}
+
+QString writeScript(QTemporaryDir const& dir, char const* name, char const* text)
+{
+    QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+    return path;
+}
+
+// A 10 cm square from the origin, its bottom edge selected.
+QStringList squareWithSelection(QTemporaryDir const& dir)
+{
+    return {QStringLiteral("tool"), QStringLiteral("rect"), writeScript(dir, "r.txt", "press 0 0\nmove 10 10\nrelease 10 10\n"),
+            QStringLiteral("tool"), QStringLiteral("select"), writeScript(dir, "s.txt", "press 5 0\nrelease 5 0\n")};
+}
+} // namespace
+
+TEST(HostTransformTools, RotateTurnsTheSelectionAndUndoRestoresIt)
+{
+    QTemporaryDir dir;
+    QStringList arguments = squareWithSelection(dir);
+    arguments << QStringLiteral("tool") << QStringLiteral("rotate")
+              << writeScript(dir, "rot.txt", "press 0 0\nrelease 0 0\npress 10 0\nmove 0 10\nrelease 0 10\n");
+    HostRun turned = host(QStringList(arguments) << QStringLiteral("dump"));
+    ASSERT_EQ(0, turned.exitCode) << turned.err.toStdString();
+    EXPECT_TRUE(turned.out.contains(QStringLiteral("#2 (0.0000, 10.0000)"))) << turned.out.toStdString();
+    EXPECT_TRUE(turned.out.contains(QStringLiteral("#3 (-10.0000, 10.0000)"))) << turned.out.toStdString();
+
+    HostRun undone = host(QStringList(arguments) << QStringLiteral("undo") << QStringLiteral("dump"));
+    ASSERT_EQ(0, undone.exitCode) << undone.err.toStdString();
+    EXPECT_TRUE(undone.out.contains(QStringLiteral("#3 (10.0000, 10.0000)"))) << undone.out.toStdString();
+}
+
+TEST(HostTransformTools, SymmetryMirrorsAboutATypedAxis)
+{
+    QTemporaryDir dir;
+    QStringList arguments = squareWithSelection(dir);
+    arguments << QStringLiteral("tool") << QStringLiteral("symmetry")
+              << writeScript(dir, "sym.txt", "key alt down\ndialog accept radioVertical=true\npress -5 0\nkey alt up\n")
+              << QStringLiteral("dump");
+    HostRun run = host(arguments);
+    ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("#3 (-20.0000, 10.0000)"))) << run.out.toStdString();
+}
+
+TEST(HostTransformTools, ImageToolBuildsAnImagePiece)
+{
+    QTemporaryDir dir;
+    QStringList arguments = squareWithSelection(dir);
+    arguments << QStringLiteral("tool") << QStringLiteral("image")
+              << writeScript(dir, "img.txt", "press 5 0\nrelease 5 0\npress 30 30 right\n") << QStringLiteral("dump");
+    HostRun run = host(arguments);
+    ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Pieces: 2"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("production no image\n"))) << run.out.toStdString();
+}
