@@ -3,6 +3,7 @@
 #include "GraphicsAngleItem.h"
 #include "GridStep.h"
 #include "QorToolFactory.h"
+#include "TransformerCommand.h"
 
 #include "Dialog/ui_Rotation.h"
 
@@ -12,7 +13,6 @@
 #include <QorCore/QorDialog.h>
 #include <QorCore/QorLocale.h>
 #include <QorCore/QorValidator.h>
-#include <Shapebase/DocumentPat.h>
 #include <Shapeview/DocumentScene.h>
 #include <Shapeview/DocumentView.h>
 #include <Shapeview/InteractiveTransformer.h>
@@ -22,7 +22,6 @@
 #include <QGraphicsLineItem>
 #include <QMouseEvent>
 #include <QPen>
-#include <QUndoStack>
 
 #include <cassert>
 #include <cmath>
@@ -151,8 +150,10 @@ GeoPoint2D ToolRotate::adjustedClickPos(DocumentView* view, QMouseEvent const* e
 
 void ToolRotate::mousePressEvent(DocumentView* view, QMouseEvent* event)
 {
-    if (!m_option && event->button() != Qt::LeftButton)
+    if (!m_option && event->button() != Qt::LeftButton) {
+        event->ignore();
         return;
+    }
     if (!view->scene()->hasSelection()) {
         event->ignore();
         return;
@@ -262,8 +263,10 @@ void ToolRotate::startTransformer(GeoPoint2D const& pivot)
 
 void ToolRotate::mouseReleaseEvent(DocumentView* view, QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
         return;
+    }
     if (m_line_base && m_line_rotate) {
         GeoPoint2D centre = pivot();
         GeoPoint2D base = endOf(m_line_base);
@@ -287,12 +290,7 @@ void ToolRotate::doRotate(GeoPoint2D const& pivot, double angle)
         startTransformer(pivot);
         m_transformer->addOffset(GeoPoint2D(angle, 0.0), 0, nullptr, nullptr, 0.0);
     }
-    QUndoCommand* command = m_transformer->end(0, 0.0);
-    if (!command)
-        return;
-    DocumentPatPtr document = boost::dynamic_pointer_cast<DocumentPat>(m_scene->document());
-    assert(document && "a scene without a pattern document");
-    document->undoStack()->push(command);
+    pushTransformation(*m_transformer, *m_scene);
 }
 
 void ToolRotate::pressWithOption(DocumentView* view, QMouseEvent const* event)

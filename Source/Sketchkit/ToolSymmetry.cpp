@@ -3,11 +3,11 @@
 #include "Dialog/SymmetryDialog.h"
 #include "GridStep.h"
 #include "QorToolFactory.h"
+#include "TransformerCommand.h"
 
 #include <QorCore/InfoBox.h>
 #include <QorCore/Logger.h>
 #include <QorCore/QorCursor.h>
-#include <Shapebase/DocumentPat.h>
 #include <Shapeview/DocumentScene.h>
 #include <Shapeview/DocumentView.h>
 #include <Shapeview/InteractiveTransformer.h>
@@ -17,7 +17,6 @@
 #include <QGraphicsLineItem>
 #include <QMouseEvent>
 #include <QPen>
-#include <QUndoStack>
 
 #include <cassert>
 #include <cmath>
@@ -77,8 +76,10 @@ bool ToolSymmetry::onKeyChanged(bool pressed, unsigned key)
 
 void ToolSymmetry::mousePressEvent(DocumentView* view, QMouseEvent* event)
 {
-    if (!m_option && event->button() != Qt::LeftButton)
+    if (!m_option && event->button() != Qt::LeftButton) {
+        event->ignore();
         return;
+    }
     if (!view->scene()->hasSelection()) {
         event->ignore();
         return;
@@ -181,8 +182,10 @@ void ToolSymmetry::startTransformer(GeoPoint2D const& first, GeoPoint2D const& d
 
 void ToolSymmetry::mouseReleaseEvent(DocumentView* view, QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
         return;
+    }
     if (!m_line || m_clicks <= 1) {
         m_clicked = true;
     } else {
@@ -209,12 +212,7 @@ void ToolSymmetry::doSymmetry(GeoLine2D const& axis)
         std::pair<GeoPoint2D, GeoPoint2D> anchors = axis.anchors();
         startTransformer(anchors.first, anchors.second - anchors.first);
     }
-    QUndoCommand* command = m_transformer->end(0, 0.0);
-    if (!command)
-        return;
-    DocumentPatPtr document = boost::dynamic_pointer_cast<DocumentPat>(m_scene->document());
-    assert(document && "a scene without a pattern document");
-    document->undoStack()->push(command);
+    pushTransformation(*m_transformer, *m_scene);
 }
 
 void ToolSymmetry::pressWithOption(DocumentView* view, QMouseEvent const* event)

@@ -37,23 +37,7 @@ protected:
 
     void clickPivot(GeoPoint2D const& at) { driver->click(at); }
 
-    GraphicsAngleItem* angleMarker() const
-    {
-        for (QGraphicsItem* item : view->scene()->items()) {
-            if (GraphicsAngleItem* marker = dynamic_cast<GraphicsAngleItem*>(item))
-                return marker;
-        }
-        return nullptr;
-    }
-
-    Qt::CursorShape cursor() const
-    {
-        QCursor now;
-        tool->activeCursor(now);
-        return now.shape();
-    }
-
-    boost::shared_ptr<AbstractTool> tool;
+    GraphicsAngleItem* angleMarker() const { return sceneItem<GraphicsAngleItem>(); }
 };
 
 TEST_F(ToolRotateTest, DragFromTheBasePointTurnsTheSelectionLiveAndPushesOneCommand)

@@ -42,23 +42,7 @@ protected:
         tool = use("symmetry");
     }
 
-    QGraphicsLineItem* axisLine() const
-    {
-        for (QGraphicsItem* item : view->scene()->items()) {
-            if (QGraphicsLineItem* line = dynamic_cast<QGraphicsLineItem*>(item))
-                return line;
-        }
-        return nullptr;
-    }
-
-    Qt::CursorShape cursor() const
-    {
-        QCursor now;
-        tool->activeCursor(now);
-        return now.shape();
-    }
-
-    boost::shared_ptr<AbstractTool> tool;
+    QGraphicsLineItem* axisLine() const { return sceneItem<QGraphicsLineItem>(); }
 };
 
 TEST_F(ToolSymmetryTest, PressDragAndClickMoveClickEachMirrorOnce)

@@ -66,6 +66,24 @@ protected:
         return count;
     }
 
+    // The first scene item of a type, or null.
+    template <typename Item>
+    Item* sceneItem() const
+    {
+        for (QGraphicsItem* item : view->scene()->items()) {
+            if (Item* found = dynamic_cast<Item*>(item))
+                return found;
+        }
+        return nullptr;
+    }
+
+    Qt::CursorShape cursor() const
+    {
+        QCursor now;
+        tool->activeCursor(now);
+        return now.shape();
+    }
+
     static std::vector<std::wstring> hints(int level) { return Sinks::hintLines(level); }
 
     // Answers the next dialog with a typed field, or rejects it; keeps its title and the
@@ -88,6 +106,7 @@ protected:
         });
     }
 
+    boost::shared_ptr<AbstractTool> tool;
     PiecePatPtr square;
     QString dialogTitle;
     QString firstText;
