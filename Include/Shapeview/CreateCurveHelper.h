@@ -21,8 +21,8 @@ class Selection;
 // Reshapes an existing curve by dragging a point of it. The curve's ends stay and its middle
 // follows the drag: the control point moves by twice the offset and each inner point by
 // 4t(1 - t) times it, t being the point's place along the curve (the change a quadratic
-// through the control point makes). A picked point is dragged alone instead, the generated
-// curves through it following. The edit goes to a working copy of the piece, shown on the
+// through the control point makes). A picked point of an image piece is dragged alone
+// instead, the generated curves through it following. The edit goes to a working copy of the piece, shown on the
 // scene while the drag lasts, and ends as one undoable command.
 class CreateCurveHelper
 {
@@ -32,8 +32,8 @@ public:
     CreateCurveHelper(CreateCurveHelper const&) = delete;
     CreateCurveHelper& operator=(CreateCurveHelper const&) = delete;
 
-    // Starts on the point or the curve the selection picked first (a curved line, or a
-    // contour edge within a curve); false when it picked neither.
+    // Starts on the curve the selection picked first (a curved line, or a contour edge
+    // within a curve) or on a point of an image piece; false when it picked neither.
     bool begin(boost::shared_ptr<Selection> const& selection);
     // Drags on by an offset; `length` and `depth` receive the reshaped curve's length and its
     // largest distance from the chord between its ends; for a point, the distance it moved

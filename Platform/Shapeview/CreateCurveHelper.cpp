@@ -112,8 +112,9 @@ CreateCurveHelper::~CreateCurveHelper()
 bool CreateCurveHelper::begin(boost::shared_ptr<Selection> const& selection)
 {
     boost::shared_ptr<PatternSelection> picked = boost::dynamic_pointer_cast<PatternSelection>(selection);
+    // A point of an image piece is dragged alone; elsewhere points do not start a drag.
     if (picked && picked->kind() == PatternSelection::PointPicked)
-        return beginPoint(picked);
+        return picked->piece() && picked->piece()->isImage() && beginPoint(picked);
     CurveObject* curve = picked ? pickedCurve(*picked) : nullptr;
     if (!curve || !picked->piece())
         return false;

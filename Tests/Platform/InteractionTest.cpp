@@ -225,11 +225,13 @@ TEST_F(TransformerTest, PreviewFollowsTheTurn)
     EXPECT_NEAR(0.0, bounds.right(), 1e-9);
 }
 
-TEST_F(TransformerTest, PointDragMovesThePointAloneAndReportsTheDistance)
+TEST_F(TransformerTest, PointDragMovesAPointOfAnImagePieceAloneAndReportsTheDistance)
 {
     PatternSelectionPtr pick = PatternSelection::pickAt(doc, GeoPoint2D(10.0, 0.0), 0.1);
     ASSERT_EQ(PatternSelection::PointPicked, pick->kind());
     CreateCurveHelper helper(*scene);
+    EXPECT_FALSE(helper.begin(pick)) << "a point of an ordinary piece starts nothing";
+    doc->pieces()[0]->setImage(true);
     ASSERT_TRUE(helper.begin(pick));
     double length = -1.0;
     double depth = -1.0;
