@@ -96,13 +96,14 @@ TEST_F(ToolSymmetryTest, AnAxisOfNoLengthKeepsTheFirstPointForARetry)
     EXPECT_EQ(0, stack()->count());
     ASSERT_NE(nullptr, axisLine()) << "the tool keeps going";
 
-    driver->move(GeoPoint2D(-5, 3));
+    // The retry draws another axis: horizontal this time.
+    driver->move(GeoPoint2D(-10, 0));
     EXPECT_TRUE(axisLine()->isVisible());
-    EXPECT_EQ(QLineF(kAxisPoint.toQPointF(), QPointF(-5, 3)), axisLine()->line());
-    driver->press(kAxisEnd);
-    driver->release(kAxisEnd);
+    EXPECT_EQ(QLineF(kAxisPoint.toQPointF(), QPointF(-10, 0)), axisLine()->line());
+    driver->press(GeoPoint2D(-10, 0));
+    driver->release(GeoPoint2D(-10, 0));
     ASSERT_EQ(1, stack()->count());
-    expectCorners(mirroredSquare(kAxisPoint, 90.0), 1e-6);
+    expectCorners(mirroredSquare(kAxisPoint, 0.0), 1e-6);
 }
 
 TEST_F(ToolSymmetryTest, WithoutASelectionPressesAreIgnored)
