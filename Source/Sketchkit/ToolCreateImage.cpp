@@ -110,10 +110,12 @@ void ToolCreateImage::mousePressEvent(DocumentView* view, QMouseEvent* event)
     }
     m_view = view;
     m_pick = patternPick(view, event->pos());
-    if (m_pick->isEmpty())
+    if (!m_pick || m_pick->isEmpty())
         return;
     PiecePatPtr piece = m_pick->piece();
     assert(piece && "a pick without a piece");
+    if (!piece)
+        return;
     m_notImage = !piece->property("isImage").toBool();
     if (m_notImage) {
         pressOrdinaryPiece(view, event);
@@ -190,7 +192,7 @@ void ToolCreateImage::pressToMove(DocumentView* view, QMouseEvent* event)
         QPolygonF zone(QRectF((m_startPoint - half).toQPointF(), (m_startPoint + half).toQPointF()));
         boost::shared_ptr<Selection> second = scene->pickZone(zone, DocumentView::snapZoneSize() / s);
         assert(second && "a zone pick that is null");
-        if (!second->isEmpty()) {
+        if (second && !second->isEmpty()) {
             PatternSelectionPtr secondPick = boost::dynamic_pointer_cast<PatternSelection>(second);
             if (secondPick && secondPick->select(false))
                 changed = true;
