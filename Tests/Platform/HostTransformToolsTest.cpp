@@ -72,3 +72,28 @@ TEST(HostTransformTools, ImageToolBuildsAnImagePiece)
     EXPECT_TRUE(run.out.contains(QStringLiteral("Pieces: 2"))) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("production no image\n"))) << run.out.toStdString();
 }
+
+TEST(HostTransformTools, AnImageEditedAtOnceKeepsTheHistoryWhole)
+{
+    QTemporaryDir dir;
+    // The image piece of a square, moved off the square with the pointer, then a point of
+    // it dragged; undoing the move and the creation leaves no image, redoing brings one.
+    QStringList arguments = {
+        QStringLiteral("tool"), QStringLiteral("rect"), writeScript(dir, "r.txt", "press 0 0\nmove 10 10\nrelease 10 10\n"),
+        QStringLiteral("tool"), QStringLiteral("image"), writeScript(dir, "img.txt", "press 5 0\nrelease 5 0\npress 30 30 right\n"),
+        QStringLiteral("tool"), QStringLiteral("select"),
+        writeScript(dir, "mv.txt", "press 5 0\nmove 5 -10\nmove 5 -20\nrelease 5 -20\n"),
+        QStringLiteral("tool"), QStringLiteral("image"),
+        writeScript(dir, "drag.txt", "press 10 -20\nmove 11 -21\nmove 12 -22\nrelease 12 -22\n")};
+    HostRun undone = host(QStringList(arguments) << QStringLiteral("undo") << QStringLiteral("undo") << QStringLiteral("dump"));
+    ASSERT_EQ(0, undone.exitCode) << undone.err.toStdString();
+    EXPECT_TRUE(undone.out.contains(QStringLiteral("Pieces: 1\n"))) << undone.out.toStdString();
+    EXPECT_FALSE(undone.out.contains(QStringLiteral(" image\n"))) << undone.out.toStdString();
+
+    HostRun redone = host(QStringList(arguments) << QStringLiteral("undo") << QStringLiteral("undo")
+                                                 << QStringLiteral("redo") << QStringLiteral("redo") << QStringLiteral("dump"));
+    ASSERT_EQ(0, redone.exitCode) << redone.err.toStdString();
+    EXPECT_TRUE(redone.out.contains(QStringLiteral("Pieces: 2\n"))) << redone.out.toStdString();
+    EXPECT_EQ(1, redone.out.count(QStringLiteral(" image\n"))) << redone.out.toStdString();
+    EXPECT_TRUE(redone.out.contains(QStringLiteral("#2 (12.0"))) << "the drag is kept" << redone.out.toStdString();
+}
