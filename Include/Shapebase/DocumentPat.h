@@ -72,6 +72,10 @@ public:
     // Puts `replacement` in the place of `piece` in the list and the plan; a piece that is
     // not in the document makes `replacement` go to the end.
     void replacePiece(PiecePatPtr piece, PiecePatPtr replacement);
+    // Gives the document's `piece` the content of `source` (its group, style, production and
+    // image flags) and `source` the piece's former content, so that the document keeps the
+    // same piece object. Nothing happens unless `piece` is in the document and `source` is not.
+    void exchangeContent(PiecePatPtr piece, PiecePatPtr source);
     // Replaces before[i] by after[i] in place; further pieces of `after` are added and
     // further pieces of `before` removed. With `update`, each new piece is then received
     // through updatePiece(p, true).

@@ -28,6 +28,12 @@ public:
     // Exchanges the pieces of the two lists in the document (redo and undo both do this).
     virtual void applyChange();
 
+    // Makes the change for good without going through the undo stack: each piece in the
+    // document takes its modified content in place (the document keeps the piece object, so
+    // the commands on the stack still find it); further modified pieces are added and further
+    // before pieces removed. Once only, and only on a command that is not applied.
+    void applyInPlace();
+
     void setDocument(DocumentPatPtr const& document) { m_document = document; }
     // One exchange: either piece may be empty (an addition or a removal).
     void addChange(PiecePatPtr const& before, PiecePatPtr const& modified);

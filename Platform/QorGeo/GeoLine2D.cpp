@@ -77,6 +77,12 @@ GeoPoint2D GeoLine2D::project(GeoPoint2D const& p) const
     return p - normal() * signedDistance(p);
 }
 
+std::pair<GeoPoint2D, GeoPoint2D> GeoLine2D::anchors() const
+{
+    GeoPoint2D first = project(GeoPoint2D::origin());
+    return std::make_pair(first, first + direction());
+}
+
 GeoPoint2D GeoLine2D::mirror(GeoPoint2D const& p) const
 {
     return p - normal() * (2.0 * signedDistance(p));

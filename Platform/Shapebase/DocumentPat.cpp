@@ -140,6 +140,25 @@ void DocumentPat::replacePiece(PiecePatPtr piece, PiecePatPtr replacement)
     emit changed(StatePieces);
 }
 
+void DocumentPat::exchangeContent(PiecePatPtr piece, PiecePatPtr source)
+{
+    if (!piece || !source || piece == source || !contains(piece.get()) || contains(source.get()))
+        return;
+    CDbGroupObjectPAT* former = piece->group();
+    std::swap(piece->m_group, source->m_group);
+    std::swap(piece->m_styleKind, source->m_styleKind);
+    std::swap(piece->m_production, source->m_production);
+    bool image = piece->isImage();
+    piece->setImage(source->isImage());
+    source->setImage(image);
+    CDbGroupObjectPAT* group = piece->group();
+    group->setDocument(m_database.get());
+    if (group->identifier() == 0)
+        group->setIdentifier(m_database->newGroupIdentifier());
+    m_database->plan()->replaceGroup(former, group);
+    emit changed(StatePieces);
+}
+
 void DocumentPat::replacePieces(QListEx<PiecePatPtr> const& before, QListEx<PiecePatPtr> const& after, bool update)
 {
     int paired = std::min(before.size(), after.size());

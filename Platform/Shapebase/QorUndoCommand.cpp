@@ -61,6 +61,32 @@ void QorUndoCommand::applyChange()
     }
 }
 
+void QorUndoCommand::applyInPlace()
+{
+    DocumentPatPtr doc = document();
+    if (!doc || m_applied)
+        return;
+    QListEx<PiecePatPtr> changed;
+    for (int i = 0; i < std::max(m_before.size(), m_modified.size()); ++i) {
+        PiecePatPtr before = i < m_before.size() ? m_before[i] : PiecePatPtr();
+        PiecePatPtr modified = i < m_modified.size() ? m_modified[i] : PiecePatPtr();
+        if (before && modified && doc->contains(before.get())) {
+            doc->exchangeContent(before, modified);
+            changed.append(before);
+        } else if (modified) {
+            doc->addPiece(modified);
+            changed.append(modified);
+        } else if (before) {
+            doc->removePiece(before);
+        }
+    }
+    // The modified pieces now hold what the document had: the command cannot run again.
+    m_before.clear();
+    m_modified.clear();
+    for (PiecePatPtr const& piece : changed)
+        doc->updatePiece(piece, true);
+}
+
 void QorUndoCommand::addChange(PiecePatPtr const& before, PiecePatPtr const& modified)
 {
     // Keep the two lists aligned pair by pair.

@@ -68,6 +68,22 @@ std::vector<double> innerPlaces(CurveObject const& curve)
     return places;
 }
 
+// The positions before the point, the point and after it in a chain that holds it.
+void appendAround(std::vector<CDbPointQOR*> const& chain, bool closed, CDbPointQOR const* point,
+                  std::vector<GeoPoint2D>& positions)
+{
+    auto at = std::find(chain.begin(), chain.end(), point);
+    if (at == chain.end())
+        return;
+    size_t index = size_t(at - chain.begin());
+    size_t n = chain.size();
+    if (index > 0 || closed)
+        positions.push_back(chain[(index + n - 1) % n]->position());
+    positions.push_back(point->position());
+    if (index + 1 < n || closed)
+        positions.push_back(chain[(index + 1) % n]->position());
+}
+
 double depthOf(CurveObject const& curve)
 {
     std::vector<GeoPoint2D> positions = curve.positions();
@@ -81,7 +97,10 @@ double depthOf(CurveObject const& curve)
 }
 } // namespace
 
-CreateCurveHelper::CreateCurveHelper(DocumentScene& scene) : m_scene(&scene), m_curve(nullptr), m_preview(nullptr) {}
+CreateCurveHelper::CreateCurveHelper(DocumentScene& scene)
+    : m_scene(&scene), m_curve(nullptr), m_point(nullptr), m_preview(nullptr)
+{
+}
 
 CreateCurveHelper::~CreateCurveHelper()
 {
@@ -93,6 +112,9 @@ CreateCurveHelper::~CreateCurveHelper()
 bool CreateCurveHelper::begin(boost::shared_ptr<Selection> const& selection)
 {
     boost::shared_ptr<PatternSelection> picked = boost::dynamic_pointer_cast<PatternSelection>(selection);
+    // A point of an image piece is dragged alone; elsewhere points do not start a drag.
+    if (picked && picked->kind() == PatternSelection::PointPicked)
+        return picked->piece() && picked->piece()->isImage() && beginPoint(picked);
     CurveObject* curve = picked ? pickedCurve(*picked) : nullptr;
     if (!curve || !picked->piece())
         return false;
@@ -107,10 +129,31 @@ bool CreateCurveHelper::begin(boost::shared_ptr<Selection> const& selection)
     return true;
 }
 
+bool CreateCurveHelper::beginPoint(boost::shared_ptr<PatternSelection> const& picked)
+{
+    CDbPointQOR* point = picked->pickedVector();
+    if (!point || !picked->piece())
+        return false;
+    m_original = picked->piece();
+    m_copy = m_original->workingCopy();
+    m_point = m_copy->group()->vectorByNumber(point->number());
+    m_total = GeoPoint2D();
+    return m_point != nullptr;
+}
+
 void CreateCurveHelper::addOffset(GeoPoint2D const& offset, double& length, double& depth)
 {
     length = 0.0;
     depth = 0.0;
+    if (m_point) {
+        m_point->translate(offset);
+        CDbGroupObject* group = m_copy->group();
+        group->againObjects(true, group->getGradingData(), true);
+        m_total += offset;
+        length = m_total.module();
+        updatePreview();
+        return;
+    }
     if (!m_curve)
         return;
     std::vector<double> places = innerPlaces(*m_curve);
@@ -130,14 +173,16 @@ void CreateCurveHelper::addOffset(GeoPoint2D const& offset, double& length, doub
 
 QorUndoCommand* CreateCurveHelper::end()
 {
-    if (!m_curve || (std::fabs(m_total.x()) <= kNoMove && std::fabs(m_total.y()) <= kNoMove))
+    if ((!m_curve && !m_point) || (std::fabs(m_total.x()) <= kNoMove && std::fabs(m_total.y()) <= kNoMove))
         return nullptr;
     DocumentPatPtr document = m_scene ? boost::dynamic_pointer_cast<DocumentPat>(m_scene->document()) : DocumentPatPtr();
     if (!document)
         return nullptr;
-    QorUndoCommand* command = QorUndoCommand::fromWorkingCopy(
-        document, m_original, m_copy, QCoreApplication::translate("CreateCurveHelper", "Reshape Curve"));
+    QString text = m_point ? QCoreApplication::translate("CreateCurveHelper", "Move Point")
+                           : QCoreApplication::translate("CreateCurveHelper", "Reshape Curve");
+    QorUndoCommand* command = QorUndoCommand::fromWorkingCopy(document, m_original, m_copy, text);
     m_curve = nullptr;
+    m_point = nullptr;
     return command;
 }
 
@@ -153,7 +198,22 @@ void CreateCurveHelper::updatePreview()
         m_preview->setZValue(DocumentScene::kTopMostZValue);
         m_scene->addItem(m_preview);
     }
-    std::vector<GeoPoint2D> positions = m_curve->positions();
+    std::vector<GeoPoint2D> positions;
+    if (m_curve) {
+        positions = m_curve->positions();
+    } else {
+        // The point with its neighbours along the first contour or line that holds it.
+        for (GabaritObject const* contour : m_copy->group()->gabarits()) {
+            if (positions.empty())
+                appendAround(contour->points(), true, m_point, positions);
+        }
+        for (LineObject const* line : m_copy->group()->lines()) {
+            if (positions.empty())
+                appendAround(line->points(), false, m_point, positions);
+        }
+        if (positions.empty())
+            positions.push_back(m_point->position());
+    }
     QPainterPath path;
     if (!positions.empty()) {
         path.moveTo(positions.front().toQPointF());

@@ -6,6 +6,7 @@
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/LineObject.h>
+#include <QorGeo/GeoLine2D.h>
 #include <Shapebase/PatternSelection.h>
 
 #include <QCoreApplication>
@@ -21,10 +22,20 @@ namespace {
 const double kNoMove = 1e-12;
 // Half the size of the cross that stands for a free point in the preview, in centimetres.
 const double kCrossHalf = 0.15;
+const double kFullTurn = 360.0;
+
+QString commandText(InteractiveTransformer::Transform transform)
+{
+    if (transform == InteractiveTransformer::Rotation)
+        return QCoreApplication::translate("InteractiveTransformer", "Rotate");
+    if (transform == InteractiveTransformer::Symmetry)
+        return QCoreApplication::translate("InteractiveTransformer", "Symmetry");
+    return QCoreApplication::translate("InteractiveTransformer", "Move");
+}
 } // namespace
 
 InteractiveTransformer::InteractiveTransformer(DocumentScene& scene, boost::shared_ptr<Selection> const& selection)
-    : m_scene(&scene), m_selection(selection), m_translating(false), m_preview(nullptr)
+    : m_scene(&scene), m_selection(selection), m_transform(NoTransform), m_preview(nullptr)
 {
 }
 
@@ -35,8 +46,24 @@ InteractiveTransformer::~InteractiveTransformer()
 
 void InteractiveTransformer::beginTranslation()
 {
+    begin(Translation, GeoPoint2D());
+}
+
+void InteractiveTransformer::beginRotation(GeoPoint2D const& pivot)
+{
+    begin(Rotation, pivot);
+}
+
+void InteractiveTransformer::beginSymmetry(GeoPoint2D const& axisPoint)
+{
+    begin(Symmetry, axisPoint);
+}
+
+void InteractiveTransformer::begin(Transform transform, GeoPoint2D const& origin)
+{
     removePreview();
-    m_translating = true;
+    m_transform = transform;
+    m_origin = origin;
     m_total = GeoPoint2D();
     collectMoves();
     showPreview();
@@ -44,20 +71,90 @@ void InteractiveTransformer::beginTranslation()
 
 void InteractiveTransformer::addOffset(GeoPoint2D const& offset, int, GeoPoint2D const*, int*, double)
 {
-    if (!m_translating || !std::isfinite(offset.x()) || !std::isfinite(offset.y()))
+    if (m_transform == NoTransform || !std::isfinite(offset.x()) || !std::isfinite(offset.y()))
         return;
     m_total += offset;
     updatePreview();
 }
 
+bool InteractiveTransformer::changesAnything() const
+{
+    switch (m_transform) {
+    case Translation:
+    case Symmetry:
+        return std::fabs(m_total.x()) > kNoMove || std::fabs(m_total.y()) > kNoMove;
+    case Rotation: {
+        double turn = std::remainder(m_total.x(), kFullTurn);
+        return std::fabs(turn) > kNoMove;
+    }
+    case NoTransform:
+        break;
+    }
+    return false;
+}
+
+GeoPoint2D InteractiveTransformer::transformed(GeoPoint2D const& position) const
+{
+    switch (m_transform) {
+    case Translation:
+        return position + m_total;
+    case Rotation:
+        return position.rotated(m_total.x(), m_origin);
+    case Symmetry:
+        if (changesAnything())
+            return GeoLine2D(m_origin, m_origin + m_total).mirror(position);
+        break;
+    case NoTransform:
+        break;
+    }
+    return position;
+}
+
+void InteractiveTransformer::apply(Transform transform, PieceMove const& move, CDbGroupObject& group) const
+{
+    GeoPoint2D axisEnd = m_origin + m_total;
+    if (move.whole) {
+        if (transform == Translation)
+            group.translationTotal(&m_total, false, 0);
+        else if (transform == Rotation)
+            group.rotate(m_total.x(), m_origin);
+        else
+            group.applyTransform(false, TransformSymmetry, m_origin, axisEnd, 0, nullptr, nullptr, 0.0);
+        return;
+    }
+    for (int number : move.points) {
+        CDbPointQOR* p = group.vectorByNumber(number);
+        if (!p)
+            continue;
+        if (transform == Translation)
+            p->translate(m_total);
+        else if (transform == Rotation)
+            p->rotate(m_total.x(), m_origin);
+        else
+            p->mirror(m_origin, axisEnd);
+    }
+    QList<CurveObject*> curves = group.curves();
+    for (int index : move.curves) {
+        if (index < 0 || index >= curves.size())
+            continue;
+        if (transform == Translation)
+            curves[index]->translate(m_total);
+        else if (transform == Rotation)
+            curves[index]->rotate(m_total.x(), m_origin);
+        else
+            curves[index]->mirror(m_origin, axisEnd);
+    }
+    group.againObjects(true, group.getGradingData(), true);
+}
+
 QorUndoCommand* InteractiveTransformer::end(int, double)
 {
     removePreview();
-    bool translating = m_translating;
-    m_translating = false;
+    bool changes = changesAnything();
+    Transform transform = m_transform;
+    m_transform = NoTransform;
     DocumentPatPtr document = m_scene ? boost::dynamic_pointer_cast<DocumentPat>(m_scene->document()) : DocumentPatPtr();
-    bool moved = std::fabs(m_total.x()) > kNoMove || std::fabs(m_total.y()) > kNoMove;
-    if (!translating || !document || !moved)
+    if (!document || !changes)
         return nullptr;
 
     QorUndoCommand* command = nullptr;
@@ -65,23 +162,9 @@ QorUndoCommand* InteractiveTransformer::end(int, double)
         if (!document->contains(move.piece.get()))
             continue;
         PiecePatPtr copy = move.piece->workingCopy();
-        CDbGroupObject& group = *copy->group();
-        if (move.whole) {
-            group.translationTotal(&m_total, false, 0);
-        } else {
-            for (int number : move.points) {
-                if (CDbPointQOR* p = group.vectorByNumber(number))
-                    p->translate(m_total);
-            }
-            QList<CurveObject*> curves = group.curves();
-            for (int index : move.curves) {
-                if (index >= 0 && index < curves.size())
-                    curves[index]->translate(m_total);
-            }
-            group.againObjects(true, group.getGradingData(), true);
-        }
+        apply(transform, move, *copy->group());
         if (!command)
-            command = new QorUndoCommand(document, QCoreApplication::translate("InteractiveTransformer", "Move"));
+            command = new QorUndoCommand(document, commandText(transform));
         command->addChange(move.piece, copy);
     }
     return command;
@@ -183,11 +266,10 @@ void InteractiveTransformer::updatePreview()
 {
     if (!m_preview)
         return;
-    QPointF offset = m_total.toQPointF();
     QPainterPath path;
     for (PreviewLine const& line : m_previewLines) {
         for (int i = 0; i < line.points.size(); ++i) {
-            QPointF p = line.moved[i] ? line.points[i] + offset : line.points[i];
+            QPointF p = line.moved[i] ? transformed(GeoPoint2D(line.points[i])).toQPointF() : line.points[i];
             if (i == 0)
                 path.moveTo(p);
             else

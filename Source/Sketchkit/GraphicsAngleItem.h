@@ -23,6 +23,7 @@ public:
     GeoPoint2D const& centre() const { return m_centre; }
     double startAngle() const { return m_startAngle; }
     double spanAngle() const { return m_spanAngle; }
+    void setSpanAngle(double spanAngle) { m_spanAngle = spanAngle; }
 
     // The arc's frame in item units (pixels).
     QRectF circleRect() const;

@@ -3,6 +3,7 @@
 #include <QorCore/QorInit.h>
 #include <QorCore/QorLocale.h>
 #include <QorCore/Utility.h>
+#include <QorGeo/GeoLine2D.h>
 #include <QorGeo/GeoPoint2D.h>
 
 #include <gtest/gtest.h>
@@ -105,4 +106,31 @@ TEST(GeoPoint2D, EqualityAndDifferenceTolerances)
     GeoPoint2D r = GeoPoint2D(1.0, 0.0).rotated(90.0, GeoPoint2D::origin());
     EXPECT_NEAR(0.0, r.x(), 1e-12);
     EXPECT_NEAR(1.0, r.y(), 1e-12);
+}
+
+TEST(GeoLine2D, AnchorsAreTwoPointsOfTheLineAlongItsDirection)
+{
+    struct Case
+    {
+        char const* name;
+        GeoLine2D line;
+        GeoPoint2D direction; // unit
+    };
+    const Case cases[] = {
+        { "horizontal through (0, 3)", GeoLine2D(GeoPoint2D(-2, 3), GeoPoint2D(5, 3)), GeoPoint2D(1, 0) },
+        { "vertical through (4, 0), downwards", GeoLine2D(GeoPoint2D(4, 1), GeoPoint2D(4, -2)), GeoPoint2D(0, -1) },
+        { "slanted 3-4-5", GeoLine2D(GeoPoint2D(1, 1), GeoPoint2D(4, 5)), GeoPoint2D(0.6, 0.8) },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::pair<GeoPoint2D, GeoPoint2D> anchors = c.line.anchors();
+        EXPECT_NEAR(0.0, c.line.distance(anchors.first), 1e-12);
+        EXPECT_NEAR(0.0, c.line.distance(anchors.second), 1e-12);
+        GeoPoint2D along = anchors.second - anchors.first;
+        EXPECT_NEAR(c.direction.x(), along.x(), 1e-12);
+        EXPECT_NEAR(c.direction.y(), along.y(), 1e-12);
+    }
+    std::pair<GeoPoint2D, GeoPoint2D> none = GeoLine2D(0.0, 0.0, 1.0).anchors();
+    EXPECT_EQ(GeoPoint2D(0, 0), none.first) << "a line of no direction gives no axis";
+    EXPECT_EQ(GeoPoint2D(0, 0), none.second);
 }

@@ -26,10 +26,11 @@ TEST(Host, ListsTheToolsWithTipAndKeys)
         QStringLiteral("circle\tEllipse/Circle\t"),   QStringLiteral("curve\tCurve\tS: C"),
         QStringLiteral("digitize\tDigitize\t"),       QStringLiteral("ellipse\tEllipse/Circle\t"),
         QStringLiteral("frame\tCreate Frame\t"),      QStringLiteral("frameseg\tMake Frame Segment\t"),
-        QStringLiteral("handgrip\t\tH: Space"),       QStringLiteral("line\tSegment\tS: S"),
-        QStringLiteral("nurbs\t\t"),                  QStringLiteral("polygon\tPolygon\t"),
-        QStringLiteral("rect\tRectangle\tS: T"),      QStringLiteral("select\tPointer\tH: Control"),
-        QStringLiteral("zoom\tZoom In/Out\tH: Control+Space"),
+        QStringLiteral("handgrip\t\tH: Space"),       QStringLiteral("image\tSegment Sync\t"),
+        QStringLiteral("line\tSegment\tS: S"),        QStringLiteral("nurbs\t\t"),
+        QStringLiteral("polygon\tPolygon\t"),         QStringLiteral("rect\tRectangle\tS: T"),
+        QStringLiteral("rotate\tRotation\t"),         QStringLiteral("select\tPointer\tH: Control"),
+        QStringLiteral("symmetry\tSymmetry\t"),       QStringLiteral("zoom\tZoom In/Out\tH: Control+Space"),
     };
     HostRun run = host({QStringLiteral("tools")});
     EXPECT_EQ(0, run.exitCode);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 using namespace QorSystem;
 using Testing::deltaOf;
@@ -322,6 +323,41 @@ TEST_F(PieceModel, PieceTakenOutAndPutBackIsMemberAgain)
     EXPECT_TRUE(document->contains(copy.get()));
     EXPECT_EQ(1, plan->indexOf(copy->group()));
     EXPECT_EQ(0, document->indexOf(other.get()));
+}
+
+TEST_F(PieceModel, ChangeAppliedInPlaceKeepsThePieceObjectForTheStack)
+{
+    // A pushed command adds a piece; a change made without the stack then edits it.
+    QUndoStack* stack = document->undoStack();
+    PiecePatPtr added = front->workingCopy();
+    QorUndoCommand* add = new QorUndoCommand(document, QStringLiteral("Add"));
+    add->addChange(PiecePatPtr(), added);
+    stack->push(add);
+    ASSERT_EQ(2, document->pieces().size());
+
+    PiecePatPtr copy = added->workingCopy();
+    GeoPoint2D offset(3, 0);
+    copy->group()->translationTotal(&offset, false, 0);
+    copy->setImage(true);
+    std::unique_ptr<QorUndoCommand> edit(QorUndoCommand::fromWorkingCopy(document, added, copy, QStringLiteral("Move")));
+    edit->applyInPlace();
+    ASSERT_EQ(2, document->pieces().size());
+    EXPECT_EQ(added, document->pieces()[1]) << "the document keeps its piece object";
+    EXPECT_EQ(added->group(), document->database()->plan()->groups()[1]);
+    EXPECT_TRUE(added->isImage());
+    EXPECT_EQ(GeoPoint2D(3, 0), added->group()->getFirstGabarit()->points().front()->position());
+    EXPECT_EQ(added, document->updateCalls().last().piece);
+    edit->applyInPlace();
+    EXPECT_EQ(GeoPoint2D(3, 0), added->group()->getFirstGabarit()->points().front()->position()) << "once only";
+    edit.reset();
+
+    stack->undo();
+    EXPECT_EQ(1, document->pieces().size());
+    EXPECT_FALSE(document->contains(added.get()));
+    EXPECT_EQ(1, document->database()->plan()->count());
+    stack->redo();
+    ASSERT_EQ(2, document->pieces().size());
+    EXPECT_EQ(GeoPoint2D(3, 0), document->pieces()[1]->group()->getFirstGabarit()->points().front()->position());
 }
 
 TEST_F(PieceModel, ImportOffsetCountsOnlyFinishedPieces)

@@ -2,6 +2,8 @@
 
 #include <QorGeo/GeoPoint2D.h>
 
+#include <utility>
+
 namespace QorSystem {
 
 // The line a*x + b*y + c = 0.
@@ -35,6 +37,10 @@ public:
     double signedDistance(GeoPoint2D const& p) const;
     // The foot of the perpendicular from the point.
     GeoPoint2D project(GeoPoint2D const& p) const;
+    // Two points of the line one unit apart, the second along direction(): the foot of the
+    // perpendicular from the origin and the point after it. Both are the origin for a line
+    // with no direction (a = b = 0).
+    std::pair<GeoPoint2D, GeoPoint2D> anchors() const;
     // The point mirrored about the line.
     GeoPoint2D mirror(GeoPoint2D const& p) const;
     // Intersection with another line; false when parallel.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <Shapebase/DocumentPat.h>
+#include <Shapeview/DocumentScene.h>
+#include <Shapeview/InteractiveTransformer.h>
+
+#include <QUndoStack>
+
+#include <cassert>
+
+namespace QorSystem {
+
+// Ends a live transformation of a scene's selection and pushes its command, when it gives
+// one, on the undo stack of the scene's document.
+inline void pushTransformation(InteractiveTransformer& transformer, DocumentScene& scene)
+{
+    QUndoCommand* command = transformer.end(0, 0.0);
+    if (!command)
+        return;
+    DocumentPatPtr document = boost::dynamic_pointer_cast<DocumentPat>(scene.document());
+    assert(document && "a scene without a pattern document");
+    document->undoStack()->push(command);
+}
+
+} // namespace QorSystem

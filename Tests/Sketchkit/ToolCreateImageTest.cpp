@@ -1,0 +1,242 @@
+#include "ToolTesting.h"
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorCore/InfoBox.h>
+#include <QorCore/QorCursor.h>
+#include <Shapebase/QorUndoCommand.h>
+#include <Shapebase/ViewFilter.h>
+#include <TestSupport/DocumentBuilders.h>
+
+#include <QApplication>
+#include <QUndoStack>
+
+#include <cmath>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+const unsigned kFieldDx = 4;
+const unsigned kFieldDy = 8;
+const unsigned kFieldLength = 16;
+
+// Two ordinary squares: A from the origin (side 10) and B from (20, 0) (side 4).
+class ToolCreateImageTest : public ToolFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolFixture::SetUp();
+        DocumentView::setSnapZoneSize(5);
+        DocumentView::setAngleStep(15.0);
+        GetInfoBox()->clear();
+        squareA = addSquare(*document, 0.0, 0.0, 10.0);
+        squareB = addSquare(*document, 20.0, 0.0, 4.0);
+        tool = use("image");
+    }
+
+    int state() const { return *static_cast<int*>(tool->getData()); }
+
+    QListEx<PiecePatPtr> imagePieces() const
+    {
+        QListEx<PiecePatPtr> images;
+        for (PiecePatPtr const& piece : document->pieces())
+            if (piece->property("isImage").toBool())
+                images.append(piece);
+        return images;
+    }
+
+    std::vector<GeoPoint2D> ringOf(PiecePatPtr const& piece) const
+    {
+        return piece->group()->getFirstGabarit()->polygon();
+    }
+
+    // An image piece of square B made with the tool, with B itself moved out of its way
+    // (one more command), so that clicks on the image's outline reach the image.
+    PiecePatPtr imageOfB()
+    {
+        driver->click(GeoPoint2D(22, 0));
+        driver->press(GeoPoint2D(50, 50), Qt::RightButton);
+        PiecePatPtr copy = squareB->workingCopy();
+        GeoPoint2D away(0.0, 30.0);
+        copy->group()->translationTotal(&away, false, 0);
+        stack()->push(QorUndoCommand::fromWorkingCopy(document, squareB, copy, QStringLiteral("Move")));
+        EXPECT_EQ(1, imagePieces().size());
+        return imagePieces().value(0);
+    }
+
+    boost::shared_ptr<AbstractTool> tool;
+    PiecePatPtr squareA;
+    PiecePatPtr squareB;
+};
+
+const std::vector<GeoPoint2D> kRingB = { GeoPoint2D(20, 0), GeoPoint2D(24, 0), GeoPoint2D(24, 4), GeoPoint2D(20, 4) };
+
+std::vector<GeoPoint2D> moved(std::vector<GeoPoint2D> ring, GeoPoint2D const& offset)
+{
+    for (GeoPoint2D& p : ring)
+        p += offset;
+    return ring;
+}
+
+void expectRing(std::vector<GeoPoint2D> const& expected, std::vector<GeoPoint2D> const& ring, double tolerance = 1e-9)
+{
+    ASSERT_EQ(expected.size(), ring.size());
+    for (size_t i = 0; i < ring.size(); ++i) {
+        EXPECT_NEAR(expected[i].x(), ring[i].x(), tolerance) << "point " << i;
+        EXPECT_NEAR(expected[i].y(), ring[i].y(), tolerance) << "point " << i;
+    }
+}
+
+TEST_F(ToolCreateImageTest, ClicksCollectPiecesAndAnotherButtonPushesTheImage)
+{
+    EXPECT_EQ(QStringLiteral("Segment Sync"), tool->toolTip());
+    QCursor cursor;
+    tool->activeCursor(cursor);
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor.shape());
+    EXPECT_EQ(0, state()) << "the host reads the state word from the start";
+
+    driver->press(GeoPoint2D(50, 50), Qt::RightButton);
+    EXPECT_EQ(1, state()) << "no creation under way";
+    EXPECT_EQ(0, stack()->count());
+
+    driver->click(GeoPoint2D(5, 0));
+    driver->click(GeoPoint2D(22, 0));
+    driver->click(GeoPoint2D(50, 50)); // nothing there
+    EXPECT_EQ(0, stack()->count());
+    driver->press(GeoPoint2D(50, 50), Qt::RightButton);
+    EXPECT_EQ(0, state());
+    ASSERT_EQ(1, stack()->count());
+    ASSERT_EQ(3, document->pieces().size());
+    PiecePatPtr image = document->pieces()[2];
+    EXPECT_TRUE(image->property("isImage").toBool());
+    QList<GabaritObject*> contours = image->group()->gabarits();
+    ASSERT_EQ(2, contours.size());
+    expectRing(ringOf(squareA), contours[0]->polygon());
+    expectRing(kRingB, contours[1]->polygon());
+
+    driver->press(GeoPoint2D(50, 50), Qt::RightButton);
+    EXPECT_EQ(1, state()) << "the creation was committed";
+    EXPECT_EQ(1, stack()->count());
+    stack()->undo();
+    EXPECT_TRUE(imagePieces().isEmpty());
+}
+
+TEST_F(ToolCreateImageTest, StopCancelsTheCreation)
+{
+    driver->click(GeoPoint2D(5, 0));
+    tool->stop();
+    driver->press(GeoPoint2D(50, 50), Qt::RightButton);
+    EXPECT_EQ(1, state());
+    EXPECT_EQ(0, stack()->count());
+}
+
+TEST_F(ToolCreateImageTest, PointDragChangesTheImageAtOnceAndTheHistoryStaysWhole)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    int commands = stack()->count();
+    driver->press(GeoPoint2D(20, 0));
+    driver->move(GeoPoint2D(19, -1));
+    driver->move(GeoPoint2D(18, -2));
+    EXPECT_NEAR(std::sqrt(8.0), GetInfoBox()->value(256), 1e-6);
+    driver->release(GeoPoint2D(18, -2));
+    EXPECT_EQ(commands, stack()->count()) << "the change does not go to the stack";
+    ASSERT_EQ(1, imagePieces().size());
+    EXPECT_EQ(image, imagePieces()[0]) << "the document keeps its image piece";
+    std::vector<GeoPoint2D> dragged = kRingB;
+    dragged[0] = GeoPoint2D(18, -2);
+    expectRing(dragged, ringOf(image), 1e-6);
+    EXPECT_FALSE(GetInfoBox()->isShown(256));
+
+    stack()->undo();
+    stack()->undo();
+    EXPECT_TRUE(imagePieces().isEmpty()) << "undoing the creation leaves no image piece";
+    stack()->redo();
+    stack()->redo();
+    ASSERT_EQ(1, imagePieces().size()) << "redo brings exactly one back";
+    expectRing(dragged, ringOf(imagePieces()[0]), 1e-6);
+}
+
+TEST_F(ToolCreateImageTest, GestureThatEndsWhereItStartedChangesNothing)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    struct Case
+    {
+        char const* name;
+        GeoPoint2D press;
+        std::vector<GeoPoint2D> path;
+    };
+    const Case cases[] = {
+        { "point drag back to its start", GeoPoint2D(20, 0), { GeoPoint2D(19, -1), GeoPoint2D(20, 0) } },
+        { "point press and release", GeoPoint2D(20, 0), {} },
+        // The start-drag distance is 10 pixels, a centimetre at this scale.
+        { "move within the start-drag distance", GeoPoint2D(22, 0), { GeoPoint2D(22, 0.5) } },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(10, QApplication::startDragDistance());
+        driver->press(c.press);
+        for (GeoPoint2D const& p : c.path)
+            driver->move(p);
+        driver->release(c.path.empty() ? c.press : c.path.back());
+        expectRing(kRingB, ringOf(image));
+        EXPECT_EQ(image, imagePieces().value(0));
+    }
+}
+
+TEST_F(ToolCreateImageTest, MoveOfAnImageContourAppliesAtOnce)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    int commands = stack()->count();
+    driver->press(GeoPoint2D(22, 0));
+    driver->move(GeoPoint2D(22, 2));
+    driver->move(GeoPoint2D(23, 3));
+    EXPECT_NEAR(1.0, GetInfoBox()->value(kFieldDx), 1e-6);
+    EXPECT_NEAR(3.0, GetInfoBox()->value(kFieldDy), 1e-6);
+    EXPECT_NEAR(std::sqrt(10.0), GetInfoBox()->value(kFieldLength), 1e-6);
+    driver->release(GeoPoint2D(23, 3));
+    EXPECT_EQ(commands, stack()->count());
+    EXPECT_EQ(image, imagePieces().value(0));
+    expectRing(moved(kRingB, GeoPoint2D(1, 3)), ringOf(image), 1e-6);
+}
+
+TEST_F(ToolCreateImageTest, WhereObjectsStayInPlaceAMoveOnlyShowsTheOffset)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    ViewFilter fixed;
+    fixed.setVisible(ViewFilter::kFixedObjects, true);
+    view->setFilter(fixed);
+    GetInfoBox()->clear();
+    driver->press(GeoPoint2D(22, 0));
+    driver->move(GeoPoint2D(22, 3));
+    EXPECT_NEAR(3.0, GetInfoBox()->value(kFieldDy), 1e-6);
+    EXPECT_FALSE(GetInfoBox()->isShown(kFieldLength));
+    driver->release(GeoPoint2D(22, 3));
+    expectRing(kRingB, ringOf(image));
+}
+
+TEST_F(ToolCreateImageTest, ShiftDuringAMoveReappliesTheLastPointAtOnce)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    driver->press(GeoPoint2D(22, 0));
+    driver->move(GeoPoint2D(25, 4));
+    driver->key(Qt::Key_Shift, true, Qt::ShiftModifier);
+    // (3, 4) at 53.13 degrees, rounded to 60 at the same length.
+    GeoPoint2D rounded(2.5, 2.5 * std::sqrt(3.0));
+    EXPECT_NEAR(rounded.x(), GetInfoBox()->value(kFieldDx), 1e-6);
+    EXPECT_NEAR(rounded.y(), GetInfoBox()->value(kFieldDy), 1e-6);
+    driver->key(Qt::Key_Shift, false);
+    EXPECT_NEAR(3.0, GetInfoBox()->value(kFieldDx), 1e-6) << "released: the raw point again";
+    driver->key(Qt::Key_Shift, true, Qt::ShiftModifier);
+    driver->release(GeoPoint2D(25, 4), Qt::LeftButton, Qt::ShiftModifier);
+    expectRing(moved(kRingB, rounded), ringOf(image), 1e-6);
+}
+
+} // namespace

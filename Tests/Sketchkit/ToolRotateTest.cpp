@@ -1,0 +1,238 @@
+#include "TransformToolTesting.h"
+
+#include "GraphicsAngleItem.h"
+
+#include <QorCore/QorCursor.h>
+
+#include <QUndoStack>
+
+#include <cmath>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+// The square's corners turned about the origin by an angle in degrees.
+std::vector<GeoPoint2D> turnedSquare(double degrees)
+{
+    double c = std::cos(degrees * kPi / 180.0);
+    double s = std::sin(degrees * kPi / 180.0);
+    std::vector<GeoPoint2D> result;
+    for (GeoPoint2D const& p : { GeoPoint2D(0, 0), GeoPoint2D(10, 0), GeoPoint2D(10, 10), GeoPoint2D(0, 10) })
+        result.push_back(GeoPoint2D(p.x() * c - p.y() * s, p.x() * s + p.y() * c));
+    return result;
+}
+
+class ToolRotateTest : public TransformToolFixture
+{
+protected:
+    void SetUp() override
+    {
+        TransformToolFixture::SetUp();
+        tool = use("rotate");
+    }
+
+    void clickPivot(GeoPoint2D const& at) { driver->click(at); }
+
+    GraphicsAngleItem* angleMarker() const { return sceneItem<GraphicsAngleItem>(); }
+};
+
+TEST_F(ToolRotateTest, DragFromTheBasePointTurnsTheSelectionLiveAndPushesOneCommand)
+{
+    EXPECT_EQ(QStringLiteral("Rotation"), tool->toolTip());
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor());
+    clickPivot(GeoPoint2D(0, 0));
+    EXPECT_EQ(QorCursor::cross().shape(), cursor());
+    ASSERT_FALSE(hints(3).empty());
+    EXPECT_EQ(L"Click on the pivot point and drag to rotate", hints(3).back());
+
+    driver->press(GeoPoint2D(10, 0));
+    EXPECT_EQ(L"", hints(3).back()) << "the instruction is cleared";
+    driver->move(GeoPoint2D(0, 10));
+    EXPECT_EQ(1, previews());
+    ASSERT_NE(nullptr, angleMarker());
+    EXPECT_NEAR(90.0, angleMarker()->spanAngle(), 1e-9);
+    EXPECT_NEAR(90.0, GetInfoBox()->value(32), 1e-9);
+    EXPECT_NEAR(90.0, GetInfoBox()->value(64), 1e-9);
+    EXPECT_NEAR(std::sqrt(200.0), GetInfoBox()->value(128), 1e-9);
+    EXPECT_EQ(0, stack()->count()) << "nothing changes before the release";
+    expectCorners(turnedSquare(0.0));
+
+    driver->release(GeoPoint2D(0, 10));
+    ASSERT_EQ(1, stack()->count());
+    expectCorners(turnedSquare(90.0));
+    EXPECT_EQ(0, previews());
+    EXPECT_EQ(nullptr, angleMarker());
+    EXPECT_FALSE(GetInfoBox()->isShown(32));
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor()) << "back to idle";
+
+    stack()->undo();
+    expectCorners(turnedSquare(0.0));
+    stack()->redo();
+    expectCorners(turnedSquare(90.0));
+}
+
+TEST_F(ToolRotateTest, ADragAcrossTheHalfTurnAddsRawIncrementsThatStillSumToTheTurn)
+{
+    // Base at 135 degrees, through 180 to -135: the step over the half turn is a raw
+    // difference of about -350 degrees, and the whole adds up to a quarter turn (mod 360).
+    clickPivot(GeoPoint2D(0, 0));
+    driver->press(GeoPoint2D(-10, 10));
+    driver->move(GeoPoint2D(-20, 1));
+    driver->move(GeoPoint2D(-20, -1));
+    driver->move(GeoPoint2D(-10, -10));
+    driver->release(GeoPoint2D(-10, -10));
+    ASSERT_EQ(1, stack()->count());
+    expectCorners(turnedSquare(90.0), 1e-6);
+}
+
+TEST_F(ToolRotateTest, PressAndReleaseOnTheBasePointPushNothing)
+{
+    clickPivot(GeoPoint2D(0, 0));
+    driver->click(GeoPoint2D(10, 0));
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor()) << "the tool stopped";
+    expectCorners(turnedSquare(0.0));
+}
+
+TEST_F(ToolRotateTest, ABasePointOnThePivotIsRefusedAndTheToolKeepsWaiting)
+{
+    clickPivot(GeoPoint2D(0, 0));
+    driver->press(GeoPoint2D(0, 0));
+    ASSERT_FALSE(hints(2).empty());
+    EXPECT_EQ(L"The base point cannot be the same as pivot", hints(2).back());
+    driver->release(GeoPoint2D(0, 0));
+    EXPECT_EQ(QorCursor::cross().shape(), cursor()) << "still waiting for a base point";
+
+    driver->press(GeoPoint2D(10, 0));
+    driver->move(GeoPoint2D(0, 10));
+    driver->release(GeoPoint2D(0, 10));
+    EXPECT_EQ(1, stack()->count());
+    expectCorners(turnedSquare(90.0));
+}
+
+TEST_F(ToolRotateTest, WithoutASelectionPressesAreIgnored)
+{
+    PatternSelection::setGroupSelection(square, false, true);
+    clickPivot(GeoPoint2D(0, 0));
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor());
+    EXPECT_TRUE(hints(3).empty());
+}
+
+TEST_F(ToolRotateTest, HoverAfterThePivotDrawsTheArmAndShowsItsOffsets)
+{
+    clickPivot(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(3, 4));
+    EXPECT_NEAR(3.0, GetInfoBox()->value(4), 0.06);
+    EXPECT_NEAR(4.0, GetInfoBox()->value(8), 0.06);
+    EXPECT_NEAR(5.0, GetInfoBox()->value(16), 0.06);
+    tool->stop();
+    for (unsigned field : { 4u, 8u, 16u, 32u, 64u, 128u })
+        EXPECT_FALSE(GetInfoBox()->isShown(field)) << field;
+}
+
+TEST_F(ToolRotateTest, ShiftRoundsTheTurn)
+{
+    clickPivot(GeoPoint2D(0, 0));
+    driver->press(GeoPoint2D(10, 0));
+    // About 21.8 degrees, rounded to the 15-degree step.
+    driver->move(GeoPoint2D(10, 4), Qt::ShiftModifier);
+    driver->release(GeoPoint2D(10, 4), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(1, stack()->count());
+    expectCorners(turnedSquare(15.0));
+}
+
+TEST_F(ToolRotateTest, GridSteppingKeepsThePointOnTheArmsCircleAtWholeStepsOfChord)
+{
+    struct Case
+    {
+        char const* name;
+        GeoPoint2D base;
+        GeoPoint2D mouse;
+        double chord; // the whole steps of chord from the base point, in cm
+    };
+    const Case cases[] = {
+        // The mouse at about 20 degrees (chord 3.47 on the circle) rounds to 3 steps.
+        { "rounded chord", GeoPoint2D(10, 0), GeoPoint2D(6.6, 2.4), 3.0 },
+        // An arm of 1.3: the chord of 2.6 rounds to 3, past the diameter, and takes one step off.
+        { "one step off past the diameter", GeoPoint2D(1.3, 0), GeoPoint2D(-1.3, 0.1), 2.0 },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentView::setSnapToGrid(true);
+        clickPivot(GeoPoint2D(0, 0));
+        driver->press(c.base);
+        driver->move(c.mouse);
+        driver->release(c.mouse);
+        ASSERT_EQ(1, stack()->count());
+        double radius = c.base.module();
+        double turn = 2.0 * std::asin(c.chord / (2.0 * radius)) * 180.0 / kPi;
+        expectCorners(turnedSquare(turn), 1e-5);
+        stack()->undo();
+        stack()->clear();
+    }
+}
+
+TEST_F(ToolRotateTest, GridOfNoStepLeavesTheDragUnstepped)
+{
+    DocumentView::setSnapToGrid(true);
+    DocumentView::setGridSize(0.0);
+    clickPivot(GeoPoint2D(0, 0));
+    driver->press(GeoPoint2D(10, 0));
+    driver->move(GeoPoint2D(0, 10));
+    driver->release(GeoPoint2D(0, 10));
+    ASSERT_EQ(1, stack()->count());
+    expectCorners(turnedSquare(90.0));
+}
+
+TEST_F(ToolRotateTest, AltPressAsksForTheAngle)
+{
+    struct Case
+    {
+        char const* name;
+        bool accept;
+        char const* typed;
+        Qt::MouseButton button;
+        int commands;
+        double turn;
+    };
+    const Case cases[] = {
+        { "typed angle, right button", true, "90", Qt::RightButton, 1, 90.0 },
+        { "typed angle, left button", true, "-30", Qt::LeftButton, 1, -30.0 },
+        { "accepted 0", true, "0", Qt::LeftButton, 0, 0.0 },
+        { "cancelled", false, "45", Qt::LeftButton, 0, 0.0 },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerDialog(c.accept, "editAngle", QString::fromLatin1(c.typed));
+        driver->key(Qt::Key_Alt, true);
+        EXPECT_EQ(QorCursor::option().shape(), cursor());
+        driver->press(GeoPoint2D(0, 0), c.button, Qt::AltModifier);
+        driver->release(GeoPoint2D(0, 0), c.button, Qt::AltModifier);
+        driver->key(Qt::Key_Alt, false);
+        EXPECT_EQ(QStringLiteral("Rotate"), dialogTitle);
+        EXPECT_EQ(QString::fromUtf8("0.00°"), firstText);
+        EXPECT_EQ(c.commands, stack()->count());
+        expectCorners(turnedSquare(c.turn), 1e-9);
+        EXPECT_EQ(QorCursor::ufo().shape(), cursor());
+        if (stack()->count() > 0)
+            stack()->undo();
+        stack()->clear();
+    }
+}
+
+TEST_F(ToolRotateTest, AltAfterThePivotTurnsAboutThatPivot)
+{
+    clickPivot(GeoPoint2D(10, 10));
+    answerDialog(true, "editAngle", QStringLiteral("180"));
+    driver->key(Qt::Key_Alt, true);
+    driver->press(GeoPoint2D(-20, -20), Qt::LeftButton, Qt::AltModifier);
+    driver->key(Qt::Key_Alt, false);
+    ASSERT_EQ(1, stack()->count());
+    expectCorners({ GeoPoint2D(20, 20), GeoPoint2D(10, 20), GeoPoint2D(10, 10), GeoPoint2D(20, 10) });
+}
+
+} // namespace
