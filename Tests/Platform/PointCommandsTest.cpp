@@ -264,7 +264,7 @@ TEST_F(PointCommandsTest, AlignmentWithoutAPointOrADirectionGivesNothing)
         << "the point lies on the line already";
     // A band whose ends differ by just over 1e-12 has no direction.
     GeoLine2D tiny(GeoPoint2D(10, 10), GeoPoint2D(10 + 2e-12, 10));
-    EXPECT_EQ(nullptr, AlignmentCommand::create(true, doc, pickAt(GeoPoint2D(10, 10)), tiny, GeoPoint2D(10, 10)));
+    EXPECT_EQ(nullptr, AlignmentCommand::create(true, doc, pickAt(GeoPoint2D(10, 0)), tiny, GeoPoint2D(10, 10)));
     for (GeoPoint2D const& p : ring(piece()))
         EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
 }
@@ -303,8 +303,8 @@ TEST_F(PointCommandsTest, OrientationWithoutADirectionOrPiecesGivesNothing)
     PiecePatPtr original = square();
     QListEx<PiecePatPtr> pieces;
     pieces << original;
-    EXPECT_EQ(nullptr, OrientationCommand::create(doc, pieces, GeoLine2D::xAxis(), GeoPoint2D(3, 3), GeoPoint2D(3, 3)));
-    EXPECT_EQ(nullptr, OrientationCommand::create(doc, pieces, GeoLine2D::xAxis(), GeoPoint2D(3, 3),
+    EXPECT_EQ(nullptr, OrientationCommand::create(doc, pieces, GeoLine2D::yAxis(), GeoPoint2D(3, 3), GeoPoint2D(3, 3)));
+    EXPECT_EQ(nullptr, OrientationCommand::create(doc, pieces, GeoLine2D::yAxis(), GeoPoint2D(3, 3),
                                                   GeoPoint2D(3 + 1e-12, 3)));
     EXPECT_EQ(nullptr, OrientationCommand::create(doc, pieces, GeoLine2D::xAxis(), GeoPoint2D(0, 0), GeoPoint2D(10, 0)))
         << "along the axis already";
