@@ -123,12 +123,15 @@ TEST_F(AlignToolsTest, ShiftBandEndsAtTheRoundedAngleAndAlignsThePointThere)
     driver->press(GeoPoint2D(0, 0));
     ASSERT_NE(nullptr, band());
     EXPECT_EQ(Qt::DashLine, band()->pen().style());
-    driver->move(GeoPoint2D(20, 0.3), Qt::ShiftModifier);
+    // Near the corner (20, 0.3) but not on it.
+    GeoPoint2D pointer = onPixel(GeoPoint2D(20.3, 0.1));
+    driver->move(pointer, Qt::ShiftModifier);
     EXPECT_TRUE(band()->isVisible());
-    EXPECT_NEAR(0.0, band()->line().dy(), 1e-9) << "the unsnapped pointer turned to 0 degrees";
+    EXPECT_NEAR(0.0, band()->line().dy(), 1e-9) << "turned to 0 degrees";
+    EXPECT_NEAR(pointer.module(), band()->line().dx(), 1e-9) << "the unsnapped pointer";
     EXPECT_NEAR(band()->line().dx(), GetInfoBox()->value(4), 1e-9);
     EXPECT_TRUE(GetInfoBox()->isShown(4) && GetInfoBox()->isShown(8));
-    driver->release(GeoPoint2D(20, 0.3), Qt::LeftButton, Qt::ShiftModifier);
+    driver->release(pointer, Qt::LeftButton, Qt::ShiftModifier);
     ASSERT_EQ(1, stack()->count());
     EXPECT_TRUE(movingHas(GeoPoint2D(20, 0)));
     EXPECT_EQ(nullptr, band());
