@@ -6,6 +6,8 @@
 #include <Shapebase/QorUndoCommand.h>
 #include <Shapebase/Selection.h>
 
+#include <vector>
+
 namespace QorSystem {
 
 class CDbGroupObject;
@@ -30,11 +32,22 @@ public:
     // not in the document.
     static AddPointCommand* create(DocumentPatPtr d, SelectionPtr pick, SelectionPtr current, PiecePatPtr piece);
 
-    // Inserts a new point at `position` into the group's contour edge or line nearest to it
-    // within the tolerance (at the foot of the perpendicular); null when none is that near
-    // or a point of the group lies within the tolerance already.
-    static CDbPointQOR* insertPoint(CDbGroupObject& group, GeoPoint2D const& position, double tolerance);
-    // The same into a given edge (from ring index `edge` to the next) or line.
+    // One point to insert into a straight step of the group: ring edge `step` (to the next
+    // ring point) of a contour, or step `step` of a line's points.
+    struct Insertion
+    {
+        GabaritObject* contour;
+        LineObject* line;
+        int step;
+        GeoPoint2D position;
+    };
+    // Inserts the points in one pass over the group, each at the foot of its perpendicular on
+    // its step, at most one a step; a point within the tolerance of a point of the group (or
+    // of one inserted before it) is left out. Answers the new points.
+    static std::vector<CDbPointQOR*> insertPoints(CDbGroupObject& group, std::vector<Insertion> const& insertions,
+                                                  double tolerance);
+    // One point into a given edge (from ring index `edge` to the next) or into the step of a
+    // line nearest the position; null for an edge that is not there.
     static CDbPointQOR* insertPoint(CDbGroupObject& group, GabaritObject* contour, int edge, GeoPoint2D const& position);
     static CDbPointQOR* insertPoint(CDbGroupObject& group, LineObject* line, GeoPoint2D const& position);
     // A new internal point with zero offsets in the group's sizes.

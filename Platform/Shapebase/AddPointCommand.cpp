@@ -12,7 +12,10 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace QorSystem {
 
@@ -60,26 +63,97 @@ size_t nearestSegment(std::vector<CDbPointQOR*> const& points, GeoPoint2D const&
     return best;
 }
 
-// Inserts `point` into the curve whose run of points holds the step from a to b (either way).
-bool insertIntoCurve(std::vector<CurveObject*> const& curves, CDbPointQOR* a, CDbPointQOR* b, CDbPointQOR* point)
+typedef std::pair<CDbPointQOR const*, CDbPointQOR const*> Step;
+
+// A step named by its two ends, either way round.
+Step stepOf(CDbPointQOR const* a, CDbPointQOR const* b)
 {
-    for (CurveObject* curve : curves) {
-        std::vector<CDbPointQOR*> run;
-        run.push_back(curve->getStartPoint());
-        run.insert(run.end(), curve->innerPoints().begin(), curve->innerPoints().end());
-        run.push_back(curve->getEndPoint());
-        for (size_t j = 0; j + 1 < run.size(); ++j) {
-            if ((run[j] == a && run[j + 1] == b) || (run[j] == b && run[j + 1] == a)) {
-                std::vector<CDbPointQOR*> inner = curve->innerPoints();
-                inner.insert(inner.begin() + long(j), point);
-                curve->setInnerPoints(inner);
-                curve->setGenerated(false);
-                return true;
+    return a < b ? Step(a, b) : Step(b, a);
+}
+
+// Puts each new point of `between` into the curve's run of points, between the ends of its step.
+void insertIntoCurve(CurveObject* curve, std::map<Step, CDbPointQOR*> const& between)
+{
+    std::vector<CDbPointQOR*> run;
+    run.push_back(curve->getStartPoint());
+    run.insert(run.end(), curve->innerPoints().begin(), curve->innerPoints().end());
+    run.push_back(curve->getEndPoint());
+    std::vector<CDbPointQOR*> inner;
+    for (size_t j = 0; j + 1 < run.size(); ++j) {
+        if (j > 0)
+            inner.push_back(run[j]);
+        std::map<Step, CDbPointQOR*>::const_iterator found = between.find(stepOf(run[j], run[j + 1]));
+        if (found != between.end())
+            inner.push_back(found->second);
+    }
+    curve->setInnerPoints(inner);
+    curve->setGenerated(false);
+}
+
+// The curve of each step of a contour that lies on one: its inner points' steps and, for a
+// curve without inner points, the step between its ends.
+std::map<Step, CurveObject*> curveSteps(GabaritObject const& contour)
+{
+    std::map<Step, CurveObject*> steps;
+    for (CurveObject* curve : contour.curves()) {
+        CDbPointQOR const* previous = curve->getStartPoint();
+        for (CDbPointQOR const* point : curve->innerPoints()) {
+            steps[stepOf(previous, point)] = curve;
+            previous = point;
+        }
+        steps[stepOf(previous, curve->getEndPoint())] = curve;
+    }
+    return steps;
+}
+
+// Positions by square cells of the tolerance's size: whether one lies within the tolerance of
+// a position takes the nine cells around it.
+class PointGrid
+{
+public:
+    explicit PointGrid(double tolerance) : m_tolerance(tolerance) {}
+
+    void add(GeoPoint2D const& p)
+    {
+        if (usable(p))
+            m_cells[cellOf(p.x(), p.y())].push_back(p);
+    }
+
+    bool near(GeoPoint2D const& p) const
+    {
+        if (!usable(p))
+            return false;
+        std::pair<long long, long long> centre = cellOf(p.x(), p.y());
+        for (long long dx = -1; dx <= 1; ++dx) {
+            for (long long dy = -1; dy <= 1; ++dy) {
+                Cells::const_iterator cell = m_cells.find(std::make_pair(centre.first + dx, centre.second + dy));
+                if (cell == m_cells.end())
+                    continue;
+                for (GeoPoint2D const& q : cell->second)
+                    if (q.distance(p) <= m_tolerance)
+                        return true;
             }
         }
+        return false;
     }
-    return false;
-}
+
+private:
+    typedef std::map<std::pair<long long, long long>, std::vector<GeoPoint2D>> Cells;
+
+    // Cells only for a tolerance and positions whose cell numbers fit.
+    bool usable(GeoPoint2D const& p) const
+    {
+        return m_tolerance > 0.0 && std::fabs(p.x() / m_tolerance) < 1e15 && std::fabs(p.y() / m_tolerance) < 1e15;
+    }
+
+    std::pair<long long, long long> cellOf(double x, double y) const
+    {
+        return std::make_pair((long long)std::floor(x / m_tolerance), (long long)std::floor(y / m_tolerance));
+    }
+
+    double m_tolerance;
+    Cells m_cells;
+};
 
 template <typename T>
 T* sameIndex(QList<T*> const& from, QList<T*> const& to, T const* object)
@@ -149,87 +223,99 @@ AddPointCommand* AddPointCommand::create(DocumentPatPtr d, SelectionPtr pick, Se
     return command;
 }
 
-CDbPointQOR* AddPointCommand::insertPoint(CDbGroupObject& group, GeoPoint2D const& position, double tolerance)
+std::vector<CDbPointQOR*> AddPointCommand::insertPoints(CDbGroupObject& group,
+                                                        std::vector<Insertion> const& insertions, double tolerance)
 {
-    for (CDbPointQOR* point : group.vectors()) {
-        if (point->position().distance(position) <= tolerance)
-            return nullptr;
-    }
-    GabaritObject* bestContour = nullptr;
-    int bestEdge = -1;
-    LineObject* bestLine = nullptr;
-    double best = tolerance;
-    for (GabaritObject* contour : group.gabarits()) {
-        std::vector<CDbPointQOR*> ring = contour->points();
-        if (ring.size() < 2)
+    PointGrid grid(tolerance);
+    for (CDbPointQOR const* point : group.vectors())
+        grid.add(point->position());
+    std::map<GabaritObject*, std::map<Step, CurveObject*>> contourCurves;
+    std::map<LineObject*, std::vector<CDbPointQOR*>> linePoints;
+    std::map<GabaritObject*, std::map<int, CDbPointQOR*>> intoRings;
+    std::map<LineObject*, CDbPointQOR*> intoStraightLines;
+    std::map<CurveObject*, std::map<Step, CDbPointQOR*>> intoCurves;
+    std::set<std::pair<void const*, int>> taken;
+    std::vector<CDbPointQOR*> added;
+
+    for (Insertion const& insertion : insertions) {
+        std::vector<CDbPointQOR*> const* points = nullptr;
+        if (insertion.contour) {
+            points = &insertion.contour->points();
+        } else if (insertion.line) {
+            if (!linePoints.count(insertion.line))
+                linePoints[insertion.line] = insertion.line->points();
+            points = &linePoints[insertion.line];
+        }
+        size_t count = points ? points->size() : 0;
+        size_t steps = insertion.contour ? count : (count > 0 ? count - 1 : 0);
+        void const* owner = insertion.contour ? static_cast<void const*>(insertion.contour) : insertion.line;
+        if (count < 2 || insertion.step < 0 || size_t(insertion.step) >= steps
+            || !taken.insert(std::make_pair(owner, insertion.step)).second || grid.near(insertion.position))
             continue;
-        ring.push_back(ring.front());
-        double d = 0.0;
-        size_t edge = nearestSegment(ring, position, &d);
-        if (d <= best) {
-            best = d;
-            bestContour = contour;
-            bestEdge = int(edge);
+        CDbPointQOR* a = (*points)[size_t(insertion.step)];
+        CDbPointQOR* b = (*points)[(size_t(insertion.step) + 1) % count];
+        double t = footParameter(a->position(), b->position(), insertion.position);
+        CurveObject* curve = nullptr;
+        if (insertion.contour) {
+            if (!contourCurves.count(insertion.contour))
+                contourCurves[insertion.contour] = curveSteps(*insertion.contour);
+            std::map<Step, CurveObject*> const& curves = contourCurves[insertion.contour];
+            std::map<Step, CurveObject*>::const_iterator found = curves.find(stepOf(a, b));
+            curve = found == curves.end() ? nullptr : found->second;
+        } else {
+            curve = insertion.line->getCurve();
         }
+        CDbPointQOR* point =
+            pointBetween(group, a, b, t, curve ? CDbPointQOR::CurveInnerPoint : CDbPointQOR::TurnPoint);
+        grid.add(point->position());
+        added.push_back(point);
+        if (curve)
+            intoCurves[curve][stepOf(a, b)] = point;
+        if (insertion.contour)
+            intoRings[insertion.contour][insertion.step] = point;
+        else if (!curve)
+            intoStraightLines[insertion.line] = point;
     }
-    for (LineObject* line : group.lines()) {
-        double d = line->distance(position);
-        if (d <= best) {
-            best = d;
-            bestLine = line;
+
+    for (auto const& ring : intoRings) {
+        std::vector<CDbPointQOR*> const& old = ring.first->points();
+        std::vector<CDbPointQOR*> points;
+        points.reserve(old.size() + ring.second.size());
+        for (size_t i = 0; i < old.size(); ++i) {
+            points.push_back(old[i]);
+            std::map<int, CDbPointQOR*>::const_iterator found = ring.second.find(int(i));
+            if (found != ring.second.end())
+                points.push_back(found->second);
         }
+        ring.first->setRing(points);
     }
-    if (bestLine)
-        return insertPoint(group, bestLine, position);
-    if (bestContour)
-        return insertPoint(group, bestContour, bestEdge, position);
-    return nullptr;
+    for (auto const& curve : intoCurves)
+        insertIntoCurve(curve.first, curve.second);
+    // A straight line becomes two, meeting at the new point.
+    for (auto const& line : intoStraightLines) {
+        CDbPointQOR* end = line.first->getV2();
+        line.first->setEnds(line.first->getV1(), line.second);
+        group.addLine(new LineObject(line.second, end, line.first->kind()));
+    }
+    return added;
 }
 
 CDbPointQOR* AddPointCommand::insertPoint(CDbGroupObject& group, GabaritObject* contour, int edge,
                                           GeoPoint2D const& position)
 {
-    std::vector<CDbPointQOR*> ring = contour->points();
-    if (edge < 0 || size_t(edge) >= ring.size() || ring.size() < 2)
-        return nullptr;
-    CDbPointQOR* a = ring[size_t(edge)];
-    CDbPointQOR* b = ring[(size_t(edge) + 1) % ring.size()];
-    double t = footParameter(a->position(), b->position(), position);
-    bool inCurve = contour->curveOf(a) || contour->curveOf(b);
-    for (CurveObject* curve : contour->curves()) {
-        inCurve = inCurve || (curve->getStartPoint() == a && curve->getEndPoint() == b)
-            || (curve->getStartPoint() == b && curve->getEndPoint() == a);
-    }
-    CDbPointQOR* point =
-        pointBetween(group, a, b, t, inCurve ? CDbPointQOR::CurveInnerPoint : CDbPointQOR::TurnPoint);
-    if (inCurve)
-        insertIntoCurve(contour->curves(), a, b, point);
-    ring.insert(ring.begin() + edge + 1, point);
-    contour->setRing(ring);
-    return point;
+    std::vector<CDbPointQOR*> added =
+        insertPoints(group, std::vector<Insertion>(1, Insertion{ contour, nullptr, edge, position }), 0.0);
+    return added.empty() ? nullptr : added.front();
 }
 
 CDbPointQOR* AddPointCommand::insertPoint(CDbGroupObject& group, LineObject* line, GeoPoint2D const& position)
 {
     std::vector<CDbPointQOR*> points = line->points();
-    if (points.size() < 2)
-        return nullptr;
     double d = 0.0;
-    size_t step = nearestSegment(points, position, &d);
-    CDbPointQOR* a = points[step];
-    CDbPointQOR* b = points[step + 1];
-    double t = footParameter(a->position(), b->position(), position);
-    if (CurveObject* curve = line->getCurve()) {
-        CDbPointQOR* point = pointBetween(group, a, b, t, CDbPointQOR::CurveInnerPoint);
-        insertIntoCurve(std::vector<CurveObject*>(1, curve), a, b, point);
-        return point;
-    }
-    // A straight line becomes two, meeting at the new point.
-    CDbPointQOR* point = pointBetween(group, a, b, t, CDbPointQOR::TurnPoint);
-    CDbPointQOR* end = line->getV2();
-    line->setEnds(line->getV1(), point);
-    group.addLine(new LineObject(point, end, line->kind()));
-    return point;
+    int step = int(nearestSegment(points, position, &d));
+    std::vector<CDbPointQOR*> added =
+        insertPoints(group, std::vector<Insertion>(1, Insertion{ nullptr, line, step, position }), 0.0);
+    return added.empty() ? nullptr : added.front();
 }
 
 CDbPointQOR* AddPointCommand::addInternalPoint(CDbGroupObject& group, GeoPoint2D const& position)

@@ -28,14 +28,16 @@ bool crossing(GeoLine2D const& line, GeoPoint2D const& a, GeoPoint2D const& b, G
     return true;
 }
 
-void addCrossings(GeoLine2D const& line, std::vector<GeoPoint2D> const& points, bool closed,
-                  std::vector<GeoPoint2D>& crossings)
+// One insertion for each step of the points that the line crosses (around the ring when closed).
+void addCrossings(GeoLine2D const& line, std::vector<CDbPointQOR*> const& points, bool closed,
+                  AddPointCommand::Insertion const& owner, std::vector<AddPointCommand::Insertion>& crossings)
 {
-    size_t steps = closed ? points.size() : points.size() - 1;
-    for (size_t i = 0; points.size() > 1 && i < steps; ++i) {
-        GeoPoint2D at;
-        if (crossing(line, points[i], points[(i + 1) % points.size()], &at))
-            crossings.push_back(at);
+    size_t steps = points.size() < 2 ? 0 : closed ? points.size() : points.size() - 1;
+    for (size_t i = 0; i < steps; ++i) {
+        AddPointCommand::Insertion insertion = owner;
+        insertion.step = int(i);
+        if (crossing(line, points[i]->position(), points[(i + 1) % points.size()]->position(), &insertion.position))
+            crossings.push_back(insertion);
     }
 }
 } // namespace
@@ -57,18 +59,16 @@ AddPointAtIntersectCommand* AddPointAtIntersectCommand::create(DocumentPatPtr do
         || !document->contains(piece.get()) || !line.hasDirection())
         return nullptr;
 
-    std::vector<GeoPoint2D> crossings;
-    for (GabaritObject* contour : piece->group()->gabarits())
-        addCrossings(line, contour->polygon(), true, crossings);
-    for (LineObject* drawn : piece->group()->lines())
-        addCrossings(line, drawn->positions(), false, crossings);
-
     PiecePatPtr copy = piece->workingCopy();
-    int added = 0;
-    for (GeoPoint2D const& at : crossings) {
-        if (AddPointCommand::insertPoint(*copy->group(), at, tolerance))
-            ++added;
-    }
+    CDbGroupObject* group = copy->group();
+    std::vector<AddPointCommand::Insertion> crossings;
+    for (GabaritObject* contour : group->gabarits())
+        addCrossings(line, contour->points(), true, AddPointCommand::Insertion{ contour, nullptr, 0, GeoPoint2D() },
+                     crossings);
+    for (LineObject* drawn : group->lines())
+        addCrossings(line, drawn->points(), false, AddPointCommand::Insertion{ nullptr, drawn, 0, GeoPoint2D() },
+                     crossings);
+    size_t added = AddPointCommand::insertPoints(*group, crossings, tolerance).size();
     if (added == 0)
         return nullptr;
     AddPointAtIntersectCommand* command = new AddPointAtIntersectCommand(document);

@@ -218,6 +218,8 @@ TEST_F(PointCommandsTest, CrossingPointsGoIntoEdgesAndLinesGradedLikeTheirEnds)
             expectPoint(Testing::deltaOf(at.x(), at.y(), size), points[i]->grading()[size_t(size)], 1e-3);
     }
     EXPECT_EQ(CDbPointQOR::CurveInnerPoint, points[before + 2]->type());
+    EXPECT_NE(nullptr, piece()->group()->getFirstGabarit()->curveOf(points[before + 2])) << "a point of the curve";
+    expectPoint(GeoPoint2D(2.5, 0), ring(piece())[1]);
     EXPECT_EQ(linesBefore + 1, piece()->group()->lines().size()) << "the internal line is split at its point";
     doc->undoStack()->undo();
     EXPECT_EQ(before, piece()->group()->vectors().size());
