@@ -198,7 +198,7 @@ AddPointCommand::AddPointCommand(DocumentPatPtr const& d)
 AddPointCommand* AddPointCommand::create(DocumentPatPtr d, SelectionPtr pick, SelectionPtr current, PiecePatPtr piece)
 {
     PatternSelectionPtr at = boost::dynamic_pointer_cast<PatternSelection>(pick);
-    if (!d || !at || at->kind() == PatternSelection::PointPicked)
+    if (!d || !at)
         return nullptr;
     Picked hit = at->objects().isEmpty() ? Picked() : at->objects().first();
     PiecePatPtr target = piece;
@@ -209,6 +209,8 @@ AddPointCommand* AddPointCommand::create(DocumentPatPtr d, SelectionPtr pick, Se
     // What the pick hit counts only on the piece that receives the point.
     if (hit.piece != target)
         hit = Picked();
+    if (hit.kind == PatternSelection::PointPicked)
+        return nullptr;
 
     AddPointCommand* command = new AddPointCommand(d);
     if (target) {

@@ -189,6 +189,9 @@ TEST_F(PointCommandsTest, TargetPieceTakesThePointAndAnExistingPointAddsNothing)
     ASSERT_EQ(1, piece(0)->group()->internalPoints().size());
     expectPoint(GeoPoint2D(25, 0.1), piece(0)->group()->internalPoints()[0]->position());
     EXPECT_EQ(4u, ring(piece(1)).size());
+    // The other piece's corner is no point of the target.
+    ASSERT_TRUE(push(AddPointCommand::create(doc, pickAt(GeoPoint2D(20, 0)), SelectionPtr(), piece(0))));
+    EXPECT_EQ(2, piece(0)->group()->internalPoints().size());
 
     EXPECT_EQ(nullptr, AddPointCommand::create(doc, pickAt(GeoPoint2D(10.1, 0)), SelectionPtr(), PiecePatPtr()));
     EXPECT_EQ(nullptr, AddPointCommand::create(doc, pickAt(GeoPoint2D(1, 1)), SelectionPtr(), target))
