@@ -23,13 +23,13 @@ class LineObject;
 //    point to the pick position, the inside of a piece an internal point;
 //  - on nothing: an internal point of the one piece of the current selection, or, with none
 //    or several selected, a new piece holding the point.
-// A pick on an existing point adds nothing (the point is there already). An inserted point is
+// A pick on a point of the receiving piece adds nothing (the point is there already). An inserted point is
 // graded between the ends of its segment; an internal point keeps its place in every size.
 class AddPointCommand : public QorUndoCommand
 {
 public:
-    // Null without a document or pick, on an existing point, and for a target piece that is
-    // not in the document.
+    // Null without a document or pick, on a point of the receiving piece, and for a target
+    // piece that is not in the document.
     static AddPointCommand* create(DocumentPatPtr d, SelectionPtr pick, SelectionPtr current, PiecePatPtr piece);
 
     // One point to insert into a straight step of the group: ring edge `step` (to the next
