@@ -1,8 +1,6 @@
 #include <TestSupport/HostRunner.h>
 #include <TestSupport/TestEnvironment.h>
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -20,15 +18,6 @@ HostRun runHost(QStringList const& arguments, QString const& configDir)
     process.waitForFinished(60000);
     return HostRun{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                    QString::fromUtf8(process.readAllStandardError())};
-}
-
-QString writeFile(QString const& dir, QString const& name, QByteArray const& text)
-{
-    QString path = QDir(dir).filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text);
-    return path;
 }
 
 } // namespace Testing

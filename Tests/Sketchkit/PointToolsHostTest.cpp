@@ -1,6 +1,7 @@
 // The point, intersection and orient tools as a user runs them: through the host.
 #include <TestSupport/HostRunner.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -11,7 +12,11 @@ namespace {
 
 QString writeScript(QTemporaryDir const& dir, QString const& name, QByteArray const& text)
 {
-    return Testing::writeFile(dir.path(), name, text);
+    QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+    return path;
 }
 
 // A 10 cm square drawn and selected by a click on its bottom edge, then the tool's script.
