@@ -83,7 +83,9 @@ public:
     GabaritObject* pickedContour() const;
 
     // The snapped position and what it snapped to (kSnapPoint, kSnapSegment), within the
-    // mask; 0 and the pick position when nothing snapped.
+    // mask; 0 and the pick position when nothing snapped. A mask with kSnapPoint but not
+    // kSnapSegment snaps onto the pattern's geometry: a picked point gives itself, a picked
+    // contour edge or line the point of it nearest the pick position, both as kSnapPoint.
     std::pair<GeoPoint2D, unsigned> snapping(unsigned mask, GeoPoint2D const& reference) const;
 
     // Selection changes; each answers whether anything changed. A click selects the

@@ -37,6 +37,12 @@ double GeoLine2D::angle() const
     return direction().angle();
 }
 
+bool GeoLine2D::hasDirection() const
+{
+    double n = std::hypot(m_a, m_b);
+    return std::isfinite(n) && std::isfinite(m_c) && n > kEpsilonMinus6;
+}
+
 bool GeoLine2D::isHorizontal() const
 {
     return std::fabs(m_a) < 1e-12 && m_b != 0.0;

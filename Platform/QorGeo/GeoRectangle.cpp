@@ -1,6 +1,7 @@
 #include <QorGeo/GeoRectangle.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace QorSystem {
 
@@ -76,6 +77,47 @@ void GeoRectangle::expand(double margin)
     m_maxX += margin;
     m_minY -= margin;
     m_maxY += margin;
+}
+
+void GeoRectangle::expand(double dx, double dy)
+{
+    if (isNull())
+        return;
+    m_minX -= dx;
+    m_maxX += dx;
+    m_minY -= dy;
+    m_maxY += dy;
+}
+
+// Clips the line, taken as p(t) = base + t * direction, to the rectangle's slab in x and in y.
+bool GeoRectangle::intersect(GeoLine2D const& line, GeoPoint2D& p1, GeoPoint2D& p2) const
+{
+    if (isNull() || !line.hasDirection())
+        return false;
+    GeoPoint2D direction = line.direction();
+    GeoPoint2D base = line.project(center());
+    double low = -kInfinity;
+    double high = kInfinity;
+    double origin[2] = { base.x(), base.y() };
+    double step[2] = { direction.x(), direction.y() };
+    double lower[2] = { m_minX, m_minY };
+    double upper[2] = { m_maxX, m_maxY };
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::fabs(step[axis]) < 1e-15) {
+            if (origin[axis] < lower[axis] || origin[axis] > upper[axis])
+                return false;
+            continue;
+        }
+        double t1 = (lower[axis] - origin[axis]) / step[axis];
+        double t2 = (upper[axis] - origin[axis]) / step[axis];
+        low = std::max(low, std::min(t1, t2));
+        high = std::min(high, std::max(t1, t2));
+    }
+    if (low > high)
+        return false;
+    p1 = base + direction * low;
+    p2 = base + direction * high;
+    return true;
 }
 
 bool GeoRectangle::intersect(GeoRectangle const& r) const

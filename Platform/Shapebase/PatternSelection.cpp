@@ -269,8 +269,10 @@ std::pair<GeoPoint2D, unsigned> PatternSelection::snapping(unsigned mask, GeoPoi
         if (first.kind == PointPicked && (mask & kSnapPoint))
             return std::make_pair(first.point->position(), kSnapPoint);
         GeoSegment2D segment;
-        if ((mask & kSnapSegment) && pickedSegment(first, m_position, &segment))
-            return std::make_pair(segment.closestPoint(m_position), kSnapSegment);
+        // A points-only mask takes a position on an edge or a line as the point of it there.
+        unsigned segmentKind = (mask & kSnapSegment) ? kSnapSegment : (mask & kSnapPoint);
+        if (segmentKind && pickedSegment(first, m_position, &segment))
+            return std::make_pair(segment.closestPoint(m_position), segmentKind);
     }
     return std::make_pair(m_position, 0u);
 }

@@ -1,5 +1,7 @@
 #include <Shapeview/PieceGeometry.h>
 
+#include <Shapebase/AddPointCommand.h>
+
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CDbQORDocument.h>
@@ -17,22 +19,12 @@ namespace PieceGeometry {
 
 PiecePatPtr newPiece(DocumentPat const& document, QString const& name)
 {
-    std::unique_ptr<CDbGroupObjectPAT> group(new CDbGroupObjectPAT);
-    group->setSizeCount(short(document.gradingNest().sizeCount()));
-    PiecePatPtr piece = PiecePat::convert(group.release(), document.database());
-    QString pieceName = name;
-    if (pieceName.isEmpty())
-        pieceName = QCoreApplication::translate("PieceGeometry", "Piece %1").arg(document.pieces().size() + 1);
-    piece->setName(pieceName);
-    piece->setStyleKind(PiecePat::kPatternStyle);
-    return piece;
+    return AddPointCommand::newPiece(document, name);
 }
 
 CDbPointQOR* newPoint(CDbGroupObject& group, GeoPoint2D const& position, int type)
 {
-    CDbPointQOR* point = group.groupAddVector(new CDbPointPAT(position.x(), position.y(), type));
-    point->setGrading(std::vector<GeoPoint2D>(size_t(std::max<short>(group.sizeCount(), 0)), GeoPoint2D()));
-    return point;
+    return AddPointCommand::newPoint(group, position, type);
 }
 
 CDbPointQOR* pointAt(CDbGroupObject& group, GeoPoint2D const& position, double tolerance)

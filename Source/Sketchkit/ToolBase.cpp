@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <cassert>
+
 namespace QorSystem {
 
 ToolBase::PointPivotItem::PointPivotItem() : QGraphicsRectItem(-2.0, -2.0, 4.0, 4.0)
@@ -133,6 +135,13 @@ GeoPoint2D ToolBase::pivotPos() const
 bool ToolBase::keyPressed(unsigned key)
 {
     return KeyboardMonitor::instance()->keyPressed(key);
+}
+
+double ToolBase::pickTolerance(DocumentView const* view)
+{
+    double s = view->getScale();
+    assert(s > 0 && "s > 0");
+    return DocumentView::snapZoneSize() / s;
 }
 
 namespace {

@@ -59,8 +59,11 @@ public:
     void createPivot(DocumentScene* scene, GeoPoint2D const& point);
     void deletePivot();
     GeoPoint2D pivotPos() const;
+    bool hasPivot() const { return m_pivot != nullptr; }
 
     static bool keyPressed(unsigned key);
+    // The pick tolerance in centimetres: the view's snap zone over its scale.
+    static double pickTolerance(DocumentView const* view);
     // Scrolls the view by the pointer's overshoot past its edges; answers whether it did.
     bool ensureVisible(DocumentView* view, QMouseEvent* event, QPoint* steps) const;
 

@@ -4,6 +4,7 @@
 
 #include "QorToolFactory.h"
 
+#include "Dialog/OffsetFields.h"
 #include "Dialog/ui_Translation.h"
 
 #include <QorConjoin/CurveObject.h>
@@ -55,7 +56,6 @@ const int kPreviewSteps = 20;
 const int kMoveAfterFirstPress = 1;
 const int kOtherMove = 3;
 const double kZero = 1e-12;
-const QorLocale::Options kFormat(QorLocale::WithSymbol);
 
 // The points whose ends must differ for a click to count: with up to three points all of
 // them, with more the last two, preceded by the third-last when the count is odd.
@@ -75,11 +75,6 @@ bool endsCoincide(std::vector<GeoPoint2D> const& points)
     return std::fabs(first.x() - last.x()) < 0.0001 && std::fabs(first.y() - last.y()) < 0.0001;
 }
 
-double lengthOf(QLineEdit const* edit)
-{
-    return QorLocale().parseLength(edit->text()).value;
-}
-
 [[maybe_unused]] const bool registered =
     Registration::constructor0<ToolCreateCurve>("curve", QStringLiteral(":/images/tool_curve.png"));
 } // namespace
@@ -87,24 +82,12 @@ double lengthOf(QLineEdit const* edit)
 TranslationDialog::TranslationDialog(QWidget* parent) : QorDialog(parent)
 {
     setupUi(this);
-    QorLocale locale;
-    LengthValidator* lengths = new LengthValidator(this);
-    for (QLineEdit* edit : {editOffsetX, editOffsetY, editDistance}) {
-        edit->setText(locale.formatLength(0.0, kFormat));
-        edit->setValidator(lengths);
-    }
-    editAngle->setText(locale.formatAngle(0.0, kFormat));
-    editAngle->setValidator(new AngleValidator(this));
-    editOffsetX->selectAll();
-    editOffsetX->setFocus(Qt::OtherFocusReason);
+    OffsetFields::setUp(this, *this);
 }
 
 GeoPoint2D TranslationDialog::offset() const
 {
-    if (radioOffset->isChecked())
-        return GeoPoint2D(lengthOf(editOffsetX), lengthOf(editOffsetY));
-    double angle = QorLocale().parseAngle(editAngle->text()).value;
-    return GeoPoint2D(lengthOf(editDistance), 0.0).rotated(angle, GeoPoint2D::origin());
+    return OffsetFields::offsetOf(*this);
 }
 
 void ToolCreateCurve::NurbsItem::updatePath()

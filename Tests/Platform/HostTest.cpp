@@ -23,14 +23,29 @@ TEST(Host, ListsTheToolsWithTipAndKeys)
 {
     // One line per tool, in id order: id, tool tip and keys.
     const QStringList expected = {
-        QStringLiteral("circle\tEllipse/Circle\t"),   QStringLiteral("curve\tCurve\tS: C"),
-        QStringLiteral("digitize\tDigitize\t"),       QStringLiteral("ellipse\tEllipse/Circle\t"),
-        QStringLiteral("frame\tCreate Frame\t"),      QStringLiteral("frameseg\tMake Frame Segment\t"),
-        QStringLiteral("handgrip\t\tH: Space"),       QStringLiteral("image\tSegment Sync\t"),
-        QStringLiteral("line\tSegment\tS: S"),        QStringLiteral("nurbs\t\t"),
-        QStringLiteral("polygon\tPolygon\t"),         QStringLiteral("rect\tRectangle\tS: T"),
-        QStringLiteral("rotate\tRotation\t"),         QStringLiteral("select\tPointer\tH: Control"),
-        QStringLiteral("symmetry\tSymmetry\t"),       QStringLiteral("zoom\tZoom In/Out\tH: Control+Space"),
+        QStringLiteral("align\tAlign Points\t"),
+        QStringLiteral("alignx\tAlign Two Points in X\t"),
+        QStringLiteral("aligny\tAlign Two Points in Y\t"),
+        QStringLiteral("circle\tEllipse/Circle\t"),
+        QStringLiteral("curve\tCurve\tS: C"),
+        QStringLiteral("digitize\tDigitize\t"),
+        QStringLiteral("ellipse\tEllipse/Circle\t"),
+        QStringLiteral("frame\tCreate Frame\t"),
+        QStringLiteral("frameseg\tMake Frame Segment\t"),
+        QStringLiteral("handgrip\t\tH: Space"),
+        QStringLiteral("image\tSegment Sync\t"),
+        QStringLiteral("ipoint\tIntersection Points\t"),
+        QStringLiteral("line\tSegment\tS: S"),
+        QStringLiteral("nurbs\t\t"),
+        QStringLiteral("orientx\tOrient in X\t"),
+        QStringLiteral("orienty\tOrient in Y\t"),
+        QStringLiteral("point\tPoint\tS: Q"),
+        QStringLiteral("polygon\tPolygon\t"),
+        QStringLiteral("rect\tRectangle\tS: T"),
+        QStringLiteral("rotate\tRotation\t"),
+        QStringLiteral("select\tPointer\tH: Control"),
+        QStringLiteral("symmetry\tSymmetry\t"),
+        QStringLiteral("zoom\tZoom In/Out\tH: Control+Space"),
     };
     HostRun run = host({QStringLiteral("tools")});
     EXPECT_EQ(0, run.exitCode);

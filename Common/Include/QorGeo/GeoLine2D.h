@@ -26,6 +26,9 @@ public:
     // Unit vector along the line: (-b, a) normalised.
     GeoPoint2D direction() const;
     double angle() const;
+    // Whether the line has a direction: finite, with a normal longer than 1e-6 (a line
+    // through two points has a normal as long as their distance).
+    bool hasDirection() const;
     bool isHorizontal() const;
     bool isVertical() const;
     // Moves the line by a vector.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QorGeo/GeoLine2D.h>
 #include <QorGeo/GeoPoint2D.h>
 #include <QorGeo/GeoSize2D.h>
 
@@ -36,7 +37,12 @@ public:
     void include(GeoPoint2D const& p);
     void include(GeoRectangle const& r);
     void expand(double margin);
+    // Grows by dx on the left and the right and by dy above and below.
+    void expand(double dx, double dy);
     bool intersect(GeoRectangle const& r) const;
+    // Where the line crosses the rectangle: true with the two ends of the chord in p1 and
+    // p2 (equal when it only touches a corner); false when it misses or has no direction.
+    bool intersect(GeoLine2D const& line, GeoPoint2D& p1, GeoPoint2D& p2) const;
     bool contains(GeoPoint2D const& p) const;
     bool contains(GeoRectangle const& r) const;
     QRectF toQRectF() const;

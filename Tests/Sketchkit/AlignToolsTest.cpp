@@ -1,0 +1,173 @@
+#include "ShapeToolTesting.h"
+
+#include <ToolBase.h>
+
+#include <QorCore/InfoBox.h>
+#include <QorCore/Logger.h>
+
+#include <QGraphicsLineItem>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+class AlignToolsTest : public DrawingToolTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawingToolTest::SetUp();
+        Sinks::clearAll();
+        fixed = addSquare(*document, 0, 0, 10);
+        moving = addSquare(*document, 20, 0.3, 5);
+        fixed->group()->setSelected(true);
+    }
+
+    // The points of the second square, whose corners the tests move.
+    bool movingHas(GeoPoint2D const& p) const
+    {
+        for (GeoPoint2D const& q : outline(document->pieces().last()))
+            if (q.distance(p) < 1e-6)
+                return true;
+        return false;
+    }
+
+    int pivots() const
+    {
+        int count = 0;
+        for (QGraphicsItem* item : view->scene()->items())
+            count += dynamic_cast<ToolBase::PointPivotItem*>(item) ? 1 : 0;
+        return count;
+    }
+
+    QGraphicsLineItem* band() const
+    {
+        for (QGraphicsItem* item : view->scene()->items())
+            if (QGraphicsLineItem* line = dynamic_cast<QGraphicsLineItem*>(item))
+                return line;
+        return nullptr;
+    }
+
+    int aligns() const { return CommandRecorder::instance()->count(QStringLiteral("AlignmentCommand::create")); }
+
+    PiecePatPtr fixed;
+    PiecePatPtr moving;
+};
+
+} // namespace
+
+TEST_F(AlignToolsTest, AlignXMovesTheSecondPointOntoTheHorizontalThroughThePivot)
+{
+    use("alignx");
+    EXPECT_EQ(QStringLiteral("Align Two Points in X"), tool->toolTip());
+    driver->click(GeoPoint2D(0.1, 0.1));
+    EXPECT_EQ(1, pivots());
+    EXPECT_EQ(Qt::CrossCursor, cursorOf(*tool));
+    driver->click(GeoPoint2D(20.1, 0.4));
+    ASSERT_EQ(1, stack()->count());
+    EXPECT_TRUE(movingHas(GeoPoint2D(20, 0)));
+    EXPECT_EQ(0, pivots()) << "the next click sets a new pivot";
+    stack()->undo();
+    EXPECT_TRUE(movingHas(GeoPoint2D(20, 0.3)));
+}
+
+TEST_F(AlignToolsTest, ShiftKeepsThePivotForAThirdPoint)
+{
+    use("alignx");
+    driver->click(GeoPoint2D(0, 0));
+    driver->click(GeoPoint2D(20, 0.3), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(1, pivots());
+    EXPECT_EQ(QorCursor::crossplus().shape(), cursorOf(*tool));
+    driver->click(GeoPoint2D(25, 5.3));
+    EXPECT_TRUE(movingHas(GeoPoint2D(20, 0)) && movingHas(GeoPoint2D(25, 0)));
+    EXPECT_EQ(2, stack()->count());
+    EXPECT_EQ(0, pivots());
+}
+
+TEST_F(AlignToolsTest, AClickOnEmptySpaceKeepsThePivot)
+{
+    use("alignx");
+    driver->click(GeoPoint2D(0, 0));
+    driver->click(GeoPoint2D(-5, -5));
+    EXPECT_EQ(0, aligns());
+    EXPECT_EQ(1, pivots());
+    driver->click(GeoPoint2D(20, 0.3));
+    EXPECT_TRUE(movingHas(GeoPoint2D(20, 0)));
+}
+
+TEST_F(AlignToolsTest, AlignYPassesTheVerticalThroughThePivot)
+{
+    use("aligny");
+    EXPECT_EQ(QStringLiteral("Align Two Points in Y"), tool->toolTip());
+    driver->click(GeoPoint2D(10, 10));
+    driver->click(GeoPoint2D(20, 0.3));
+    EXPECT_TRUE(movingHas(GeoPoint2D(10, 0.3)));
+    EXPECT_TRUE(CommandRecorder::instance()->calls().last().arguments.endsWith(QStringLiteral("ref (10, 10)")));
+}
+
+TEST_F(AlignToolsTest, WithoutASelectionOnlyTheHintIsShown)
+{
+    use("alignx");
+    fixed->group()->setSelected(false);
+    driver->click(GeoPoint2D(0, 0));
+    EXPECT_EQ(0, pivots());
+    ASSERT_EQ(1u, Sinks::hintLines(2).size());
+    EXPECT_EQ(L"No piece selected", Sinks::hintLines(2)[0]);
+}
+
+TEST_F(AlignToolsTest, ShiftBandEndsAtTheRoundedAngleAndAlignsThePointThere)
+{
+    use("align");
+    EXPECT_EQ(QStringLiteral("Align Points"), tool->toolTip());
+    driver->press(GeoPoint2D(0, 0));
+    ASSERT_NE(nullptr, band());
+    EXPECT_EQ(Qt::DashLine, band()->pen().style());
+    // Near the corner (20, 0.3) but not on it.
+    GeoPoint2D pointer = onPixel(GeoPoint2D(20.3, 0.1));
+    driver->move(pointer, Qt::ShiftModifier);
+    EXPECT_TRUE(band()->isVisible());
+    EXPECT_NEAR(0.0, band()->line().dy(), 1e-9) << "turned to 0 degrees";
+    EXPECT_NEAR(pointer.module(), band()->line().dx(), 1e-9) << "the unsnapped pointer";
+    EXPECT_NEAR(band()->line().dx(), GetInfoBox()->value(4), 1e-9);
+    EXPECT_TRUE(GetInfoBox()->isShown(4) && GetInfoBox()->isShown(8));
+    driver->release(pointer, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(1, stack()->count());
+    EXPECT_TRUE(movingHas(GeoPoint2D(20, 0)));
+    EXPECT_EQ(nullptr, band());
+    EXPECT_FALSE(GetInfoBox()->isShown(4) || GetInfoBox()->isShown(8));
+}
+
+TEST_F(AlignToolsTest, WithoutShiftTheBandSnapsAndItsEndStaysPut)
+{
+    use("align");
+    driver->press(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(20.2, 0.5));
+    EXPECT_NEAR(0.3, GetInfoBox()->value(8), 1e-9) << "snapped onto the corner";
+    driver->release(GeoPoint2D(20.2, 0.5));
+    EXPECT_EQ(1, aligns());
+    EXPECT_EQ(0, stack()->count()) << "the point lies on the band's line already";
+}
+
+TEST_F(AlignToolsTest, ClickMoveClickBehavesLikeADrag)
+{
+    use("align");
+    driver->click(GeoPoint2D(0, 0));
+    ASSERT_NE(nullptr, band()) << "a click without drag keeps the band";
+    driver->move(GeoPoint2D(20, 0.3), Qt::ShiftModifier);
+    driver->click(GeoPoint2D(20, 0.3));
+    EXPECT_TRUE(movingHas(GeoPoint2D(20, 0)));
+    EXPECT_EQ(nullptr, band());
+}
+
+TEST_F(AlignToolsTest, BandsFromOrToNothingAlignNothing)
+{
+    use("align");
+    driver->press(GeoPoint2D(-5, -5));
+    EXPECT_EQ(nullptr, band()) << "a press that snaps to nothing";
+    driver->press(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(-5, -5), Qt::ShiftModifier);
+    driver->release(GeoPoint2D(-5, -5), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(0, aligns());
+    EXPECT_EQ(nullptr, band());
+}

@@ -1,0 +1,226 @@
+#include "ShapeToolTesting.h"
+
+#include <QorCore/Logger.h>
+#include <QorGeo/GeoLine2D.h>
+
+#include <QGraphicsLineItem>
+
+#include <cmath>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+class ToolAddPointsTest : public DrawingToolTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawingToolTest::SetUp();
+        Sinks::clearAll();
+        use("ipoint");
+        square = addSquare(*document, 0, 0, 20);
+        square->group()->setSelected(true);
+    }
+
+    bool outlineHas(GeoPoint2D const& p) const
+    {
+        for (GeoPoint2D const& q : outline(document->pieces().first()))
+            if (q.distance(p) < kPixel)
+                return true;
+        return false;
+    }
+
+    int outlineSize() const { return int(outline(document->pieces().first()).size()); }
+
+    // The line of the last create call, as (a, b, c) scaled to a unit normal.
+    GeoLine2D recordedLine() const
+    {
+        QStringList words = CommandRecorder::instance()->calls().last().arguments.split(QLatin1Char(' '));
+        GeoLine2D line(words.value(1).toDouble(), words.value(2).toDouble(), words.value(3).toDouble());
+        double n = std::hypot(line.a(), line.b());
+        return GeoLine2D(line.a() / n, line.b() / n, line.c() / n);
+    }
+
+    int creates() const { return CommandRecorder::instance()->count(QStringLiteral("AddPointAtIntersectCommand::create")); }
+
+    QGraphicsLineItem* preview() const
+    {
+        for (QGraphicsItem* item : view->scene()->items())
+            if (QGraphicsLineItem* line = dynamic_cast<QGraphicsLineItem*>(item))
+                return line;
+        return nullptr;
+    }
+
+    // A click at `from`, a move to `to` and the press that fixes the direction there.
+    void drawDirection(GeoPoint2D const& from, GeoPoint2D const& to, Qt::KeyboardModifiers fixing = Qt::NoModifier)
+    {
+        driver->click(from);
+        driver->move(to);
+        driver->press(to, Qt::LeftButton, fixing);
+    }
+
+    PiecePatPtr square;
+};
+
+GeoPoint2D along(GeoPoint2D const& from, double degrees, double length)
+{
+    double radians = degrees * M_PI / 180.0;
+    return GeoPoint2D(from.x() + length * std::cos(radians), from.y() + length * std::sin(radians));
+}
+
+} // namespace
+
+TEST_F(ToolAddPointsTest, ClickMoveClickAddsTheCrossingsUndoably)
+{
+    EXPECT_EQ(QStringLiteral("Intersection Points"), tool->toolTip());
+    EXPECT_TRUE(tool->shortcut().empty());
+    drawDirection(GeoPoint2D(-5, 4), GeoPoint2D(25, 4));
+    EXPECT_EQ(Qt::CrossCursor, cursorOf(*tool));
+    driver->release(GeoPoint2D(25, 4));
+    ASSERT_EQ(1, stack()->count());
+    EXPECT_TRUE(outlineHas(GeoPoint2D(0, 4)) && outlineHas(GeoPoint2D(20, 4)));
+    EXPECT_EQ(nullptr, preview()) << "the tool stopped";
+    stack()->undo();
+    EXPECT_EQ(4, outlineSize());
+    stack()->redo();
+    EXPECT_EQ(6, outlineSize());
+}
+
+TEST_F(ToolAddPointsTest, DragThenPressAndDragPlacesTheLineUnderThePointer)
+{
+    driver->press(GeoPoint2D(-5, 4));
+    driver->move(GeoPoint2D(10, 4));
+    driver->release(GeoPoint2D(25, 4));
+    EXPECT_EQ(0, creates()) << "the release that ends the drawn direction does nothing";
+    driver->move(GeoPoint2D(25, 4));
+    driver->press(GeoPoint2D(25, 4));
+    driver->move(GeoPoint2D(25, 9));
+    driver->release(GeoPoint2D(25, 9));
+    EXPECT_TRUE(outlineHas(GeoPoint2D(0, 9)) && outlineHas(GeoPoint2D(20, 9)));
+}
+
+TEST_F(ToolAddPointsTest, PressOnTheStartDoesNotFixTheDirection)
+{
+    driver->click(GeoPoint2D(-5, 4));
+    driver->click(GeoPoint2D(-5, 4));
+    EXPECT_EQ(0, creates());
+    ASSERT_NE(nullptr, preview());
+    EXPECT_FALSE(preview()->isVisible());
+    // Still waiting for the direction's end.
+    driver->move(GeoPoint2D(25, 4));
+    driver->click(GeoPoint2D(25, 4));
+    EXPECT_EQ(1, creates());
+    EXPECT_EQ(1, stack()->count());
+}
+
+TEST_F(ToolAddPointsTest, ShiftAtTheFixingPressTakesTheNearerAxis)
+{
+    struct Case
+    {
+        double angle;
+        bool horizontal;
+    };
+    for (Case c : { Case{ 30, true }, Case{ 60, false }, Case{ 150, true }, Case{ 100, false } }) {
+        SCOPED_TRACE(c.angle);
+        GeoPoint2D start(-20, -20);
+        GeoPoint2D end = along(start, c.angle, 8.0);
+        drawDirection(start, end, Qt::ShiftModifier);
+        driver->release(end, Qt::LeftButton, Qt::ShiftModifier);
+        GeoLine2D line = recordedLine();
+        EXPECT_NEAR(c.horizontal ? 0.0 : 1.0, std::fabs(line.a()), 1e-9);
+        EXPECT_NEAR(0.0, line.distance(onPixel(end)), 1e-9) << "through the fixing point";
+    }
+}
+
+TEST_F(ToolAddPointsTest, ShiftAfterTheFixingPressSwitchesThePreviewAtOnce)
+{
+    // Inside the enlarged extent of the piece, whose chord the preview shows.
+    GeoPoint2D start(2, 22);
+    GeoPoint2D end = along(start, 30, 8.0);
+    drawDirection(start, end);
+    ASSERT_NE(nullptr, preview());
+    QLineF measured = preview()->line();
+    EXPECT_NEAR(-30.0, -std::atan2(measured.dy(), measured.dx()) * 180 / M_PI, 0.5);
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift));
+    EXPECT_TRUE(preview()->isVisible());
+    EXPECT_NEAR(0.0, preview()->line().dy(), 1e-9);
+    EXPECT_NEAR(40.0, std::fabs(preview()->line().dx()), 1e-9) << "across the extent enlarged by half";
+    tool->onKeyChanged(false, Qt::Key_Shift);
+    EXPECT_NEAR(measured.angle(), preview()->line().angle(), 1e-6);
+    driver->release(end);
+    EXPECT_GT(std::fabs(recordedLine().a()), 0.1) << "the measured angle again";
+}
+
+TEST_F(ToolAddPointsTest, AltAsksADistanceAcrossOrDown)
+{
+    // "Horizontally" moves the click across: a vertical line through (12, 5).
+    answerDialog(QStringLiteral("accept editDistance=2 radioHorizontal=true"));
+    driver->key(Qt::Key_Alt, true);
+    EXPECT_EQ(QorCursor::option().shape(), cursorOf(*tool));
+    driver->click(GeoPoint2D(10, 5), Qt::LeftButton, Qt::AltModifier);
+    driver->key(Qt::Key_Alt, false);
+    ASSERT_EQ(QStringList{ QStringLiteral("Add Points at Intersection") }, DialogScript::instance()->answeredTitles());
+    EXPECT_TRUE(outlineHas(GeoPoint2D(12, 0)) && outlineHas(GeoPoint2D(12, 20)));
+
+    // "Vertically" moves it down: a horizontal line through (10, 7).
+    answerDialog(QStringLiteral("accept editDistance=2 radioVertical=true"));
+    driver->key(Qt::Key_Alt, true);
+    driver->click(GeoPoint2D(10, 5), Qt::LeftButton, Qt::AltModifier);
+    driver->key(Qt::Key_Alt, false);
+    EXPECT_TRUE(outlineHas(GeoPoint2D(0, 7)) && outlineHas(GeoPoint2D(20, 7)));
+    EXPECT_EQ(2, stack()->count());
+}
+
+TEST_F(ToolAddPointsTest, DialogOpensAtZeroWithTheChoiceRestored)
+{
+    answerDialog(QStringLiteral("accept editDistance=3 radioVertical=true"));
+    answerDialog(QStringLiteral("accept"));
+    for (int i = 0; i < 2; ++i) {
+        tool->onKeyChanged(true, Qt::Key_Alt);
+        driver->click(GeoPoint2D(10, 5), Qt::LeftButton, Qt::AltModifier);
+    }
+    EXPECT_TRUE(outlineHas(GeoPoint2D(0, 8)));
+    EXPECT_TRUE(outlineHas(GeoPoint2D(0, 5)) && outlineHas(GeoPoint2D(20, 5))) << "down by zero";
+
+    answerDialog(QStringLiteral("reject"));
+    tool->onKeyChanged(true, Qt::Key_Alt);
+    driver->click(GeoPoint2D(10, 5), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(2, stack()->count()) << "a cancelled dialog adds nothing";
+}
+
+TEST_F(ToolAddPointsTest, AltDuringADirectionChangesNothing)
+{
+    driver->click(GeoPoint2D(-5, 4));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Alt));
+    driver->move(GeoPoint2D(25, 4));
+    driver->click(GeoPoint2D(25, 4), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_TRUE(DialogScript::instance()->answeredTitles().isEmpty());
+    EXPECT_EQ(1, stack()->count());
+}
+
+TEST_F(ToolAddPointsTest, OnlyOneSelectedPieceIsWorkedOn)
+{
+    PiecePatPtr other = addSquare(*document, 30, 0, 5);
+    other->group()->setSelected(true);
+    driver->click(GeoPoint2D(-5, 4));
+    EXPECT_EQ(nullptr, preview());
+    ASSERT_EQ(1u, Sinks::hintLines(2).size());
+    EXPECT_EQ(L"Please select only one piece", Sinks::hintLines(2)[0]);
+
+    square->group()->setSelected(false);
+    other->group()->setSelected(false);
+    driver->click(GeoPoint2D(-5, 4));
+    EXPECT_EQ(nullptr, preview()) << "nothing selected: ignored";
+    EXPECT_EQ(1u, Sinks::hintLines(2).size()) << "without a hint";
+}
+
+TEST_F(ToolAddPointsTest, SelectionLostBeforeTheReleaseAddsNothing)
+{
+    drawDirection(GeoPoint2D(-5, 4), GeoPoint2D(25, 4));
+    square->group()->setSelected(false);
+    driver->release(GeoPoint2D(25, 4));
+    EXPECT_EQ(0, creates());
+    EXPECT_EQ(nullptr, preview());
+}

@@ -1,0 +1,146 @@
+#include "ShapeToolTesting.h"
+
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorCore/QorLocale.h>
+
+#include <QGraphicsRectItem>
+#include <QLineEdit>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+class ToolCreatePointTest : public DrawingToolTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawingToolTest::SetUp();
+        use("point");
+    }
+
+    QList<QGraphicsRectItem*> markers() const
+    {
+        QList<QGraphicsRectItem*> found;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (QGraphicsRectItem* marker = dynamic_cast<QGraphicsRectItem*>(item))
+                found.append(marker);
+        return found;
+    }
+
+    static bool holds(QList<CDbPointQOR*> const& points, GeoPoint2D const& p)
+    {
+        for (CDbPointQOR const* point : points)
+            if (point->position().distance(p) < 1e-6)
+                return true;
+        return false;
+    }
+
+    void altClick(GeoPoint2D const& at)
+    {
+        driver->key(Qt::Key_Alt, true);
+        driver->click(at, Qt::LeftButton, Qt::AltModifier);
+        driver->key(Qt::Key_Alt, false);
+    }
+};
+
+} // namespace
+
+TEST_F(ToolCreatePointTest, PressDragReleaseAddsThePointWhereTheMarkerStands)
+{
+    EXPECT_EQ(QStringLiteral("Point"), tool->toolTip());
+    ASSERT_EQ(1u, tool->shortcut().size());
+    EXPECT_EQ(Qt::Key_Q, tool->shortcut()[0]);
+
+    driver->press(GeoPoint2D(-5, -5));
+    ASSERT_EQ(1, markers().size());
+    EXPECT_TRUE(markers()[0]->isVisible());
+    EXPECT_TRUE(markers()[0]->flags() & QGraphicsItem::ItemIgnoresTransformations);
+    driver->move(GeoPoint2D(-3, -4));
+    driver->release(GeoPoint2D(-3, -4));
+    EXPECT_TRUE(markers().isEmpty());
+    ASSERT_EQ(1, stack()->count());
+    ASSERT_EQ(1, document->pieces().size());
+    EXPECT_TRUE(holds(lastPiece()->group()->internalPoints(), onPixel(GeoPoint2D(-3, -4))));
+    ASSERT_FALSE(view->scene()->activateCalls().isEmpty());
+    EXPECT_EQ(lastPiece(), view->scene()->activateCalls().last().piece);
+    stack()->undo();
+    EXPECT_TRUE(document->pieces().isEmpty());
+}
+
+TEST_F(ToolCreatePointTest, ASnappedPressHidesTheMarkerAndTheReleaseStillAddsThere)
+{
+    addSquare(*document, 0, 0, 10);
+    // On the edge: the point goes into it where the press snapped.
+    driver->press(GeoPoint2D(5, 0.2));
+    ASSERT_EQ(1, markers().size());
+    EXPECT_FALSE(markers()[0]->isVisible());
+    driver->release(GeoPoint2D(5, 0.2));
+    ASSERT_EQ(1, stack()->count());
+    std::vector<GeoPoint2D> ring = outline(lastPiece());
+    ASSERT_EQ(5u, ring.size());
+    EXPECT_NEAR(0.0, ring[1].distance(GeoPoint2D(5, 0)), 1e-9);
+
+    // On a contour point: hidden too, and there is a point there already.
+    driver->press(GeoPoint2D(10.2, 0.1));
+    EXPECT_FALSE(markers()[0]->isVisible());
+    driver->release(GeoPoint2D(10.2, 0.1));
+    EXPECT_EQ(1, stack()->count());
+}
+
+TEST_F(ToolCreatePointTest, ReleaseWithoutPressAndSecondPressesKeepOneMarker)
+{
+    driver->release(GeoPoint2D(1, 1));
+    EXPECT_EQ(0, stack()->count());
+    driver->press(GeoPoint2D(-5, -5));
+    driver->press(GeoPoint2D(-6, -6));
+    EXPECT_EQ(1, markers().size());
+    driver->press(GeoPoint2D(-6, -6), Qt::RightButton);
+    driver->release(GeoPoint2D(-6, -6), Qt::RightButton);
+    EXPECT_EQ(0, stack()->count()) << "other buttons do nothing";
+    EXPECT_EQ(1, markers().size());
+}
+
+TEST_F(ToolCreatePointTest, AltPlacesThePointAtADistanceAndAngleIntoTheClickedPiece)
+{
+    PiecePatPtr square = addSquare(*document, 0, 0, 10);
+    // Typing in the distance chooses "Distance:" without a click on it.
+    answerDialog(QStringLiteral("accept editDistance=5 editAngle=90"));
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    EXPECT_EQ(QorCursor::option().shape(), cursorOf(*tool));
+    driver->click(GeoPoint2D(10, 10), Qt::LeftButton, Qt::AltModifier);
+    ASSERT_EQ(QStringList{ QStringLiteral("Add Point") }, DialogScript::instance()->answeredTitles());
+    ASSERT_EQ(1, stack()->count());
+    ASSERT_EQ(1, document->pieces().size());
+    EXPECT_TRUE(holds(lastPiece()->group()->internalPoints(), GeoPoint2D(10, 15)));
+    EXPECT_NE(QorCursor::option().shape(), cursorOf(*tool)) << "the tool stopped";
+}
+
+TEST_F(ToolCreatePointTest, AltOnEmptySpaceMakesAPieceAtTheOffset)
+{
+    answerDialog(QStringLiteral("accept editOffsetX=3 editOffsetY=4"));
+    altClick(GeoPoint2D(-20, -20));
+    ASSERT_EQ(1, document->pieces().size());
+    EXPECT_TRUE(holds(lastPiece()->group()->internalPoints(), GeoPoint2D(-17, -16)));
+    answerDialog(QStringLiteral("reject"));
+    altClick(GeoPoint2D(-20, -20));
+    EXPECT_EQ(1, stack()->count());
+}
+
+TEST_F(ToolCreatePointTest, DialogAlwaysOpensAtZero)
+{
+    answerDialog(QStringLiteral("accept editOffsetX=3 editOffsetY=4"));
+    altClick(GeoPoint2D(-20, -20));
+    QStringList texts;
+    QorDialog::setExecHook([&texts](QDialog& dialog) {
+        for (char const* name : { "editOffsetX", "editOffsetY", "editDistance", "editAngle" })
+            texts << dialog.findChild<QLineEdit*>(QLatin1String(name))->text();
+        dialog.reject();
+        return dialog.result();
+    });
+    altClick(GeoPoint2D(-20, -20));
+    QorLocale locale;
+    QString zero = locale.formatLength(0.0, QorLocale::WithSymbol);
+    EXPECT_EQ((QStringList{ zero, zero, zero, locale.formatAngle(0.0, QorLocale::WithSymbol) }), texts);
+}
