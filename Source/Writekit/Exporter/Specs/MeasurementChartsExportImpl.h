@@ -14,6 +14,9 @@ public:
     ~MeasurementChartsExportImpl() override;
 
     bool canExport(DocumentPat const& document) const override;
+    // The exporter's three-argument form and the writer's four-argument one.
+    using FrameSetExportImpl::exportDocument;
+    using MeasurementChartsExporter::exportDocument;
 
 protected:
     void writeSet(DocumentPat const& document, QIODevice* device, QString const& fileName,
