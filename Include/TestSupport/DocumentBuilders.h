@@ -17,7 +17,7 @@ QorSystem::DocumentPatPtr gradedDocument();
 //   selected); centre "Side" (opened) with "Chest" (its associated spec "Chest Spec" is
 //   selected, so it is not written) and "Neck" (8 9 10, levels 1 2 3; its associated chart
 //   "Old" is not selected); centre "Sleeve" (half) with "Cuff" (8.25 8.5 8.75, levels 0 0 0).
-//   Links "Waist Hip" (Waist and Hip; 30 33 36, levels 2 3 4), "Cuff Link" (Cuff; 8 8 8, levels
+//   Links "Waist Neck" (Waist and Neck; 30 33 36, levels 2 3 4), "Cuff Link" (Cuff; 8 8 8, levels
 //   0 0 0, both formulas) and "Loose" (no frames; 1 1 1, levels 0 0 0). Specs "Chest Spec"
 //   (42 44 46), "Unused" (not selected), "Across" (30.25 31 31.75). Charts "Bust" (80 84 88),
 //   "Old" (not selected), "Waist" (60.5 64 67.5).

@@ -93,7 +93,7 @@ DocumentPatPtr framedDocument()
     FrameFramePtr cuff = frame(QStringLiteral("Cuff"), {8.25, 8.5, 8.75}, {0, 0, 0});
     center(*body, QStringLiteral("Sleeve"), FrameCenter::Half, {cuff});
 
-    body->insertElement(link(QStringLiteral("Waist Hip"), {waist, hip}, {30, 33, 36}, {2, 3, 4}));
+    body->insertElement(link(QStringLiteral("Waist Neck"), {waist, neck}, {30, 33, 36}, {2, 3, 4}));
     BaseFramePtr cuffLink = link(QStringLiteral("Cuff Link"), {cuff}, {8, 8, 8}, {0, 0, 0});
     cuffLink->setMeasureFormula(QStringLiteral("Cuff"));
     cuffLink->setLevelFormula(QStringLiteral("0"));

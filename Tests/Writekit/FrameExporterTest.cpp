@@ -56,7 +56,7 @@ TEST_F(FrameExporterTest, WritesTheSelectedFramesOfEachCentreThenEveryLink)
                                               "\t\t\tLevel\t1\t2\t3",
                                               "Sleeve\tHalf\t\tCuff\t8.25\t8.5\t8.75",
                                               "\t\t\tOrigin Level\t0\t0\t0",
-                                              "\tFolded\t\tWaist Hip\t30\t33\t36",
+                                              "\tFolded\t\tWaist Neck\t30\t33\t36",
                                               "\t\t\tLevel\t2\t3\t4",
                                               "\tHalf\tYes\tCuff Link\t8\t8\t8",
                                               "\t\tYes\tOrigin Level\t0\t0\t0",

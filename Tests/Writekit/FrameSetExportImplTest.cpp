@@ -40,6 +40,11 @@ struct Format
     QByteArray (*write)(DocumentPat const&, QString const&);
 };
 
+void PrintTo(Format const& format, std::ostream* out)
+{
+    *out << format.name;
+}
+
 template <typename Adapter>
 std::unique_ptr<FrameSetExportImpl> make()
 {

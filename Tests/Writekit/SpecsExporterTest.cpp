@@ -27,6 +27,11 @@ struct Table
     std::vector<char const*> bodyLinesInMillimetres;
 };
 
+void PrintTo(Table const& table, std::ostream* out)
+{
+    *out << table.name;
+}
+
 const QByteArray kHeader =
     crLines({"Style File:\tcoat.qor", "", "Number of Sizes:\t3", "\tSmall\tMedium\tLarge", "Name\t36\t38\t40"});
 
