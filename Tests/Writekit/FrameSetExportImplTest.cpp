@@ -271,6 +271,35 @@ INSTANTIATE_TEST_SUITE_P(Formats, FrameSetExportImplTest, ::testing::ValuesIn(kF
                              return name;
                          });
 
+TEST(MeasurementChartsExportImpl, ChartMeasuresTheImportRefusesAreWrittenWithAWarning)
+{
+    DocumentPatPtr document = Testing::framedDocument();
+    GestFrames* manager = document->database()->gestFrames();
+    manager->takeSet(manager->findSet(QStringLiteral("Skirt")));
+    FrameSet* body = manager->findSet(QStringLiteral("Body"));
+    MeasurementChartsExportImpl adapter;
+    ASSERT_TRUE(adapter.prepare(*document));
+    struct Case
+    {
+        double measure;
+        bool warned;
+    };
+    for (Case const& c : {Case{400.0, false}, Case{0.0, false}, Case{400.5, true}, Case{-0.25, true}}) {
+        body->measurementCharts()[0]->setValues({80, c.measure, 88}, {});
+        QorApplication::instance()->clearMessages();
+        QBuffer device;
+        device.open(QIODevice::WriteOnly);
+        adapter.exportDocument(*document, &device, QStringLiteral("charts.txt"));
+        EXPECT_TRUE(device.data().contains(QByteArray("\rBust\t80\t") + QByteArray::number(c.measure) + "\t88\r"));
+        std::vector<QorApplication::Message> const& messages = QorApplication::instance()->messages();
+        EXPECT_EQ(c.warned ? 1u : 0u, messages.size()) << c.measure;
+        if (c.warned && !messages.empty()) {
+            EXPECT_EQ(QorApplication::Message::Warning, messages[0].kind);
+            EXPECT_TRUE(messages[0].text.contains(QStringLiteral("'Body'")));
+        }
+    }
+}
+
 TEST(FrameExportImpl, AWriterThatThrowsLeavesNoPartialFileAndTheFilesBeforeIt)
 {
     DocumentPatPtr document = Testing::framedDocument();
