@@ -35,6 +35,12 @@ bool isCancelled(QString const& path)
 {
     return QFileInfo(path).baseName().isEmpty();
 }
+
+// The frame model only reads the document; it never frees it.
+DocumentPatPtr borrowed(DocumentPat const& document)
+{
+    return DocumentPatPtr(const_cast<DocumentPat*>(&document), Utility::DummyDeleter());
+}
 } // namespace
 
 FrameSetExportImpl::FrameSetExportImpl(char const* context) : m_context(context) {}
@@ -45,14 +51,6 @@ QString FrameSetExportImpl::text(char const* source) const
 {
     return QCoreApplication::translate(m_context, source);
 }
-
-namespace {
-// The frame model only reads the document; it never frees it.
-DocumentPatPtr borrowed(DocumentPat const& document)
-{
-    return DocumentPatPtr(const_cast<DocumentPat*>(&document), Utility::DummyDeleter());
-}
-} // namespace
 
 QStringList FrameSetExportImpl::setNames(DocumentPat const& document)
 {
