@@ -14,6 +14,7 @@ Exits 0 when everything matches, else prints what does not and exits 1.
 import csv
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -21,6 +22,7 @@ TOLERANCE = 1.5e-4  # both texts round the same value to 4 decimals
 TYPE_WORDS = {1: "Folded", 2: "Opened", 3: "Half"}
 
 problems = []
+ENVIRONMENT = dict(os.environ)
 
 
 def expect(condition, message):
@@ -126,16 +128,20 @@ def check_file(path, style_file, sizes, frame_set, set_name):
 
 
 def run(qorhost, arguments, expect_success=True):
-    result = subprocess.run([qorhost] + arguments, capture_output=True, text=True)
+    result = subprocess.run([qorhost] + arguments, capture_output=True, text=True, env=ENVIRONMENT, timeout=120)
     if expect_success and result.returncode != 0:
         problems.append("qorhost %s failed: %s" % (" ".join(arguments), result.stderr.strip()))
     return result
 
 
-def host(qorhost, script, sample, workdir):
-    os.makedirs(workdir, exist_ok=True)
-    for name in os.listdir(workdir):
-        os.remove(os.path.join(workdir, name))
+def host(qorhost, script, sample, work):
+    # The host's saved options in a folder of the check's own, so that none from elsewhere apply.
+    shutil.rmtree(work, ignore_errors=True)
+    workdir = os.path.join(work, "files")
+    config = os.path.join(work, "config")
+    os.makedirs(workdir)
+    os.makedirs(config)
+    ENVIRONMENT.update(QT_QPA_PLATFORM="offscreen", HOME=config, XDG_CONFIG_HOME=config)
     drawn = ["import", "DXF-AAMA", sample, "tool", "frame", script]
     dump = run(qorhost, drawn + ["dump"]).stdout
     sizes, sets = parse_dump(dump)
