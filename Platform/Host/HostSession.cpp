@@ -1,4 +1,5 @@
 #include "HostSession.h"
+#include "FrameSetAnswer.h"
 #include "HostDocumentWindow.h"
 #include "HostWindow.h"
 #include "ToolScript.h"
@@ -70,6 +71,11 @@ HostSession::HostSession(QTextStream& out) : m_out(out), m_document(new Document
                   [this](QStringList const& a) { return exportFile(a[0], a[1]); });
     addPluginVerb(QStringLiteral("convert"), 1, QStringLiteral("convert FILE"),
                   [this](QStringList const& a) { return convertFile(a[0]); });
+    addVerb(QStringLiteral("frameset"), 1, QStringLiteral("frameset NAME"),
+            [this](QStringList const& a) {
+                m_frameSets << a[0];
+                return true;
+            });
     addVerb(QStringLiteral("option"), 2, QStringLiteral("option KEY VALUE"),
             [this](QStringList const& a) { return setOption(a[0], a[1]); });
     addPluginVerb(QStringLiteral("panel"), 2, QStringLiteral("panel import|export FORMAT FIELD=VALUE ..."),
@@ -443,8 +449,9 @@ bool HostSession::exportFile(QString const& formatName, QString const& fileName)
     };
 
     DialogScript::instance()->clear();
+    FrameSetAnswer const setAnswer(m_frameSets);
     if (!exporter->prepare(*m_document)) {
-        QString const reason = dialogFailure();
+        QString const reason = setAnswer.failure().isEmpty() ? dialogFailure() : setAnswer.failure();
         return fail(reason.isEmpty() ? QStringLiteral("the export as %1 was refused or cancelled").arg(formatName)
                                      : QStringLiteral("the export as %1 was cancelled: %2").arg(formatName, reason));
     }

@@ -56,6 +56,8 @@ public:
     DocumentPatPtr document() const { return m_document; }
     std::vector<ToolFactory*> const& toolFactories() const { return m_toolFactories; }
     std::vector<ImporterFactory*> const& importerFactories() const { return m_importerFactories; }
+    // The frame sets named by "frameset" verbs so far, for the set choices of exports and imports.
+    QStringList const& frameSets() const { return m_frameSets; }
     // Fails the current verb with one clear line.
     bool fail(QString const& message);
 
@@ -105,6 +107,7 @@ private:
     std::vector<ConvertFunction> m_converters;
     std::map<QString, Verb> m_verbs;
     DocumentPatPtr m_document;
+    QStringList m_frameSets;
     std::unique_ptr<DocumentView> m_view;
     // Importers and exporters whose options panels were filled, by format, for the next
     // import or export of the format.

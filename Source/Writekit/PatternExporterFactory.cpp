@@ -1,6 +1,9 @@
 #include "PatternExporterFactory.h"
 #include "AAMAExportImpl.h"
 #include "ASTMExportImpl.h"
+#include "Exporter/Frame/FrameExportImpl.h"
+#include "Exporter/Specs/MeasurementChartsExportImpl.h"
+#include "Exporter/Specs/SpecsExportImpl.h"
 
 #include <QorImpExp/ExporterBridge.h>
 #include <Shapebase/DocumentPat.h>
@@ -36,13 +39,15 @@ const FormatRow kFormats[] = {
      nullptr},
     {"QOR System Manager (xml)", QT_TRANSLATE_NOOP("DXFAAMAExporter", "XML File (*.xml)"), "DXFAAMAExporter",
      "qor_xml", 0, nullptr},
-    {"Specs", QT_TRANSLATE_NOOP("SpecsExportImpl", "Text File (*.txt)"), "SpecsExportImpl", "qor_spec", 4, nullptr},
+    {"Specs", QT_TRANSLATE_NOOP("SpecsExportImpl", "Text File (*.txt)"), "SpecsExportImpl", "qor_spec", 4,
+     &createBridged<SpecsExportImpl>},
     {"Measurement Charts", QT_TRANSLATE_NOOP("MeasurementChartsExportImpl", "Text File (*.txt)"),
-     "MeasurementChartsExportImpl", "qor_measurementchart", 8, nullptr},
+     "MeasurementChartsExportImpl", "qor_measurementchart", 8, &createBridged<MeasurementChartsExportImpl>},
     {"Text File", QT_TRANSLATE_NOOP("TextExportImpl", "Text File (*.txt)"), "TextExportImpl", "txt", 2, nullptr},
     {"Illustrator(TM)", QT_TRANSLATE_NOOP("IllustratorExportImpl", "Text File (*.txt)"), "IllustratorExportImpl",
      "ill_88", 5, nullptr},
-    {"Frame", QT_TRANSLATE_NOOP("FrameExportImpl", "Text File (*.txt)"), "FrameExportImpl", "qor_frame", 3, nullptr},
+    {"Frame", QT_TRANSLATE_NOOP("FrameExportImpl", "Text File (*.txt)"), "FrameExportImpl", "qor_frame", 3,
+     &createBridged<FrameExportImpl>},
     {"DXF-ASTM", QT_TRANSLATE_NOOP("ASTMExportImpl", "DXF File (*.dxf)"), "ASTMExportImpl", "dxf_astm", 7,
      &createBridged<ASTMExportImpl>},
     {"DXF-AAMA", QT_TRANSLATE_NOOP("AAMAExportImpl", "DXF File (*.dxf)"), "AAMAExportImpl", "dxf_aama", 6,

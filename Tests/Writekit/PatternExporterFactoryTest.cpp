@@ -81,8 +81,7 @@ TEST(PatternExporterFactory, DxfFormatsGiveANewBridgedAdapterOnEveryCall)
     EXPECT_NE(nullptr, aama->optionsPanel());
     EXPECT_FALSE(aama->canExport(DocumentPat()));
 
-    for (char const* notYet : {"QOR System Manager (txt)", "QOR System Manager (xml)", "Specs", "Measurement Charts",
-                               "Text File", "Illustrator(TM)", "Frame"})
+    for (char const* notYet : {"QOR System Manager (txt)", "QOR System Manager (xml)", "Text File", "Illustrator(TM)"})
         EXPECT_FALSE(factory->createExporter(QLatin1String(notYet))) << notYet;
 }
 
