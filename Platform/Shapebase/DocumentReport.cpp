@@ -17,6 +17,8 @@
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/DocumentReport.h>
 
+#include "FeatureReport.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -100,7 +102,7 @@ QJsonObject pieceSummary(PiecePat const& piece)
     }
     int internalLines = 0;
     for (LineObject const* line : group->lines())
-        internalLines += line->isInternal() ? 1 : 0;
+        internalLines += line->isInternal() && !group->grInDartInternalLink(line) ? 1 : 0;
 
     GeoRectangle bounds = baseBounds(group);
     QJsonArray bbox;
@@ -118,6 +120,7 @@ QJsonObject pieceSummary(PiecePat const& piece)
     summary.insert(QStringLiteral("texts"), group->texts().size() - 1);
     summary.insert(QStringLiteral("grainLine"), group->getGrainLine());
     summary.insert(QStringLiteral("bbox"), bbox);
+    summary.insert(QStringLiteral("darts"), FeatureReport::dartCount(piece));
     return summary;
 }
 
@@ -231,6 +234,7 @@ void dumpPiece(QTextStream& out, int index, PiecePat const& piece)
         internal.append(number(p));
     out << "  Internal points: " << internal.size() << (internal.isEmpty() ? "" : " ")
         << internal.join(QLatin1Char(' ')) << '\n';
+    FeatureReport::dump(out, piece);
 }
 
 QString yesNo(bool value)
