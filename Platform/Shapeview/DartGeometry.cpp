@@ -150,7 +150,7 @@ std::vector<GeoPoint2D> DartGeometry::interpolatedGrading(CDbPointQOR const& a, 
 }
 
 DartContour* DartGeometry::openDart(CDbGroupObject& group, int edge, GeoPoint2D const& middle,
-                                    GeoPoint2D const& direction, double width, double length)
+                                    GeoPoint2D const& direction, double width, double length, bool apexOnContour)
 {
     GabaritObject* contour = group.getFirstGabarit();
     if (!contour || edge < 0 || edge >= contour->pointCount() || !(width > kTiny) || !(length > kTiny)
@@ -167,7 +167,7 @@ DartContour* DartGeometry::openDart(CDbGroupObject& group, int edge, GeoPoint2D 
     if (edgeLength <= kTiny || t - halfT <= kTiny || t + halfT >= 1.0 - kTiny || unit(direction).module() == 0.0)
         return nullptr;
     bool onEdge = false;
-    if (!contour->isInPolygon(&apexAt, &onEdge) || onEdge)
+    if (!contour->isInPolygon(&apexAt, &onEdge) || (onEdge && !apexOnContour))
         return nullptr;
 
     GeoPoint2D const foot = a->position() + along * (t * edgeLength);

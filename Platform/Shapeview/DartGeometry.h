@@ -37,9 +37,10 @@ std::vector<GeoPoint2D> interpolatedGrading(CDbPointQOR const& a, CDbPointQOR co
 // Opens a dart in the edge of the group's main contour: mouth points at middle ± width / 2
 // along the edge, the apex at middle + direction × length, inserted into the ring after the
 // edge's start; mouth points and apex are graded from their neighbours. Null, with the
-// group unchanged, when the mouth leaves the edge or the apex does not lie inside.
+// group unchanged, when the mouth leaves the edge or the apex does not lie inside (a pivot's
+// apex sits on another dart's apex: `apexOnContour` allows the boundary).
 DartContour* openDart(CDbGroupObject& group, int edge, GeoPoint2D const& middle, GeoPoint2D const& direction,
-                      double width, double length);
+                      double width, double length, bool apexOnContour = false);
 // Moves the mouth points towards their middle (or away) so that the mouth is `width` wide.
 void setMouthWidth(DartContour& dart, double width);
 // The punch holes and notches the info's bits ask for; `external` adds the side-B row.

@@ -35,7 +35,7 @@ bool pivot(PiecePat& copy, DartPivotCommand::PivotData const& data, double amoun
     std::vector<GeoPoint2D> const apexGrading = oldApex->grading();
     boost::shared_ptr<ShapeInfo const> record = DartGeometry::recordWithWidth(copy, data.dart, amount);
     DartContour* opened =
-        DartGeometry::openDart(group, data.edge, data.at, apexAt - data.at, amount, apexAt.distance(data.at));
+        DartGeometry::openDart(group, data.edge, data.at, apexAt - data.at, amount, apexAt.distance(data.at), true);
     if (!opened || !record)
         return false;
     if (keepGrading)
