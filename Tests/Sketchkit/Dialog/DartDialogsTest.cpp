@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -264,4 +265,25 @@ TEST_F(DartDialogsTest, AStoredValueOfAnotherTypeGivesTheWrittenDefaults)
     EXPECT_GT(InternalDartInfo().width, 0.0);
 }
 
+} // namespace
+
+namespace {
+TEST(DartPictures, PreviewsAndPunchIconsHaveTheirSizes)
+{
+    struct Case
+    {
+        char const* name;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"indart", 362, 119}, {"indart_pa_pb_inv", 362, 119}, {"dart", 371, 101}, {"dart_external_wpleat_inv", 371, 101},
+        {"punch_place_holder", 9, 9}, {"punch_cross_small", 9, 9}, {"punch_left_small", 9, 9},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(QStringLiteral(":/images/%1.png").arg(QLatin1String(c.name)));
+        EXPECT_EQ(QSize(c.width, c.height), image.size());
+        EXPECT_TRUE(image.hasAlphaChannel()) << "line drawings on a transparent ground";
+    }
+}
 } // namespace
