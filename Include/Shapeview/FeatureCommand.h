@@ -6,6 +6,7 @@
 #include <Shapebase/ShapeInfo.h>
 
 #include <boost/function.hpp>
+#include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 
 namespace QorSystem {
@@ -21,6 +22,14 @@ public:
 
     // Appends a feature record to a piece.
     static void addRecord(PiecePat& piece, boost::shared_ptr<ShapeInfo const> const& info, long object);
+    // Appends a new record of class Record (a ShapeInfo with an `info` member) holding `info`.
+    template <typename Record, typename Info>
+    static void addRecord(PiecePat& piece, Info const& info, long object)
+    {
+        boost::shared_ptr<Record> record = boost::make_shared<Record>();
+        record->info = info;
+        addRecord(piece, record, object);
+    }
 
 protected:
     FeatureCommand(DocumentPatPtr const& document, QString const& text);

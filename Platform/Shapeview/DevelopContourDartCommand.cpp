@@ -78,9 +78,7 @@ bool buildDart(PiecePat& copy, int edge, GeoPoint2D const& middle, GeoPoint2D co
     if (!dart)
         return false;
     DartGeometry::markContourDart(group, *dart, info, false);
-    boost::shared_ptr<ContourDartInfoEx> record = boost::make_shared<ContourDartInfoEx>();
-    record->info = info;
-    FeatureCommand::addRecord(copy, record, dart->identifier());
+    FeatureCommand::addRecord<ContourDartInfoEx>(copy, info, dart->identifier());
     return true;
 }
 } // namespace

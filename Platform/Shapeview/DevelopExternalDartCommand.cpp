@@ -113,9 +113,7 @@ QUndoCommand* DevelopExternalDartCommand::create(DocumentPatPtr document, boost:
         if (!dart)
             return false;
         DartGeometry::markContourDart(group, *dart, info, true);
-        boost::shared_ptr<ExternalDartInfoEx> record = boost::make_shared<ExternalDartInfoEx>();
-        record->info = info;
-        FeatureCommand::addRecord(copy, record, dart->identifier());
+        FeatureCommand::addRecord<ExternalDartInfoEx>(copy, info, dart->identifier());
         return true;
     });
 }

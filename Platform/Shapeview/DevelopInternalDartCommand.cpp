@@ -88,9 +88,7 @@ bool buildDart(PiecePat& copy, int index, double fraction, InternalDartInfo cons
     CDbInternalDart* dart = group.addInternalDart(
         new CDbInternalDart(group.newFeatureIdentifier(), axis, widthLine, info.lengthA / total));
     DartGeometry::markInternalDart(group, *dart, info);
-    boost::shared_ptr<InternalDartInfoEx> record = boost::make_shared<InternalDartInfoEx>();
-    record->info = info;
-    FeatureCommand::addRecord(copy, record, dart->identifier());
+    FeatureCommand::addRecord<InternalDartInfoEx>(copy, info, dart->identifier());
     return true;
 }
 } // namespace
