@@ -9,8 +9,8 @@ namespace QorSystem {
 // Develops an external dart on a straight internal line with exactly one end on a straight
 // edge of the main contour (strictly between the edge's ends) and the other inside; its
 // length is the line's. Made as a contour dart (DevelopContourDartCommand) whose mouth
-// middle is that end and whose apex lies at the length along the line; the side-B row of
-// punch holes lies at finished length B. The line stays. The record is an
+// middle is that end and whose apex lies at the length along the line (an apex on the line's
+// inner end grades like it); the side-B row of punch holes lies at finished length B. The line stays. The record is an
 // ExternalDartInfoEx.
 class DevelopExternalDartCommand : public FeatureCommand
 {

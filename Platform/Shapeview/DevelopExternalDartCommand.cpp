@@ -31,6 +31,8 @@ struct Placement
     GeoPoint2D middle;
     GeoPoint2D direction;
     double length = 0.0;
+    int line = -1;   // the line's index in its group
+    bool innerIsV2 = true;
 };
 
 // The straight edge, no leg of a dart, that holds the position strictly between its ends.
@@ -79,6 +81,8 @@ bool place(boost::shared_ptr<Selection> const& selection, Placement* placement)
     placement->middle = outer;
     placement->direction = inner - outer;
     placement->length = outer.distance(inner);
+    placement->line = group.lines().indexOf(const_cast<LineObject*>(line));
+    placement->innerIsV2 = edge1 >= 0;
     return true;
 }
 } // namespace
@@ -112,6 +116,11 @@ QUndoCommand* DevelopExternalDartCommand::create(DocumentPatPtr document, boost:
             DartGeometry::openDart(group, placement.edge, placement.middle, placement.direction, info.width, info.length);
         if (!dart)
             return false;
+        // An apex on the line's inner end grades like it.
+        LineObject const* line = group.lines().value(placement.line);
+        CDbPointQOR const* inner = line ? (placement.innerIsV2 ? line->getV2() : line->getV1()) : nullptr;
+        if (inner && inner->position().distance(dart->apex()->position()) <= 1e-6)
+            dart->apex()->setGrading(inner->grading());
         DartGeometry::markContourDart(group, *dart, info, true);
         FeatureCommand::addRecord<ExternalDartInfoEx>(copy, info, dart->identifier());
         return true;

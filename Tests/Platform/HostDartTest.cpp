@@ -49,6 +49,25 @@ protected:
         return QJsonDocument::fromJson(summary.toUtf8()).object().value(QStringLiteral("pieces")).toArray().first().toObject();
     }
 
+    // The drawing BASE.dxf (with BASE.rul) checked by ezdxf against the dump.
+    static void checkDrawing(QString const& dump, QString const& base)
+    {
+        QFile file(base + QStringLiteral(".dump"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(dump.toUtf8());
+        file.close();
+        if (!QFile::exists(QStringLiteral("/usr/lib/python3/dist-packages/ezdxf")))
+            GTEST_SKIP() << "the system's python has no ezdxf";
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {Testing::sourceDir() + QStringLiteral("/Tests/Writekit/data/check_dxf_export.py"),
+                      QStringLiteral("check"), base + QStringLiteral(".dump"), base + QStringLiteral(".dxf"),
+                      base + QStringLiteral(".rul")});
+        ASSERT_TRUE(python.waitForFinished(120000));
+        EXPECT_EQ(0, python.exitCode()) << python.readAllStandardOutput().toStdString()
+                                        << python.readAllStandardError().toStdString();
+    }
+
     QTemporaryDir work;
     QTemporaryDir config;
 };
@@ -71,20 +90,26 @@ TEST_F(HostDartTest, AContourDartShowsInDumpSummaryAndTheDrawing)
     QString const dump = run.out.section(QLatin1Char('\n'), 1);
     EXPECT_TRUE(dump.contains(QStringLiteral("feature 1 contour dart width 4.99"))) << dump.toStdString();
 
-    QString const dumpFile = work.filePath(QStringLiteral("dart.dump"));
-    QFile file(dumpFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(dump.toUtf8());
-    file.close();
-    if (!QFile::exists(QStringLiteral("/usr/lib/python3/dist-packages/ezdxf")))
-        GTEST_SKIP() << "the system's python has no ezdxf";
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {Testing::sourceDir() + QStringLiteral("/Tests/Writekit/data/check_dxf_export.py"), QStringLiteral("check"),
-                  dumpFile, work.filePath(QStringLiteral("dart.dxf")), work.filePath(QStringLiteral("dart.rul"))});
-    ASSERT_TRUE(python.waitForFinished(120000));
-    EXPECT_EQ(0, python.exitCode()) << python.readAllStandardOutput().toStdString()
-                                    << python.readAllStandardError().toStdString();
+    checkDrawing(dump, work.filePath(QStringLiteral("dart")));
+}
+
+TEST_F(HostDartTest, InternalAndExternalDartsShowInTheDrawing)
+{
+    // A line from the sleeve's left edge into the piece carries the external dart; the
+    // sleeve's own line (7.62, 89.76)-(22.86, 89.76) the internal one.
+    QString const line = script("line.txt", "press 0 90\nmove 3 90\nmove 6 90\nrelease 6 90\n");
+    QString const external = script("external.txt", "dialog accept editExternalWidth=2\npress 4 90\n");
+    QString const internal = script("internal.txt", "dialog accept editWidth=1.5 buttonPunchCenter2=on\npress 12 89.7566\n");
+    HostRun run = host({QStringLiteral("tool"), QStringLiteral("line"), line, QStringLiteral("tool"),
+                        QStringLiteral("dart"), external, QStringLiteral("tool"), QStringLiteral("dart"), internal,
+                        QStringLiteral("dump"), QStringLiteral("export"), QStringLiteral("DXF-AAMA"),
+                        work.filePath(QStringLiteral("both.dxf"))});
+    ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("feature 1 external dart width 2.0000 length 6.0000")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("feature 2 internal dart width 1.5000 length A 4.38")))
+        << run.out.toStdString();
+    checkDrawing(run.out, work.filePath(QStringLiteral("both")));
 }
 
 TEST_F(HostDartTest, UndoRestoresTheDumpAndRedoTheDart)
