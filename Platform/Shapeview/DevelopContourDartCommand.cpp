@@ -22,6 +22,12 @@ const QString kValidate = QStringLiteral("DevelopContourDartCommand::validateCli
 const QString kExpress = QStringLiteral("DevelopContourDartCommand::isValidForExpressMode");
 const QString kCreate = QStringLiteral("DevelopContourDartCommand::create");
 
+// The data's address, for the recorder: the tool hands create the data the checks filled.
+QString dataName(boost::shared_ptr<DevelopContourDartCommand::DartData> const& data)
+{
+    return QStringLiteral("0x%1").arg(quintptr(data.get()), 0, 16);
+}
+
 // The next state of a dart under way, or 0.
 int nextClick(PatternSelection::PickedObject const* object, GeoPoint2D const& position,
               DevelopContourDartCommand::DartData& data)
@@ -91,11 +97,11 @@ DevelopContourDartCommand::DevelopContourDartCommand(DocumentPatPtr const& docum
 int DevelopContourDartCommand::validateClick(boost::shared_ptr<Selection> selection,
                                              boost::shared_ptr<DartData>& data, double& width, double& length)
 {
-    CommandRecorder::instance()->record(kValidate, QStringLiteral("clicks %1").arg(data ? data->clicks : 0));
     PatternSelectionPtr pick = boost::dynamic_pointer_cast<PatternSelection>(selection);
     if (!data || data->clicks >= 3)
         data = boost::make_shared<DartData>();
     int const state = pick ? nextClick(DartGeometry::pickedInDocument(selection), pick->position(), *data) : 0;
+    CommandRecorder::instance()->record(kValidate, QStringLiteral("state %1 data %2").arg(state).arg(dataName(data)));
     if (state == 0) {
         data.reset();
         return 0;
@@ -126,7 +132,9 @@ bool DevelopContourDartCommand::isValidForExpressMode(boost::shared_ptr<Selectio
 QUndoCommand* DevelopContourDartCommand::create(DocumentPatPtr document, boost::shared_ptr<DartData> data,
                                                 ContourDartInfo const& info)
 {
-    CommandRecorder::instance()->record(kCreate, QStringLiteral("clicks %1").arg(data ? data->clicks : 0));
+    CommandRecorder::instance()->record(kCreate, QStringLiteral("clicks %1 data %2")
+                                                     .arg(data ? data->clicks : 0)
+                                                     .arg(dataName(data)));
     if (CommandRecorder::instance()->takeRefusal(kCreate) || !data || data->clicks != 3)
         return nullptr;
     GeoPoint2D const middle = (data->first + data->second) * 0.5;

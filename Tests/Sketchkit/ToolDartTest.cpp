@@ -85,6 +85,14 @@ TEST_F(ToolDartTest, AClickOffTheRoadForgetsTheClicksWithoutStopping)
 {
     driver->click(GeoPoint2D(10, 1.5));
     EXPECT_EQ(QorCursor::cross().shape(), view->lastCursor().shape());
+    // Neither a right press nor a move changes the state.
+    int const checks = calls("DevelopContourDartCommand::validateClick");
+    driver->click(GeoPoint2D(3, 0), Qt::RightButton);
+    driver->move(GeoPoint2D(4, 4));
+    EXPECT_EQ(checks, calls("DevelopContourDartCommand::validateClick"));
+    QCursor cursor;
+    tool->activeCursor(cursor);
+    EXPECT_EQ(QorCursor::cross().shape(), cursor.shape());
     driver->click(GeoPoint2D(3, 0)); // another edge
     EXPECT_EQ(QorCursor::ufo().shape(), view->lastCursor().shape());
     EXPECT_EQ(0, stack()->count());
@@ -155,8 +163,12 @@ TEST_F(ToolDartTest, ANullCreateOrCancelPushesNothingAndTheSameDataReachesCreate
     CommandRecorder::instance()->refuseNext(QStringLiteral("DevelopContourDartCommand::create"));
     clickContourDart(QStringLiteral("accept"));
     EXPECT_EQ(0, stack()->count());
-    EXPECT_EQ(QStringLiteral("clicks 3"),
-              CommandRecorder::instance()->calls().last().arguments) << "create receives the complete data";
+    QList<CommandRecorder::Call> const calls = CommandRecorder::instance()->calls();
+    ASSERT_GE(calls.size(), 2);
+    QString const checked = calls[calls.size() - 2].arguments;
+    ASSERT_TRUE(checked.startsWith(QLatin1String("state 3 data 0x"))) << checked.toStdString();
+    EXPECT_EQ(QStringLiteral("clicks 3 ") + checked.section(QLatin1Char(' '), 2), calls.last().arguments)
+        << "create receives the data the checks filled";
     clickContourDart(QStringLiteral("reject"));
     EXPECT_EQ(0, stack()->count());
     EXPECT_EQ(QorCursor::ufo().shape(), view->lastCursor().shape());
