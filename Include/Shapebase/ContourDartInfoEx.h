@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Shapebase/ContourDartInfo.h>
 #include <Shapebase/ShapeInfo.h>
 
 namespace QorSystem {
@@ -9,6 +10,10 @@ class ContourDartInfoEx : public ShapeInfoHelper<ContourDartInfoEx, 155>
 {
 public:
     ~ContourDartInfoEx() override {}
+
+    ContourDartInfo info;
+    bool locked = false;
+    bool remove = false;
 };
 
 } // namespace QorSystem

@@ -13,7 +13,7 @@ class DocumentReport
 public:
     // JSON: {"sizes": [names], "baseSize": name, "pieces": [{"name", "points", "turnPoints",
     // "curvePoints", "notches", "drillHoles", "internalLines", "texts", "grainLine",
-    // "bbox": [xmin, ymin, xmax, ymax]}]}; the point counts are those of the outline,
+    // "bbox": [xmin, ymin, xmax, ymax], "darts"}]}; the point counts are those of the outline,
     // lengths in cm at the base size.
     static QByteArray summaryJson(DocumentPat const& document);
     // A full text of the document: sizes, pieces in order with their points, contours,

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <Shapebase/AbstractPiece.h>
+#include <Shapebase/PieceFeature.h>
+
+#include <QList>
 
 #include <QString>
 
@@ -46,6 +49,14 @@ public:
     void setStyleKind(int kind) { m_styleKind = kind; }
     bool isProduction() const { return m_production; }
     void setProduction(bool production) { m_production = production; }
+    // The features (darts, pleats ...) in the order they were added; a working copy shares
+    // the records.
+    QList<PieceFeature> const& features() const { return m_features; }
+    void addFeature(PieceFeature const& feature) { m_features.append(feature); }
+    void setFeature(int index, PieceFeature const& feature) { m_features[index] = feature; }
+    // The index of the feature drawn by that database object, or -1.
+    int featureIndex(long object) const;
+
     // Whether the piece is selected as a whole.
     bool isPieceAllSelected() const;
 
@@ -62,6 +73,7 @@ private:
     std::unique_ptr<CDbGroupObjectPAT> m_group;
     int m_styleKind;
     bool m_production;
+    QList<PieceFeature> m_features;
     // Set from creation until the document first receives the finished piece.
     bool m_pending;
 };

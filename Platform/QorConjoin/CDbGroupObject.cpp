@@ -1,7 +1,9 @@
 #include <QorConjoin/CDbGroupObject.h>
+#include <QorConjoin/CDbInternalDart.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CDbQORDocument.h>
 #include <QorConjoin/CurveObject.h>
+#include <QorConjoin/DartContour.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/GradationData.h>
 #include <QorConjoin/LineObject.h>
@@ -16,7 +18,7 @@ namespace QorSystem {
 
 CDbGroupObject::CDbGroupObject(bool flag)
     : m_identifier(0), m_document(nullptr), m_flag(flag), m_color(Qt::black), m_sizeCount(0),
-      m_pieceInfo(new CDbPieceInfo), m_nextNumber(1), m_hasGrainLine(false), m_hasMirror(false), m_symmetry(0),
+      m_pieceInfo(new CDbPieceInfo), m_nextNumber(1), m_nextFeatureId(1), m_hasGrainLine(false), m_hasMirror(false), m_symmetry(0),
       m_desizedSize(0), m_selected(false), m_locked(false), m_seam(false), m_sewingState(0)
 {
     // The first text is reserved for the piece information.
@@ -85,13 +87,21 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
             auto line = lines.find(sewing->line());
             contour->addSewing(new Sewing(line == lines.end() ? nullptr : line->second, sewing->allowance()));
         }
+        for (DartContour const* dart : g->darts())
+            contour->addDart(new DartContour(dart->identifier(), pointOf(dart->mouth1()), pointOf(dart->apex()),
+                                             pointOf(dart->mouth2())));
         m_contours.emplace_back(contour);
     }
+    m_internalDarts.clear();
+    for (auto const& d : source.m_internalDarts)
+        addInternalDart(new CDbInternalDart(d->identifier(), lines[d->axis()], lines[d->widthLine()],
+                                            d->centreFraction()));
     m_texts.clear();
     for (auto const& t : source.m_texts)
         m_texts.emplace_back(new TextQOR(*t));
     m_pieceInfo.reset(new CDbPieceInfo(*source.m_pieceInfo));
     m_nextNumber = source.m_nextNumber;
+    m_nextFeatureId = source.m_nextFeatureId;
 
     m_hasGrainLine = source.m_hasGrainLine;
     m_grainStart = source.m_grainStart;
@@ -253,6 +263,53 @@ bool CDbGroupObject::isInALine(CDbPointQOR const* point) const
             return true;
     }
     return false;
+}
+
+bool CDbGroupObject::grInDartInternalLink(LineObject const* line) const
+{
+    for (auto const& dart : m_internalDarts) {
+        if (dart->isLink(line))
+            return true;
+    }
+    return false;
+}
+
+CDbInternalDart* CDbGroupObject::addInternalDart(CDbInternalDart* dart)
+{
+    if (!dart)
+        return dart;
+    if (!m_internalDarts.empty())
+        m_internalDarts.back()->m_next = dart;
+    dart->m_next = nullptr;
+    m_internalDarts.emplace_back(dart);
+    return dart;
+}
+
+CDbInternalDart* CDbGroupObject::grPremiereDart() const
+{
+    return m_internalDarts.empty() ? nullptr : m_internalDarts.front().get();
+}
+
+CDbInternalDart* CDbGroupObject::grHaveDartNext(CDbInternalDart const* dart) const
+{
+    return dart ? dart->next() : nullptr;
+}
+
+QList<CDbInternalDart*> CDbGroupObject::internalDarts() const
+{
+    QList<CDbInternalDart*> result;
+    for (auto const& dart : m_internalDarts)
+        result.append(dart.get());
+    return result;
+}
+
+CDbInternalDart* CDbGroupObject::internalDartById(long identifier) const
+{
+    for (auto const& dart : m_internalDarts) {
+        if (dart->identifier() == identifier)
+            return dart.get();
+    }
+    return nullptr;
 }
 
 QList<CDbPointQOR*> CDbGroupObject::punchHoles() const
@@ -496,7 +553,9 @@ void CDbGroupObject::swapGroup(CDbGroupObject& other)
     m_contours.swap(other.m_contours);
     m_texts.swap(other.m_texts);
     m_pieceInfo.swap(other.m_pieceInfo);
+    m_internalDarts.swap(other.m_internalDarts);
     std::swap(m_nextNumber, other.m_nextNumber);
+    std::swap(m_nextFeatureId, other.m_nextFeatureId);
     std::swap(m_hasGrainLine, other.m_hasGrainLine);
     std::swap(m_grainStart, other.m_grainStart);
     std::swap(m_grainEnd, other.m_grainEnd);

@@ -1,5 +1,6 @@
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CurveObject.h>
+#include <QorConjoin/DartContour.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/Sewing.h>
 #include <QorGeo/GeoSegment2D.h>
@@ -57,6 +58,59 @@ Sewing* GabaritObject::addSewing(Sewing* sewing)
     sewing->m_next = nullptr;
     m_sewings.emplace_back(sewing);
     return sewing;
+}
+
+DartContour* GabaritObject::addDart(DartContour* dart)
+{
+    if (!dart)
+        return dart;
+    if (!m_darts.empty())
+        m_darts.back()->m_next = dart;
+    dart->m_next = nullptr;
+    m_darts.emplace_back(dart);
+    return dart;
+}
+
+void GabaritObject::removeDart(DartContour* dart)
+{
+    auto found = std::find_if(m_darts.begin(), m_darts.end(),
+                              [dart](std::unique_ptr<DartContour> const& d) { return d.get() == dart; });
+    if (found == m_darts.end())
+        return;
+    m_darts.erase(found);
+    for (size_t i = 0; i < m_darts.size(); ++i)
+        m_darts[i]->m_next = i + 1 < m_darts.size() ? m_darts[i + 1].get() : nullptr;
+}
+
+DartContour* GabaritObject::pICGabGetPremiereDart() const
+{
+    return m_darts.empty() ? nullptr : m_darts.front().get();
+}
+
+std::vector<DartContour*> GabaritObject::darts() const
+{
+    std::vector<DartContour*> result;
+    for (auto const& dart : m_darts)
+        result.push_back(dart.get());
+    return result;
+}
+
+DartContour* GabaritObject::dartById(long identifier) const
+{
+    for (auto const& dart : m_darts) {
+        if (dart->identifier() == identifier)
+            return dart.get();
+    }
+    return nullptr;
+}
+
+DartContour* GabaritObject::dartOf(CDbPointQOR const* point) const
+{
+    for (auto const& dart : m_darts) {
+        if (dart->holds(point))
+            return dart.get();
+    }
+    return nullptr;
 }
 
 Sewing* GabaritObject::firstSewing() const

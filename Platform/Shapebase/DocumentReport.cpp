@@ -18,6 +18,8 @@
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/DocumentReport.h>
 
+#include "FeatureReport.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -101,7 +103,7 @@ QJsonObject pieceSummary(PiecePat const& piece)
     }
     int internalLines = 0;
     for (LineObject const* line : group->lines())
-        internalLines += line->isInternal() ? 1 : 0;
+        internalLines += line->isInternal() && !group->grInDartInternalLink(line) ? 1 : 0;
 
     GeoRectangle bounds = baseBounds(group);
     QJsonArray bbox;
@@ -119,6 +121,7 @@ QJsonObject pieceSummary(PiecePat const& piece)
     summary.insert(QStringLiteral("texts"), group->texts().size() - 1);
     summary.insert(QStringLiteral("grainLine"), group->getGrainLine());
     summary.insert(QStringLiteral("bbox"), bbox);
+    summary.insert(QStringLiteral("darts"), FeatureReport::dartCount(piece));
     return summary;
 }
 
@@ -313,7 +316,7 @@ void dumpEditLog(QTextStream& out, PiecePat const& piece)
 
 const PieceSection kPieceSections[] = {
     dumpPieceInfo, dumpPieceState, dumpGrainAndMirror, dumpPoints, dumpContours,
-    dumpLines,     dumpTexts,      dumpFreePoints,     dumpEditLog,
+    dumpLines,     dumpTexts,      dumpFreePoints,     FeatureReport::dump, dumpEditLog,
 };
 
 void dumpPiece(QTextStream& out, int index, PiecePat const& piece)

@@ -59,7 +59,17 @@ PiecePatPtr PiecePat::workingCopy() const
     std::unique_ptr<CDbGroupObjectPAT> copy(new CDbGroupObjectPAT(m_group.get()));
     PiecePatPtr piece(new PiecePat(std::move(copy), m_styleKind, m_production));
     piece->setImage(isImage());
+    piece->m_features = m_features;
     return piece;
+}
+
+int PiecePat::featureIndex(long object) const
+{
+    for (int i = 0; i < m_features.size(); ++i) {
+        if (m_features[i].object == object)
+            return i;
+    }
+    return -1;
 }
 
 bool PiecePat::isPieceAllSelected() const

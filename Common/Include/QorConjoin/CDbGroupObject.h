@@ -19,6 +19,7 @@
 namespace QorSystem {
 
 class CDbImage;
+class CDbInternalDart;
 class CDbPointQOR;
 class CDbQORDocument;
 class CurveObject;
@@ -86,11 +87,21 @@ public:
     // A point of a line or of a contour.
     bool isInALine(CDbPointQOR const* point) const;
     bool grInImage(CDbPointQOR const*) const { return false; }
-    bool grInDartInternalLink(LineObject const*) const { return false; }
+    // Whether the line is a link of an internal dart (drawn as the dart, not as a line).
+    bool grInDartInternalLink(LineObject const* line) const;
     // Punch holes: points with feature code 5 or 6.
     QList<CDbPointQOR*> punchHoles() const;
     // Internal points: type-1 points that are on no line and no contour and no punch hole.
     QList<CDbPointQOR*> internalPoints() const;
+
+    // Internal darts: the group takes the dart and appends it to its chain.
+    CDbInternalDart* addInternalDart(CDbInternalDart* dart);
+    CDbInternalDart* grPremiereDart() const;
+    CDbInternalDart* grHaveDartNext(CDbInternalDart const* dart) const;
+    QList<CDbInternalDart*> internalDarts() const;
+    CDbInternalDart* internalDartById(long identifier) const;
+    // A new identifier for a dart or another feature object of the group.
+    long newFeatureIdentifier() { return m_nextFeatureId++; }
 
     // Grain line. Without one of its own the group's grain line is horizontal through the
     // middle of its current shape, over half its width.
@@ -182,7 +193,9 @@ private:
     std::vector<std::unique_ptr<GabaritObject>> m_contours;
     std::vector<std::unique_ptr<TextQOR>> m_texts;
     boost::scoped_ptr<CDbPieceInfo> m_pieceInfo;
+    std::vector<std::unique_ptr<CDbInternalDart>> m_internalDarts;
     int m_nextNumber;
+    long m_nextFeatureId;
 
     bool m_hasGrainLine;
     GeoPoint2D m_grainStart;

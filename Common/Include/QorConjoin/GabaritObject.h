@@ -10,6 +10,7 @@ namespace QorSystem {
 
 class CDbPointQOR;
 class CurveObject;
+class DartContour;
 class Sewing;
 
 // A contour: a closed ring of every vertex, inner curve points included, with the curve
@@ -36,6 +37,15 @@ public:
     Sewing* addSewing(Sewing* sewing);
     Sewing* firstSewing() const;
     std::vector<Sewing*> sewings() const;
+    // Darts: the contour takes the dart and appends it to its chain.
+    DartContour* addDart(DartContour* dart);
+    // Takes the dart out of the chain and deletes it.
+    void removeDart(DartContour* dart);
+    DartContour* pICGabGetPremiereDart() const;
+    std::vector<DartContour*> darts() const;
+    // The dart with that identifier, or the one holding the point; null when none.
+    DartContour* dartById(long identifier) const;
+    DartContour* dartOf(CDbPointQOR const* point) const;
 
     // Point walk: the first point, then the next one (back to the first after the last).
     CDbPointQOR* gabaritFirstContourVector() const;
@@ -72,6 +82,7 @@ private:
     std::vector<CDbPointQOR*> m_ring;
     std::vector<CurveObject*> m_curves;
     std::vector<std::unique_ptr<Sewing>> m_sewings;
+    std::vector<std::unique_ptr<DartContour>> m_darts;
     GabaritObject* m_next;
     bool m_selected;
     mutable int m_cursor;

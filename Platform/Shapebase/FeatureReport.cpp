@@ -1,0 +1,119 @@
+#include "FeatureReport.h"
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbInternalDart.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/DartContour.h>
+#include <QorConjoin/GabaritObject.h>
+#include <Shapebase/ContourDartInfoEx.h>
+#include <Shapebase/ExternalDartInfoEx.h>
+#include <Shapebase/InternalDartInfoEx.h>
+#include <Shapebase/PiecePat.h>
+
+#include <QStringList>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace QorSystem {
+
+namespace {
+
+QString fixed(double value)
+{
+    double r = std::round(value * 10000.0) / 10000.0;
+    return QString::number(r == 0.0 ? 0.0 : r, 'f', 4);
+}
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+QString numbers(std::initializer_list<CDbPointQOR const*> points)
+{
+    QStringList list;
+    for (CDbPointQOR const* p : points)
+        list.append(p ? QStringLiteral("#%1").arg(p->number()) : QStringLiteral("#?"));
+    return list.join(QLatin1Char(' '));
+}
+
+QString contourDartFields(ContourDartInfo const& i)
+{
+    return QStringLiteral("width %1 length %2 internal width %3 finished %4 finished B %5 pleat %6 punch distance %7 "
+                          "from side %8 cut jug %9 clockwise %10 bits 0x%11")
+        .arg(fixed(i.width), fixed(i.length), fixed(i.internalWidth), fixed(i.finishedLength),
+             fixed(i.finishedLengthB), fixed(i.pleatLength), fixed(i.punchHoleDistance),
+             fixed(i.punchHoleDistanceFromSide), fixed(i.cutJugAt))
+        .arg(yesNo(i.clockwise))
+        .arg(i.notchesAndPunchHoles, 0, 16);
+}
+
+QString internalDartFields(InternalDartInfo const& i)
+{
+    return QStringLiteral("width %1 length A %2 length B %3 finished A %4 finished B %5 pleat A %6 pleat B %7 "
+                          "punch distance A %8 punch distance B %9 from side %10 clockwise %11 bits 0x%12")
+        .arg(fixed(i.width), fixed(i.lengthA), fixed(i.lengthB), fixed(i.finishedLengthA), fixed(i.finishedLengthB),
+             fixed(i.pleatLengthA), fixed(i.pleatLengthB), fixed(i.punchDistanceA), fixed(i.punchDistanceB))
+        .arg(fixed(i.punchDistanceFromSide), yesNo(i.clockwise))
+        .arg(i.punchHoles, 0, 16);
+}
+
+// The mouth and apex of a contour's dart.
+QString contourDartPoints(CDbGroupObject const* group, long object)
+{
+    GabaritObject const* contour = group->getFirstGabarit();
+    DartContour const* dart = contour ? contour->dartById(object) : nullptr;
+    return dart ? numbers({dart->mouth1(), dart->apex(), dart->mouth2()}) : QStringLiteral("none");
+}
+
+// The tips, then the width line's ends.
+QString internalDartPoints(CDbGroupObject const* group, long object)
+{
+    CDbInternalDart const* dart = group->internalDartById(object);
+    return dart ? numbers({dart->dartGetVector(2, 6), dart->dartGetVector(3, 6), dart->dartGetVector(1, 1),
+                           dart->dartGetVector(1, 2)})
+                : QStringLiteral("none");
+}
+
+QString describe(PieceFeature const& feature, CDbGroupObject const* group)
+{
+    ShapeInfo const* info = feature.info.get();
+    if (auto const* dart = dynamic_cast<ContourDartInfoEx const*>(info))
+        return QStringLiteral("contour dart %1 locked %2 points %3")
+            .arg(contourDartFields(dart->info), yesNo(dart->locked), contourDartPoints(group, feature.object));
+    if (auto const* dart = dynamic_cast<ExternalDartInfoEx const*>(info))
+        return QStringLiteral("external dart %1 locked %2 points %3")
+            .arg(contourDartFields(dart->info), yesNo(dart->locked), contourDartPoints(group, feature.object));
+    if (auto const* dart = dynamic_cast<InternalDartInfoEx const*>(info))
+        return QStringLiteral("internal dart %1 locked %2 points %3")
+            .arg(internalDartFields(dart->info), yesNo(dart->locked), internalDartPoints(group, feature.object));
+    return QStringLiteral("type %1").arg(info ? info->typeId() : 0);
+}
+
+} // namespace
+
+void FeatureReport::dump(QTextStream& out, PiecePat const& piece)
+{
+    if (piece.features().isEmpty())
+        return;
+    out << "  Features: " << piece.features().size() << '\n';
+    int index = 0;
+    for (PieceFeature const& feature : piece.features())
+        out << "    feature " << ++index << ' ' << describe(feature, piece.group()) << '\n';
+}
+
+int FeatureReport::dartCount(PiecePat const& piece)
+{
+    int darts = 0;
+    for (PieceFeature const& feature : piece.features()) {
+        int const type = feature.info ? feature.info->typeId() : 0;
+        darts += type == ContourDartInfoEx::kTypeId || type == InternalDartInfoEx::kTypeId
+                         || type == ExternalDartInfoEx::kTypeId
+                     ? 1
+                     : 0;
+    }
+    return darts;
+}
+
+} // namespace QorSystem

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ShapeToolTesting.h"
+
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/DartContour.h>
+#include <Shapebase/DocumentReport.h>
+#include <Shapebase/PieceEditor.h>
+
+namespace QorSystem {
+namespace Testing {
+
+// The graded "Front" (a 10 × 5 cm rectangle, internal line (2, 2)-(8, 2), punch hole at
+// (5, 2.5)) in the tool fixture's view. Its right edge, from (10, 0) to (10, 5), is ring
+// edge 2.
+class DartToolTest : public DrawingToolTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawingToolTest::SetUp();
+        document = gradedDocument();
+        front = addFront(*document);
+        view.reset(new DocumentView(document));
+        view->resize(800, 600);
+        view->setScale(10.0);
+        view->centerOn(5.0, 2.5);
+        driver.reset(new ViewDriver(*view));
+    }
+
+    GabaritObject* ring() const { return document->pieces().first()->group()->getFirstGabarit(); }
+    PiecePatPtr piece() const { return document->pieces().first(); }
+    DartContour* dart(int index = 0) const
+    {
+        std::vector<DartContour*> darts = ring()->darts();
+        return index < int(darts.size()) ? darts[size_t(index)] : nullptr;
+    }
+    QString dump() const { return DocumentReport::dump(*document); }
+
+    // Clicks 1 and 2 on the right edge 2 cm apart, the apex 3 cm inside.
+    void clickContourDart(QString const& answer)
+    {
+        driver->click(GeoPoint2D(10, 1.5));
+        driver->click(GeoPoint2D(10, 3.5));
+        answerDialog(answer);
+        driver->click(GeoPoint2D(7, 2.5));
+    }
+
+    // A line from the right edge's (10, 2.5) to (7, 2.5), for an external dart.
+    void addExternalLine()
+    {
+        PiecePatPtr copy = front;
+        PieceEditor(copy).addInternalSegment(QorPoint(10, 2.5, QorPoint::PlainPoint), QorPoint(7, 2.5, QorPoint::PlainPoint));
+    }
+
+    PiecePatPtr front;
+};
+
+inline void expectPoint(GeoPoint2D const& expected, GeoPoint2D const& actual, double tolerance = kPixel)
+{
+    EXPECT_NEAR(expected.x(), actual.x(), tolerance);
+    EXPECT_NEAR(expected.y(), actual.y(), tolerance);
+}
+
+} // namespace Testing
+} // namespace QorSystem

@@ -1,0 +1,289 @@
+#include "Dialog/ContourDartDialog.h"
+#include "Dialog/ExternalDartDialog.h"
+#include "Dialog/InternalDartDialog.h"
+
+#include <QorCore/QorLocale.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFrame>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem;
+
+namespace {
+
+template <typename T>
+T* child(QWidget& dialog, char const* name)
+{
+    T* widget = dialog.findChild<T*>(QLatin1String(name));
+    EXPECT_TRUE(widget) << name;
+    return widget;
+}
+
+void type(QWidget& dialog, char const* name, QString const& text)
+{
+    QLineEdit* edit = child<QLineEdit>(dialog, name);
+    edit->setText(text);
+    Q_EMIT edit->textEdited(text);
+}
+
+QString preview(QWidget& dialog)
+{
+    QString style = child<QFrame>(dialog, "framePreview")->styleSheet();
+    int from = style.indexOf(QLatin1String("images/")) + 7;
+    return style.mid(from, style.indexOf(QLatin1Char(')')) - from);
+}
+
+class DartDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QSettings().clear(); }
+    void TearDown() override { QSettings().clear(); }
+};
+
+struct BitCase
+{
+    bool clockwise;
+    char const* button;
+    int bit;
+};
+
+TEST_F(DartDialogsTest, ContourDialogButtonsCarryTheirBitsByDirection)
+{
+    const BitCase cases[] = {
+        {false, "buttonPunchFL1", 0x10},  {true, "buttonPunchFL1", 0x40},    {true, "buttonPunchFL3", 0x10},
+        {false, "buttonPunchFL2", 0x20},  {true, "buttonPunchFL2", 0x20},    {false, "buttonPunchPleat1", 0x100},
+        {true, "buttonPunchPleat1", 0x400}, {false, "buttonNotch3", 0x4000}, {true, "buttonNotch3", 0x1000},
+        {true, "buttonNotch2", 0x2000},   {false, "buttonPunchPivot", 0x1},
+    };
+    for (BitCase const& c : cases) {
+        SCOPED_TRACE(c.button);
+        ContourDartInfo info;
+        info.clockwise = c.clockwise;
+        info.finishedLength = QString::fromLatin1(c.button).contains(QLatin1String("Pivot")) ? 0.0 : 3.0;
+        info.pleatLength = 2.0;
+        ContourDartDialog dialog(info, false, nullptr);
+        child<QAbstractButton>(dialog, c.button)->setChecked(true);
+        EXPECT_EQ(c.bit, dialog.dartInfo().notchesAndPunchHoles);
+        // Opened on those bits, the same button shows the mark.
+        info.notchesAndPunchHoles = c.bit;
+        ContourDartDialog reopened(info, false, nullptr);
+        EXPECT_TRUE(child<QAbstractButton>(reopened, c.button)->isChecked());
+    }
+}
+
+TEST_F(DartDialogsTest, ContourDialogRowsOfLengthZeroKeepTheDefaultBits)
+{
+    ContourDartInfo info;
+    info.finishedLength = 0.0;
+    info.pleatLength = 0.0;
+    info.notchesAndPunchHoles = 0x10 | 0x100;
+    ContourDartDialog dialog(info, false, nullptr);
+    EXPECT_EQ(0, dialog.dartInfo().notchesAndPunchHoles) << "rows not read keep the default-constructed bits";
+    EXPECT_FALSE(child<QAbstractButton>(dialog, "buttonPunchFL1")->isVisibleTo(&dialog));
+    EXPECT_TRUE(child<QAbstractButton>(dialog, "buttonPunchPivot")->isVisibleTo(&dialog));
+    EXPECT_EQ(QStringLiteral("dart.png"), preview(dialog));
+
+    type(dialog, "editPleatLength", QStringLiteral("2"));
+    type(dialog, "editFinishedLength", QStringLiteral("1"));
+    EXPECT_EQ(QStringLiteral("dart_wpleat.png"), preview(dialog));
+    EXPECT_TRUE(child<QAbstractButton>(dialog, "buttonPunchFL1")->isVisibleTo(&dialog));
+    EXPECT_FALSE(child<QAbstractButton>(dialog, "buttonPunchPivot")->isVisibleTo(&dialog));
+    EXPECT_TRUE(child<QAbstractButton>(dialog, "buttonPunchFL1")->isChecked()) << "marks stay";
+    EXPECT_EQ(0x110, dialog.dartInfo().notchesAndPunchHoles);
+    child<QAbstractButton>(dialog, "checkDirection")->click();
+    EXPECT_EQ(QStringLiteral("dart_wpleat_inv.png"), preview(dialog));
+    EXPECT_EQ(0x440, dialog.dartInfo().notchesAndPunchHoles) << "the marks now stand for the other outer bits";
+}
+
+TEST_F(DartDialogsTest, InternalDialogSwapsTheOuterButtonsWhenNotClockwise)
+{
+    const BitCase cases[] = {
+        {true, "buttonPunchFLA1", 0x10},       {false, "buttonPunchFLA1", 0x40},       {false, "buttonPunchFLA3", 0x10},
+        {true, "buttonPunchCenter3", 0x4000},  {false, "buttonPunchCenter3", 0x1000},  {true, "buttonPunchPleatB1", 0x1000000},
+        {false, "buttonPunchPleatB1", 0x4000000}, {true, "buttonPunchFLB2", 0x200000}, {false, "buttonPunchPivotB", 0x10000},
+    };
+    for (BitCase const& c : cases) {
+        SCOPED_TRACE(c.button);
+        InternalDartInfo info;
+        info.clockwise = c.clockwise;
+        info.finishedLengthA = 2.0;
+        info.finishedLengthB = QString::fromLatin1(c.button).contains(QLatin1String("PivotB")) ? 0.0 : 2.0;
+        info.pleatLengthA = info.pleatLengthB = 1.0;
+        InternalDartDialog dialog(info, false, nullptr);
+        child<QAbstractButton>(dialog, c.button)->setChecked(true);
+        EXPECT_EQ(c.bit, int(dialog.dartInfo().punchHoles));
+    }
+}
+
+TEST_F(DartDialogsTest, InternalDialogPreviewFollowsTheLengths)
+{
+    InternalDartInfo info;
+    info.clockwise = true;
+    InternalDartDialog dialog(info, false, nullptr);
+    EXPECT_EQ(QStringLiteral("indart_inv.png"), preview(dialog));
+    child<QAbstractButton>(dialog, "checkDirection")->click();
+    type(dialog, "editPleatLengthA", QStringLiteral("1"));
+    type(dialog, "editPleatLengthB", QStringLiteral("2"));
+    EXPECT_EQ(QStringLiteral("indart_pa_pb.png"), preview(dialog));
+    EXPECT_TRUE(child<QAbstractButton>(dialog, "buttonPunchPleatB2")->isVisibleTo(&dialog));
+}
+
+TEST_F(DartDialogsTest, InternalDialogRefusesTwoNullLengthsAndANullWidth)
+{
+    struct Case
+    {
+        char const* lengthA;
+        char const* lengthB;
+        char const* width;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"0", "0", "2", false}, {"0", "3", "2", true}, {"3", "0", "2", true}, {"1", "1", "0", false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.lengthA) + " " + c.lengthB + " " + c.width);
+        InternalDartDialog dialog(nullptr);
+        child<QLineEdit>(dialog, "editLengthA")->setText(QString::fromLatin1(c.lengthA));
+        child<QLineEdit>(dialog, "editLengthB")->setText(QString::fromLatin1(c.lengthB));
+        child<QLineEdit>(dialog, "editWidth")->setText(QString::fromLatin1(c.width));
+        QString message;
+        QWidget* refused = dialog.doValidateInputs(message);
+        EXPECT_EQ(c.accepted, refused == nullptr);
+        if (!c.accepted && QString::fromLatin1(c.width) != QLatin1String("0")) {
+            EXPECT_EQ(child<QLineEdit>(dialog, "editLengthA"), refused);
+            EXPECT_EQ(QStringLiteral("Side A's length and side B's length cannot be both null"), message);
+        }
+    }
+}
+
+TEST_F(DartDialogsTest, InternalDialogWritesTheDefaultBeforeRefusingNullLengths)
+{
+    InternalDartDialog dialog(nullptr);
+    type(dialog, "editLengthA", QStringLiteral("0"));
+    type(dialog, "editLengthB", QStringLiteral("0"));
+    type(dialog, "editWidth", QStringLiteral("7"));
+    child<QCheckBox>(dialog, "checkSetDefault")->setChecked(true);
+    dialog.accept();
+    EXPECT_NE(QDialog::Accepted, dialog.result());
+    InternalDartDialog next(2.5, 3.0, nullptr);
+    InternalDartInfo const info = next.dartInfo();
+    EXPECT_DOUBLE_EQ(7.0, info.width) << "the default was written";
+    EXPECT_DOUBLE_EQ(2.5, info.lengthA);
+    EXPECT_DOUBLE_EQ(3.0, info.lengthB);
+}
+
+TEST_F(DartDialogsTest, ExternalDialogPairsTheOuterButtonsWhenClockwise)
+{
+    const BitCase cases[] = {
+        {false, "buttonPunchFLA1", 0x10}, {true, "buttonPunchFLA1", 0x40},      {false, "buttonPunchFLB3", 0x40000},
+        {true, "buttonPunchFLB3", 0x10000}, {true, "buttonPunchPleat3", 0x100}, {true, "buttonNotch1", 0x4000},
+        {true, "buttonNotch2", 0x2000},
+    };
+    for (BitCase const& c : cases) {
+        SCOPED_TRACE(c.button);
+        ContourDartInfo info;
+        info.clockwise = c.clockwise;
+        info.finishedLength = info.finishedLengthB = info.pleatLength = 2.0;
+        ExternalDartDialog dialog(info, false, nullptr);
+        child<QAbstractButton>(dialog, c.button)->setChecked(true);
+        EXPECT_EQ(c.bit, dialog.dartInfo().notchesAndPunchHoles);
+    }
+}
+
+TEST_F(DartDialogsTest, ExternalDialogEnablesSideBWithThePleat)
+{
+    ExternalDartDialog dialog(4.0, nullptr);
+    EXPECT_FALSE(child<QLineEdit>(dialog, "editInternalWidth")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>(dialog, "checkRemove")->isVisibleTo(&dialog));
+    EXPECT_DOUBLE_EQ(4.0, dialog.dartInfo().length);
+    type(dialog, "editFinishedLengthB", QStringLiteral("1"));
+    EXPECT_FALSE(child<QAbstractButton>(dialog, "buttonPunchFLB1")->isVisibleTo(&dialog)) << "no pleat yet";
+    type(dialog, "editPleatLength", QStringLiteral("2"));
+    EXPECT_TRUE(child<QLineEdit>(dialog, "editInternalWidth")->isEnabled());
+    EXPECT_TRUE(child<QAbstractButton>(dialog, "buttonPunchFLB1")->isVisibleTo(&dialog));
+    EXPECT_EQ(QStringLiteral("dart_external_wpleat.png"), preview(dialog));
+}
+
+TEST_F(DartDialogsTest, TheInfoFormShowsRemoveAndLockedDisablesOk)
+{
+    ContourDartInfo info;
+    ContourDartDialog fromTool(2.0, 3.0, nullptr);
+    EXPECT_FALSE(child<QCheckBox>(fromTool, "checkRemove")->isVisibleTo(&fromTool));
+    ContourDartDialog locked(info, true, nullptr);
+    EXPECT_TRUE(child<QCheckBox>(locked, "checkRemove")->isVisibleTo(&locked));
+    EXPECT_FALSE(child<QDialogButtonBox>(locked, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+    ContourDartDialog open(info, false, nullptr);
+    EXPECT_TRUE(child<QDialogButtonBox>(open, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+}
+
+// The default is written with its fields: a settings object reading the file afresh, as the
+// next run does, gets the whole info back.
+TEST_F(DartDialogsTest, ASavedDefaultIsInTheSettingsFile)
+{
+    {
+        ContourDartDialog dialog(nullptr);
+        type(dialog, "editWidth", QStringLiteral("3.5"));
+        type(dialog, "editPunchDist", QStringLiteral("1.25"));
+        child<QAbstractButton>(dialog, "buttonNotch2")->setChecked(true);
+        child<QCheckBox>(dialog, "checkSetDefault")->setChecked(true);
+        dialog.accept();
+        ASSERT_EQ(QDialog::Accepted, dialog.result());
+    }
+    QString const file = QSettings().fileName();
+    QSettings().sync();
+    QSettings fresh(file, QSettings::IniFormat);
+    QVariant const stored = fresh.value(QStringLiteral("default_contour_dart"));
+    ASSERT_EQ(ContourDartInfo::registerMetaType(), stored.userType());
+    ContourDartInfo const info = stored.value<ContourDartInfo>();
+    EXPECT_DOUBLE_EQ(3.5, info.width);
+    EXPECT_DOUBLE_EQ(1.25, info.punchHoleDistance);
+    EXPECT_EQ(0x2000, info.notchesAndPunchHoles);
+
+    // The tool's dialog starts from it, with its own width and length.
+    ContourDartDialog next(2.0, 6.0, nullptr);
+    EXPECT_DOUBLE_EQ(1.25, next.dartInfo().punchHoleDistance);
+    EXPECT_DOUBLE_EQ(2.0, next.dartInfo().width);
+    EXPECT_EQ(0x2000, next.dartInfo().notchesAndPunchHoles);
+}
+
+TEST_F(DartDialogsTest, AStoredValueOfAnotherTypeGivesTheWrittenDefaults)
+{
+    QSettings().setValue(QStringLiteral("default_external_dart"), QStringLiteral("garbage"));
+    ExternalDartDialog dialog(nullptr);
+    EXPECT_TRUE(dialog.dartInfo() == ContourDartInfo());
+    EXPECT_GT(ContourDartInfo().width, 0.0);
+    EXPECT_GT(ContourDartInfo().length, 0.0);
+    EXPECT_GT(InternalDartInfo().width, 0.0);
+}
+
+} // namespace
+
+namespace {
+TEST(DartPictures, PreviewsAndPunchIconsHaveTheirSizes)
+{
+    struct Case
+    {
+        char const* name;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"indart", 362, 119}, {"indart_pa_pb_inv", 362, 119}, {"dart", 371, 101}, {"dart_external_wpleat_inv", 371, 101},
+        {"punch_place_holder", 9, 9}, {"punch_cross_small", 9, 9}, {"punch_left_small", 9, 9},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(QStringLiteral(":/images/%1.png").arg(QLatin1String(c.name)));
+        EXPECT_EQ(QSize(c.width, c.height), image.size());
+        EXPECT_TRUE(image.hasAlphaChannel()) << "line drawings on a transparent ground";
+    }
+}
+} // namespace

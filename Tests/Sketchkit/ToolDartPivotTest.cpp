@@ -1,0 +1,144 @@
+#include "DartToolTesting.h"
+
+#include <Shapebase/ContourDartInfoEx.h>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+// A contour dart 2 cm wide on the right edge, apex at (7, 2.5), then the tool under test.
+class DartToolOnADartTest : public DartToolTest
+{
+protected:
+    void SetUp() override
+    {
+        DartToolTest::SetUp();
+        use("dart");
+        clickContourDart(QStringLiteral("accept editWidth=2 editLength=3"));
+        ASSERT_TRUE(dart());
+        CommandRecorder::instance()->clear();
+    }
+
+    double recordWidth(int index) const
+    {
+        auto record = boost::dynamic_pointer_cast<ContourDartInfoEx const>(piece()->features().value(index).info);
+        return record ? record->info.width : -1.0;
+    }
+
+    double mouthWidth(DartContour const* d) const { return d->mouth1()->position().distance(d->mouth2()->position()); }
+
+    QString lastCreate(char const* operation) const
+    {
+        for (int i = CommandRecorder::instance()->calls().size() - 1; i >= 0; --i) {
+            CommandRecorder::Call const& call = CommandRecorder::instance()->calls()[i];
+            if (call.operation == QLatin1String(operation))
+                return call.arguments;
+        }
+        return QString();
+    }
+};
+
+typedef DartToolOnADartTest ToolDartPivotTest;
+typedef DartToolOnADartTest ToolDartTransferTest;
+
+TEST_F(ToolDartPivotTest, PivotMovesPartOfTheWidthToADartWithTheSameApex)
+{
+    use("dpivot");
+    GeoPoint2D const oldApex = dart()->apex()->position();
+    std::vector<GeoPoint2D> const apexGrading = dart()->apex()->grading();
+    driver->click(oldApex);
+    EXPECT_EQ(QorCursor::cross().shape(), view->lastCursor().shape());
+    answerDialog(QStringLiteral("accept editPercent=40"));
+    driver->click(GeoPoint2D(2.5, 0));
+    ASSERT_EQ(2, stack()->count());
+    EXPECT_EQ(QStringLiteral("by percent 1 value 0.4 keep grading 1"), lastCreate("DartPivotCommand::create"));
+    ASSERT_TRUE(dart(1));
+    EXPECT_NEAR(1.2, recordWidth(0), 1e-9);
+    EXPECT_NEAR(0.8, recordWidth(1), 1e-9);
+    EXPECT_NEAR(1.2, mouthWidth(dart(0)), 1e-9);
+    EXPECT_NEAR(0.8, mouthWidth(dart(1)), 1e-9);
+    expectPoint(oldApex, dart(1)->apex()->position(), 1e-9);
+    EXPECT_EQ(apexGrading.size(), dart(1)->apex()->grading().size());
+    for (size_t i = 0; i < apexGrading.size(); ++i)
+        expectPoint(apexGrading[i], dart(1)->apex()->grading()[i], 1e-12);
+    EXPECT_EQ(QorCursor::ufo().shape(), view->lastCursor().shape());
+    stack()->undo();
+    EXPECT_FALSE(dart(1));
+    EXPECT_NEAR(2.0, recordWidth(0), 1e-9);
+}
+
+TEST_F(ToolDartPivotTest, TheDialogBoundsAndPassesTheAmount)
+{
+    struct Case
+    {
+        char const* answer;
+        bool pushed;
+        char const* create;
+    };
+    const Case cases[] = {
+        {"accept editValue=5", true, "by percent 0 value 2 keep grading 1"},
+        {"accept editPercent= editValue=1 checkKeepGrading=off", true, "by percent 0 value 1 keep grading 0"},
+        {"accept editValue=150", false, nullptr},
+        {"accept editPercent=120", false, nullptr},
+        {"reject", false, nullptr},
+    };
+    use("dpivot");
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.answer);
+        int const before = stack()->index();
+        CommandRecorder::instance()->clear();
+        driver->click(GeoPoint2D(7, 2.5));
+        answerDialog(QString::fromLatin1(c.answer));
+        driver->click(GeoPoint2D(2.5, 0));
+        EXPECT_EQ(before + (c.pushed ? 1 : 0), stack()->index());
+        EXPECT_EQ(QString::fromLatin1(c.create ? c.create : ""), lastCreate("DartPivotCommand::create"));
+        EXPECT_EQ(QorCursor::ufo().shape(), view->lastCursor().shape()) << "state 0 after the dialog";
+        if (c.pushed)
+            stack()->undo();
+    }
+}
+
+TEST_F(ToolDartPivotTest, ASecondClickOffTheContourForgetsThePivot)
+{
+    use("dpivot");
+    driver->click(GeoPoint2D(7, 2.5));
+    driver->click(GeoPoint2D(5, 4)); // inside the piece
+    EXPECT_EQ(QorCursor::ufo().shape(), view->lastCursor().shape());
+    driver->click(GeoPoint2D(2.5, 0)); // an edge, but no dart chosen
+    EXPECT_EQ(QorCursor::ufo().shape(), view->lastCursor().shape());
+    EXPECT_EQ(1, stack()->count());
+    int const checks = CommandRecorder::instance()->count(QStringLiteral("DartPivotCommand::validateClick"));
+    driver->click(GeoPoint2D(7, 2.5), Qt::RightButton);
+    EXPECT_EQ(checks, CommandRecorder::instance()->count(QStringLiteral("DartPivotCommand::validateClick")))
+        << "a right press asks nothing";
+}
+
+TEST_F(ToolDartTransferTest, TransferClosesTheMouthByTheAmount)
+{
+    struct Case
+    {
+        char const* answer;
+        double width;
+    };
+    const Case cases[] = {
+        {"accept editPercent=50", 1.0},
+        {"accept editValue=2.5", 0.0}, // bounded by the width
+        {"accept editPercent=101", 2.0},
+    };
+    use("dtranfert");
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.answer);
+        answerDialog(QString::fromLatin1(c.answer));
+        driver->click(GeoPoint2D(7, 2.5));
+        EXPECT_NEAR(c.width, recordWidth(0), 1e-9);
+        EXPECT_NEAR(c.width, mouthWidth(dart()), 1e-9);
+        if (stack()->index() > 1)
+            stack()->undo();
+    }
+    driver->click(GeoPoint2D(5, 4));
+    EXPECT_EQ(3, DialogScript::instance()->answeredTitles().count(QStringLiteral("Dart Transfer")))
+        << "a click off the darts opens nothing";
+}
+
+} // namespace
