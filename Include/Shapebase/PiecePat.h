@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Shapebase/AbstractPiece.h>
+#include <Shapebase/PieceInfo.h>
 
 #include <QString>
 
@@ -38,6 +39,8 @@ public:
 
     QString name() const;
     void setName(QString const& name);
+    // A copy of the piece's information texts, quantity, pairing and placing flags.
+    PieceInfo info() const;
     CDbGroupObjectPAT* group() const { return m_group.get(); }
     // A deep copy of the piece that is in no document.
     PiecePatPtr workingCopy() const;

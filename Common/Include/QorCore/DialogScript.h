@@ -24,7 +24,9 @@ namespace QorSystem {
 //                          the value committed through the column's delegate
 //   TABLE.select=R,C;R,C   selects cells; TABLE.double=R,C double-clicks one
 // A dialog that opens with no answer queued, or an answer the dialog cannot take, rejects the
-// dialog and records one line naming the dialog and listing its fields with their values.
+// dialog and records one line naming the dialog and listing its fields with their values;
+// while answers as shown are on, a dialog with no answer queued is accepted as it stands. An
+// accept is refused, as a person's press would be, while the dialog's OK button is disabled.
 class DialogScript
 {
 public:
@@ -57,6 +59,9 @@ public:
     void enqueue(Answer const& answer) { m_answers.push_back(answer); }
     void clear();
     size_t pending() const { return m_answers.size(); }
+    // Whether a dialog with no answer queued is accepted as it stands.
+    void setAcceptAsShown(bool on) { m_acceptAsShown = on; }
+    bool acceptsAsShown() const { return m_acceptAsShown; }
     // Titles of the dialogs answered so far, and why an answer failed.
     QStringList const& answeredTitles() const { return m_titles; }
     QStringList const& failures() const { return m_failures; }
@@ -65,11 +70,12 @@ public:
     int answer(QDialog& dialog);
 
 private:
-    DialogScript() {}
+    DialogScript() : m_acceptAsShown(false) {}
 
     std::deque<Answer> m_answers;
     QStringList m_titles;
     QStringList m_failures;
+    bool m_acceptAsShown;
 };
 
 } // namespace QorSystem
