@@ -416,14 +416,14 @@ bool HostSession::importFile(QString const& formatName, QString const& fileName)
 }
 
 namespace {
-// Runs the exporter's prepare with its own dialogs (columns, sets) accepted as they stand,
-// that is with the saved choice, unless answers are queued.
+// Runs the exporter's prepare with the dialogs that show a saved choice (the columns of "Text
+// File") accepted as they stand, unless answers are queued; any other dialog still needs one.
 bool prepareAsShown(Exporter<Document>& exporter, Document const& document)
 {
     struct AsShown
     {
-        AsShown() { DialogScript::instance()->setAcceptAsShown(true); }
-        ~AsShown() { DialogScript::instance()->setAcceptAsShown(false); }
+        AsShown() { DialogScript::instance()->setAcceptedAsShown({QStringLiteral("QorSystem::TextExportFormatDialog")}); }
+        ~AsShown() { DialogScript::instance()->setAcceptedAsShown(QStringList()); }
     } asShown;
     return exporter.prepare(document);
 }

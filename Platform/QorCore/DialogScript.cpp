@@ -403,7 +403,7 @@ int DialogScript::answer(QDialog& dialog)
 {
     QString const title = dialog.windowTitle();
     m_titles << title;
-    if (m_answers.empty() && m_acceptAsShown)
+    if (m_answers.empty() && m_acceptedAsShown.contains(QLatin1String(dialog.metaObject()->className())))
         m_answers.push_back(Answer{true, QList<Field>()});
     if (m_answers.empty()) {
         m_failures << QStringLiteral("dialog \"%1\" opened with no answer queued; fields: %2").arg(title, describeFields(dialog));

@@ -25,7 +25,7 @@ namespace QorSystem {
 //   TABLE.select=R,C;R,C   selects cells; TABLE.double=R,C double-clicks one
 // A dialog that opens with no answer queued, or an answer the dialog cannot take, rejects the
 // dialog and records one line naming the dialog and listing its fields with their values;
-// while answers as shown are on, a dialog with no answer queued is accepted as it stands. An
+// a dialog of a class named to be accepted as shown is then accepted as it stands instead. An
 // accept is refused, as a person's press would be, while the dialog's OK button is disabled.
 class DialogScript
 {
@@ -59,9 +59,9 @@ public:
     void enqueue(Answer const& answer) { m_answers.push_back(answer); }
     void clear();
     size_t pending() const { return m_answers.size(); }
-    // Whether a dialog with no answer queued is accepted as it stands.
-    void setAcceptAsShown(bool on) { m_acceptAsShown = on; }
-    bool acceptsAsShown() const { return m_acceptAsShown; }
+    // The dialog classes (meta-object class names) accepted as they stand when no answer is
+    // queued; none by default.
+    void setAcceptedAsShown(QStringList const& classNames) { m_acceptedAsShown = classNames; }
     // Titles of the dialogs answered so far, and why an answer failed.
     QStringList const& answeredTitles() const { return m_titles; }
     QStringList const& failures() const { return m_failures; }
@@ -70,12 +70,12 @@ public:
     int answer(QDialog& dialog);
 
 private:
-    DialogScript() : m_acceptAsShown(false) {}
+    DialogScript() {}
 
     std::deque<Answer> m_answers;
     QStringList m_titles;
     QStringList m_failures;
-    bool m_acceptAsShown;
+    QStringList m_acceptedAsShown;
 };
 
 } // namespace QorSystem
