@@ -2,6 +2,7 @@
 
 #include <Shapebase/AbstractPiece.h>
 #include <Shapebase/PieceFeature.h>
+#include <Shapebase/PieceInfo.h>
 
 #include <QList>
 
@@ -41,6 +42,8 @@ public:
 
     QString name() const;
     void setName(QString const& name);
+    // A copy of the piece's information texts, quantity, pairing and placing flags.
+    PieceInfo info() const;
     CDbGroupObjectPAT* group() const { return m_group.get(); }
     // A deep copy of the piece that is in no document.
     PiecePatPtr workingCopy() const;

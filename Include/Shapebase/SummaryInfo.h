@@ -11,6 +11,13 @@ struct SummaryInfo
     QString comments;
     QString keywords;
     QDateTime date;
+
+    // Whether a date stamp was really set: a valid date after the epoch (a zero time is the
+    // mark of a document never stamped).
+    static bool isValidStamped(QDateTime const& stamp)
+    {
+        return stamp.isValid() && stamp.toMSecsSinceEpoch() > 0;
+    }
 };
 
 } // namespace QorSystem

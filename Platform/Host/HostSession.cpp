@@ -427,6 +427,20 @@ bool HostSession::importFile(QString const& formatName, QString const& fileName)
     return true;
 }
 
+namespace {
+// Runs the exporter's prepare with the dialogs that show a saved choice (the columns of "Text
+// File") accepted as they stand, unless answers are queued; any other dialog still needs one.
+bool prepareAsShown(Exporter<Document>& exporter, Document const& document)
+{
+    struct AsShown
+    {
+        AsShown() { DialogScript::instance()->setAcceptedAsShown({QStringLiteral("QorSystem::TextExportFormatDialog")}); }
+        ~AsShown() { DialogScript::instance()->setAcceptedAsShown(QStringList()); }
+    } asShown;
+    return exporter.prepare(document);
+}
+} // namespace
+
 bool HostSession::exportFile(QString const& formatName, QString const& fileName)
 {
     boost::shared_ptr<Exporter<Document> > exporter = takeExporter(formatName);
@@ -450,7 +464,7 @@ bool HostSession::exportFile(QString const& formatName, QString const& fileName)
 
     DialogScript::instance()->clear();
     FrameSetAnswer const setAnswer(m_frameSets);
-    if (!exporter->prepare(*m_document)) {
+    if (!prepareAsShown(*exporter, *m_document)) {
         QString const reason = setAnswer.failure().isEmpty() ? dialogFailure() : setAnswer.failure();
         return fail(reason.isEmpty() ? QStringLiteral("the export as %1 was refused or cancelled").arg(formatName)
                                      : QStringLiteral("the export as %1 was cancelled: %2").arg(formatName, reason));
@@ -472,6 +486,18 @@ bool HostSession::exportFile(QString const& formatName, QString const& fileName)
         return fail(QStringLiteral("cannot write %1: %2").arg(fileName, file.failure()));
     return true;
 }
+
+namespace {
+// A panel with a prefOptions property stores what it shows when the property is written (the
+// text panel); the DXF panels store theirs when they go, and take their stored record back
+// unchanged.
+void storeShownOptions(QWidget& panel)
+{
+    char const* const property = "prefOptions";
+    if (panel.metaObject()->indexOfProperty(property) >= 0)
+        panel.setProperty(property, panel.property(property));
+}
+} // namespace
 
 bool HostSession::fillPanel(QStringList const& arguments)
 {
@@ -501,6 +527,7 @@ bool HostSession::fillPanel(QStringList const& arguments)
         return fields.isEmpty() || fail(QStringLiteral("the %1 of %2 has no options panel").arg(direction, formatName));
     if (!DialogScript::fill(*panel, fields, &error))
         return fail(QStringLiteral("the %1 panel of %2: %3").arg(direction, formatName, error));
+    storeShownOptions(*panel);
     return true;
 }
 

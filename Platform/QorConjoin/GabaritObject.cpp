@@ -6,6 +6,7 @@
 #include <QorGeo/GeoSegment2D.h>
 
 #include <algorithm>
+#include <unordered_set>
 #include <cmath>
 
 namespace QorSystem {
@@ -222,12 +223,16 @@ void GabaritObject::areaAndPerimeterOfGabaritGrade(NumberBreakIndex const& size,
                                                    double* curved, double* unused) const
 {
     std::vector<GeoPoint2D> ring = polygon(size);
+    // The curves' inner points once, so that the walk stays linear in the ring's length.
+    std::unordered_set<CDbPointQOR const*> inner;
+    for (CurveObject const* curve : m_curves)
+        inner.insert(curve->innerPoints().begin(), curve->innerPoints().end());
     double curvedLength = 0.0;
     double straightLength = 0.0;
     std::vector<GeoPoint2D> turns;
     for (size_t i = 0; i < ring.size(); ++i) {
         curvedLength += ring[i].distance(ring[(i + 1) % ring.size()]);
-        if (!isIntermediateInGabaritCurve(m_ring[i]))
+        if (!inner.count(m_ring[i]))
             turns.push_back(ring[i]);
     }
     for (size_t i = 0; i < turns.size() && turns.size() > 1; ++i)

@@ -6,6 +6,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDoubleSpinBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -263,6 +265,17 @@ bool fillWidget(QWidget& widget, QString const& value, QString* error)
     return isNumber;
 }
 
+// False when the dialog's button box holds an OK button that is disabled.
+bool okEnabled(QDialog const& dialog)
+{
+    for (QDialogButtonBox const* box : dialog.findChildren<QDialogButtonBox*>()) {
+        QPushButton const* ok = box->button(QDialogButtonBox::Ok);
+        if (ok && !ok->isEnabled())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 DialogScript* DialogScript::instance()
@@ -390,6 +403,8 @@ int DialogScript::answer(QDialog& dialog)
 {
     QString const title = dialog.windowTitle();
     m_titles << title;
+    if (m_answers.empty() && m_acceptedAsShown.contains(QLatin1String(dialog.metaObject()->className())))
+        m_answers.push_back(Answer{true, QList<Field>()});
     if (m_answers.empty()) {
         m_failures << QStringLiteral("dialog \"%1\" opened with no answer queued; fields: %2").arg(title, describeFields(dialog));
         dialog.reject();
@@ -403,7 +418,10 @@ int DialogScript::answer(QDialog& dialog)
         dialog.reject();
         return dialog.result();
     }
-    if (next.accept) {
+    if (next.accept && !okEnabled(dialog)) {
+        m_failures << QStringLiteral("dialog \"%1\": OK is disabled; fields: %2").arg(title, describeFields(dialog));
+        dialog.reject();
+    } else if (next.accept) {
         dialog.accept();
         // Validation kept it open: the script's values were refused.
         if (dialog.result() != QDialog::Accepted)

@@ -192,7 +192,13 @@ void dumpPieceInfo(QTextStream& out, PiecePat const& piece)
     out << "  Info: pattern " << quoted(info->patternNumber) << " category " << quoted(info->category)
         << " description " << quoted(info->description) << " fabric " << quoted(info->fabric) << " code "
         << quoted(info->pieceCode) << " reference " << quoted(info->referenceCode) << " quantity " << info->quantity
-        << " paired " << (info->paired ? "yes" : "no") << " annotation " << quoted(info->annotation) << '\n';
+        << " paired " << (info->paired ? "yes" : "no") << " annotation " << quoted(info->annotation);
+    // The marker id and the placing flags only where they are set.
+    if (!info->markerId.isEmpty())
+        out << " marker " << quoted(info->markerId);
+    if (info->flags != 0)
+        out << " flags 0x" << QString::number(info->flags, 16);
+    out << '\n';
 }
 
 // The piece's state where it is not the default: image, colour, selection, lock, seams.

@@ -54,6 +54,24 @@ void PiecePat::setName(QString const& name)
     m_group->pieceInfo()->name = name;
 }
 
+PieceInfo PiecePat::info() const
+{
+    CDbPieceInfo const* stored = m_group->pieceInfo();
+    PieceInfo info;
+    info.patternNumber = stored->patternNumber;
+    info.name = stored->name;
+    info.description = stored->description;
+    info.code = stored->pieceCode;
+    info.referenceCode = stored->referenceCode;
+    info.fabric = stored->fabric;
+    info.markerId = stored->markerId;
+    info.category = stored->category;
+    info.quantity = stored->quantity;
+    info.paired = stored->paired;
+    info.flags = stored->flags;
+    return info;
+}
+
 PiecePatPtr PiecePat::workingCopy() const
 {
     std::unique_ptr<CDbGroupObjectPAT> copy(new CDbGroupObjectPAT(m_group.get()));

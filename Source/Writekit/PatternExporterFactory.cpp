@@ -4,6 +4,8 @@
 #include "Exporter/Frame/FrameExportImpl.h"
 #include "Exporter/Specs/MeasurementChartsExportImpl.h"
 #include "Exporter/Specs/SpecsExportImpl.h"
+#include "Exporter/Text/ManagerTextExporter.h"
+#include "Exporter/Text/TextExportImpl.h"
 
 #include <QorImpExp/ExporterBridge.h>
 #include <Shapebase/DocumentPat.h>
@@ -36,14 +38,15 @@ struct FormatRow
 // In the order the host lists them; the ids are not in row order.
 const FormatRow kFormats[] = {
     {"QOR System Manager (txt)", QT_TRANSLATE_NOOP("TextExporter", "Text File (*.txt)"), "TextExporter", "qor_txt", 1,
-     nullptr},
+     &createBridged<ManagerTextExporter>},
     {"QOR System Manager (xml)", QT_TRANSLATE_NOOP("DXFAAMAExporter", "XML File (*.xml)"), "DXFAAMAExporter",
      "qor_xml", 0, nullptr},
     {"Specs", QT_TRANSLATE_NOOP("SpecsExportImpl", "Text File (*.txt)"), "SpecsExportImpl", "qor_spec", 4,
      &createBridged<SpecsExportImpl>},
     {"Measurement Charts", QT_TRANSLATE_NOOP("MeasurementChartsExportImpl", "Text File (*.txt)"),
      "MeasurementChartsExportImpl", "qor_measurementchart", 8, &createBridged<MeasurementChartsExportImpl>},
-    {"Text File", QT_TRANSLATE_NOOP("TextExportImpl", "Text File (*.txt)"), "TextExportImpl", "txt", 2, nullptr},
+    {"Text File", QT_TRANSLATE_NOOP("TextExportImpl", "Text File (*.txt)"), "TextExportImpl", "txt", 2,
+     &createBridged<TextExportImpl>},
     {"Illustrator(TM)", QT_TRANSLATE_NOOP("IllustratorExportImpl", "Text File (*.txt)"), "IllustratorExportImpl",
      "ill_88", 5, nullptr},
     {"Frame", QT_TRANSLATE_NOOP("FrameExportImpl", "Text File (*.txt)"), "FrameExportImpl", "qor_frame", 3,

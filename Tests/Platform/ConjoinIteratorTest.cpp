@@ -151,8 +151,32 @@ TEST(ChainIterators, WalkTheDatabaseChains)
         plan.push_back(each);
     EXPECT_EQ((std::vector<CDbGroupObject*>{front->group(), second->group()}), plan);
 
-    IteratorVector none(nullptr);
+    IteratorVector none(static_cast<GabaritObject const*>(nullptr));
     EXPECT_FALSE(none.next(point));
+}
+
+// The contours' walks and the group's own walk together hand out every point once.
+TEST(ChainIterators, OwnPointsAreThoseOnNoContour)
+{
+    DocumentPatPtr document = Testing::gradedDocument();
+    CDbGroupObject* group = Testing::addFront(*document)->group();
+    std::vector<CDbPointQOR*> own;
+    IteratorVector walk(group);
+    CDbPointQOR* point = nullptr;
+    while (walk.next(point))
+        own.push_back(point);
+    // The internal line's two points and the punch hole, in chain order.
+    ASSERT_EQ(3u, own.size());
+    for (CDbPointQOR* p : own)
+        EXPECT_EQ(nullptr, p->contour());
+    EXPECT_EQ(group->getFirstGabarit()->pointCount() + 3, group->vectors().size());
+    EXPECT_TRUE(own.back()->isPunchHole());
+
+    CDbGroupObjectPAT empty;
+    IteratorVector nothing(&empty);
+    EXPECT_FALSE(nothing.next(point));
+    IteratorVector noGroup(static_cast<CDbGroupObject const*>(nullptr));
+    EXPECT_FALSE(noGroup.next(point));
 }
 
 TEST(ChainIterators, SeamLinesTravelWithAWorkingCopy)

@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -211,6 +213,35 @@ TEST(DialogScript, ADialogWithNoAnswerOrAWrongOneIsRejectedWithOneLine)
     EXPECT_EQ(QDialog::Rejected, script->answer(answered));
     ASSERT_EQ(1, script->failures().size());
     EXPECT_TRUE(script->failures()[0].startsWith(QStringLiteral("dialog \"Piece Label\": no field \"editNope\"; fields: ")));
+    script->clear();
+}
+
+// Dialogs of a class named for it take what they show when no answer is queued; a queued
+// answer still comes first, and an accept that a disabled OK button forbids is refused.
+TEST(DialogScript, AsShownDialogsAndADisabledOk)
+{
+    DialogScript* script = DialogScript::instance();
+    script->clear();
+    script->setAcceptedAsShown({QStringLiteral("QorSystem::QorDialog")});
+    FormDialog shown;
+    EXPECT_EQ(QDialog::Accepted, script->answer(shown));
+    EXPECT_EQ(QStringLiteral("FRONT"), shown.name->text());
+
+    script->enqueue(DialogScript::Answer{true, {{QStringLiteral("editText"), QStringLiteral("BACK")}}});
+    FormDialog answered;
+    EXPECT_EQ(QDialog::Accepted, script->answer(answered));
+    EXPECT_EQ(QStringLiteral("BACK"), answered.name->text());
+    EXPECT_EQ(0u, script->pending());
+    script->setAcceptedAsShown(QStringList());
+
+    FormDialog closed;
+    QDialogButtonBox* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &closed);
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
+    script->enqueue(DialogScript::Answer{true, {}});
+    EXPECT_EQ(QDialog::Rejected, script->answer(closed));
+    ASSERT_EQ(1, script->failures().size());
+    EXPECT_TRUE(script->failures()[0].startsWith(QStringLiteral("dialog \"Piece Label\": OK is disabled; fields: ")))
+        << script->failures()[0].toStdString();
     script->clear();
 }
 

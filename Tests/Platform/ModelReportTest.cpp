@@ -93,6 +93,8 @@ TEST(DocumentReport, DumpShowsTheRecordsThatAreSet)
     group->setLockGroup(true);
     group->setSewingState(2);
     group->appendEditLog(QStringLiteral("slash and spread 1.5"));
+    group->pieceInfo()->markerId = QStringLiteral("M-7");
+    group->pieceInfo()->flags = 0x92;
     TextQOR* label = group->texts()[1];
     label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     label->setStyle(QStringLiteral("bold"));
@@ -103,7 +105,7 @@ TEST(DocumentReport, DumpShowsTheRecordsThatAreSet)
     for (char const* line : {"Document \"Coat\"\nFile: \"/patterns/coat.dxf\"\n"
                              "Summary: comments \"winter\" keywords \"\" date \"2026-03-01T09:30:00Z\"\nSizes: 3",
                              "\n  Info: pattern \"\" category \"SHELL\"",
-                             "\n  State: locked sewing state 2\n  Grain line:",
+                             " annotation \"\" marker \"M-7\" flags 0x92\n  State: locked sewing state 2\n  Grain line:",
                              "\n    sewing line 2 allowance 1.2000\n  Lines: 2\n",
                              "\n    line 2 kind 11 #1-#3 straight\n",
                              " rotation 0.0000 letter 5 align hcentre|bottom style \"bold\"\n",

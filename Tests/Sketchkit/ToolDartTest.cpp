@@ -234,6 +234,10 @@ TEST_F(ToolDartTest, ViewersShowTheRecordAndALockedOneAnswersFalse)
     answerDialog(QStringLiteral("accept editWidth=5"));
     EXPECT_FALSE(viewers->view(contour, nullptr));
     EXPECT_DOUBLE_EQ(4.0, contour.info.width);
+    // A locked record's dialog keeps OK disabled: the accept is refused.
+    ASSERT_EQ(1, DialogScript::instance()->failures().size());
+    EXPECT_TRUE(DialogScript::instance()->failures()[0].contains(QStringLiteral("OK is disabled")));
+    DialogScript::instance()->clear();
 
     ExternalDartInfoEx external;
     answerDialog(QStringLiteral("accept editLength=6 checkRemove=on"));

@@ -1,5 +1,7 @@
 #include <AAMAExportImpl.h>
 #include <ASTMExportImpl.h>
+#include <Exporter/Text/ManagerTextExporter.h>
+#include <Exporter/Text/TextExportImpl.h>
 #include <PatternExporterFactory.h>
 
 #include <QorImpExp/ExporterBridge.h>
@@ -81,7 +83,14 @@ TEST(PatternExporterFactory, DxfFormatsGiveANewBridgedAdapterOnEveryCall)
     EXPECT_NE(nullptr, aama->optionsPanel());
     EXPECT_FALSE(aama->canExport(DocumentPat()));
 
-    for (char const* notYet : {"QOR System Manager (txt)", "QOR System Manager (xml)", "Text File", "Illustrator(TM)"})
+    boost::shared_ptr<Exporter<Document>> manager = factory->createExporter(QStringLiteral("QOR System Manager (txt)"));
+    boost::shared_ptr<Exporter<Document>> text = factory->createExporter(QStringLiteral("Text File"));
+    EXPECT_NE(nullptr, dynamic_cast<ManagerTextExporter*>(target(manager)));
+    EXPECT_EQ(nullptr, manager->optionsPanel());
+    EXPECT_NE(nullptr, dynamic_cast<TextExportImpl*>(target(text)));
+    EXPECT_NE(nullptr, text->optionsPanel());
+
+    for (char const* notYet : {"QOR System Manager (xml)", "Illustrator(TM)"})
         EXPECT_FALSE(factory->createExporter(QLatin1String(notYet))) << notYet;
 }
 

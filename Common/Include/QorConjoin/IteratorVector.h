@@ -4,17 +4,29 @@
 
 namespace QorSystem {
 
+class CDbGroupObject;
 class CDbPointQOR;
 class GabaritObject;
 
-// Walks the points of a contour once round the ring, from its first point.
+// Walks points of the older database, each once:
+// - built on a contour, the contour's ring from its first point;
+// - built on a group, the group's own points: those of its point chain that lie on no
+//   contour (free points, punch holes, points of internal lines), in chain order. A walk of
+//   every contour followed by the group's own walk hands out each point of the group once.
 class IteratorVector : public IteratorQORSt<CDbPointQOR>
 {
 public:
     explicit IteratorVector(GabaritObject const* contour);
+    explicit IteratorVector(CDbGroupObject const* group);
 
     CDbPointQOR* nextAfter(CDbPointQOR* point) override;
     CDbPointQOR* nextByState() override;
+
+private:
+    // The first point from `point` on, in chain order, that lies on no contour.
+    static CDbPointQOR* ownPointFrom(CDbPointQOR* point);
+
+    bool m_ownPoints;
 };
 
 } // namespace QorSystem

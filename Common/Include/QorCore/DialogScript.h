@@ -24,7 +24,9 @@ namespace QorSystem {
 //                          the value committed through the column's delegate
 //   TABLE.select=R,C;R,C   selects cells; TABLE.double=R,C double-clicks one
 // A dialog that opens with no answer queued, or an answer the dialog cannot take, rejects the
-// dialog and records one line naming the dialog and listing its fields with their values.
+// dialog and records one line naming the dialog and listing its fields with their values;
+// a dialog of a class named to be accepted as shown is then accepted as it stands instead. An
+// accept is refused, as a person's press would be, while the dialog's OK button is disabled.
 class DialogScript
 {
 public:
@@ -57,6 +59,9 @@ public:
     void enqueue(Answer const& answer) { m_answers.push_back(answer); }
     void clear();
     size_t pending() const { return m_answers.size(); }
+    // The dialog classes (meta-object class names) accepted as they stand when no answer is
+    // queued; none by default.
+    void setAcceptedAsShown(QStringList const& classNames) { m_acceptedAsShown = classNames; }
     // Titles of the dialogs answered so far, and why an answer failed.
     QStringList const& answeredTitles() const { return m_titles; }
     QStringList const& failures() const { return m_failures; }
@@ -70,6 +75,7 @@ private:
     std::deque<Answer> m_answers;
     QStringList m_titles;
     QStringList m_failures;
+    QStringList m_acceptedAsShown;
 };
 
 } // namespace QorSystem
