@@ -128,6 +128,8 @@ char* CmdExtractorGGT::GetNextCommand()
         if (!append(isBlank(c) ? ',' : char(c)))
             return command();
     }
+    while (m_command.size() > 2 && m_command.back() == ',')
+        m_command.pop_back();
     return command();
 }
 

@@ -160,11 +160,13 @@ PlotFileParserGGT::PlotFileParserGGT(PlotFileContent* content, Traceur traceur, 
 {
 }
 
-void PlotFileParserGGT::plot(char const* parameters)
+void PlotFileParserGGT::plot(char const* parameters, bool down)
 {
     std::vector<double> numbers;
     if (!readNumbers(parameters, numbers))
         return;
+    if (down)
+        penDown();
     for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
         if (m_relative)
             moveTo(m_x + numbers[i], m_y + numbers[i + 1]);
@@ -201,8 +203,7 @@ void PlotFileParserGGT::Exec(char* command)
         plot(parameters);
         break;
     case ('P' << 8) | 'D':
-        penDown();
-        plot(parameters);
+        plot(parameters, true);
         break;
     case ('P' << 8) | 'A':
         m_relative = false;

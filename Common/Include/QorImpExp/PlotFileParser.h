@@ -68,7 +68,9 @@ public:
     void Exec(char* command) override;
 
 private:
-    void plot(char const* parameters);
+    // Moves through the points of the parameters (putting the pen down first when asked);
+    // nothing for parameters that are not all numbers.
+    void plot(char const* parameters, bool down = false);
     Traceur m_traceur;
     bool m_relative;
 };
