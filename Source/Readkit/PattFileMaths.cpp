@@ -68,6 +68,26 @@ void addCurvePoints(QorContour& contour, std::vector<QorPointPtr> const& points)
     }
 }
 
+// A closed polyline whose curve points leave one anchor would become one curve from that
+// anchor back to itself, which no contour can hold: its middle curve point turns, so that
+// two curves meet there.
+void keepRingCurved(Polyline& polyline)
+{
+    std::list<Point>& vertices = polyline.vertices;
+    if (vertices.size() < 4 || !isSamePos(vertices.front(), vertices.back(), 1e-12))
+        return;
+    std::vector<Point*> curvePoints;
+    int anchors = 0;
+    for (auto vertex = vertices.begin(); vertex != std::prev(vertices.end()); ++vertex) {
+        if (vertex->type == Point::CurvePoint)
+            curvePoints.push_back(&*vertex);
+        else
+            ++anchors;
+    }
+    if (anchors <= 1 && !curvePoints.empty())
+        curvePoints[curvePoints.size() / 2]->type = Point::TurnPoint;
+}
+
 } // namespace
 
 void PattFileMaths::setPointsGrading(RuleTable&, std::vector<Polyline>&) {}
@@ -199,6 +219,7 @@ void PattFileMaths::addRecordPieces(DocumentPat& built, std::vector<DxfPieces> r
                 if (retype)
                     G_ChangePointType(line.second, 10.0);
         if (!record.boundary.empty()) {
+            keepRingCurved(record.boundary.begin()->second);
             QorContourPtr contour = convertToContour(record.boundary, rules);
             std::list<Point> const& first = record.boundary.begin()->second.vertices;
             if (!first.empty() && isSamePos(first.front(), first.back(), 1e-12)) {
