@@ -244,6 +244,7 @@ void PattFileMaths::addRecordPieces(DocumentPat& built, std::vector<DxfPieces> r
     }
 }
 
+// The pieces leave `built` from its end, each in constant time.
 void G_HandOverPieces(DocumentPat& built, DocumentPat& document)
 {
     QListEx<PiecePatPtr> const pieces = built.pieces();

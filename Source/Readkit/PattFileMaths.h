@@ -49,7 +49,7 @@ public:
 };
 
 // Moves the pieces of `built` into `document`, in their order, each received by the
-// document as a new piece.
+// document as a new piece and numbered anew by it.
 void G_HandOverPieces(DocumentPat& built, DocumentPat& document);
 
 } // namespace Import
