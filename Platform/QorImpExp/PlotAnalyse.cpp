@@ -63,14 +63,6 @@ void fileLine(std::map<int, Polyline>& map, Polyline const& path)
     map[key] = path;
 }
 
-void logUnplaced(char const* what, int count)
-{
-    if (count == 0)
-        return;
-    if (TextLineComposer<char>* log = DefaultLogger(LogLevel2))
-        *log << count << what << "fit no piece and were left out";
-}
-
 std::vector<GeoRectangle> recordRectangles(std::vector<DxfPieces> const& records)
 {
     std::vector<GeoRectangle> rectangles;
@@ -229,32 +221,36 @@ QorText plotText(PlotString const& string, QTextCodec* codec)
     return text;
 }
 
+void logUnplaced(char const* what, int count)
+{
+    if (count == 0)
+        return;
+    if (TextLineComposer<char>* log = DefaultLogger(LogLevel2))
+        *log << count << what << "fit no piece and were left out";
+}
+
 void addStringToPiece(std::vector<DxfPieces>& records, QListEx<PlotString*> strings, QTextCodec* codec)
 {
-    RectangleIndex index(recordRectangles(records));
-    int unplaced = 0;
-    for (PlotString const* string : strings) {
-        int found = string ? index.smallestCovering(pointBounds(string->position())) : -1;
-        if (found < 0)
-            ++unplaced;
-        else
-            records[std::size_t(found)].texts.append(plotText(*string, codec));
-    }
-    logUnplaced("texts", unplaced);
+    RectangleIndex const index(recordRectangles(records));
+    placeItems(
+        strings, "texts",
+        [&](PlotString const& string) {
+            int found = index.smallestCovering(pointBounds(string.position()));
+            return found < 0 ? nullptr : &records[std::size_t(found)];
+        },
+        [codec](DxfPieces& record, PlotString const& string) { record.texts.append(plotText(string, codec)); });
 }
 
 void addpunchHoleToPiece(std::vector<DxfPieces>& records, QListEx<PlotPunchHole*> holes)
 {
-    RectangleIndex index(recordRectangles(records));
-    int unplaced = 0;
-    for (PlotPunchHole const* hole : holes) {
-        int found = hole ? index.smallestCovering(pointBounds(hole->position())) : -1;
-        if (found < 0)
-            ++unplaced;
-        else
-            records[std::size_t(found)].internalPoints.push_back(hole->position());
-    }
-    logUnplaced("punch holes", unplaced);
+    RectangleIndex const index(recordRectangles(records));
+    placeItems(
+        holes, "punch holes",
+        [&](PlotPunchHole const& hole) {
+            int found = index.smallestCovering(pointBounds(hole.position()));
+            return found < 0 ? nullptr : &records[std::size_t(found)];
+        },
+        [](DxfPieces& record, PlotPunchHole const& hole) { record.internalPoints.push_back(hole.position()); });
 }
 
 } // namespace Import

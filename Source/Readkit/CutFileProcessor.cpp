@@ -4,7 +4,6 @@
 #include "PattFileMaths.h"
 
 #include <QorCore/InfoBox.h>
-#include <QorCore/Logger.h>
 #include <QorImpExp/CmdExtractor.h>
 #include <QorImpExp/ImportWarning.h>
 #include <QorImpExp/PlotAnalyse.h>
@@ -75,14 +74,6 @@ DxfPieces* ownerOf(std::map<int, DxfPieces>& records, StoredRecords const& store
         return found == records.end() ? nullptr : &found->second;
     }
     return stored.holding(GeoRectangle(at.x, at.x, at.y, at.y));
-}
-
-void logUnplaced(char const* what, int count)
-{
-    if (count == 0)
-        return;
-    if (TextLineComposer<char>* log = DefaultLogger(LogLevel2))
-        *log << count << what << "fit no piece and were left out";
 }
 
 // Merges the records of one number into one; loose records go to the piece whose first
@@ -189,31 +180,24 @@ int cutRecordNumber(DxfPieces const& record)
 void addPunchHoleToCutPiece(std::map<int, DxfPieces>& records, QListEx<PlotPunchHole*> const& holes, bool numbered)
 {
     StoredRecords const stored(records);
-    int unplaced = 0;
-    for (PlotPunchHole const* hole : holes) {
-        DxfPieces* owner = hole ? ownerOf(records, stored, hole->pieceNumber(), hole->position(), numbered) : nullptr;
-        if (owner)
-            owner->internalPoints.push_back(hole->position());
-        else
-            ++unplaced;
-    }
-    logUnplaced("punch holes", unplaced);
+    placeItems(
+        holes, "punch holes",
+        [&](PlotPunchHole const& hole) {
+            return ownerOf(records, stored, hole.pieceNumber(), hole.position(), numbered);
+        },
+        [](DxfPieces& record, PlotPunchHole const& hole) { record.internalPoints.push_back(hole.position()); });
 }
 
 void addStringToCutPiece(std::map<int, DxfPieces>& records, QListEx<PlotString*> const& strings, QTextCodec* codec,
                          bool numbered)
 {
     StoredRecords const stored(records);
-    int unplaced = 0;
-    for (PlotString const* string : strings) {
-        DxfPieces* owner =
-            string ? ownerOf(records, stored, string->pieceNumber(), string->position(), numbered) : nullptr;
-        if (owner)
-            owner->texts.append(plotText(*string, codec));
-        else
-            ++unplaced;
-    }
-    logUnplaced("texts", unplaced);
+    placeItems(
+        strings, "texts",
+        [&](PlotString const& string) {
+            return ownerOf(records, stored, string.pieceNumber(), string.position(), numbered);
+        },
+        [codec](DxfPieces& record, PlotString const& string) { record.texts.append(plotText(string, codec)); });
 }
 
 } // namespace Import

@@ -69,5 +69,24 @@ void addpunchHoleToPiece(std::vector<DxfPieces>& records, QListEx<PlotPunchHole*
 // The piece text of a string.
 QorText plotText(PlotString const& string, QTextCodec* codec);
 
+// Logs, at level 2, how many items of a kind ("texts") fit no piece; nothing for none.
+void logUnplaced(char const* what, int count);
+
+// Hands each item to the record that `owner` gives for it (a pointer, null for none) through
+// `take`; the items without a record are logged.
+template <typename Item, typename Owner, typename Take>
+void placeItems(QListEx<Item*> const& items, char const* what, Owner owner, Take take)
+{
+    int unplaced = 0;
+    for (Item const* item : items) {
+        DxfPieces* record = item ? owner(*item) : nullptr;
+        if (record)
+            take(*record, *item);
+        else
+            ++unplaced;
+    }
+    logUnplaced(what, unplaced);
+}
+
 } // namespace Import
 } // namespace QorSystem
