@@ -163,7 +163,7 @@ bool CutFileProcessor::buildDocument(Document* target)
     for (auto const& entry : records)
         pieces.push_back(entry.second);
     DocumentPat built;
-    maths.addRecordPieces(built, pieces, rules, false);
+    maths.addRecordPieces(built, std::move(pieces), rules, false);
     G_HandOverPieces(built, *document);
     return true;
 }

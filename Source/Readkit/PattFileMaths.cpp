@@ -201,7 +201,7 @@ bool PattFileMaths::addPieces(DocumentPat& document, PlotFileContent* content, Q
     setProgress(60);
 
     DocumentPat built;
-    addRecordPieces(built, records, rules, true);
+    addRecordPieces(built, std::move(records), rules, true);
     G_HandOverPieces(built, document);
     return true;
 }
@@ -241,6 +241,8 @@ void PattFileMaths::addRecordPieces(DocumentPat& built, std::vector<DxfPieces> r
         if (!record.texts.isEmpty())
             editor->addPieceText(record.texts);
         setProgress(60.0 + double(i) * step);
+        // Built: its record is no longer needed.
+        record = DxfPieces();
     }
 }
 
