@@ -8,7 +8,9 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/LineObject.h>
 #include <QorConjoin/TextQOR.h>
+#include <TestSupport/HostRunner.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -99,5 +101,42 @@ TEST(CutFileScriptImport, PiecesAreWhatTheScriptDescribes)
                 EXPECT_NEAR(bbox[k].toDouble(), got[k].toDouble(), 1e-4);
             EXPECT_EQ(QString(), hostPieces[i].toObject().value(QStringLiteral("name")).toString());
         }
+    }
+}
+
+TEST(CutFileScriptImport, EmptyAndMalformedFilesFailInTheHost)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString error;
+    ASSERT_TRUE(runDrawingScript(QStringLiteral("write_cut_files.py"), folder.path(), &error)) << error.toStdString();
+    struct Case
+    {
+        char const* format;
+        char const* name;
+        QByteArray bytes;
+        char const* message;
+    } const cases[] = {
+        {"Cut File ANSI", "empty.txt", "", "no valid piece"},
+        {"Plot File STD", "empty.std", "\r\n\r\n", "no valid piece"},
+        {"Plot File HPGL", "empty.plt", "IN;SP1;", "no valid piece"},
+        {"Plot File HPGL", "label.plt", "PU0,0;PD100,0;PU;LB" + QByteArray(5000, 'x') + "\x03", "longer than"},
+    };
+    QString const good = folder.filePath(QStringLiteral("numbered.txt"));
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString const path = folder.filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        HostRun const run = runHost(QStringList() << QStringLiteral("import") << QStringLiteral("Cut File ANSI") << good
+                                                  << QStringLiteral("import") << QString::fromLatin1(c.format) << path
+                                                  << QStringLiteral("summary"),
+                                    folder.filePath(QStringLiteral("config")));
+        EXPECT_NE(0, run.exitCode);
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+        // The verb stops the run: nothing after it is printed.
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     }
 }
