@@ -2,6 +2,9 @@
 // runs that start or end a polyline, notches and skipped types.
 #include "PattFileMaths.h"
 
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorImpExp/RuleTable.h>
+#include <Shapebase/DocumentPat.h>
 #include <Shapebase/GradingNest.h>
 
 #include <gtest/gtest.h>
@@ -140,4 +143,21 @@ TEST(PlotContourList, NotchesAndSkippedTypes)
     ASSERT_EQ(1u, nothing.size());
     EXPECT_TRUE(nothing.front()->points().empty());
     EXPECT_TRUE(nothing.front()->curves().empty());
+}
+
+TEST(PlotRecordPieces, EmptyPolylinesAndEmptyRecordsBuildPlainPieces)
+{
+    PattFileMaths maths(ImpExpPlot);
+    std::vector<DxfPieces> records(2);
+    records[0].boundary[0] = Polyline();
+    records[0].internalLines[0] = Polyline();
+    RuleTable rules;
+    DocumentPat built;
+    maths.addRecordPieces(built, records, rules, true);
+    ASSERT_EQ(2, built.pieces().size());
+    for (PiecePatPtr const& piece : built.pieces()) {
+        EXPECT_TRUE(piece->group()->gabarits().isEmpty());
+        EXPECT_TRUE(piece->group()->lines().isEmpty());
+        EXPECT_EQ(QString(), piece->name());
+    }
 }
