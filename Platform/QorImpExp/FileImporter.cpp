@@ -51,11 +51,11 @@ bool FileImporter::importFile(QIODevice& device, QString const& fileName, Docume
     }
     WaitCursor waitCursor;
     try {
-        if (!m_processor->initProcessing(device, fileName))
-            return false;
-        if (!m_processor->createFileContent(device))
-            return false;
-        return m_processor->buildDocument(document);
+        bool const built = m_processor->initProcessing(device, fileName) && m_processor->createFileContent(device)
+                        && m_processor->buildDocument(document);
+        if (!built && !m_processor->failure().isEmpty())
+            m_error = tr("Could not import \"%1\": %2").arg(QFileInfo(fileName).fileName(), m_processor->failure());
+        return built;
     } catch (AssertionError const& error) {
         m_error = tr("Could not import \"%1\": %2.").arg(QFileInfo(fileName).fileName(), QString::fromUtf8(error.what()));
         showImportWarning(m_error);

@@ -703,11 +703,6 @@ bool ImpExpMaths::compareArea(Polyline const& a, Polyline const& b) const
     return area(a) > area(b);
 }
 
-void ImpExpMaths::copyDxfPiece(PattDxfPiece const& source, PattDxfPiece& target) const
-{
-    target = source;
-}
-
 void ImpExpMaths::setGradingPoint(std::map<int, Point> perSize, Point base, std::vector<GeoPoint2D>& vectors) const
 {
     vectors.clear();
@@ -768,6 +763,105 @@ Point ImpExpMaths::droopPointInLine(Point const& a, Point const& b, Point const&
     foot.x = a.x + t * dx;
     foot.y = a.y + t * dy;
     return foot;
+}
+
+// Plot and cut file records and their curves.
+
+namespace {
+
+void appendLines(std::map<int, Polyline> const& lines, std::map<int, Polyline>& target)
+{
+    for (auto const& line : lines) {
+        int key = target.empty() ? 0 : target.rbegin()->first + 1;
+        target[key] = line.second;
+    }
+}
+
+double firstBoundaryArea(DxfPieces const& record)
+{
+    return record.boundary.empty() ? 0.0 : ImpExpMaths::area(record.boundary.begin()->second);
+}
+
+void includePoint(GeoRectangle& bounds, Point const& point)
+{
+    bounds.include(GeoPoint2D(point.x, point.y));
+}
+
+} // namespace
+
+void ImpExpMaths::curveRun(QorPointPtr const& start, QorPointPtr const& end, std::vector<Point> const& run,
+                           GradingNest& nest, std::vector<QorPointPtr>& points, std::vector<QorCurvePtr>& curves)
+{
+    std::size_t const first = points.size();
+    convertToCurveList(start, end, run, nest, points, curves);
+    for (std::size_t i = first; i < points.size(); ++i)
+        points[i]->setCategory(QorPoint::CurvePoint);
+}
+
+void ImpExpMaths::dealCloseCurve(QorContourPtr const& contour, std::vector<QorCurvePtr>& curves, GradingNest& nest,
+                                 QorPointPtr const& start, QorPointPtr const& end, std::vector<Point> run)
+{
+    if (!contour || run.empty())
+        return;
+    std::size_t const middle = run.size() / 2;
+    QorPointPtr turn;
+    newPoint(turn, run[middle]);
+    turn->setCategory(QorPoint::PlainPoint);
+    std::vector<QorPointPtr> points;
+    std::vector<QorCurvePtr> made;
+    curveRun(start, turn, std::vector<Point>(run.begin(), run.begin() + long(middle)), nest, points, made);
+    for (QorPointPtr const& point : points)
+        contour->addPoint(point);
+    contour->addPoint(turn);
+    points.clear();
+    curveRun(turn, end, std::vector<Point>(run.begin() + long(middle) + 1, run.end()), nest, points, made);
+    for (QorPointPtr const& point : points)
+        contour->addPoint(point);
+    curves.insert(curves.end(), made.begin(), made.end());
+}
+
+int ImpExpMaths::compareArea(DxfPieces const& stored, DxfPieces const& added) const
+{
+    return firstBoundaryArea(stored) >= firstBoundaryArea(added) ? 0 : 1;
+}
+
+GeoRectangle ImpExpMaths::compareArea(DxfPieces const& record) const
+{
+    GeoRectangle bounds;
+    for (std::map<int, Polyline> const* lines : {&record.boundary, &record.sewLines, &record.internalLines})
+        for (auto const& line : *lines)
+            for (Point const& point : line.second.vertices)
+                includePoint(bounds, point);
+    for (std::list<Point> const* points : {&record.points, &record.internalPoints})
+        for (Point const& point : *points)
+            includePoint(bounds, point);
+    for (QListEx<QorText> const* texts : {&record.infoTexts, &record.texts})
+        for (QorText const& text : *texts)
+            bounds.include(GeoPoint2D(text.x, text.y));
+    return bounds;
+}
+
+void ImpExpMaths::copyDxfPiece(DxfPieces const& source, DxfPieces& target) const
+{
+    if (target.boundary.empty())
+        target.boundary = source.boundary;
+    else
+        appendLines(source.boundary, target.internalLines);
+    appendLines(source.sewLines, target.sewLines);
+    appendLines(source.internalLines, target.internalLines);
+    target.infoTexts.append(source.infoTexts);
+    target.texts.append(source.texts);
+    target.points.insert(target.points.end(), source.points.begin(), source.points.end());
+    target.internalPoints.insert(target.internalPoints.end(), source.internalPoints.begin(),
+                                 source.internalPoints.end());
+    if (target.mirrorLine.number < 0)
+        target.mirrorLine = source.mirrorLine;
+    if (target.gradeReferenceLine.number < 0)
+        target.gradeReferenceLine = source.gradeReferenceLine;
+    if (target.sizeName.empty())
+        target.sizeName = source.sizeName;
+    if (target.pieceName.empty())
+        target.pieceName = source.pieceName;
 }
 
 } // namespace Import

@@ -3,9 +3,13 @@
 #include "AAMA/AAMAProcessor.h"
 #include "ASTM/ASTMProcessor.h"
 #include "Basic/BasicProcessor.h"
+#include "CutFileProcessor.h"
+#include "PlotGGT/PlotGGTProcessor.h"
+#include "PlotSTD/PlotSTDProcessor.h"
 #include "TIIP/TIIPProcessor.h"
 
 #include <QorImpExp/DXFImporter.h>
+#include <QorImpExp/FileImporter.h>
 
 #include <QCoreApplication>
 
@@ -18,6 +22,13 @@ boost::shared_ptr<Importer> createDXFImporter()
 {
     boost::shared_ptr<Import::AbstractDXFProcessor> processor(new DXFProcessor);
     return boost::shared_ptr<Importer>(new Import::DXFImporter(processor));
+}
+
+template <typename PlotProcessor>
+boost::shared_ptr<Importer> createFileImporter()
+{
+    boost::shared_ptr<Import::FileProcessor> processor(new PlotProcessor);
+    return boost::shared_ptr<Importer>(new Import::FileImporter(processor));
 }
 
 // One row of the format table. A format whose processor is not part of the library yet
@@ -38,9 +49,9 @@ FormatEntry const kFormats[] = {
     {"Frame", QT_TRANSLATE_NOOP("QorSystem::FrameImporter", "Frame File (*.txt)"), "QorSystem::FrameImporter",
      "qor_frame", 0, true, nullptr},
     {"Plot File HPGL", QT_TRANSLATE_NOOP("QorSystem::HPGLImporter", "HPGL2 Plot File (*.plt)"),
-     "QorSystem::HPGLImporter", "plt_hpgl", 54, true, nullptr},
+     "QorSystem::HPGLImporter", "plt_hpgl", 54, true, &createFileImporter<Import::PlotGGTProcessor>},
     {"Cut File ANSI", QT_TRANSLATE_NOOP("QorSystem::CutImporter", "Text File (*.txt)"), "QorSystem::CutImporter",
-     "cut_ansi", 56, true, nullptr},
+     "cut_ansi", 56, true, &createFileImporter<Import::CutFileProcessor>},
     {"DXF-AAMA",
      QT_TRANSLATE_NOOP("QorSystem::DXFImporter", "DXF AAMA File (*.dxf *.aam)%1DXF File (*.dxf)%1DXF AAMA File (*.aam)%1"),
      "QorSystem::DXFImporter", "dxf_aama", 50, true, &createDXFImporter<Import::AAMAProcessor>},
@@ -54,7 +65,7 @@ FormatEntry const kFormats[] = {
      QT_TRANSLATE_NOOP("QorSystem::MeasurementChartImporter", "Measurement Charts File (*.txt)"),
      "QorSystem::MeasurementChartImporter", "qor_measurementchart", 57, true, nullptr},
     {"Plot File STD", QT_TRANSLATE_NOOP("QorSystem::HPGLImporter", "STD Plot File (*.std)"), "QorSystem::HPGLImporter",
-     "plt_std", 55, false, nullptr},
+     "plt_std", 55, false, &createFileImporter<Import::PlotSTDProcessor>},
 };
 
 FormatEntry const* findFormat(QString const& name)

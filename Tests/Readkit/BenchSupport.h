@@ -3,6 +3,7 @@
 // What the import benchmarks share: writing drawings group by group, the peak memory and
 // the whole import of a drawing.
 #include <QorImpExp/DXFImporter.h>
+#include <QorImpExp/FileImporter.h>
 #include <Shapebase/DocumentPat.h>
 
 #include <QByteArray>
@@ -56,8 +57,9 @@ inline QString writtenDrawing(QString const& name, void (*write)(QString const& 
     return path;
 }
 
-// Imports the drawing into a new document through a new processor, once per iteration.
-template <typename Processor>
+// Imports the drawing into a new document through a new processor, once per iteration; the
+// processor's base and adapter are the DXF ones unless given.
+template <typename Processor, typename Base = Import::AbstractDXFProcessor, typename Adapter = Import::DXFImporter>
 void importDrawing(benchmark::State& state, QString const& path)
 {
     qint64 bytes = QFile(path).size();
@@ -65,8 +67,8 @@ void importDrawing(benchmark::State& state, QString const& path)
     for (auto _ : state) {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
-        boost::shared_ptr<Import::AbstractDXFProcessor> processor(new Processor);
-        Import::DXFImporter importer(processor);
+        boost::shared_ptr<Base> processor(new Processor);
+        Adapter importer(processor);
         DocumentPat document;
         if (!importer.importFile(file, path, &document))
             state.SkipWithError("the drawing did not import");

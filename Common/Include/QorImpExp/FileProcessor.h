@@ -2,8 +2,9 @@
 
 #include <QorImpExp/Processor.h>
 
+#include <QString>
+
 class QIODevice;
-class QString;
 class QWidget;
 
 namespace QorSystem {
@@ -29,6 +30,16 @@ public:
     virtual bool buildDocument(Document* document) = 0;
     // Prepares the reading of the device; called once, between initProcessing and buildDocument.
     virtual bool createFileContent(QIODevice& device) = 0;
+
+    // Why the last step answered false, for the importer to report (ours); empty when the
+    // processor gave no reason.
+    QString const& failure() const { return m_failure; }
+
+protected:
+    void setFailure(QString const& message) { m_failure = message; }
+
+private:
+    QString m_failure;
 };
 
 } // namespace Import

@@ -170,8 +170,6 @@ public:
     void deleteTwoPointMap(std::map<int, Polyline>& lines) const;
     // Whether the area enclosed by `a` is larger than that of `b`.
     bool compareArea(Polyline const& a, Polyline const& b) const;
-    // `target` becomes a copy of `source`.
-    void copyDxfPiece(PattDxfPiece const& source, PattDxfPiece& target) const;
     // The grading of a base point from its position in every size: `perSize` keyed by size
     // index (entries under a negative index are ignored); one offset per index from 0 to
     // the largest, a missing index counting as the base position.
@@ -209,6 +207,30 @@ public:
     static Point droopPointInLine(Point const& a, Point const& b, Point const& p);
     // The area enclosed by the polyline's points (absolute value).
     static double area(Polyline const& polyline);
+
+    // Plot and cut file records and their curves.
+
+    // A run of curve points from `start` to `end` through convertToCurveList: each run point
+    // becomes a new curve point (category 2) of the contour, in order.
+    void curveRun(QorPointPtr const& start, QorPointPtr const& end, std::vector<Point> const& run, GradingNest& nest,
+                  std::vector<QorPointPtr>& points, std::vector<QorCurvePtr>& curves);
+    // A run whose ends coincide (a loop) stays curved: two curves, from `start` to the run's
+    // middle point and from there to `end`. The run's points join the contour (the middle
+    // one of category 1, the others of category 2), the curves join `curves`; `end` is left
+    // to the caller.
+    void dealCloseCurve(QorContourPtr const& contour, std::vector<QorCurvePtr>& curves, GradingNest& nest,
+                        QorPointPtr const& start, QorPointPtr const& end, std::vector<Point> run);
+    // 0 when the first boundary polyline of the stored record encloses at least the area of
+    // the new record's, 1 otherwise.
+    int compareArea(DxfPieces const& stored, DxfPieces const& added) const;
+    // The rectangle of everything the record holds: its lines, points and texts.
+    GeoRectangle compareArea(DxfPieces const& record) const;
+    // Merges `source` into `target`: the target keeps its boundary (or takes the source's
+    // when it has none, and then the source's is no line of it), the source's boundary
+    // polylines join the target's internal lines, and the source's sew lines, internal
+    // lines, points, texts and unset lines are appended or filled in. Polylines keep their
+    // fields and are filed under the keys after the target's last.
+    void copyDxfPiece(DxfPieces const& source, DxfPieces& target) const;
 
 protected:
     ~ImpExpMaths() {}

@@ -3,6 +3,7 @@
 #include "Dialog/DXFOptionsWidget.h"
 #include "GradedDXFImport.h"
 #include "PattDXFMaths.h"
+#include "PattFileMaths.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorCore/AssertionError.h>
@@ -140,19 +141,6 @@ void createBlockPiece(DocumentPat& document, Block const& block, int progress)
     editor->addPieceText(texts);
 }
 
-// The pieces built apart go to the document in their order, numbered anew by it. They leave
-// the other document from its end, each in constant time.
-void handOver(DocumentPat& built, DocumentPat& document)
-{
-    QListEx<PiecePatPtr> const pieces = built.pieces();
-    for (int i = pieces.size() - 1; i >= 0; --i)
-        built.removePiece(pieces[i]);
-    for (PiecePatPtr const& piece : pieces) {
-        piece->group()->setIdentifier(0);
-        document.updatePiece(piece, true);
-    }
-}
-
 } // namespace
 
 BasicProcessor::BasicProcessor() : m_options(new DXFOptionsWidget), m_factor(1.0)
@@ -222,7 +210,7 @@ bool BasicProcessor::buildDocument(Document* target)
         showImportWarning(tr("Could not import, because the file contains no valid piece."));
         return false;
     }
-    handOver(built, *document);
+    G_HandOverPieces(built, *document);
     return true;
 }
 

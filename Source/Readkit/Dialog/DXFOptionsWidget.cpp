@@ -15,9 +15,6 @@ namespace Import {
 
 namespace {
 
-// Centimetres per file unit: inch, centimetre, millimetre, 1/32 inch.
-const double kUnitFactors[] = {2.5396825396825, 1.0, 0.1, 0.07936507936507813};
-
 bool isUnit(int unit)
 {
     return unit >= Processor::Inch && unit <= Processor::ThirtySecondInch;
@@ -68,8 +65,7 @@ double DXFOptionsWidget::scale() const
 
 double DXFOptionsWidget::factor() const
 {
-    QOR_CHECK_CONDITION(unsigned(unit()) < sizeof(kUnitFactors) / sizeof(kUnitFactors[0]));
-    return scale() * kUnitFactors[unit()];
+    return scale() * Processor::centimetresPer(unit());
 }
 
 void DXFOptionsWidget::setScale(double s)

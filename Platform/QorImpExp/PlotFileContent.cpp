@@ -1,0 +1,55 @@
+#include <QorImpExp/PlotFileContent.h>
+
+namespace QorSystem {
+namespace Import {
+
+PlotFileFrame::~PlotFileFrame()
+{
+    qDeleteAll(m_strings);
+    qDeleteAll(m_holes);
+}
+
+void PlotFileFrame::addPath(Polyline const& path, bool numbered)
+{
+    m_paths.push_back(path);
+    m_entries.push_back(Entry(numbered ? 1 : 0));
+}
+
+void PlotFileFrame::addString(PlotString* string, bool numbered)
+{
+    m_strings.append(string);
+    m_entries.push_back(Entry(numbered ? 1 : 0));
+}
+
+void PlotFileFrame::addPunchHole(PlotPunchHole* hole, bool numbered)
+{
+    m_holes.append(hole);
+    m_entries.push_back(Entry(numbered ? 1 : 0));
+}
+
+PlotFileContent::~PlotFileContent()
+{
+    clear();
+}
+
+PlotFileFrame* PlotFileContent::currentFrame()
+{
+    if (frames.isEmpty())
+        frames.append(new PlotFileFrame);
+    return frames.last();
+}
+
+void PlotFileContent::newFrame()
+{
+    if (!frames.isEmpty() && !frames.last()->isEmpty())
+        frames.append(new PlotFileFrame);
+}
+
+void PlotFileContent::clear()
+{
+    qDeleteAll(frames);
+    frames.clear();
+}
+
+} // namespace Import
+} // namespace QorSystem

@@ -1,0 +1,83 @@
+#include "PlotFileProcessor.h"
+
+#include "Dialog/FileOptionsWidget.h"
+#include "PattFileMaths.h"
+
+#include <QorCore/QorApplication.h>
+#include <QorImpExp/CmdExtractor.h>
+#include <QorImpExp/ImportWarning.h>
+#include <QorImpExp/PlotFileContent.h>
+#include <QorImpExp/PlotFileParser.h>
+#include <Shapebase/DocumentPat.h>
+
+#include <QDataStream>
+
+namespace QorSystem {
+namespace Import {
+
+PlotFileProcessor::PlotFileProcessor(bool showUnit, short contentKind)
+    : m_options_widget(new FileOptionsWidget(showUnit)), m_codec(nullptr), m_factor(1.0), m_scale(1.0),
+      m_content(new PlotFileContent(contentKind)), m_extractor(nullptr), m_parser(nullptr)
+{
+}
+
+PlotFileProcessor::~PlotFileProcessor()
+{
+    delete m_content;
+    delete m_extractor;
+    delete m_parser;
+}
+
+QString PlotFileProcessor::noValidPiece()
+{
+    return tr("Could not import, because the file contains no valid piece.");
+}
+
+QWidget* PlotFileProcessor::optionsPanel()
+{
+    return m_options_widget.get();
+}
+
+void PlotFileProcessor::takeOptions()
+{
+    m_codec = QorApplication::instance() ? QorApplication::instance()->codecForCompat() : nullptr;
+    m_scale = m_options_widget->scale();
+}
+
+bool PlotFileProcessor::createFileContent(QIODevice& device)
+{
+    m_stream.reset(new QDataStream(&device));
+    m_stream->setVersion(QDataStream::Qt_4_5);
+    m_stream->setByteOrder(QDataStream::BigEndian);
+    delete m_extractor;
+    delete m_parser;
+    m_content->clear();
+    m_extractor = newExtractor(*m_stream);
+    m_parser = newParser();
+    do
+        m_parser->Exec(m_extractor->GetNextCommand());
+    while (!m_extractor->atEnd());
+    m_parser->finish();
+    QString const error = m_extractor->failed() ? m_extractor->error() : m_parser->error();
+    if (error.isEmpty())
+        return true;
+    m_content->clear();
+    setFailure(error);
+    showImportWarning(error);
+    return false;
+}
+
+bool PlotFileProcessor::buildDocument(Document* target)
+{
+    DocumentPat* document = dynamic_cast<DocumentPat*>(target);
+    if (!m_content || !document)
+        return false;
+    PattFileMaths maths(ImpExpPlot);
+    if (maths.addPieces(*document, m_content, m_codec))
+        return true;
+    setFailure(noValidPiece());
+    return false;
+}
+
+} // namespace Import
+} // namespace QorSystem

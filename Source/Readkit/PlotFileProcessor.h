@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QorImpExp/FileProcessor.h>
+
+#include <QCoreApplication>
+
+#include <boost/scoped_ptr.hpp>
+
+class QDataStream;
+class QTextCodec;
+
+namespace QorSystem {
+namespace Import {
+
+class CmdExtractor;
+class FileOptionsWidget;
+class PlotFileContent;
+class PlotFileParser;
+
+// What the plot and cut file processors share: the options panel, the compatibility codec,
+// the factor of centimetres per file unit, and the reading of the whole file into the plot
+// content, command by command, in createFileContent.
+class PlotFileProcessor : public FileProcessor
+{
+public:
+    PlotFileProcessor(bool showUnit, short contentKind);
+    ~PlotFileProcessor() override;
+
+    QWidget* optionsPanel() override;
+    // Reads the device to its end. False, with a warning and an empty content, when a
+    // command passes its bound.
+    bool createFileContent(QIODevice& device) override;
+    // The plot files' build: the pieces of the content, handed to the document together.
+    // False for a foreign or missing document and, after the warning, for a file that
+    // drew nothing; the document is then as it was.
+    bool buildDocument(Document* document) override;
+
+    FileOptionsWidget* options() const { return m_options_widget.get(); }
+    // Centimetres per file unit; 1.0 until initProcessing.
+    double factor() const { return m_factor; }
+    PlotFileContent* content() const { return m_content; }
+
+    static QString tr(char const* text)
+    {
+        return QCoreApplication::translate("QorSystem::FileImporter", text);
+    }
+    static QString noValidPiece();
+
+protected:
+    virtual CmdExtractor* newExtractor(QDataStream& stream) const = 0;
+    virtual PlotFileParser* newParser() const = 0;
+    // Takes the compatibility codec and the panel's scale.
+    void takeOptions();
+
+    boost::scoped_ptr<FileOptionsWidget> m_options_widget;
+    QTextCodec* m_codec;
+    double m_factor;
+    double m_scale;
+    PlotFileContent* m_content;
+    CmdExtractor* m_extractor;
+    PlotFileParser* m_parser;
+
+private:
+    boost::scoped_ptr<QDataStream> m_stream;
+};
+
+} // namespace Import
+} // namespace QorSystem

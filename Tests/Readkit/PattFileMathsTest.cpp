@@ -1,0 +1,163 @@
+// Contour lists of the plot and cut imports: anchors, runs of curve points, closed runs,
+// runs that start or end a polyline, notches and skipped types.
+#include "PattFileMaths.h"
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorImpExp/RuleTable.h>
+#include <Shapebase/DocumentPat.h>
+#include <Shapebase/GradingNest.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace QorSystem;
+using namespace QorSystem::Import;
+
+namespace {
+
+struct Vertex
+{
+    double x;
+    double y;
+    int type;
+};
+
+Polyline polyline(std::vector<Vertex> const& vertices)
+{
+    Polyline line;
+    for (Vertex const& v : vertices) {
+        Point point;
+        point.x = v.x;
+        point.y = v.y;
+        point.type = v.type;
+        line.vertices.push_back(point);
+    }
+    return line;
+}
+
+std::list<QorContourPtr> contoursOf(std::vector<Polyline> const& lines, bool keepLineEnds = false)
+{
+    PattFileMaths maths(ImpExpPlot);
+    std::map<int, Polyline> map;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        map[int(i)] = lines[i];
+    GradingNest nest;
+    return maths.convertToContourList(std::map<int, Polyline>(), map, nest, keepLineEnds);
+}
+
+// x, y and category of every point of the contour.
+std::vector<std::vector<double>> pointsOf(QorContour const& contour)
+{
+    std::vector<std::vector<double>> points;
+    for (QorPointPtr const& point : contour.points())
+        points.push_back({point->x(), point->y(), double(point->category())});
+    return points;
+}
+
+typedef std::vector<std::vector<double>> Points;
+
+} // namespace
+
+TEST(PlotContourList, EmptyMapGivesNoContour)
+{
+    EXPECT_TRUE(contoursOf({}).empty());
+}
+
+TEST(PlotContourList, AnchorsOnlyAndOneRunBetweenAnchors)
+{
+    std::list<QorContourPtr> anchors = contoursOf({polyline({{0, 0, 0}, {1, 0, 1}, {2, 0, 3}})});
+    ASSERT_EQ(1u, anchors.size());
+    EXPECT_EQ((Points{{0, 0, 1}, {1, 0, 1}, {2, 0, 1}}), pointsOf(*anchors.front()));
+    EXPECT_TRUE(anchors.front()->curves().empty());
+
+    std::list<QorContourPtr> run = contoursOf({polyline({{0, 0, 1}, {1, 1, 2}, {2, 1.5, 2}, {3, 1, 2}, {4, 0, 1}})});
+    ASSERT_EQ(1u, run.size());
+    QorContour const& contour = *run.front();
+    EXPECT_EQ((Points{{0, 0, 1}, {1, 1, 2}, {2, 1.5, 2}, {3, 1, 2}, {4, 0, 1}}), pointsOf(contour));
+    ASSERT_EQ(1u, contour.curves().size());
+    EXPECT_EQ(contour.points().front(), contour.curves()[0]->p1());
+    EXPECT_EQ(contour.points().back(), contour.curves()[0]->p2());
+}
+
+TEST(PlotContourList, ClosedRunStaysTwoCurves)
+{
+    std::list<QorContourPtr> loop =
+        contoursOf({polyline({{0, 0, 1}, {1, 1, 2}, {0, 2, 2}, {-1, 1, 2}, {0, 0, 1}})});
+    ASSERT_EQ(1u, loop.size());
+    QorContour const& contour = *loop.front();
+    // The run's middle point turns; the end is the start's position.
+    EXPECT_EQ((Points{{0, 0, 1}, {1, 1, 2}, {0, 2, 1}, {-1, 1, 2}, {0, 0, 1}}), pointsOf(contour));
+    ASSERT_EQ(2u, contour.curves().size());
+    EXPECT_EQ(contour.points()[0], contour.curves()[0]->p1());
+    EXPECT_EQ(contour.points()[2], contour.curves()[0]->p2());
+    EXPECT_EQ(contour.points()[2], contour.curves()[1]->p1());
+    EXPECT_EQ(contour.points()[4], contour.curves()[1]->p2());
+}
+
+TEST(PlotContourList, LeadingAndTrailingRuns)
+{
+    // A polyline that begins with curve points: the first becomes a point of the contour.
+    std::list<QorContourPtr> leading = contoursOf({polyline({{0, 0, 2}, {1, 1, 2}, {2, 0, 1}})}, true);
+    ASSERT_EQ(1u, leading.size());
+    EXPECT_EQ((Points{{0, 0, 2}, {1, 1, 2}, {2, 0, 1}}), pointsOf(*leading.front()));
+    ASSERT_EQ(1u, leading.front()->curves().size());
+    EXPECT_EQ(leading.front()->points()[0], leading.front()->curves()[0]->p1());
+
+    // One that ends in curve points after two contour points closes back onto the first.
+    std::list<QorContourPtr> trailing =
+        contoursOf({polyline({{0, 0, 1}, {4, 0, 1}, {4, 4, 2}, {0, 4, 2}})}, true);
+    ASSERT_EQ(1u, trailing.size());
+    QorContour const& contour = *trailing.front();
+    EXPECT_EQ((Points{{0, 0, 1}, {4, 0, 1}, {4, 4, 2}, {0, 4, 2}, {0, 0, 1}}), pointsOf(contour));
+    ASSERT_EQ(1u, contour.curves().size());
+    EXPECT_EQ(contour.points()[1], contour.curves()[0]->p1());
+    EXPECT_EQ(contour.points()[4], contour.curves()[0]->p2());
+
+    // Line ends are turned into anchors unless kept: the same polyline then has no run at its end.
+    EXPECT_EQ(4u, contoursOf({polyline({{0, 0, 1}, {4, 0, 1}, {4, 4, 2}, {0, 4, 2}})}).front()->points().size());
+}
+
+TEST(PlotContourList, NotchesAndSkippedTypes)
+{
+    Polyline line = polyline({{0, 0, 1}, {1, 0, 3}, {2, 0, 3}, {3, 0, 5}, {4, 0, -1}, {5, 0, 1}});
+    auto notch = std::next(line.vertices.begin());
+    notch->notchAngle = 90.0;
+    auto vNotch = std::next(notch);
+    vNotch->attr3 = 0.5;
+    vNotch->attr1 = -2.0;
+    std::list<QorContourPtr> contours = contoursOf({line});
+    ASSERT_EQ(1u, contours.size());
+    std::vector<QorPointPtr> const& points = contours.front()->points();
+    ASSERT_EQ(4u, points.size());
+    EXPECT_EQ(2, points[1]->notchKind());
+    EXPECT_NEAR(0.0, points[1]->notchA(), 1e-12);
+    EXPECT_NEAR(1.0, points[1]->notchB(), 1e-12);
+    EXPECT_EQ(4, points[2]->notchKind());
+    EXPECT_EQ(-1.0, points[2]->notchA());
+    EXPECT_EQ(-2.0, points[2]->notchB());
+    EXPECT_FALSE(points[3]->hasNotch());
+    EXPECT_EQ(5.0, points[3]->x());
+
+    std::list<QorContourPtr> nothing = contoursOf({polyline({{0, 0, 5}, {1, 0, -1}, {2, 0, 7}})}, true);
+    ASSERT_EQ(1u, nothing.size());
+    EXPECT_TRUE(nothing.front()->points().empty());
+    EXPECT_TRUE(nothing.front()->curves().empty());
+}
+
+TEST(PlotRecordPieces, EmptyPolylinesAndEmptyRecordsBuildPlainPieces)
+{
+    PattFileMaths maths(ImpExpPlot);
+    std::vector<DxfPieces> records(2);
+    records[0].boundary[0] = Polyline();
+    records[0].internalLines[0] = Polyline();
+    RuleTable rules;
+    DocumentPat built;
+    maths.addRecordPieces(built, records, rules, true);
+    ASSERT_EQ(2, built.pieces().size());
+    for (PiecePatPtr const& piece : built.pieces()) {
+        EXPECT_TRUE(piece->group()->gabarits().isEmpty());
+        EXPECT_TRUE(piece->group()->lines().isEmpty());
+        EXPECT_EQ(QString(), piece->name());
+    }
+}

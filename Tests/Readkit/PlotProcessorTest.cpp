@@ -1,0 +1,270 @@
+// The plot and cut file options panel, the processors' settings and factors, and the plot
+// build through the HPGL processor.
+#include "PlotTesting.h"
+
+#include "CutFileProcessor.h"
+#include "Dialog/FileOptionsWidget.h"
+#include "PlotGGT/PlotGGTProcessor.h"
+#include "PlotSTD/PlotSTDProcessor.h"
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/LineObject.h>
+#include <QorConjoin/TextQOR.h>
+#include <QorCore/MessageBoxCloser.h>
+#include <Shapebase/DocumentReport.h>
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace QorSystem;
+using namespace QorSystem::Import;
+using namespace QorSystem::Testing;
+
+namespace {
+
+const char kFileOptions[] = "file_import_options";
+
+bool hidden(QWidget const& panel, char const* name)
+{
+    QWidget* child = panel.findChild<QWidget*>(QString::fromLatin1(name));
+    EXPECT_TRUE(child) << name;
+    return child && child->isHidden();
+}
+
+template <typename PlotProcessor>
+double factorAfterInit(PlotProcessor& processor)
+{
+    QBuffer device;
+    EXPECT_TRUE(processor.initProcessing(device, QString()));
+    return processor.factor();
+}
+
+// A square of `side` plotter units at (x, y).
+QByteArray square(int x, int y, int side)
+{
+    return QStringLiteral("PU%1,%2;PD%3,%2,%3,%4,%1,%4,%1,%2;PU;")
+        .arg(x)
+        .arg(y)
+        .arg(x + side)
+        .arg(y + side)
+        .toLatin1();
+}
+
+} // namespace
+
+TEST(FileOptionsPanel, RowsPerFlagAndUnits)
+{
+    for (bool showUnit : {false, true}) {
+        FileOptionsWidget panel(showUnit);
+        EXPECT_EQ(!showUnit, hidden(panel, "selectUnit"));
+        EXPECT_EQ(!showUnit, hidden(panel, "labelUnit"));
+        EXPECT_FALSE(hidden(panel, "editScale"));
+        EXPECT_FALSE(hidden(panel, "label_3"));
+        EXPECT_TRUE(hidden(panel, "label"));
+        EXPECT_TRUE(hidden(panel, "selectEncoding"));
+        EXPECT_EQ(QStringLiteral("FileImportOptions"), panel.objectName());
+        EXPECT_EQ(Processor::Inch, panel.unit());
+        EXPECT_DOUBLE_EQ(1.0, panel.scale());
+    }
+    FileOptionsWidget panel(true);
+    QComboBox* units = panel.findChild<QComboBox*>(QStringLiteral("selectUnit"));
+    ASSERT_EQ(4, units->count());
+    QStringList const texts = {"Inch", "Centimeter", "Millimeter", "1/32 Inch"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(texts[i], units->itemText(i));
+        EXPECT_EQ(i, units->itemData(i).toInt());
+    }
+    panel.setUnit(Processor::ThirtySecondInch);
+    EXPECT_EQ(Processor::ThirtySecondInch, panel.unit());
+    panel.setUnit(Processor::Unit(7));
+    EXPECT_EQ(-1, units->currentIndex());
+    EXPECT_EQ(Processor::Inch, panel.unit());
+    panel.setScale(0.5);
+    EXPECT_NEAR(0.5, panel.scale(), 1e-4);
+    EXPECT_THROW(panel.setScale(0.0), AssertionError);
+    // Text that is no positive number reads as 1.0, never as 0.
+    for (char const* text : {"abc", "", "-20 %"}) {
+        panel.findChild<QLineEdit*>(QStringLiteral("editScale"))->setText(QString::fromLatin1(text));
+        EXPECT_EQ(1.0, panel.scale()) << text;
+    }
+}
+
+TEST(FileOptionsPanel, SettingsPassBetweenHPGLAndSTD)
+{
+    {
+        PlotGGTProcessor hpgl;
+        hpgl.options()->setScale(2.0);
+        factorAfterInit(hpgl);
+    }
+    EXPECT_DOUBLE_EQ(2.0, QSettings().value(QString::fromLatin1(kFileOptions)).toDouble());
+    EXPECT_DOUBLE_EQ(2.0, PlotGGTProcessor().options()->scale());
+    {
+        PlotSTDProcessor std;
+        EXPECT_EQ(Processor::Inch, std.options()->unit());
+        EXPECT_DOUBLE_EQ(1.0, std.options()->scale());
+    }
+    EXPECT_EQ(QStringList() << QStringLiteral("0") << QStringLiteral("1"),
+              QSettings().value(QString::fromLatin1(kFileOptions)).toStringList());
+    EXPECT_DOUBLE_EQ(1.0, PlotGGTProcessor().options()->scale());
+    {
+        PlotSTDProcessor std;
+        std.options()->setUnit(Processor::Millimeter);
+        std.options()->setScale(1.5);
+    }
+    PlotSTDProcessor restored;
+    EXPECT_EQ(Processor::Millimeter, restored.options()->unit());
+    EXPECT_DOUBLE_EQ(1.5, restored.options()->scale());
+}
+
+TEST(FileOptionsPanel, StoredScalesThatCannotBeShownReadAsOne)
+{
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    double const infinity = std::numeric_limits<double>::infinity();
+    QVariant const stored[] = {QVariant(), QVariant(0.0), QVariant(1e-13), QVariant(-2.0), QVariant(nan),
+                               QVariant(infinity), QVariant(QStringLiteral("abc"))};
+    for (QVariant const& value : stored) {
+        SCOPED_TRACE(value.toString().toStdString());
+        QSettings().setValue(QString::fromLatin1(kFileOptions), value);
+        QSettings().setValue(QString::fromLatin1(CutFileProcessor::kOptionsKey), value);
+        EXPECT_EQ(1.0, PlotGGTProcessor().options()->scale());
+        EXPECT_EQ(1.0, CutFileProcessor().options()->scale());
+        QSettings().setValue(QString::fromLatin1(kFileOptions), QStringList() << QStringLiteral("2") << value.toString());
+        PlotSTDProcessor std;
+        EXPECT_EQ(Processor::Millimeter, std.options()->unit());
+        EXPECT_EQ(1.0, std.options()->scale());
+    }
+    QSettings().setValue(QString::fromLatin1(kFileOptions), 0.25);
+    EXPECT_DOUBLE_EQ(0.25, PlotGGTProcessor().options()->scale());
+}
+
+TEST(FileOptionsPanel, FactorsPerUnitAndScale)
+{
+    PlotGGTProcessor hpgl;
+    EXPECT_EQ(1.0, hpgl.factor());
+    EXPECT_DOUBLE_EQ(2.5396825396825 / 1016, factorAfterInit(hpgl));
+    hpgl.options()->setScale(2.0);
+    hpgl.options()->setUnit(Processor::Millimeter);
+    EXPECT_DOUBLE_EQ(2 * 2.5396825396825 / 1016, factorAfterInit(hpgl));
+
+    double const perUnit[] = {2.5396825396825, 1.0, 0.1, 0.07936507936507813};
+    for (int unit = 0; unit < 4; ++unit) {
+        PlotSTDProcessor std;
+        std.options()->setUnit(Processor::Unit(unit));
+        EXPECT_DOUBLE_EQ(perUnit[unit], factorAfterInit(std)) << unit;
+    }
+    CutFileProcessor cut;
+    EXPECT_DOUBLE_EQ(0.025396825396825, factorAfterInit(cut));
+    EXPECT_DOUBLE_EQ(1.0, QSettings().value(QString::fromLatin1(CutFileProcessor::kOptionsKey)).toDouble());
+}
+
+TEST(PlotBuild, NoFrameWarnsAndChangesNothing)
+{
+    for (QByteArray const& file : {QByteArray(), QByteArray("IN;SP1;PU100,100;")}) {
+        DocumentPat document;
+        QString error;
+        EXPECT_FALSE(importPlot<PlotGGTProcessor>(file, document, &error));
+        EXPECT_TRUE(document.pieces().isEmpty());
+        EXPECT_TRUE(error.contains(QLatin1String("no valid piece"))) << error.toStdString();
+    }
+    std::vector<MessageBoxCloser::Box> const& boxes = MessageBoxCloser::instance()->boxes();
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_EQ(QString(), boxes[0].title);
+    EXPECT_EQ(QStringLiteral("Could not import, because the file contains no valid piece.\n"), boxes[0].text);
+    EXPECT_EQ((std::vector<int>{5, 5}), plotProgress());
+}
+
+TEST(PlotBuild, FramesWithoutRecordsAndThreePieces)
+{
+    DocumentPat document;
+    EXPECT_TRUE(importPlot<PlotGGTProcessor>("PU0,0;LBONLY A TEXT\x03", document));
+    EXPECT_TRUE(document.pieces().isEmpty());
+    EXPECT_TRUE(MessageBoxCloser::instance()->boxes().empty());
+    EXPECT_EQ((std::vector<int>{5, 40, 60}), plotProgress());
+
+    GetInfoBox()->clear();
+    ASSERT_TRUE(importPlot<PlotGGTProcessor>(square(0, 0, 400) + square(1000, 0, 400) + square(2000, 0, 400), document));
+    EXPECT_EQ((std::vector<int>{5, 40, 60, 66, 73, 80, 86, 93, 100}), plotProgress());
+    ASSERT_EQ(3, document.pieces().size());
+    for (PiecePatPtr const& piece : document.pieces()) {
+        EXPECT_EQ(QString(), piece->name());
+        EXPECT_EQ(1, piece->group()->gabarits().size());
+    }
+}
+
+TEST(PlotBuild, OutlinesLinesHolesAndTexts)
+{
+    DocumentPat document;
+    // An outline with a line, a hole and a text inside; an open path that fits no outline.
+    ASSERT_TRUE(importPlot<PlotGGTProcessor>(square(0, 0, 1016) + "PU100,100;PD900,100;PU500,500;PD;PU;"
+                                                                  "PU200,800;LBA1\x03PU3000,0;PD4016,0,4016,1016;PU;",
+                                             document));
+    ASSERT_EQ(2, document.pieces().size());
+    CDbGroupObject const* piece = document.pieces()[0]->group();
+    ASSERT_EQ(1, piece->gabarits().size());
+    EXPECT_EQ(4u, piece->gabarits()[0]->points().size());
+    EXPECT_NEAR(2.5396825396825, piece->gabarits()[0]->points()[1]->basePosition().x(), 1e-12);
+    ASSERT_EQ(1, piece->lines().size());
+    EXPECT_NEAR(0.25, piece->lines()[0]->getV1()->basePosition().x(), 0.001);
+    int holes = 0;
+    for (CDbPointQOR const* point : piece->vectors())
+        holes += point->isPunchHole() ? 1 : 0;
+    EXPECT_EQ(1, holes);
+    ASSERT_EQ(2, piece->texts().size());
+    EXPECT_EQ(QStringLiteral("A1"), piece->texts()[1]->content());
+
+    // The open path: an internal segment of a piece without outline.
+    CDbGroupObject const* open = document.pieces()[1]->group();
+    EXPECT_TRUE(open->gabarits().isEmpty());
+    EXPECT_EQ(2, open->lines().size());
+}
+
+TEST(PlotBuild, SmoothRunsBecomeCurves)
+{
+    // A 24-gon of radius 2 cm: smooth enough for every vertex to become a curve point.
+    QByteArray polygon = "PU";
+    for (int i = 0; i <= 24; ++i) {
+        double const a = i % 24 * 2 * 3.141592653589793 / 24;
+        polygon += QByteArray::number(qRound(4000 + 800 * std::cos(a))) + ',' +
+                   QByteArray::number(qRound(4000 + 800 * std::sin(a))) + (i == 0 ? ";PD" : ",");
+    }
+    polygon.chop(1);
+    DocumentPat document;
+    ASSERT_TRUE(importPlot<PlotGGTProcessor>(polygon + ";PU;", document));
+    ASSERT_EQ(1, document.pieces().size());
+    QJsonObject const piece = QJsonDocument::fromJson(DocumentReport::summaryJson(document))
+                                  .object()
+                                  .value(QStringLiteral("pieces"))
+                                  .toArray()[0]
+                                  .toObject();
+    EXPECT_EQ(24, piece.value(QStringLiteral("points")).toInt());
+    EXPECT_GT(piece.value(QStringLiteral("curvePoints")).toInt(), 0);
+}
+
+TEST(PlotBuild, MalformedFilesFailAndLeaveTheDocument)
+{
+    DocumentPat document;
+    ASSERT_TRUE(importPlot<PlotGGTProcessor>(square(0, 0, 400), document));
+    QString const before = DocumentReport::dump(document);
+    QString error;
+    EXPECT_FALSE(importPlot<PlotGGTProcessor>(square(1000, 0, 400) + "LB" + QByteArray(5000, 'x') + "\x03", document,
+                                              &error));
+    EXPECT_TRUE(error.contains(QLatin1String("longer than"))) << error.toStdString();
+    EXPECT_EQ(before, DocumentReport::dump(document));
+
+    PlotGGTProcessor processor;
+    EXPECT_FALSE(processor.buildDocument(nullptr));
+    Document foreign;
+    EXPECT_FALSE(processor.buildDocument(&foreign));
+}
