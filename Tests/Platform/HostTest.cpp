@@ -29,6 +29,7 @@ TEST(Host, ListsTheToolsWithTipAndKeys)
         QStringLiteral("handgrip\t\tH: Space"),       QStringLiteral("line\tSegment\tS: S"),
         QStringLiteral("nurbs\t\t"),                  QStringLiteral("polygon\tPolygon\t"),
         QStringLiteral("rect\tRectangle\tS: T"),      QStringLiteral("select\tPointer\tH: Control"),
+        QStringLiteral("slength\tSegment Length\tS: E"), QStringLiteral("spoint\tAdd Point to Segment\tS: D"),
         QStringLiteral("zoom\tZoom In/Out\tH: Control+Space"),
     };
     HostRun run = host({QStringLiteral("tools")});
