@@ -6,7 +6,6 @@
 #include <QorCore/QorApplication.h>
 #include <Shapebase/GradingNest.h>
 
-#include <QShortcut>
 
 namespace QorSystem {
 
@@ -25,10 +24,7 @@ AddSegmentPointGradedDialog::AddSegmentPointGradedDialog(GradingNest const& nest
 {
     m_form->setupUi(this);
     m_table.reset(new GradedSizeTable(m_form->tableLengths, kDistanceColumn));
-    QShortcut* paste = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_V), this);
-    paste->setContext(Qt::WindowShortcut);
-    connect(paste, &QShortcut::activated, m_form->buttonPaste, &QPushButton::click);
-    m_table->setUp(kSectionSize);
+    m_table->setUp(kSectionSize, m_form->buttonPaste);
     loadPreviousState();
     on_checkSpecial_clicked(m_form->checkSpecial->isChecked());
     m_table->fill(nest, lengths, true);

@@ -7,8 +7,10 @@
 #include <QorCore/QorLocale.h>
 #include <Shapebase/GradingNest.h>
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QSet>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -76,8 +78,11 @@ GradedSizeTable::GradedSizeTable(QTableWidget* table, int valueColumn)
 {
 }
 
-void GradedSizeTable::setUp(int sectionSize)
+void GradedSizeTable::setUp(int sectionSize, QAbstractButton* pasteButton)
 {
+    QShortcut* paste = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_V), m_table->window());
+    paste->setContext(Qt::WindowShortcut);
+    QObject::connect(paste, &QShortcut::activated, pasteButton, &QAbstractButton::click);
     QHeaderView* header = m_table->horizontalHeader();
     header->setDefaultSectionSize(sectionSize);
     header->setDefaultAlignment(Qt::AlignLeft);

@@ -7,6 +7,7 @@
 
 #include <utility>
 
+class QAbstractButton;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -41,8 +42,9 @@ public:
     // The next row toward the base row.
     int neighbour(int row) const { return row < m_medium ? row + 1 : row - 1; }
 
-    // Header look, the Length delegate on the columns from the first reference column to S.
-    void setUp(int sectionSize);
+    // Header look, the Length delegate on the columns from the first reference column to S,
+    // and Ctrl+V on the table's window for the paste button.
+    void setUp(int sectionSize, QAbstractButton* pasteButton);
     // "Show Special": the special texts in place of the breaks, or the breaks.
     void showSpecial(bool special);
 

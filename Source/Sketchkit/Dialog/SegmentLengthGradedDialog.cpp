@@ -8,7 +8,6 @@
 #include <Shapebase/GradingNest.h>
 
 #include <QPushButton>
-#include <QShortcut>
 
 #include <set>
 
@@ -29,10 +28,7 @@ SegmentLengthGradedDialog::SegmentLengthGradedDialog(GradingNest const& nest, QL
 {
     m_form->setupUi(this);
     m_table.reset(new GradedSizeTable(m_form->tableLengths, kLengthColumn));
-    QShortcut* paste = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_V), this);
-    paste->setContext(Qt::WindowShortcut);
-    connect(paste, &QShortcut::activated, m_form->buttonPaste, &QPushButton::click);
-    m_table->setUp(kSectionSize);
+    m_table->setUp(kSectionSize, m_form->buttonPaste);
     loadPreviousState();
     on_checkSpecial_clicked(m_form->checkSpecial->isChecked());
     m_table->fill(nest, lengths, false);
