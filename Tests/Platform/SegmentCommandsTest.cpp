@@ -203,7 +203,7 @@ TEST_F(SegmentCommands, TheEndMovesAsTheRuleSays)
         {"axis distances onto the start", param(false, 0, 0, -5, false, false), false, GeoPoint2D()},
         {"to no length", param(true, -5, 0, 0, false, false), false, GeoPoint2D()},
         {"past no length", param(true, -7, 0, 0, false, false), false, GeoPoint2D()},
-        {"just past no length", param(true, -5.5, 0, 0, false, false), false, GeoPoint2D()},
+        {"S, 1 cm shorter than M, just past no length", param(true, -4.5, 0, 0, false, false), false, GeoPoint2D()},
         {"not a number", param(true, std::nan(""), 0, 0, false, false), false, GeoPoint2D()},
     };
     for (Case const& c : cases) {
