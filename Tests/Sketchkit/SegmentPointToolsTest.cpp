@@ -187,6 +187,13 @@ TEST_F(SegmentPointTools, WithAltEachSizeGetsItsOwnDistance)
         EXPECT_NEAR(expected[size].x(), inSize(added, size).x(), 1e-9);
         EXPECT_NEAR(expected[size].y(), inSize(added, size).y(), 1e-9);
     }
+    // A cancelled table pushes nothing.
+    QorDialog::setExecHook([](QDialog& dialog) {
+        dialog.reject();
+        return dialog.result();
+    });
+    driver->click(GeoPoint2D(10.05, 2.5), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(1, stack()->count());
     driver->key(Qt::Key_Alt, false);
     tool->activeCursor(cursor);
     EXPECT_EQ(QorCursor::ufo().shape(), cursor.shape());
