@@ -99,7 +99,7 @@ void SegmentLengthGradedDialog::on_buttonModify_clicked()
 
 void SegmentLengthGradedDialog::on_buttonPaste_clicked()
 {
-    if (!m_modify)
+    if (!m_modify || m_table->medium() < 0)
         return;
     int column = -1;
     QList<std::pair<int, double>> values = m_table->pasteValues(&column);
