@@ -2,6 +2,7 @@
 
 #include <QorCore/AbstractTool.h>
 #include <QorCore/DialogScript.h>
+#include <QorCore/QorApplication.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapeview/DocumentView.h>
 #include <Shapeview/ViewDriver.h>
@@ -114,6 +115,7 @@ QStringList ToolScript::lineForms()
         QStringLiteral("grid STEP | grid off                  (grid size in the user's unit, and grid snapping)"),
         QStringLiteral("wait SECONDS                          (time passes for the tools' time rules)"),
         QStringLiteral("windows                               (prints the windows the tool opened, with their fields)"),
+        QStringLiteral("clipboard TEXT                        (the clipboard's text; \\t and \\n stand for TAB and line end)"),
         QStringLiteral("undo | redo"),
     };
 }
@@ -166,6 +168,8 @@ bool isValidLine(QStringList const& words)
         return isGridLine(words);
     if (verb == QLatin1String("wait"))
         return isWaitLine(words);
+    if (verb == QLatin1String("clipboard"))
+        return words.size() == 2;
     return (verb == QLatin1String("undo") || verb == QLatin1String("redo") || verb == QLatin1String("windows"))
         && words.size() == 1;
 }
@@ -265,6 +269,10 @@ bool ToolScript::run(DocumentView& view, boost::shared_ptr<AbstractTool> const& 
                 DocumentView::setGridSize(words[1].toDouble());
         } else if (verb == QLatin1String("wait")) {
             waitFor(words[1].toDouble());
+        } else if (verb == QLatin1String("clipboard")) {
+            QString text = words[1];
+            text.replace(QLatin1String("\\t"), QLatin1String("\t")).replace(QLatin1String("\\n"), QLatin1String("\n"));
+            QorApplication::instance()->clipboard()->setText(text);
         } else if (verb == QLatin1String("windows")) {
             printWindows(out, view);
         } else if (verb == QLatin1String("undo") || verb == QLatin1String("redo")) {

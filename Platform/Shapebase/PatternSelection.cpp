@@ -40,6 +40,24 @@ bool pickedSegment(Picked const& object, GeoPoint2D const& at, GeoSegment2D* seg
     return false;
 }
 
+// Snap kind 0x1, "onto a point": a picked point snaps onto itself; a points-only mask (0x1
+// without the segment bit 0x2, as the tools that work on what lies under a click pass) also
+// snaps a picked contour edge or line onto its point under the pick. False when neither holds.
+bool snapOntoPoint(Picked const& object, GeoPoint2D const& at, unsigned mask, std::pair<GeoPoint2D, unsigned>* snapped)
+{
+    if (!(mask & PatternSelection::kSnapPoint))
+        return false;
+    if (object.kind == PatternSelection::PointPicked) {
+        *snapped = std::make_pair(object.point->position(), PatternSelection::kSnapPoint);
+        return true;
+    }
+    GeoSegment2D segment;
+    if ((mask & PatternSelection::kSnapSegment) || !pickedSegment(object, at, &segment))
+        return false;
+    *snapped = std::make_pair(segment.closestPoint(at), PatternSelection::kSnapPoint);
+    return true;
+}
+
 } // namespace
 
 PatternSelection::PatternSelection(DocumentPatPtr const& document, GeoPoint2D const& at)
@@ -266,13 +284,12 @@ std::pair<GeoPoint2D, unsigned> PatternSelection::snapping(unsigned mask, GeoPoi
 {
     if (!m_objects.isEmpty()) {
         Picked const& first = m_objects.first();
-        if (first.kind == PointPicked && (mask & kSnapPoint))
-            return std::make_pair(first.point->position(), kSnapPoint);
+        std::pair<GeoPoint2D, unsigned> onPoint;
+        if (snapOntoPoint(first, m_position, mask, &onPoint))
+            return onPoint;
         GeoSegment2D segment;
-        // A points-only mask takes a position on an edge or a line as the point of it there.
-        unsigned segmentKind = (mask & kSnapSegment) ? kSnapSegment : (mask & kSnapPoint);
-        if (segmentKind && pickedSegment(first, m_position, &segment))
-            return std::make_pair(segment.closestPoint(m_position), segmentKind);
+        if ((mask & kSnapSegment) && pickedSegment(first, m_position, &segment))
+            return std::make_pair(segment.closestPoint(m_position), unsigned(kSnapSegment));
     }
     return std::make_pair(m_position, 0u);
 }

@@ -47,6 +47,8 @@ TEST(Host, ListsTheToolsWithTipAndKeys)
         QStringLiteral("rect\tRectangle\tS: T"),
         QStringLiteral("rotate\tRotation\t"),
         QStringLiteral("select\tPointer\tH: Control"),
+        QStringLiteral("slength\tSegment Length\tS: E"),
+        QStringLiteral("spoint\tAdd Point to Segment\tS: D"),
         QStringLiteral("symmetry\tSymmetry\t"),
         QStringLiteral("zoom\tZoom In/Out\tH: Control+Space"),
     };

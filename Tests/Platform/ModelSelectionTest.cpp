@@ -67,6 +67,33 @@ TEST_F(PickAndSnap, MaskWithoutPointBitFallsBackToTheSegment)
     EXPECT_EQ(GeoPoint2D(5.05, 0.05), snap.first);
 }
 
+// Snap kind 0x1 is "onto a point": the mask 1 alone also snaps a position on an edge or a
+// line onto the point of it under the pick, so that the tools that need kind 1 reach segments.
+TEST_F(PickAndSnap, APointsOnlyMaskSnapsOntoThePointOfTheSegmentUnderThePick)
+{
+    struct Case
+    {
+        char const* name;
+        GeoPoint2D at;
+        unsigned mask;
+        GeoPoint2D snapped;
+        unsigned kind;
+    } const cases[] = {
+        {"edge, mask 1", GeoPoint2D(3, 0.05), 0x1, GeoPoint2D(3, 0), 0x1},
+        {"internal line, mask 1", GeoPoint2D(4, 2.08), 0x1, GeoPoint2D(4, 2), 0x1},
+        {"corner, mask 1", GeoPoint2D(10.05, 4.96), 0x1, GeoPoint2D(10, 5), 0x1},
+        {"edge, every kind: the segment kind", GeoPoint2D(3, 0.05), 0xffffffff, GeoPoint2D(3, 0), 0x2},
+        {"edge, every kind but 8 to 15", GeoPoint2D(3, 0.05), 0xffff00ff, GeoPoint2D(3, 0), 0x2},
+        {"inside the piece, mask 1", GeoPoint2D(2, 4), 0x1, GeoPoint2D(2, 4), 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::pair<GeoPoint2D, unsigned> snap = PatternSelection::pickAt(document, c.at, 0.1)->snapping(c.mask, GeoPoint2D());
+        EXPECT_EQ(c.kind, snap.second);
+        EXPECT_EQ(c.snapped, snap.first);
+    }
+}
+
 TEST_F(PickAndSnap, SelectionOperationsAnswerWhetherTheyChanged)
 {
     PatternSelectionPtr pick = PatternSelection::pickAt(document, GeoPoint2D(10, 5), 0.1);

@@ -30,7 +30,7 @@ inline std::vector<ToolRow> const& toolRegistrationTable()
 {
     static const std::vector<ToolRow> rows = {
         {"ipoint", "QorSystem::ToolAddPoints", "", ":/images/tool_addpoints.png", "Intersection Points", 0, {}},
-        {"spoint", "QorSystem::ToolAddSegmentPoint", "", ":/images/tool_addpointsegment.png", nullptr, 'S', {Qt::Key_D}},
+        {"spoint", "QorSystem::ToolAddSegmentPoint", "", ":/images/tool_addpointsegment.png", "Add Point to Segment", 'S', {Qt::Key_D}},
         {"alignx", "QorSystem::ToolAlignPoints", "x axis", ":/images/tool_alignpointsx.png", "Align Two Points in X", 0, {}},
         {"aligny", "QorSystem::ToolAlignPoints", "y axis", ":/images/tool_alignpointsy.png", "Align Two Points in Y", 0, {}},
         {"align", "QorSystem::ToolAlignSegmentPoints", "", ":/images/tool_alignpoints.png", "Align Points", 0, {}},
@@ -74,7 +74,7 @@ inline std::vector<ToolRow> const& toolRegistrationTable()
         {"scorner", "QorSystem::ToolSeamCorner", "", ":/images/tool_seamcorner.png", nullptr, 0, {}},
         {"seam", "QorSystem::ToolSeam", "", ":/images/tool_seam.png", nullptr, 'S', {Qt::Key_A}},
         {"sangle", "QorSystem::ToolSegmentAngle", "", ":/images/tool_segmentangle.png", nullptr, 0, {}},
-        {"slength", "QorSystem::ToolSegmentLength", "", ":/images/tool_segmentlength.png", nullptr, 'S', {Qt::Key_E}},
+        {"slength", "QorSystem::ToolSegmentLength", "", ":/images/tool_segmentlength.png", "Segment Length", 'S', {Qt::Key_E}},
         {"select", "QorSystem::ToolSelect", "", ":/images/tool_arrow.png", "Pointer", 'H', {Qt::Key_Control}},
         {"shirring", "QorSystem::ToolShirring", "", ":/images/tool_shirring.png", nullptr, 0, {}},
         {"split", "QorSystem::ToolSplitShapes", "", ":/images/tool_splitshapes.png", nullptr, 0, {}},

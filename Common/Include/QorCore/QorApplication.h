@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QorCore/QorClipboard.h>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -64,6 +66,8 @@ public:
     void setSaveFileScript(SaveFileScript const& script) { m_saveScript = script; }
     void setDirectoryScript(DirectoryScript const& script) { m_directoryScript = script; }
 
+    QorClipboard* clipboard() { return &m_clipboard; }
+
     QTextCodec* codecForCompat() const;
     void setCodecForCompat(QTextCodec* codec) { m_codec = codec; }
     RelayBaton beginCompatSession();
@@ -94,6 +98,7 @@ private:
     int m_compatSessions;
     QString m_pluginsDir;
     boost::shared_ptr<Document> m_currentDocument;
+    QorClipboard m_clipboard;
     bool m_interactive;
 };
 

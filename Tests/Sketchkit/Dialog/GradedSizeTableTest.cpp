@@ -1,0 +1,453 @@
+// The per-size table of the graded dialogs: its rules, its paste and the graded lengths dialog.
+#include "Dialog/AddSegmentPointGradedDialog.h"
+#include "Dialog/DialogTesting.h"
+#include "Dialog/GradedSizeTable.h"
+#include "Dialog/SegmentLengthDialog.h"
+#include "Dialog/SegmentLengthGradedDialog.h"
+
+#include <QorCore/DialogScript.h>
+#include <QorCore/Length.h>
+#include <QorCore/QorApplication.h>
+#include <Shapebase/GradingNest.h>
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+const int kDistance = 4; // V of the add-point table; D and S follow
+const int kLength = 3;   // V of the graded lengths table
+
+GradingNest nestOf(int count, int baseRow)
+{
+    GradingNest nest(baseRow + 1);
+    for (int i = 0; i < count; ++i)
+        nest.insertSize(GradingSize(i + 1, SizeBreak(i == baseRow ? SizeBreak::Medium : SizeBreak::Small),
+                                    QStringLiteral("s%1").arg(i + 1)),
+                        false);
+    return nest;
+}
+
+std::vector<double> column(QTableWidget const& table, int c)
+{
+    std::vector<double> values;
+    for (int row = 0; row < table.rowCount(); ++row)
+        values.push_back(G_GetValue(&table, row, c));
+    return values;
+}
+
+void expectColumn(std::vector<double> const& expected, QTableWidget const& table, int c)
+{
+    std::vector<double> actual = column(table, c);
+    ASSERT_EQ(expected.size(), actual.size()) << "column " << c;
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(expected[i], actual[i], 1e-9) << "column " << c << " row " << i;
+}
+
+// Types values into cells as the host's dialog answers do, through the column's delegate.
+void type(QDialog& dialog, QStringList const& cells)
+{
+    QList<DialogScript::Field> fields;
+    QString error;
+    ASSERT_TRUE(DialogScript::parseFields(cells, fields, &error)) << error.toStdString();
+    ASSERT_TRUE(DialogScript::fill(dialog, fields, &error)) << error.toStdString();
+}
+
+void select(QTableWidget& table, std::vector<std::pair<int, int>> const& cells)
+{
+    table.clearSelection();
+    for (auto const& cell : cells)
+        table.selectionModel()->select(table.model()->index(cell.first, cell.second), QItemSelectionModel::Select);
+}
+
+void setClipboard(QString const& text)
+{
+    QorApplication::instance()->clipboard()->setText(text);
+}
+
+class AddPointTable : public testing::Test
+{
+protected:
+    void build(int sizes, int baseRow)
+    {
+        dialog.reset(new AddSegmentPointGradedDialog(nestOf(sizes, baseRow), QListEx<double>(QVector<double>(sizes, 20.0).toList()), nullptr));
+        table = dialog->findChild<QTableWidget*>(QStringLiteral("tableLengths"));
+        paste = dialog->findChild<QPushButton*>(QStringLiteral("buttonPaste"));
+        ASSERT_TRUE(table && paste);
+    }
+    void SetUp() override
+    {
+        setClipboard(QString());
+        build(5, 2);
+    }
+
+    std::unique_ptr<AddSegmentPointGradedDialog> dialog;
+    QTableWidget* table = nullptr;
+    QPushButton* paste = nullptr;
+};
+
+} // namespace
+
+TEST_F(AddPointTable, TheRulesKeepDistanceDifferenceAndStepConsistent)
+{
+    const QStringList zeroToFour = {"tableLengths[0,4]=0", "tableLengths[1,4]=1", "tableLengths[2,4]=2",
+                                    "tableLengths[3,4]=3", "tableLengths[4,4]=4"};
+    struct Case
+    {
+        char const* name;
+        QStringList edits;
+        std::vector<double> v, d, s;
+    } const cases[] = {
+        {"base V 0 to 10", {"tableLengths[2,4]=10"}, {0, 0, 10, 0, 0}, {-10, -10, 0, -10, -10}, {0, -10, 0, -10, 0}},
+        {"V 0 to 4", zeroToFour, {0, 1, 2, 3, 4}, {-2, -1, 0, 1, 2}, {-1, -1, 0, 1, 1}},
+        {"then S = 5 in row 4", zeroToFour + QStringList{"tableLengths[4,6]=5"}, {0, 1, 2, 3, 8}, {-2, -1, 0, 1, 6},
+         {-1, -1, 0, 1, 5}},
+        {"then S = 5 in row 3: row 4 keeps its step", zeroToFour + QStringList{"tableLengths[3,6]=5"}, {0, 1, 2, 7, 8},
+         {-2, -1, 0, 5, 6}, {-1, -1, 0, 5, 1}},
+        {"then D = 3 in row 0", zeroToFour + QStringList{"tableLengths[0,5]=3"}, {5, 1, 2, 3, 4}, {3, -1, 0, 1, 2},
+         {4, -1, 0, 1, 1}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        build(5, 2);
+        type(*dialog, c.edits);
+        expectColumn(c.v, *table, kDistance);
+        expectColumn(c.d, *table, kDistance + 1);
+        expectColumn(c.s, *table, kDistance + 2);
+        EXPECT_EQ(QListEx<double>(QList<double>(c.v.begin(), c.v.end())), dialog->inputDistances());
+    }
+}
+
+TEST_F(AddPointTable, AValueTypedWithSeveralCellsSelectedGoesToEachOfThem)
+{
+    select(*table, {{0, kDistance}, {1, kDistance}, {3, kDistance}});
+    table->item(3, kDistance)->setData(Qt::DisplayRole, QVariant::fromValue(Length(4.0)));
+    expectColumn({4, 4, 0, 4, 0}, *table, kDistance);
+    expectColumn({4, 4, 0, 4, 0}, *table, kDistance + 1);
+    expectColumn({0, 4, 0, 4, -4}, *table, kDistance + 2);
+}
+
+TEST_F(AddPointTable, TheBaseRowsDifferenceAndStepAreReadOnlyAndOneSizeChangesNothingElse)
+{
+    EXPECT_FALSE(table->item(2, kDistance + 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(table->item(2, kDistance + 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(table->item(1, kDistance + 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(table->item(1, kLength)->flags() & Qt::ItemIsEditable);
+    QList<DialogScript::Field> fields{{QStringLiteral("tableLengths[2,5]"), QStringLiteral("3")}};
+    QString error;
+    EXPECT_FALSE(DialogScript::fill(*dialog, fields, &error));
+
+    build(1, 0);
+    type(*dialog, {"tableLengths[0,4]=7"});
+    expectColumn({7}, *table, kDistance);
+    expectColumn({0}, *table, kDistance + 1);
+    expectColumn({0}, *table, kDistance + 2);
+}
+
+TEST_F(AddPointTable, PasteIsOfferedOnlyForValuesThatFitTheSelection)
+{
+    struct Case
+    {
+        char const* name;
+        char const* clipboard;
+        std::vector<std::pair<int, int>> cells;
+        bool enabled;
+    } const cases[] = {
+        {"one value, five cells", "3", {{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}, true},
+        {"three values, four cells", "1\t2\t3", {{0, 4}, {1, 4}, {2, 4}, {3, 4}}, false},
+        {"three values, three cells", "1\t2\t3", {{0, 4}, {1, 4}, {3, 4}}, true},
+        {"D with the base row: 0, 2, 0", "0\t2\t0", {{1, 5}, {2, 5}, {3, 5}}, false},
+        {"D with the base row: 2, 0, 2", "2\t0\t2", {{1, 5}, {2, 5}, {3, 5}}, true},
+        {"S of the base row alone, not 0", "1", {{2, 6}}, false},
+        {"text that is no length", "abc", {{0, 4}}, false},
+        {"one string of three is no length", "1\tx\t3", {{0, 4}, {1, 4}, {3, 4}}, false},
+        {"a number with garbage after it", "5 apples", {{0, 4}}, false},
+        {"two columns", "1", {{0, 4}, {0, 5}}, false},
+        {"a reference column", "1", {{0, 3}}, false},
+        {"a copied column", "50\r\n52\r\n55\r\n", {{0, 4}, {1, 4}, {3, 4}}, true},
+        {"nothing selected", "1", {}, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        setClipboard(QString::fromLatin1(c.clipboard));
+        select(*table, c.cells);
+        EXPECT_EQ(c.enabled, paste->isEnabled());
+    }
+}
+
+TEST_F(AddPointTable, PasteFillsTheSelectedCellsTopToBottomAndRecalculates)
+{
+    setClipboard(QStringLiteral("3"));
+    select(*table, {{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}});
+    paste->click();
+    expectColumn({3, 3, 3, 3, 3}, *table, kDistance);
+    expectColumn({0, 0, 0, 0, 0}, *table, kDistance + 1);
+
+    // A copied column pastes one for one, whatever the order the cells were selected in.
+    setClipboard(QStringLiteral("50\r\n52\r\n55"));
+    select(*table, {{4, 4}, {3, 4}, {0, 4}});
+    paste->click();
+    expectColumn({50, 3, 3, 52, 55}, *table, kDistance);
+    expectColumn({47, 0, 0, 49, 52}, *table, kDistance + 1);
+    expectColumn({47, 0, 0, 49, 3}, *table, kDistance + 2);
+
+    // The base row's difference stays 0.
+    setClipboard(QStringLiteral("2\t0\t2"));
+    select(*table, {{1, 5}, {2, 5}, {3, 5}});
+    ASSERT_TRUE(paste->isEnabled());
+    paste->click();
+    expectColumn({50, 5, 3, 5, 55}, *table, kDistance);
+    expectColumn({47, 2, 0, 2, 52}, *table, kDistance + 1);
+}
+
+TEST_F(AddPointTable, CtrlVPastesOnlyWhilePasteIsEnabled)
+{
+    QShortcut* shortcut = dialog->findChild<QShortcut*>();
+    ASSERT_TRUE(shortcut);
+    EXPECT_EQ(QKeySequence(Qt::CTRL + Qt::Key_V), shortcut->key());
+    setClipboard(QStringLiteral("1\t2\t3"));
+    select(*table, {{0, 4}, {1, 4}, {2, 4}, {3, 4}});
+    emit shortcut->activated();
+    expectColumn({0, 0, 0, 0, 0}, *table, kDistance);
+    select(*table, {{0, 4}, {1, 4}, {4, 4}});
+    emit shortcut->activated();
+    expectColumn({1, 2, 0, 0, 3}, *table, kDistance);
+}
+
+TEST_F(AddPointTable, ShowSpecialShowsTheSpecialTextsInPlaceOfTheBreaks)
+{
+    QCheckBox* special = dialog->findChild<QCheckBox*>(QStringLiteral("checkSpecial"));
+    ASSERT_TRUE(special);
+    special->click();
+    EXPECT_TRUE(table->isColumnHidden(1));
+    EXPECT_FALSE(table->isColumnHidden(2));
+    special->click();
+    EXPECT_FALSE(table->isColumnHidden(1));
+    EXPECT_TRUE(table->isColumnHidden(2));
+}
+
+namespace {
+// A modification function that records its calls and changes the lengths as the command's
+// rule does: the base row changes every row, another row only itself.
+struct Recorder
+{
+    std::vector<int> rows;
+    std::vector<double> changes;
+    int base = 2;
+    bool refuse = false;
+    bool operator()(SegmentLengthCommand::Param const& param, int row, QListEx<double>& lengths)
+    {
+        rows.push_back(row);
+        changes.push_back(param.lengthChange);
+        if (refuse)
+            return false;
+        for (int i = 0; i < lengths.size(); ++i)
+            if (i == row || row == base)
+                lengths[i] += param.lengthChange;
+        return true;
+    }
+};
+
+class GradedLengths : public ExecHookTest
+{
+protected:
+    void build(bool withFunction)
+    {
+        SegmentLengthGradedDialog::ModifyLengthFunc modify;
+        if (withFunction)
+            modify = [this](SegmentLengthCommand::Param const& p, int row, QListEx<double>& lengths) {
+                return recorder(p, row, lengths);
+            };
+        dialog.reset(new SegmentLengthGradedDialog(nestOf(5, 2), QListEx<double>{10, 11, 12, 13, 14}, modify, nullptr));
+        table = dialog->findChild<QTableWidget*>(QStringLiteral("tableLengths"));
+        paste = dialog->findChild<QPushButton*>(QStringLiteral("buttonPaste"));
+        modifyButton = dialog->findChild<QPushButton*>(QStringLiteral("buttonModify"));
+    }
+    void SetUp() override
+    {
+        setClipboard(QString());
+        build(true);
+    }
+
+    Recorder recorder;
+    std::unique_ptr<SegmentLengthGradedDialog> dialog;
+    QTableWidget* table = nullptr;
+    QPushButton* paste = nullptr;
+    QPushButton* modifyButton = nullptr;
+};
+} // namespace
+
+TEST_F(GradedLengths, TheTableShowsEachSizesLengthWithItsDifferenceAndStep)
+{
+    expectColumn({10, 11, 12, 13, 14}, *table, kLength);
+    expectColumn({-2, -1, 0, 1, 2}, *table, kLength + 1);
+    expectColumn({-1, -1, 0, 1, 1}, *table, kLength + 2);
+    QString error;
+    QList<DialogScript::Field> typing{{QStringLiteral("tableLengths[0,3]"), QStringLiteral("3")}};
+    EXPECT_FALSE(DialogScript::fill(*dialog, typing, &error)) << "its cells are not typed into";
+}
+
+TEST_F(GradedLengths, ThreeLengthsPastedIntoCellsSelectedBottomFirstLandTopToBottom)
+{
+    setClipboard(QStringLiteral("20\t21\t22"));
+    select(*table, {{4, kLength}, {3, kLength}, {1, kLength}});
+    ASSERT_TRUE(paste->isEnabled());
+    paste->click();
+    EXPECT_EQ((std::vector<int>{3, 4, 1}), recorder.rows) << "outward from the base row";
+    expectColumn({10, 20, 12, 21, 22}, *table, kLength);
+    expectColumn({-2, 8, 0, 9, 10}, *table, kLength + 1);
+}
+
+TEST_F(GradedLengths, OneValuePastedIntoFourStepCellsGoesOutwardFromTheBase)
+{
+    setClipboard(QStringLiteral("2"));
+    select(*table, {{0, kLength + 2}, {1, kLength + 2}, {3, kLength + 2}, {4, kLength + 2}});
+    ASSERT_TRUE(paste->isEnabled());
+    paste->click();
+    EXPECT_EQ((std::vector<int>{3, 4, 1, 0}), recorder.rows);
+    // Each row's length becomes its neighbour's, as the rows before left it, plus 2.
+    EXPECT_EQ((std::vector<double>{1, 2, 3, 6}), recorder.changes);
+    expectColumn({16, 14, 12, 14, 16}, *table, kLength);
+}
+
+TEST_F(GradedLengths, PasteWantsPositiveLengthsAndAZeroForTheBaseRowsStep)
+{
+    struct Case
+    {
+        char const* clipboard;
+        std::vector<std::pair<int, int>> cells;
+        bool enabled;
+    } const cases[] = {
+        {"0", {{1, kLength}}, false},
+        {"-3", {{1, kLength}}, false},
+        {"5\t-1", {{1, kLength}, {3, kLength}}, false},
+        {"5", {{1, kLength}}, true},
+        {"1\t0\t1", {{1, kLength + 2}, {2, kLength + 2}, {3, kLength + 2}}, true},
+        {"1\t1\t1", {{1, kLength + 2}, {2, kLength + 2}, {3, kLength + 2}}, false},
+        {"-1", {{0, kLength + 1}}, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        setClipboard(QString::fromLatin1(c.clipboard));
+        select(*table, c.cells);
+        EXPECT_EQ(c.enabled, paste->isEnabled());
+    }
+}
+
+TEST_F(GradedLengths, ModifyAndDoubleClickChangeOneSizeThroughTheOneSizeDialog)
+{
+    select(*table, {{1, kLength}, {3, kLength}});
+    EXPECT_FALSE(modifyButton->isEnabled());
+    select(*table, {{1, kLength}});
+    EXPECT_TRUE(modifyButton->isEnabled());
+
+    DialogScript::instance()->clear();
+    DialogScript::instance()->install();
+    DialogScript::instance()->enqueue(DialogScript::Answer{true, {{QStringLiteral("editAddMesure"), QStringLiteral("2")}}});
+    modifyButton->click();
+    EXPECT_EQ(QStringList{QStringLiteral("Segment Length")}, DialogScript::instance()->answeredTitles());
+    EXPECT_EQ((std::vector<int>{1}), recorder.rows);
+    expectColumn({10, 13, 12, 13, 14}, *table, kLength);
+
+    // A double click on the base row changes every size; cancelling changes nothing.
+    DialogScript::instance()->enqueue(DialogScript::Answer{true, {{QStringLiteral("editNewLength"), QStringLiteral("15")}}});
+    DialogScript::instance()->enqueue(DialogScript::Answer{false, {}});
+    type(*dialog, {"tableLengths.double=2,4", "tableLengths.double=0,0"});
+    expectColumn({13, 16, 15, 16, 17}, *table, kLength);
+    EXPECT_EQ((std::vector<int>{1, 2}), recorder.rows);
+    EXPECT_TRUE(DialogScript::instance()->failures().isEmpty());
+}
+
+TEST_F(GradedLengths, ARefusedChangeLeavesTheTableAndALockedSegmentOnlyShowsItsLengths)
+{
+    recorder.refuse = true;
+    setClipboard(QStringLiteral("30"));
+    select(*table, {{0, kLength}});
+    paste->click();
+    EXPECT_EQ(1u, recorder.rows.size());
+    expectColumn({10, 11, 12, 13, 14}, *table, kLength);
+
+    build(false);
+    select(*table, {{0, kLength}});
+    EXPECT_FALSE(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+    EXPECT_FALSE(paste->isEnabled());
+    EXPECT_FALSE(modifyButton->isEnabled());
+    dialog->modifyItem(0);
+    expectColumn({10, 11, 12, 13, 14}, *table, kLength);
+}
+
+namespace {
+class LengthDialog : public ExecHookTest
+{
+};
+} // namespace
+
+TEST_F(LengthDialog, ParamOnATwelveCentimetreSegment)
+{
+    struct Case
+    {
+        char const* name;
+        QStringList typing;
+        bool byLength;
+        double change, dx, dy;
+    } const cases[] = {
+        {"as opened", {}, true, 0, 0, 0},
+        {"new length 15 cm", {"editNewLength=15"}, true, 3, 0, 0},
+        {"50 % of the actual length", {"editPercentage=50"}, true, -6, 0, 0},
+        {"2 cm to add", {"editAddMesure=2"}, true, 2, 0, 0},
+        {"a negative measure to add", {"editAddMesure=-5"}, true, -5, 0, 0},
+        {"distances on the axes", {"editDistanceX=1.5", "editDistanceY=-2"}, false, 0, 1.5, -2},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SegmentLengthDialog dialog(false, 12.0, nullptr);
+        EXPECT_EQ(QStringLiteral("12.00 cm"), dialog.findChild<QLabel*>(QStringLiteral("labelActualLength"))->text());
+        type(dialog, c.typing);
+        SegmentLengthCommand::Param p = dialog.param();
+        EXPECT_EQ(c.byLength, p.byLength);
+        EXPECT_NEAR(c.change, p.lengthChange, 1e-9);
+        EXPECT_NEAR(c.dx, p.distanceX, 1e-9);
+        EXPECT_NEAR(c.dy, p.distanceY, 1e-9);
+    }
+}
+
+TEST_F(LengthDialog, TheConstraintBoxesExcludeEachOther)
+{
+    SegmentLengthDialog dialog(false, 12.0, nullptr);
+    auto box = [&dialog](char const* name) { return dialog.findChild<QCheckBox*>(QString::fromLatin1(name)); };
+    type(dialog, {"checkXOnly=on"});
+    EXPECT_FALSE(box("checkYOnly")->isEnabled());
+    EXPECT_FALSE(box("checkNoMoveExtreme")->isEnabled());
+    type(dialog, {"checkXOnly=off", "checkNoMoveExtreme=on"});
+    EXPECT_FALSE(box("checkYOnly")->isEnabled() || box("checkXOnly")->isEnabled() || box("checkEndPointOnly")->isEnabled());
+    type(dialog, {"editDistanceX=1"});
+    EXPECT_FALSE(box("checkNoMoveExtreme")->isChecked());
+    EXPECT_FALSE(box("checkNoMoveExtreme")->isEnabled() || box("checkXOnly")->isEnabled() || box("checkYOnly")->isEnabled());
+    EXPECT_TRUE(box("checkEndPointOnly")->isEnabled());
+    EXPECT_TRUE(dialog.param().distanceX == 1.0 && !dialog.param().byLength);
+}
+
+TEST_F(LengthDialog, NewLengthRefusesANegativeValueAndALockedSegmentCannotBeAccepted)
+{
+    SegmentLengthDialog dialog(false, 12.0, nullptr);
+    QorDialog::setExecHook([](QDialog& d) {
+        typeInto(d, "editNewLength", QStringLiteral("-1"));
+        d.accept();
+        return d.result();
+    });
+    EXPECT_NE(QDialog::Accepted, dialog.exec());
+    SegmentLengthDialog locked(true, 12.0, nullptr);
+    EXPECT_FALSE(locked.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+}
