@@ -20,6 +20,7 @@ class QUndoCommand;
 
 namespace QorSystem {
 
+class CDbPointQOR;
 class DocumentScene;
 class DocumentView;
 class Selection;
@@ -32,10 +33,11 @@ class Selection;
 class GradingManipulator
 {
 public:
-    // A point of the subject: its piece and its number there.
+    // A point of the subject: its number in its piece, and the piece with the versions the
+    // subject's own commands made of it, the newest last.
     struct SubjectPoint
     {
-        PiecePatPtr piece;
+        QList<PiecePatPtr> pieces;
         int number;
     };
     // A new offset of a 0-based size from the old one.
@@ -68,14 +70,19 @@ public:
 
     // Fills a command with working copies of the subject's pieces whose points' offsets the
     // edit changed; the base size keeps (0, 0). False, and the command untouched, when the
-    // document is not the subject's, a piece has left it, or nothing changes.
-    bool editDeltas(DocumentPatPtr const& document, DeltaEdit const& edit, QorUndoCommand& command) const;
+    // document is not the subject's, a piece has left it, or nothing changes. The subject
+    // follows its pieces into the copies, so a further drag or command finds them once this
+    // one is pushed, and the pieces again when it is undone.
+    bool editDeltas(DocumentPatPtr const& document, DeltaEdit const& edit, QorUndoCommand& command);
 
     // The signed size steps of each 0-based size from the base, over those of the size
     // furthest from it (the later one of two as far): -0.5, 0, 0.5, 1 for S, M (base), L, XL.
     static std::vector<double> sizeShares(DocumentPat const& document);
 
 private:
+    // The version of the point's piece that is in the document now, or empty.
+    PiecePatPtr currentPiece(SubjectPoint const& point) const;
+    CDbPointQOR const* currentPoint(SubjectPoint const& point) const;
     void showPreview();
     void removePreview();
 

@@ -23,7 +23,7 @@ const double kUnchanged = 1e-12;
 
 bool samePoint(GradingManipulator::SubjectPoint const& a, PiecePatPtr const& piece, int number)
 {
-    return a.piece == piece && a.number == number;
+    return a.pieces.contains(piece) && a.number == number;
 }
 
 // The selected points of a selection, each once.
@@ -40,7 +40,7 @@ QList<GradingManipulator::SubjectPoint> selectedPoints(Selection const* selectio
         for (GradingManipulator::SubjectPoint const& p : points)
             known = known || samePoint(p, object.piece, object.point->number());
         if (!known)
-            points.append(GradingManipulator::SubjectPoint { object.piece, object.point->number() });
+            points.append(GradingManipulator::SubjectPoint { { object.piece }, object.point->number() });
     }
     return points;
 }
@@ -102,7 +102,7 @@ bool GradingManipulator::activateSubject(DocumentScene& scene, boost::shared_ptr
     if (amongSelected)
         m_subject = selected;
     else
-        m_subject.append(SubjectPoint { piece, number });
+        m_subject.append(SubjectPoint { { piece }, number });
     m_scene = &scene;
     return true;
 }
@@ -117,6 +117,22 @@ DocumentScene* GradingManipulator::scene() const
     return m_scene;
 }
 
+PiecePatPtr GradingManipulator::currentPiece(SubjectPoint const& point) const
+{
+    DocumentPatPtr doc = document();
+    for (int i = point.pieces.size() - 1; doc && i >= 0; --i) {
+        if (doc->contains(point.pieces[i].get()))
+            return point.pieces[i];
+    }
+    return PiecePatPtr();
+}
+
+CDbPointQOR const* GradingManipulator::currentPoint(SubjectPoint const& point) const
+{
+    PiecePatPtr piece = currentPiece(point);
+    return piece ? piece->group()->vectorByNumber(point.number) : nullptr;
+}
+
 std::pair<bool, GeoPoint2D> GradingManipulator::snappedPoint(DocumentView* view, QPoint const& position) const
 {
     std::pair<bool, GeoPoint2D> result(false, GeoPoint2D());
@@ -125,7 +141,7 @@ std::pair<bool, GeoPoint2D> GradingManipulator::snappedPoint(DocumentView* view,
     GeoPoint2D at(view->mapToScene(position));
     double best = DocumentView::snapZoneSize() / view->getScale();
     for (SubjectPoint const& p : m_subject) {
-        CDbPointQOR const* point = p.piece->group()->vectorByNumber(p.number);
+        CDbPointQOR const* point = currentPoint(p);
         if (!point)
             continue;
         double distance = point->position().distance(at);
@@ -177,8 +193,7 @@ QUndoCommand* GradingManipulator::end(bool cancel)
     return nullptr;
 }
 
-bool GradingManipulator::editDeltas(DocumentPatPtr const& document, DeltaEdit const& edit,
-                                    QorUndoCommand& command) const
+bool GradingManipulator::editDeltas(DocumentPatPtr const& document, DeltaEdit const& edit, QorUndoCommand& command)
 {
     if (!document || document != this->document() || !isActive())
         return false;
@@ -187,17 +202,21 @@ bool GradingManipulator::editDeltas(DocumentPatPtr const& document, DeltaEdit co
     int base = nest.indexOf(nest.mediumSize());
     QList<PiecePatPtr> originals;
     QList<PiecePatPtr> copies;
+    QList<PiecePatPtr> current;
     for (SubjectPoint const& p : m_subject) {
-        if (!document->contains(p.piece.get()))
+        PiecePatPtr piece = currentPiece(p);
+        if (!piece)
             return false;
-        if (!originals.contains(p.piece)) {
-            originals.append(p.piece);
-            copies.append(p.piece->workingCopy());
+        current.append(piece);
+        if (!originals.contains(piece)) {
+            originals.append(piece);
+            copies.append(piece->workingCopy());
         }
     }
     bool changed = false;
-    for (SubjectPoint const& p : m_subject) {
-        CDbGroupObject* group = copies[originals.indexOf(p.piece)]->group();
+    for (int s = 0; s < m_subject.size(); ++s) {
+        SubjectPoint const& p = m_subject[s];
+        CDbGroupObject* group = copies[originals.indexOf(current[s])]->group();
         CDbPointQOR* point = group->vectorByNumber(p.number);
         if (!point)
             continue;
@@ -217,6 +236,8 @@ bool GradingManipulator::editDeltas(DocumentPatPtr const& document, DeltaEdit co
         group->againObjects(true, group->getGradingData(), true);
         command.addChange(originals[i], copies[i]);
     }
+    for (int s = 0; s < m_subject.size(); ++s)
+        m_subject[s].pieces.append(copies[originals.indexOf(current[s])]);
     return true;
 }
 
@@ -256,7 +277,7 @@ void GradingManipulator::showPreview()
     QPainterPath path;
     // Each subject point's graded positions in size order, the offset spread over them.
     for (SubjectPoint const& p : m_subject) {
-        CDbPointQOR const* point = p.piece->group()->vectorByNumber(p.number);
+        CDbPointQOR const* point = currentPoint(p);
         if (!point)
             continue;
         for (size_t i = 0; i < shares.size(); ++i) {

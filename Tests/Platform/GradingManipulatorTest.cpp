@@ -114,6 +114,16 @@ TEST_F(GradingManipulatorTest, ADragSpreadsOverTheSizesByTheirStepsFromTheBase)
     expectDeltas(corner, { GeoPoint2D(-1, 0), GeoPoint2D(0, 0), GeoPoint2D(1, 0), GeoPoint2D(0, 0) });
     doc->undoStack()->redo();
     expectDeltas(corner, { GeoPoint2D(-1.5, -0.25), GeoPoint2D(0, 0), GeoPoint2D(1.5, 0.25), GeoPoint2D(1, 0.5) });
+
+    // The subject follows its piece into the command's copy, and back when it is undone.
+    ASSERT_TRUE(drag(GeoPoint2D(-1, -0.5)));
+    expectDeltas(corner, { GeoPoint2D(-1, 0), GeoPoint2D(0, 0), GeoPoint2D(1, 0), GeoPoint2D(0, 0) });
+    doc->undoStack()->undo();
+    doc->undoStack()->undo();
+    QUndoCommand* turn = GradeRotateCommand::create(doc, manipulator, 180.0);
+    ASSERT_NE(nullptr, turn);
+    doc->undoStack()->push(turn);
+    expectDeltas(corner, { GeoPoint2D(1, 0), GeoPoint2D(0, 0), GeoPoint2D(-1, 0), GeoPoint2D(0, 0) });
 }
 
 TEST_F(GradingManipulatorTest, ShowsTheGradedPositionsWhileDragging)
