@@ -26,6 +26,8 @@ TEST(Host, ListsTheToolsWithTipAndKeys)
         QStringLiteral("circle\tEllipse/Circle\t"),   QStringLiteral("curve\tCurve\tS: C"),
         QStringLiteral("digitize\tDigitize\t"),       QStringLiteral("ellipse\tEllipse/Circle\t"),
         QStringLiteral("frame\tCreate Frame\t"),      QStringLiteral("frameseg\tMake Frame Segment\t"),
+        QStringLiteral("gralign\tAlign Grading\t"),   QStringLiteral("grmanip\tManipulate Grading\t"),
+        QStringLiteral("grrotate\tRotate Grading\t"), QStringLiteral("grsymmetry\tSymmetry Grading\t"),
         QStringLiteral("handgrip\t\tH: Space"),       QStringLiteral("image\tSegment Sync\t"),
         QStringLiteral("line\tSegment\tS: S"),        QStringLiteral("nurbs\t\t"),
         QStringLiteral("polygon\tPolygon\t"),         QStringLiteral("rect\tRectangle\tS: T"),
