@@ -105,6 +105,31 @@ protected:
 
     static std::vector<std::wstring> hints(int level) { return Sinks::hintLines(level); }
 
+    // An Alt press at the point in a second view of another document, on which the tool is
+    // current too; answers whether a dialog opened. Neither document gets a command.
+    bool altPressInAnotherView(boost::shared_ptr<AbstractTool> const& tool)
+    {
+        DocumentPatPtr other(new DocumentPat);
+        DocumentView otherView(other);
+        otherView.resize(800, 600);
+        otherView.fixFrame(10.0, GeoPoint2D(0, 0));
+        otherView.setCurrentTool(tool);
+        ViewDriver otherDriver(otherView);
+        bool opened = false;
+        QorDialog::setExecHook([&opened](QDialog& dialog) {
+            opened = true;
+            dialog.accept();
+            return dialog.result();
+        });
+        otherDriver.key(Qt::Key_Alt, true);
+        otherDriver.press(kPoint, Qt::LeftButton, Qt::AltModifier);
+        otherDriver.key(Qt::Key_Alt, false);
+        EXPECT_EQ(0, other->undoStack()->count());
+        EXPECT_EQ(0, stack()->count());
+        otherView.setCurrentTool(boost::shared_ptr<AbstractTool>());
+        return opened;
+    }
+
     const GeoPoint2D kPoint = GeoPoint2D(10, 5);
     QString dialogTitle;
     QString firstText;

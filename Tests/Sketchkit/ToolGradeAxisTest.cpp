@@ -143,28 +143,10 @@ TEST_F(ToolGradeAxisTest, SymmetryWithAltAsksForTheAxisOnAnyButtonAndStops)
 TEST_F(ToolGradeAxisTest, AnAltPressInAnotherViewWhileTheAxisIsDrawnStops)
 {
     boost::shared_ptr<AbstractTool> tool = use("grsymmetry");
-    DocumentPatPtr other(new DocumentPat);
-    DocumentView otherView(other);
-    otherView.resize(800, 600);
-    otherView.fixFrame(10.0, GeoPoint2D(0, 0));
-    otherView.setCurrentTool(tool);
-    ViewDriver otherDriver(otherView);
     driver->click(kPoint);
     ASSERT_NE(nullptr, axisLine());
-    bool opened = false;
-    QorDialog::setExecHook([&opened](QDialog& dialog) {
-        opened = true;
-        dialog.accept();
-        return dialog.result();
-    });
-    otherDriver.key(Qt::Key_Alt, true);
-    otherDriver.press(kPoint, Qt::LeftButton, Qt::AltModifier);
-    otherDriver.key(Qt::Key_Alt, false);
-    EXPECT_FALSE(opened);
+    EXPECT_FALSE(altPressInAnotherView(tool));
     EXPECT_EQ(nullptr, axisLine()) << "stopped";
-    EXPECT_EQ(0, stack()->count());
-    EXPECT_EQ(0, other->undoStack()->count());
-    otherView.setCurrentTool(boost::shared_ptr<AbstractTool>());
 }
 
 } // namespace

@@ -135,27 +135,10 @@ TEST_F(ToolGradeRotateTest, TheAltDialogGivesFortyFiveNinetyOrATypedAngle)
 
 TEST_F(ToolGradeRotateTest, AnAltPressInAnotherViewAfterThePivotStops)
 {
-    DocumentPatPtr other(new DocumentPat);
-    DocumentView otherView(other);
-    otherView.resize(800, 600);
-    otherView.fixFrame(10.0, GeoPoint2D(0, 0));
-    otherView.setCurrentTool(tool);
-    ViewDriver otherDriver(otherView);
     driver->click(kPoint);
-    bool opened = false;
-    QorDialog::setExecHook([&opened](QDialog& dialog) {
-        opened = true;
-        dialog.accept();
-        return dialog.result();
-    });
-    otherDriver.key(Qt::Key_Alt, true);
-    otherDriver.press(kPoint, Qt::LeftButton, Qt::AltModifier);
-    otherDriver.key(Qt::Key_Alt, false);
-    EXPECT_FALSE(opened);
+    ASSERT_EQ(1, lines());
+    EXPECT_FALSE(altPressInAnotherView(tool));
     EXPECT_EQ(0, lines()) << "stopped";
-    EXPECT_EQ(0, stack()->count());
-    EXPECT_EQ(0, other->undoStack()->count());
-    otherView.setCurrentTool(boost::shared_ptr<AbstractTool>());
 }
 
 } // namespace
