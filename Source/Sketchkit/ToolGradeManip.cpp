@@ -116,7 +116,8 @@ void ToolGradeManip::mouseReleaseEvent(DocumentView* view, QMouseEvent*)
     if (moved) {
         DocumentPatPtr document = boost::dynamic_pointer_cast<DocumentPat>(view->document());
         QUndoCommand* command = m_manipulator->end(false);
-        if (command && document)
+        // The command belongs on the stack of the subject's own document.
+        if (command && document && document == m_manipulator->document())
             document->undoStack()->push(command);
         else
             delete command;
