@@ -1,0 +1,152 @@
+// The grading align and symmetry tools, which share the drawing of the axis.
+#include "GradingToolTesting.h"
+
+#include <QorCore/QorCursor.h>
+
+#include <QGraphicsLineItem>
+#include <QUndoStack>
+
+#include <functional>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+class ToolGradeAxisTest : public GradingToolFixture
+{
+protected:
+    QGraphicsLineItem* axisLine() const
+    {
+        for (QGraphicsItem* item : view->scene()->items()) {
+            if (QGraphicsLineItem* line = dynamic_cast<QGraphicsLineItem*>(item))
+                return line;
+        }
+        return nullptr;
+    }
+};
+
+// The offsets of the point at (10, 5) aligned to x, and mirrored about y.
+const std::vector<GeoPoint2D> kAlignedToX = { GeoPoint2D(-1, 0), GeoPoint2D(0, 0), GeoPoint2D(1, 0), GeoPoint2D(0, 0) };
+const std::vector<GeoPoint2D> kMirroredAboutY = { GeoPoint2D(1, -1), GeoPoint2D(0, 0), GeoPoint2D(-1, 1), GeoPoint2D(0, 0) };
+
+TEST_F(ToolGradeAxisTest, GesturesThatDrawTheAxis)
+{
+    const GeoPoint2D end(13, 5);
+    struct Case
+    {
+        char const* name;
+        char const* tool;
+        std::function<void(ViewDriver&)> gesture;
+        std::vector<GeoPoint2D> expected;
+    };
+    const GeoPoint2D p = kPoint;
+    const Case cases[] = {
+        { "drag", "gralign", [&](ViewDriver& d) { d.press(p); d.move(end); d.release(end); }, kAlignedToX },
+        { "click, move, click", "gralign",
+          [&](ViewDriver& d) { d.click(p); d.move(end); d.press(end); d.release(end); }, kAlignedToX },
+        { "a second press without a release", "gralign",
+          [&](ViewDriver& d) { d.press(p); d.move(end); d.press(end); d.release(end); }, kAlignedToX },
+        { "Shift turns the raw position while dragging", "gralign",
+          [&](ViewDriver& d) {
+              d.press(p);
+              d.move(GeoPoint2D(13, 5.3), Qt::ShiftModifier);
+              d.release(GeoPoint2D(13, 5.3), Qt::LeftButton, Qt::ShiftModifier);
+          },
+          kAlignedToX },
+        { "Shift turns the snapped position of the rubber band", "gralign",
+          [&](ViewDriver& d) {
+              d.click(p);
+              d.move(GeoPoint2D(10.3, 8.1), Qt::ShiftModifier);
+              d.press(GeoPoint2D(10.3, 8.1), Qt::LeftButton, Qt::ShiftModifier);
+              d.release(GeoPoint2D(10.3, 8.1), Qt::LeftButton, Qt::ShiftModifier);
+          },
+          { GeoPoint2D(0, -1), GeoPoint2D(0, 0), GeoPoint2D(0, 1), GeoPoint2D(0, 0) } },
+        { "symmetry by a drag", "grsymmetry",
+          [&](ViewDriver& d) { d.press(p); d.move(GeoPoint2D(10, 8)); d.release(GeoPoint2D(10, 8)); }, kMirroredAboutY },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        boost::shared_ptr<AbstractTool> tool = use(c.tool);
+        c.gesture(*driver);
+        ASSERT_EQ(1, stack()->count());
+        expectDeltas(kPoint, c.expected);
+        EXPECT_EQ(nullptr, axisLine());
+        EXPECT_FALSE(GetInfoBox()->isShown(64));
+        stack()->undo();
+        expectFirstDeltas();
+        stack()->clear();
+    }
+}
+
+TEST_F(ToolGradeAxisTest, AnAxisOfNoLengthAsksAgainAndTheNextPressPlacesTheEnd)
+{
+    boost::shared_ptr<AbstractTool> tool = use("gralign");
+    EXPECT_EQ(QStringLiteral("Align Grading"), tool->toolTip());
+    driver->click(kPoint);
+    driver->click(kPoint);
+    ASSERT_FALSE(hints(2).empty());
+    EXPECT_EQ(L"Invalid axis, please retry", hints(2).back());
+    EXPECT_EQ(0, stack()->count());
+    ASSERT_NE(nullptr, axisLine()) << "the subject stays";
+    driver->press(GeoPoint2D(10, 8));
+    driver->release(GeoPoint2D(10, 8));
+    ASSERT_EQ(1, stack()->count());
+    expectDeltas(kPoint, { GeoPoint2D(0, -1), GeoPoint2D(0, 0), GeoPoint2D(0, 1), GeoPoint2D(0, 0) });
+}
+
+TEST_F(ToolGradeAxisTest, NoSubjectOrARightPressDoesNothing)
+{
+    boost::shared_ptr<AbstractTool> tool = use("gralign");
+    driver->press(kPoint, Qt::RightButton);
+    EXPECT_EQ(nullptr, axisLine());
+    driver->press(GeoPoint2D(3, 3));
+    EXPECT_EQ(nullptr, axisLine()) << "nothing to grade inside the piece";
+    driver->move(GeoPoint2D(6, 3));
+    driver->release(GeoPoint2D(6, 3));
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor(*tool));
+}
+
+TEST_F(ToolGradeAxisTest, SymmetryWithAltAsksForTheAxisOnAnyButtonAndStops)
+{
+    boost::shared_ptr<AbstractTool> tool = use("grsymmetry");
+    EXPECT_EQ(QStringLiteral("Symmetry Grading"), tool->toolTip());
+    struct Case
+    {
+        char const* name;
+        Qt::MouseButton button;
+        bool accept;
+        std::vector<GeoPoint2D> expected;
+    };
+    const Case cases[] = {
+        { "left, vertical", Qt::LeftButton, true, kMirroredAboutY },
+        { "right, vertical", Qt::RightButton, true, kMirroredAboutY },
+        { "cancel", Qt::LeftButton, false,
+          { GeoPoint2D(-1, -1), GeoPoint2D(0, 0), GeoPoint2D(1, 1), GeoPoint2D(0, 0) } },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerDialog(c.accept, { QStringLiteral("radioVertical=on") });
+        driver->key(Qt::Key_Alt, true);
+        EXPECT_EQ(QorCursor::option().shape(), cursor(*tool));
+        driver->press(kPoint, c.button, Qt::AltModifier);
+        driver->key(Qt::Key_Alt, false);
+        EXPECT_EQ(QStringLiteral("Symmetry"), dialogTitle);
+        expectDeltas(kPoint, c.expected);
+        EXPECT_EQ(QorCursor::ufo().shape(), cursor(*tool));
+        if (c.accept)
+            stack()->undo();
+    }
+}
+
+TEST_F(ToolGradeAxisTest, AnAltPressInAnotherViewWhileTheAxisIsDrawnStops)
+{
+    boost::shared_ptr<AbstractTool> tool = use("grsymmetry");
+    driver->click(kPoint);
+    ASSERT_NE(nullptr, axisLine());
+    EXPECT_FALSE(altPressInAnotherView(tool));
+    EXPECT_EQ(nullptr, axisLine()) << "stopped";
+}
+
+} // namespace

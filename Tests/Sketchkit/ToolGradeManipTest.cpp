@@ -1,0 +1,143 @@
+#include "GradingToolTesting.h"
+
+#include <QorCore/QorCursor.h>
+
+#include <QUndoStack>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+const unsigned kDx = 4;
+const unsigned kDy = 8;
+
+class ToolGradeManipTest : public GradingToolFixture
+{
+protected:
+    void SetUp() override
+    {
+        GradingToolFixture::SetUp();
+        tool = use("grmanip");
+    }
+
+    // A first click on the point picks it as the subject.
+    void activate()
+    {
+        driver->click(kPoint);
+        ASSERT_EQ(QorCursor::cross().shape(), cursor(*tool));
+    }
+
+    // Offsets after a drag of (dx, dy): XL takes it whole, L half of it, S minus half.
+    void expectDragged(double dx, double dy, double tolerance = 1e-9) const
+    {
+        expectDeltas(kPoint, { GeoPoint2D(-1 - dx / 2, -1 - dy / 2), GeoPoint2D(0, 0),
+                               GeoPoint2D(1 + dx / 2, 1 + dy / 2), GeoPoint2D(dx, dy) }, tolerance);
+    }
+
+    boost::shared_ptr<AbstractTool> tool;
+};
+
+TEST_F(ToolGradeManipTest, ADragSpreadsTheOffsetOverTheSizesAndUndoRestoresIt)
+{
+    EXPECT_EQ(QStringLiteral("Manipulate Grading"), tool->toolTip());
+    activate();
+    driver->press(kPoint);
+    EXPECT_TRUE(GetInfoBox()->isShown(kDx));
+    driver->move(GeoPoint2D(10.5, 5.5));
+    driver->move(GeoPoint2D(11, 5.5));
+    EXPECT_NEAR(1.0, GetInfoBox()->value(kDx), 1e-9);
+    EXPECT_NEAR(0.5, GetInfoBox()->value(kDy), 1e-9);
+    EXPECT_EQ(0, stack()->count()) << "nothing is pushed before the release";
+    driver->release(GeoPoint2D(11, 5.5));
+    ASSERT_EQ(1, stack()->count());
+    expectDragged(1.0, 0.5);
+    EXPECT_EQ(GeoPoint2D(10, 5), pointAt(kPoint)->position()) << "the base size stays";
+    EXPECT_EQ(QorCursor::cross().shape(), cursor(*tool)) << "the subject stays for the next drag";
+
+    driver->press(kPoint);
+    driver->move(GeoPoint2D(11, 5));
+    driver->release(GeoPoint2D(11, 5));
+    ASSERT_EQ(2, stack()->count());
+    expectDragged(2.0, 0.5);
+    stack()->undo();
+    stack()->undo();
+    expectFirstDeltas();
+}
+
+TEST_F(ToolGradeManipTest, AQuickStillClickDropsTheSubjectAndASlowOneKeepsDragging)
+{
+    activate();
+    driver->press(kPoint);
+    MonotonicClock::advance(0.4);
+    driver->release(kPoint);
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor(*tool));
+    EXPECT_FALSE(GetInfoBox()->isShown(kDx));
+    EXPECT_FALSE(GetInfoBox()->isShown(kDy));
+    EXPECT_EQ(0, stack()->count());
+
+    activate();
+    driver->press(kPoint);
+    MonotonicClock::advance(0.5);
+    driver->release(kPoint);
+    EXPECT_EQ(0, stack()->count());
+    driver->move(GeoPoint2D(12, 5)); // no button held
+    EXPECT_NEAR(2.0, GetInfoBox()->value(kDx), 1e-9);
+    driver->release(GeoPoint2D(12, 5));
+    ASSERT_EQ(1, stack()->count());
+    expectDragged(2.0, 0.0);
+}
+
+TEST_F(ToolGradeManipTest, ADragBackToThePressPointOrAPressAwayFromTheSubjectMakesNothing)
+{
+    driver->click(GeoPoint2D(3, 3));
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor(*tool)) << "nothing to grade inside the piece";
+    activate();
+    driver->press(GeoPoint2D(0, 5)); // another point
+    driver->move(GeoPoint2D(1, 5));
+    driver->release(GeoPoint2D(1, 5));
+    EXPECT_EQ(0, stack()->count());
+    driver->press(kPoint);
+    driver->move(GeoPoint2D(12, 6));
+    driver->move(kPoint);
+    driver->release(kPoint);
+    EXPECT_EQ(0, stack()->count());
+    expectFirstDeltas();
+}
+
+TEST_F(ToolGradeManipTest, GridStepsAndShiftShapeTheOffset)
+{
+    DocumentView::setSnapToGrid(true);
+    DocumentView::setGridSize(1.0);
+    activate();
+    driver->press(kPoint);
+    driver->move(GeoPoint2D(10.4, 5.3));
+    EXPECT_NEAR(0.0, GetInfoBox()->value(kDx), 1e-9) << "under half a step stays";
+    EXPECT_NEAR(0.0, GetInfoBox()->value(kDy), 1e-9);
+    driver->move(GeoPoint2D(11.3, 4.4));
+    driver->release(GeoPoint2D(11.3, 4.4));
+    ASSERT_EQ(1, stack()->count());
+    expectDragged(1.0, -1.0);
+    DocumentView::setSnapToGrid(false);
+
+    // The direction snaps to 15° steps, the distance stays.
+    driver->press(kPoint);
+    driver->move(GeoPoint2D(12, 5.2), Qt::ShiftModifier);
+    driver->release(GeoPoint2D(12, 5.2), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(2, stack()->count());
+    expectDragged(1.0 + std::sqrt(4.04), -1.0);
+}
+
+TEST_F(ToolGradeManipTest, ARightPressDoesNothingAndARightReleaseEndsTheDrag)
+{
+    driver->press(kPoint, Qt::RightButton);
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor(*tool));
+    activate();
+    driver->press(kPoint);
+    driver->move(GeoPoint2D(11, 5));
+    driver->release(GeoPoint2D(11, 5), Qt::RightButton);
+    ASSERT_EQ(1, stack()->count());
+    expectDragged(1.0, 0.0);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+#include "GradingToolTesting.h"
+
+#include <QorCore/QorCursor.h>
+
+#include <QGraphicsLineItem>
+#include <QUndoStack>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+const unsigned kAllFields = 252;
+
+class ToolGradeRotateTest : public GradingToolFixture
+{
+protected:
+    void SetUp() override
+    {
+        GradingToolFixture::SetUp();
+        tool = use("grrotate");
+    }
+
+    int lines() const
+    {
+        int count = 0;
+        for (QGraphicsItem* item : view->scene()->items())
+            count += dynamic_cast<QGraphicsLineItem*>(item) ? 1 : 0;
+        return count;
+    }
+
+    bool anyFieldShown() const
+    {
+        for (unsigned field = 4; field <= 128; field <<= 1) {
+            if (GetInfoBox()->isShown(field))
+                return true;
+        }
+        return false;
+    }
+
+    // The offsets of the point at (10, 5) turned by a quarter turn: (a, b) -> (-b, a).
+    void expectQuarterTurn() const
+    {
+        expectDeltas(kPoint, { GeoPoint2D(1, -1), GeoPoint2D(0, 0), GeoPoint2D(-1, 1), GeoPoint2D(0, 0) });
+    }
+
+    boost::shared_ptr<AbstractTool> tool;
+};
+
+TEST_F(ToolGradeRotateTest, PivotBaseAndTurnRotateTheGradingWithTheirHints)
+{
+    EXPECT_EQ(QStringLiteral("Rotate Grading"), tool->toolTip());
+    driver->click(kPoint);
+    ASSERT_FALSE(hints(3).empty());
+    EXPECT_EQ(L"Click on the pivot point and drag to rotate", hints(3).back());
+    EXPECT_EQ(3, GetInlineHelp(InfoLevel3)->extra());
+    EXPECT_EQ(QorCursor::cross().shape(), cursor(*tool));
+    driver->move(GeoPoint2D(13, 5));
+    EXPECT_NEAR(3.0, GetInfoBox()->value(4), 1e-9) << "the base line follows";
+    driver->press(GeoPoint2D(13, 5));
+    EXPECT_EQ(L"", hints(3).back()) << "the instruction is cleared";
+    EXPECT_EQ(2, lines());
+    driver->move(GeoPoint2D(10, 8));
+    EXPECT_NEAR(90.0, GetInfoBox()->value(32), 1e-9);
+    EXPECT_EQ(0, stack()->count());
+    driver->release(GeoPoint2D(10, 8));
+    ASSERT_EQ(1, stack()->count());
+    expectQuarterTurn();
+    EXPECT_EQ(0, lines());
+    EXPECT_FALSE(anyFieldShown()) << "stop hides 252";
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor(*tool));
+    stack()->undo();
+    expectFirstDeltas();
+}
+
+TEST_F(ToolGradeRotateTest, ABaseOnThePivotOrNoTurnMakesNoCommand)
+{
+    driver->click(kPoint);
+    driver->press(kPoint);
+    ASSERT_FALSE(hints(2).empty());
+    EXPECT_EQ(L"The base point cannot be the same as pivot", hints(2).back());
+    EXPECT_EQ(1, lines()) << "the tool waits for another press";
+    driver->release(kPoint);
+    driver->press(GeoPoint2D(13, 5));
+    driver->release(GeoPoint2D(13, 5));
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_EQ(0, lines()) << "stopped";
+
+    driver->click(GeoPoint2D(3, 3));
+    EXPECT_EQ(0, lines()) << "nothing to grade inside the piece";
+}
+
+TEST_F(ToolGradeRotateTest, ShiftTurnsByTheViewsAngleStep)
+{
+    driver->click(kPoint);
+    driver->press(GeoPoint2D(13, 5));
+    driver->move(GeoPoint2D(10.3, 8), Qt::ShiftModifier);
+    driver->release(GeoPoint2D(10.3, 8), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(1, stack()->count());
+    expectQuarterTurn();
+}
+
+TEST_F(ToolGradeRotateTest, TheAltDialogGivesFortyFiveNinetyOrATypedAngle)
+{
+    struct Case
+    {
+        char const* name;
+        QStringList fields;
+        bool accept;
+        GeoPoint2D small; // S afterwards; L is its opposite
+    };
+    const double h = std::sqrt(2.0);
+    const Case cases[] = {
+        { "45 by default, the angle text ignored", { QStringLiteral("editAngle=90") , QStringLiteral("check45=on") }, true, GeoPoint2D(0, -h) },
+        { "90", { QStringLiteral("check90=on") }, true, GeoPoint2D(1, -1) },
+        { "typed", { QStringLiteral("editAngle=180") }, true, GeoPoint2D(1, 1) },
+        { "cancel", { QStringLiteral("check90=on") }, false, GeoPoint2D(-1, -1) },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerDialog(c.accept, c.fields);
+        driver->key(Qt::Key_Alt, true);
+        EXPECT_EQ(QorCursor::option().shape(), cursor(*tool));
+        driver->press(kPoint, Qt::LeftButton, Qt::AltModifier);
+        driver->release(kPoint, Qt::LeftButton, Qt::AltModifier);
+        driver->key(Qt::Key_Alt, false);
+        EXPECT_EQ(QStringLiteral("Rotate Grading"), dialogTitle);
+        EXPECT_EQ(QStringLiteral("0.00°"), firstText);
+        expectDeltas(kPoint, { c.small, GeoPoint2D(0, 0), GeoPoint2D(0, 0) - c.small, GeoPoint2D(0, 0) });
+        EXPECT_EQ(QorCursor::ufo().shape(), cursor(*tool)) << "the dialog always stops the tool";
+        if (c.accept)
+            stack()->undo();
+    }
+}
+
+TEST_F(ToolGradeRotateTest, AnAltPressInAnotherViewAfterThePivotStops)
+{
+    driver->click(kPoint);
+    ASSERT_EQ(1, lines());
+    EXPECT_FALSE(altPressInAnotherView(tool));
+    EXPECT_EQ(0, lines()) << "stopped";
+}
+
+} // namespace
