@@ -203,20 +203,38 @@ bool GabaritObject::isInPolygon(GeoPoint2D const* point, bool* onEdge) const
     return inside;
 }
 
-GeoPoint2D GabaritObject::inwardNormal(CDbPointQOR const* point) const
+namespace {
+// The unit normal at ring point i, into a ring that turns as `clockwise` says.
+GeoPoint2D normalAt(std::vector<CDbPointQOR*> const& ring, std::size_t i, bool clockwise)
 {
-    auto it = std::find(m_ring.begin(), m_ring.end(), point);
-    if (it == m_ring.end() || m_ring.size() < 3)
-        return GeoPoint2D();
-    size_t n = m_ring.size();
-    size_t i = size_t(it - m_ring.begin());
-    GeoPoint2D along = m_ring[(i + 1) % n]->position() - m_ring[(i + n - 1) % n]->position();
+    std::size_t const n = ring.size();
+    GeoPoint2D along = ring[(i + 1) % n]->position() - ring[(i + n - 1) % n]->position();
     double length = along.module();
     if (length == 0.0)
         return GeoPoint2D();
     // Left of the walking direction is inside for a counter-clockwise ring.
     GeoPoint2D left(-along.y() / length, along.x() / length);
-    return isClockwiseRotation() ? -left : left;
+    return clockwise ? -left : left;
+}
+} // namespace
+
+GeoPoint2D GabaritObject::inwardNormal(CDbPointQOR const* point) const
+{
+    auto it = std::find(m_ring.begin(), m_ring.end(), point);
+    if (it == m_ring.end() || m_ring.size() < 3)
+        return GeoPoint2D();
+    return normalAt(m_ring, std::size_t(it - m_ring.begin()), isClockwiseRotation());
+}
+
+std::vector<GeoPoint2D> GabaritObject::inwardNormals() const
+{
+    std::vector<GeoPoint2D> normals(m_ring.size());
+    if (m_ring.size() < 3)
+        return normals;
+    bool const clockwise = isClockwiseRotation();
+    for (std::size_t i = 0; i < m_ring.size(); ++i)
+        normals[i] = normalAt(m_ring, i, clockwise);
+    return normals;
 }
 
 void GabaritObject::areaAndPerimeterOfGabaritGrade(NumberBreakIndex const& size, double* area, double* straight,

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 #include <map>
 
@@ -188,8 +189,15 @@ void PieceEditor::addContour(QorContourPtr const& source)
     GabaritObject* contour = group->addGabarit(new GabaritObject);
     contour->setRing(ring);
     contour->setCurves(curves);
-    for (size_t i = 0; i < chain.size(); ++i)
-        setNotch(created[i], *chain[i], contour->inwardNormal(created[i]));
+    // The normals in one pass: a search per point would make a long outline quadratic.
+    std::vector<GeoPoint2D> const normals = contour->inwardNormals();
+    std::unordered_map<CDbPointQOR const*, std::size_t> ringIndex;
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        ringIndex.emplace(ring[i], i);
+    for (size_t i = 0; i < chain.size(); ++i) {
+        auto at = ringIndex.find(created[i]);
+        setNotch(created[i], *chain[i], at == ringIndex.end() ? GeoPoint2D() : normals[at->second]);
+    }
 }
 
 bool PieceEditor::contourHasNotchAt(GeoPoint2D const& position) const

@@ -65,6 +65,8 @@ public:
     bool isInPolygon(GeoPoint2D const* point, bool* onEdge = nullptr) const;
     // The unit normal at a ring point, pointing into the contour.
     GeoPoint2D inwardNormal(CDbPointQOR const* point) const;
+    // The inward normals of every ring point, in ring order, in one pass over the ring.
+    std::vector<GeoPoint2D> inwardNormals() const;
     // Area, perimeter through the turn points, perimeter through every point, and 0.
     void areaAndPerimeterOfGabaritGrade(NumberBreakIndex const& size, double* area, double* straight, double* curved,
                                         double* unused) const;
