@@ -73,9 +73,11 @@ void layoutNewPieces(DocumentPat& document, std::vector<AbstractPiecePtr> const&
 
 std::vector<AbstractPiecePtr> takeBuiltPieces(DocumentPat& scratch, std::vector<PiecePatPtr> const& built)
 {
+    // Taken from the scratch document's end, each in constant time.
+    for (auto piece = built.rbegin(); piece != built.rend(); ++piece)
+        scratch.removePiece(*piece);
     std::vector<AbstractPiecePtr> finished;
     for (PiecePatPtr const& piece : built) {
-        scratch.removePiece(piece);
         piece->group()->setIdentifier(0);
         finished.push_back(piece);
     }
