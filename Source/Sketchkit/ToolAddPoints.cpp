@@ -2,6 +2,7 @@
 
 #include "Dialog/ui_AddIntersectionPoints.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/Logger.h>
 #include <QorCore/QorCursor.h>
@@ -23,7 +24,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 const double kSamePoint = 0.0001;
 
 // "Add Points at Intersection": a distance from the clicked point, across or down.

@@ -2,6 +2,7 @@
 
 #include "Dialog/AddSegmentPointGradedDialog.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include "Dialog/ui_AddPointToSegment.h"
 
@@ -39,7 +40,6 @@ public:
 };
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 
 [[maybe_unused]] const bool registered = Registration::constructor0<ToolAddSegmentPoint>(
     "spoint", QStringLiteral(":/images/tool_addpointsegment.png"));

@@ -1,6 +1,7 @@
 #include "ToolAlignSegmentPoints.h"
 
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorCursor.h>
@@ -19,9 +20,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
-const unsigned kFieldDx = 4;
-const unsigned kFieldDy = 8;
 const double kVisible = 0.0001;
 const double kNoDrag = 1e-12;
 

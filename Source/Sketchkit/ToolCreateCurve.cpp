@@ -3,6 +3,7 @@
 #include "GridStep.h"
 
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include "Dialog/OffsetFields.h"
 #include "Dialog/ui_Translation.h"
@@ -45,10 +46,6 @@ public:
 };
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
-const unsigned kFieldDx = 4;
-const unsigned kFieldDy = 8;
-const unsigned kFieldLength = 16;
 const unsigned kFieldReshapeA = 256;
 const unsigned kFieldReshapeB = 512;
 const int kFixedObjectsKind = 32;

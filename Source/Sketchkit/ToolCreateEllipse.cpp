@@ -3,6 +3,7 @@
 #include "Dialog/CreateCircleDialog.h"
 #include "Dialog/CreateEllipseDialog.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 #include "ToolCreateRectangle.h"
 
 #include <QorCore/InfoBox.h>
@@ -25,7 +26,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 const unsigned kFieldRadius = 1024;
 const unsigned kFieldWidth = 0x10000;
 const unsigned kFieldHeight = 0x20000;

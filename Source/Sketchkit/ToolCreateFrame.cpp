@@ -4,6 +4,7 @@
 #include "Dialog/FrameFoldedDialog.h"
 #include "Dialog/FrameOpenedDialog.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/QorCursor.h>
 #include <Shapebase/Frames.h>
@@ -23,7 +24,6 @@ namespace QorSystem {
 namespace {
 typedef FramesCreateFrameCommand::FrameElementInfo ElementInfo;
 
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 const double kProportionTolerance = 1e-12;
 const QChar kFrameSeparator = QLatin1Char(':');
 

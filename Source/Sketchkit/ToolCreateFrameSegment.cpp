@@ -2,6 +2,7 @@
 
 #include "Dialog/FrameSegmentDialog.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/QorCursor.h>
 #include <Shapebase/Frames.h>
@@ -21,7 +22,6 @@ namespace QorSystem {
 namespace {
 typedef FramesCreateSegmentCommand::FrameSegmentInfo SegmentRecord;
 
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 const double kInfluenceTolerance = 1e-12;
 
 // Shows a frame segment (element type 2) and applies a changed constraint, influence and

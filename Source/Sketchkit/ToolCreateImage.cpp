@@ -2,6 +2,7 @@
 
 #include "GridStep.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorCursor.h>
@@ -25,10 +26,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
-const unsigned kFieldDx = 4;
-const unsigned kFieldDy = 8;
-const unsigned kFieldLength = 16;
 const unsigned kFieldDragA = 256;
 const unsigned kFieldDragB = 512;
 // While the view shows this filter bit objects stay in place: drags move nothing.

@@ -1,6 +1,7 @@
 #include "ToolCreateNurbs.h"
 
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/QorCursor.h>
 #include <Shapeview/CreateNurbsCommand.h>
@@ -19,7 +20,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 // A click snaps to everything but the grid, so that a point that snaps to nothing stays
 // where it was clicked.
 const unsigned kClickSnaps = ~ToolBase::kGridSnapBit;

@@ -3,6 +3,7 @@
 #include "Dialog/OffsetFields.h"
 #include "Dialog/ui_CreatePoint.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/QorCursor.h>
 #include <QorCore/QorDialog.h>
@@ -22,7 +23,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 const unsigned kNoGridSnaps = 0xFFFEFFFFu;
 
 // The marker: a square of 4 by 4 pixels at any zoom.

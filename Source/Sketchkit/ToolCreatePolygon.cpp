@@ -2,6 +2,7 @@
 
 #include "GridStep.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorCursor.h>
@@ -20,10 +21,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
-const unsigned kFieldDx = 4;
-const unsigned kFieldDy = 8;
-const unsigned kFieldLength = 16;
 const double kZero = 1e-12;
 const double kPressShowTolerance = 0.0001;
 

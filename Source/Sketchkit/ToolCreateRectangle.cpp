@@ -3,6 +3,7 @@
 #include "Dialog/CreateRectDialog.h"
 #include "GridStep.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/InfoBox.h>
 #include <QorCore/Logger.h>
@@ -28,7 +29,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 const unsigned kFieldWidth = 0x10000;
 const unsigned kFieldHeight = 0x20000;
 const double kZero = 1e-12;

@@ -3,6 +3,7 @@
 #include "Dialog/GetOffsetDialog.h"
 #include "GridStep.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorCursor.h>
@@ -25,10 +26,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
-const unsigned kFieldDx = 4;
-const unsigned kFieldDy = 8;
-const unsigned kFieldLength = 16;
 const double kZero = 1e-12;
 
 bool isZero(double value)

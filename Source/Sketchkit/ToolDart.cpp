@@ -4,6 +4,7 @@
 #include "Dialog/ExternalDartDialog.h"
 #include "Dialog/InternalDartDialog.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/QorCursor.h>
 #include <Shapebase/ContourDartInfoEx.h>
@@ -21,7 +22,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 
 // The viewers write an accepted dialog back; a locked record is never written, even when
 // code accepts the dialog past its disabled OK.

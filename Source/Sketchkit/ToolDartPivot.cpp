@@ -2,6 +2,7 @@
 
 #include "Dialog/DartAmountDialog.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include "Dialog/ui_DartPivot.h"
 
@@ -15,7 +16,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 
 // "Dart Pivot": how far to pivot and whether the pivot keeps its grading.
 class DartPivotDialog : public DartAmountDialog, private Ui_DartPivot

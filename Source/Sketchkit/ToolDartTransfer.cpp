@@ -2,6 +2,7 @@
 
 #include "Dialog/DartAmountDialog.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include "Dialog/ui_DartTransfer.h"
 
@@ -16,7 +17,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 
 // "Dart Transfer": how much of the dart to transfer.
 class DartTransferDialog : public DartAmountDialog, private Ui_DartTransfer

@@ -1,4 +1,5 @@
 #include "ToolGradeAxis.h"
+#include "ToolValues.h"
 
 #include <QorCore/InfoBox.h>
 #include <QorCore/Logger.h>
@@ -21,7 +22,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 const unsigned kFieldAngle = 64;
 const unsigned kFieldOpening = 128;
 const double kNoLength = 1e-12;

@@ -2,6 +2,7 @@
 
 #include "GridStep.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/InfoBox.h>
 #include <QorCore/MonotonicClock.h>
@@ -19,9 +20,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
-const unsigned kFieldDx = 4;
-const unsigned kFieldDy = 8;
 const double kNoMove = 0.0001;
 // A still click shorter than this drops the subject.
 const double kQuickClick = 0.5;

@@ -2,6 +2,7 @@
 
 #include "GraphicsAngleItem.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 #include "Dialog/ui_RotateGrading.h"
 
 #include <QorCore/InfoBox.h>
@@ -29,10 +30,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
-const unsigned kFieldDx = 4;
-const unsigned kFieldDy = 8;
-const unsigned kFieldLength = 16;
 const unsigned kFieldTurn = 32;
 const unsigned kFieldDirection = 64;
 const unsigned kFieldOpening = 128;

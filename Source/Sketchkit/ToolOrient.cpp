@@ -1,6 +1,7 @@
 #include "ToolOrient.h"
 
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/Logger.h>
 #include <QorCore/QorCursor.h>
@@ -17,7 +18,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 
 [[maybe_unused]] const bool registeredX = Registration::registerTool<ToolOrient, GeoLine2D>(
     "orientx", QStringLiteral(":/images/tool_orientx.png"), GeoLine2D::xAxis());

@@ -3,6 +3,7 @@
 #include "GraphicsAngleItem.h"
 #include "GridStep.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 #include "TransformerCommand.h"
 
 #include "Dialog/ui_Rotation.h"
@@ -38,12 +39,8 @@ public:
     double angle() const;
 };
 
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 // Every snap kind but the grid rounding.
 const unsigned kNoGridSnaps = ~ToolBase::kGridSnapBit;
-const unsigned kFieldDx = 4;
-const unsigned kFieldDy = 8;
-const unsigned kFieldLength = 16;
 const unsigned kFieldRotation = 32;
 const unsigned kFieldAngle = 64;
 const unsigned kFieldDistance = 128;

@@ -3,6 +3,7 @@
 #include "Dialog/SegmentLengthDialog.h"
 #include "Dialog/SegmentLengthGradedDialog.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/QorCursor.h>
 #include <Shapeview/DocumentView.h>
@@ -17,7 +18,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 // Only the snap kind of bit 0: onto a point of the pattern.
 const unsigned kOntoPoint = 0x1u;
 

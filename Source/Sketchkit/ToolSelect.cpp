@@ -1,6 +1,7 @@
 #include "ToolSelect.h"
 
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/AssertionError.h>
 #include <QorCore/DebugState.h>
@@ -32,10 +33,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
-const unsigned kFieldDx = 4;
-const unsigned kFieldDy = 8;
-const unsigned kFieldLength = 16;
 // A pick of a whole piece; a pick whose press keeps its own unsnapped position.
 const int kPieceKind = 2;
 const int kUnsnappedKind = 20;

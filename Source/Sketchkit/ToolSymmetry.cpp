@@ -3,6 +3,7 @@
 #include "Dialog/SymmetryDialog.h"
 #include "GridStep.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 #include "TransformerCommand.h"
 
 #include <QorCore/InfoBox.h>
@@ -24,7 +25,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 // Every snap kind but the grid rounding.
 const unsigned kNoGridSnaps = ~ToolBase::kGridSnapBit;
 const unsigned kFieldAngle = 64;
