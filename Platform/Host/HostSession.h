@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HostTransfer.h"
+
 #include <QorCore/PluginLibrary.h>
 #include <Shapebase/DocumentPat.h>
 
@@ -56,6 +58,7 @@ public:
     DocumentPatPtr document() const { return m_document; }
     std::vector<ToolFactory*> const& toolFactories() const { return m_toolFactories; }
     std::vector<ImporterFactory*> const& importerFactories() const { return m_importerFactories; }
+    HostTransfer const& transfer() const { return m_transfer; }
     // Fails the current verb with one clear line.
     bool fail(QString const& message);
 
@@ -63,6 +66,9 @@ public:
     // AssertionError, a std::exception, anything else) fails the verb with
     // "VERB ARGUMENTS failed: MESSAGE"; otherwise answers what the call answers.
     bool runGuarded(QString const& verb, QStringList const& arguments, boost::function<bool()> const& call);
+    // Runs one call into the plug-ins, answering what it answers; whatever escapes it answers
+    // false with its message in `message` (set only then).
+    static bool runCaught(boost::function<bool()> const& call, QString* message);
 
 private:
     void addVerb(QString const& name, int argumentCount, QString const& usage, VerbFunction const& run);
@@ -88,8 +94,6 @@ private:
     // The pattern checks (HostCheck.cpp): their keys, and one check run on every piece.
     bool listChecks();
     bool runCheck(QString const& key);
-    // Why the last dialog a plug-in opened was refused (no answer queued), once; empty if none.
-    QString dialogFailure();
     // The importer or exporter of a format: the one whose panel a "panel" verb filled, taken
     // over by the verb that uses it, else a new one. Null after failing the verb.
     boost::shared_ptr<Importer> takeImporter(QString const& format);
@@ -101,6 +105,7 @@ private:
     std::vector<ImporterFactory*> m_importerFactories;
     std::vector<ExporterFactory*> m_exporterFactories;
     std::vector<AssistantFactory*> m_assistantFactories;
+    HostTransfer m_transfer;
     typedef bool (*ConvertFunction)(QString const&, DocumentPat&);
     std::vector<ConvertFunction> m_converters;
     std::map<QString, Verb> m_verbs;
