@@ -12,6 +12,7 @@
 #include <Shapeview/PieceGeometry.h>
 
 #include <QCoreApplication>
+#include <QResizeEvent>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -39,12 +40,23 @@ QListEx<GeoPoint2D> selectedOutline(DocumentPat const& document)
 } // namespace
 
 HostDocumentWindow::HostDocumentWindow(DocumentPatPtr const& document, QWidget* parent)
-    : DocumentWindow(parent), m_document(document), m_view(new DocumentView(document, this))
+    : DocumentWindow(parent), m_document(document), m_view(new DocumentView(document, this)), m_fitOnResize(true)
 {
     QVBoxLayout* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     setFocusProxy(m_view);
+    connect(m_view, &DocumentView::cursorMoved, this, [this]() { m_fitOnResize = false; });
+}
+
+void HostDocumentWindow::resizeEvent(QResizeEvent* event)
+{
+    DocumentWindow::resizeEvent(event);
+    if (m_fitOnResize) {
+        // The view lays itself out for the new size first.
+        layout()->activate();
+        m_view->fitAll();
+    }
 }
 
 HostDocumentWindow::~HostDocumentWindow() {}

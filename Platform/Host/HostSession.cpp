@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -441,15 +442,28 @@ bool HostSession::openWindow(QStringList const& arguments)
     MonotonicClock::release();
     QorDialog::ExecHook const scriptedDialogs = QorDialog::execHook();
     QorDialog::setExecHook(QorDialog::ExecHook());
+    QorApplication::SaveFileScript const scriptedSave = application->saveFileScript();
+    QorApplication::DirectoryScript const scriptedDirectory = application->directoryScript();
     int result = 0;
     {
-        HostWindow window(m_toolFactories);
+        HostWindow window(m_toolFactories, &m_transfer);
+        // The plug-ins' file questions go to the person, in Qt's file dialogs.
+        application->setSaveFileScript([&window](QString const& filters, QString const& caption,
+                                                 QString const& proposed, int*) {
+            return QFileDialog::getSaveFileName(&window, caption, proposed, filters);
+        });
+        application->setDirectoryScript([&window](QString const& caption, QString const& start) {
+            return QFileDialog::getExistingDirectory(&window, caption, start);
+        });
         application->setMainWindow(&window);
         window.openDocument(m_document, title);
         window.show();
         result = QApplication::exec();
     }
     application->setMainWindow(previous);
+    application->setSaveFileScript(scriptedSave);
+    application->setDirectoryScript(scriptedDirectory);
+    application->setCurrentDocument(m_document);
     application->setInteractive(wasInteractive);
     MessageBoxCloser::instance()->setActive(wasClosingBoxes);
     MonotonicClock::freeze();

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <memory>
 #include <unordered_set>
 
 namespace QorSystem {
@@ -111,8 +112,8 @@ QString dialogFailure()
     return failures.value(0);
 }
 
-// Exporters that choose their own files get the chosen name and its folder while the export
-// runs; the answers before come back after it.
+// Without a person to ask, exporters that choose their own files get the chosen name and its
+// folder while the export runs; the answers before come back after it.
 class ChosenFileScripts
 {
 public:
@@ -220,8 +221,11 @@ bool HostTransfer::exportFile(Exporter<Document>& exporter, DocumentPat& documen
         return failWith(error, QStringLiteral("the document cannot be exported as %1").arg(format));
 
     QString const absolute = QFileInfo(fileName).absoluteFilePath();
-    ChosenFileScripts chosen(absolute);
     QorApplication* application = QorApplication::instance();
+    // Where a person answers, the exporter's own questions (a side file's name) go to them.
+    std::unique_ptr<ChosenFileScripts> chosen;
+    if (!application->isInteractive())
+        chosen.reset(new ChosenFileScripts(absolute));
     size_t messagesBefore = application->messages().size();
     auto reportedError = [&]() {
         for (size_t i = messagesBefore; i < application->messages().size(); ++i)

@@ -46,8 +46,9 @@ public:
     // was and `error` says why in one line.
     static bool importFile(Importer& importer, DocumentPat& document, QString const& format, QString const& fileName,
                            QString* error);
-    // Writes the document to the file through the exporter; exporters that choose their own
-    // files are given this name and its folder. A failed export leaves no file of that name.
+    // Writes the document to the file through the exporter; without a person to ask
+    // (QorApplication not interactive), exporters that choose their own files are given this
+    // name and its folder. A failed export leaves no file of that name.
     static bool exportFile(Exporter<Document>& exporter, DocumentPat& document, QString const& format,
                            QString const& fileName, QString* error);
 
