@@ -110,8 +110,11 @@ TEST_F(HostWindowTest, ToolBarsOfferEveryToolWithItsIconTipAndShortcut)
         bool hasPicture = row.iconPath && QFile::exists(QLatin1String(row.iconPath));
         ASSERT_EQ(hasPicture, !action->icon().isNull());
         if (hasPicture) {
-            QImage expected = QImage(QLatin1String(row.iconPath)).convertToFormat(QImage::Format_ARGB32);
-            QImage shown = action->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+            // Compared as the pixmap holds them, premultiplied by their opacity.
+            QImage expected =
+                QImage(QLatin1String(row.iconPath)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QImage shown =
+                action->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
             EXPECT_EQ(expected, shown);
         }
     }
