@@ -12,7 +12,7 @@
 #include <Shapeview/PieceGeometry.h>
 
 #include <QCoreApplication>
-#include <QResizeEvent>
+#include <QEvent>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -47,16 +47,15 @@ HostDocumentWindow::HostDocumentWindow(DocumentPatPtr const& document, QWidget* 
     layout->addWidget(m_view);
     setFocusProxy(m_view);
     connect(m_view, &DocumentView::cursorMoved, this, [this]() { m_fitOnResize = false; });
+    m_view->viewport()->installEventFilter(this);
 }
 
-void HostDocumentWindow::resizeEvent(QResizeEvent* event)
+bool HostDocumentWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    DocumentWindow::resizeEvent(event);
-    if (m_fitOnResize) {
-        // The view lays itself out for the new size first.
-        layout()->activate();
+    // The viewport's own size is the one to fit to.
+    if (m_fitOnResize && watched == m_view->viewport() && event->type() == QEvent::Resize)
         m_view->fitAll();
-    }
+    return DocumentWindow::eventFilter(watched, event);
 }
 
 HostDocumentWindow::~HostDocumentWindow() {}

@@ -28,7 +28,7 @@ public Q_SLOTS:
     void createPiece() override;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     DocumentPatPtr m_document;

@@ -85,8 +85,9 @@ HostSession::HostSession(QTextStream& out)
     addVerb(QStringLiteral("summary"), 0, QStringLiteral("summary"), [this](QStringList const&) { return summary(); });
     addVerb(QStringLiteral("dump"), 0, QStringLiteral("dump"), [this](QStringList const&) { return dump(); });
     addVerb(QStringLiteral("help"), 0, QStringLiteral("help"), [this](QStringList const&) { return help(); });
-    addVerb(QStringLiteral("gui"), kRestOfLine, QStringLiteral("gui [FORMAT FILE]"),
+    addVerb(QStringLiteral("gui"), 2, QStringLiteral("gui [FORMAT FILE]"),
             [this](QStringList const& a) { return openWindow(a); });
+    m_verbs[QStringLiteral("gui")].optionalArguments = true;
 }
 
 HostSession::~HostSession()
@@ -98,7 +99,7 @@ HostSession::~HostSession()
 
 void HostSession::addVerb(QString const& name, int argumentCount, QString const& usage, VerbFunction const& run)
 {
-    m_verbs[name] = Verb{argumentCount, false, usage, run};
+    m_verbs[name] = Verb{argumentCount, false, false, usage, run};
 }
 
 void HostSession::addPluginVerb(QString const& name, int argumentCount, QString const& usage, VerbFunction const& run)
@@ -181,6 +182,8 @@ int HostSession::run(QStringList const& arguments)
         int count = verb->second.argumentCount;
         if (count == kRestOfLine)
             count = arguments.size() - i - 1;
+        if (verb->second.optionalArguments && (i + 1 == arguments.size() || m_verbs.count(arguments[i + 1])))
+            count = 0;
         if (i + count >= arguments.size()) {
             fail(QStringLiteral("usage: %1").arg(verb->second.usage));
             return 2;
@@ -447,6 +450,7 @@ bool HostSession::openWindow(QStringList const& arguments)
     int result = 0;
     {
         HostWindow window(m_toolFactories, &m_transfer);
+        window.setPictureFile(qEnvironmentVariable("QOR_WINDOW_PICTURE"));
         // The plug-ins' file questions go to the person, in Qt's file dialogs.
         application->setSaveFileScript([&window](QString const& filters, QString const& caption,
                                                  QString const& proposed, int*) {

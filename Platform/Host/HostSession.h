@@ -34,13 +34,15 @@ class HostSession
 public:
     // A verb takes its arguments and answers false after printing one line on standard error.
     // A count of kRestOfLine gives the verb every argument that follows it; a verb that takes
-    // fields gets, after its fixed arguments, the following arguments that hold a '='.
+    // fields gets, after its fixed arguments, the following arguments that hold a '='. A verb
+    // whose arguments are optional takes none when a verb name (or nothing) follows it.
     static const int kRestOfLine = -1;
     typedef boost::function<bool(QStringList const&)> VerbFunction;
     struct Verb
     {
         int argumentCount;
         bool takesFields;
+        bool optionalArguments;
         QString usage;
         VerbFunction run;
     };

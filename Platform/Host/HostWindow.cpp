@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QIcon>
 #include <QFileInfo>
@@ -29,10 +30,12 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QUndoGroup>
 #include <QUndoStack>
 
+#include <iostream>
 #include <set>
 
 namespace QorSystem {
@@ -123,6 +126,8 @@ HostWindow::HostWindow(std::vector<ToolFactory*> const& factories, HostTransfer 
     m_undoAction->setShortcut(QKeySequence::Undo);
     m_redoAction = m_undoGroup->createRedoAction(this, tr("&Redo"));
     m_redoAction->setShortcut(QKeySequence::Redo);
+    m_undoAction->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    m_redoAction->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     buildMenus();
     m_toolLabel->setObjectName(QStringLiteral("toolLabel"));
     m_positionLabel->setObjectName(QStringLiteral("positionLabel"));
@@ -272,6 +277,13 @@ HostDocumentWindow* HostWindow::openDocument(DocumentPatPtr const& document, QSt
     // Activation may wait for the window system; the new window is current from here on.
     onSubWindowActivated(sub);
     return window;
+}
+
+void HostWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_pictureFile.isEmpty() && !grab().save(m_pictureFile, "PNG"))
+        std::cerr << "qorhost: cannot save the window's picture to " << m_pictureFile.toStdString() << std::endl;
+    MainWindow::closeEvent(event);
 }
 
 void HostWindow::newDocument()

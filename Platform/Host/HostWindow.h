@@ -81,6 +81,8 @@ public:
     QAction* fitAction() const { return m_fitAction; }
     QAction* showSizesAction() const { return m_showSizesAction; }
     QList<HostDocumentWindow*> documentWindows() const;
+    // A PNG file the window saves its picture to as it closes (for checks); none when empty.
+    void setPictureFile(QString const& path) { m_pictureFile = path; }
     // The status bar's texts: the current tool's name and the cursor's position.
     QString toolText() const;
     QString positionText() const;
@@ -93,6 +95,9 @@ public Q_SLOTS:
     bool exportFile();
     void fitAll();
     void setSizesShown(bool shown);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private Q_SLOTS:
     void newDocument();
@@ -122,6 +127,7 @@ private:
     QLabel* m_toolLabel;
     QLabel* m_positionLabel;
     HostTransfer const* m_transfer;
+    QString m_pictureFile;
     QActionGroup* m_toolGroup;
     QList<QToolBar*> m_toolBars;
     std::map<std::string, boost::shared_ptr<AbstractTool> > m_tools;

@@ -195,7 +195,10 @@ TEST(HostSessionWindow, GuiWithoutADisplayFailsAtOnce)
     HostSession session(out);
     // The tests run offscreen: the window must not wait for a person who cannot see it.
     EXPECT_EQ(1, session.run({ QStringLiteral("gui") }));
-    EXPECT_EQ(1, session.run({ QStringLiteral("gui"), QStringLiteral("DXF-AAMA") }));
+    // A format without its file is a usage error.
+    EXPECT_EQ(2, session.run({ QStringLiteral("gui"), QStringLiteral("DXF-AAMA") }));
+    // A verb after it is no argument of it.
+    EXPECT_EQ(1, session.run({ QStringLiteral("gui"), QStringLiteral("summary") }));
 }
 
 namespace {
