@@ -450,9 +450,15 @@ def _irregscale(c):
     c.arrow((6.5, 12), (6.5, 2.5), 1.0, RED, 2.2)
 
 
+def _two_halves(c, right, gap):
+    """Two halves of a shape either side of a dashed middle line, `gap` apart."""
+    left_edge, right_edge = 12 - gap / 2.0, 12 + gap / 2.0
+    c.polyline([(left_edge, 4), (2, 4), (2, 20), (left_edge, 20)], 1.5, INK)
+    c.polyline([(right_edge, 4), (22, 4), (22, 20), (right_edge, 20)], 1.5, right)
+
+
 def _joinshapes(c):
-    c.polyline([(11, 4), (2, 4), (2, 20), (11, 20)], 1.5, INK)
-    c.polyline([(13, 4), (22, 4), (22, 20), (13, 20)], 1.5, BLUE)
+    _two_halves(c, BLUE, 2)
     c.polyline([(12, 2), (12, 22)], 1.2, GREEN, dash=(2, 1.5))
     c.arrow((6, 12), (10, 12), 1.0, INK, 2.0)
     c.arrow((18, 12), (14, 12), 1.0, BLUE, 2.0)
@@ -558,9 +564,9 @@ def _shirring(c):
 
 
 def _splitshapes(c):
-    c.polyline([(10, 3), (3, 3), (3, 21), (10, 21)], 1.5, INK)
-    c.polyline([(14, 3), (21, 3), (21, 21), (14, 21)], 1.5, INK)
+    _two_halves(c, INK, 4)
     c.polyline([(12, 1), (12, 23)], 1.3, RED, dash=(2, 1.3))
+    # scissors
     c.ellipse((8, 12), 2, 2, 1.0, RED)
     c.ellipse((8, 17), 2, 2, 1.0, RED)
     c.segment((9.5, 13), (14, 15.5), 1.0, RED)

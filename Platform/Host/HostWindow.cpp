@@ -386,19 +386,13 @@ bool HostWindow::importFile()
     HostFileDialog dialog(*m_transfer, HostFileDialog::Import, this);
     if (dialog.exec() != QDialog::Accepted || dialog.fileName().isEmpty())
         return false;
-    QorApplication* application = QorApplication::instance();
-    size_t messagesBefore = application->messages().size();
-    QString const fileName = dialog.fileName();
-    QString failure = dialog.failure();
     boost::shared_ptr<Importer> importer = dialog.importer();
     DocumentPatPtr document(new DocumentPat);
-    MessageBoxCounter boxes;
-    bool imported = importer && HostSession::runCaught([&]() {
-        return HostTransfer::importFile(*importer, *document, dialog.formatName(), fileName, &failure);
-    }, &failure);
-    reportTransfer(tr("Import"), imported, failure, messagesBefore, boxes.count());
+    bool imported = runTransfer(tr("Import"), dialog, importer != nullptr, [&](QString* failure) {
+        return HostTransfer::importFile(*importer, *document, dialog.formatName(), dialog.fileName(), failure);
+    });
     if (imported)
-        openDocument(document, QFileInfo(fileName).fileName());
+        openDocument(document, QFileInfo(dialog.fileName()).fileName());
     return imported;
 }
 
@@ -410,17 +404,21 @@ bool HostWindow::exportFile()
     HostFileDialog dialog(*m_transfer, HostFileDialog::Export, this);
     if (dialog.exec() != QDialog::Accepted || dialog.fileName().isEmpty())
         return false;
-    QorApplication* application = QorApplication::instance();
-    size_t messagesBefore = application->messages().size();
-    QString failure = dialog.failure();
     boost::shared_ptr<Exporter<Document> > exporter = dialog.exporter();
+    return runTransfer(tr("Export"), dialog, exporter != nullptr, [&](QString* failure) {
+        return HostTransfer::exportFile(*exporter, *active->document(), dialog.formatName(), dialog.fileName(), failure);
+    });
+}
+
+bool HostWindow::runTransfer(QString const& title, HostFileDialog const& dialog, bool made,
+                             boost::function<bool(QString*)> const& transfer)
+{
+    size_t messagesBefore = QorApplication::instance()->messages().size();
+    QString failure = dialog.failure();
     MessageBoxCounter boxes;
-    bool exported = exporter && HostSession::runCaught([&]() {
-        return HostTransfer::exportFile(*exporter, *active->document(), dialog.formatName(), dialog.fileName(),
-                                        &failure);
-    }, &failure);
-    reportTransfer(tr("Export"), exported, failure, messagesBefore, boxes.count());
-    return exported;
+    bool done = made && HostSession::runCaught([&]() { return transfer(&failure); }, &failure);
+    reportTransfer(title, done, failure, messagesBefore, boxes.count());
+    return done;
 }
 
 void HostWindow::reportTransfer(QString const& title, bool succeeded, QString const& failure, size_t messagesBefore,

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <map>
@@ -26,6 +27,7 @@ namespace QorSystem {
 class AbstractTool;
 class DocumentView;
 class HostDocumentWindow;
+class HostFileDialog;
 class HostTransfer;
 class ToolFactory;
 
@@ -110,6 +112,10 @@ private:
     QAction* addToolAction(boost::shared_ptr<AbstractTool> const& tool, std::string const& id, QToolBar* bar);
     QToolBar* addToolsBar(QString const& title);
     void buildMenus();
+    // Runs an import or export (`made`: the dialog's format gave an importer or exporter)
+    // through the plug-in guard and reports it; answers whether it succeeded.
+    bool runTransfer(QString const& title, HostFileDialog const& dialog, bool made,
+                     boost::function<bool(QString*)> const& transfer);
     // One message box for what a transfer reported: its failure, or the plug-ins' warnings
     // and errors recorded since `messagesBefore`. Nothing when it succeeded silently, or when
     // it failed with nothing recorded and the plug-in showed its own boxes (`boxesShown`).
