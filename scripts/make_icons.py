@@ -22,12 +22,13 @@ punch_place_holder tool_extension""".split()
 SIZE = 24
 
 
-def png(pixels, width, height):
+def png(pixels, width, height, colour_type=2):
+    """PNG bytes of rows of 8-bit pixels: RGB (colour type 2) or RGBA (6)."""
     raw = b"".join(b"\x00" + bytes(row) for row in pixels)
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
@@ -609,22 +610,13 @@ TOOL_DRAWINGS = {
 }
 
 
-def png_rgba(rows, width, height):
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
 def tool_pictures(name):
     """The plain, hover and down pictures of a tool icon: (file name, PNG bytes)."""
     missing = [n for n in TOOL_ICONS if n not in TOOL_DRAWINGS]
     if missing:
         raise SystemExit("no drawing for the tool icons: " + ", ".join(missing))
     canvas = draw_tool(name)
-    return [("tool_%s%s.png" % (name, suffix), png_rgba(canvas.picture(background), SIZE, SIZE))
+    return [("tool_%s%s.png" % (name, suffix), png(canvas.picture(background), SIZE, SIZE, 6))
             for suffix, background in VARIANT_BACKGROUNDS.items()]
 
 
