@@ -419,12 +419,15 @@ TEST_F(ViewTest, HighlighterOutlivingItsViewRemovesNothing)
 
 namespace {
 
-// The graded front (curve, notch at (5, 0) pointing along +y, internal line, drill hole at
-// (5, 2.5), text at (1, 1)) with a sew line, its own grain line and a mirror line.
+// The graded front (curve, notch at (5, 0), internal line, drill hole at (5, 2.5), text at
+// (1, 1)) with its notch turned to (0.6, 0.8), a sew line, its own grain line and a mirror line.
 PiecePatPtr frontWithEveryFeature(DocumentPat& document)
 {
     PiecePatPtr piece = Testing::addFront(document);
     CDbGroupObject* group = piece->group();
+    for (CDbPointQOR* point : group->vectors())
+        if (point->isNotch())
+            point->setNotchDirection(0.6f, 0.8f);
     CDbPointQOR* a = group->groupAddVector(new CDbPointPAT(0.5, 0.5));
     CDbPointQOR* b = group->groupAddVector(new CDbPointPAT(9.5, 0.5));
     group->addLine(new LineObject(a, b, LineObject::SewingLine));
@@ -468,14 +471,14 @@ TEST(PieceFeatures, EveryFeatureOfAPieceIsAnItemAtTheDocumentsPositions)
         EXPECT_EQ(c.count, item->features(c.kind).size());
     }
 
-    // The notch's tick crosses the boundary at (5, 0) along its direction (0, 1).
+    // The notch's tick crosses the boundary at (5, 0) along its direction (0.6, 0.8), 0.6 cm long.
     PieceFeatureItem const& notch = *item->features(PieceFeatureItem::Notch)[0];
     EXPECT_EQ(QPointF(5.0, 0.0), notch.anchor());
     QPointF tickStart = pathPoint(notch, 0), tickEnd = pathPoint(notch, 1);
-    EXPECT_NEAR(5.0, tickStart.x(), 1e-9);
-    EXPECT_NEAR(5.0, tickEnd.x(), 1e-9);
-    EXPECT_NEAR(-0.3, tickStart.y(), 1e-9);
-    EXPECT_NEAR(0.3, tickEnd.y(), 1e-9);
+    EXPECT_NEAR(5.0 - 0.18, tickStart.x(), 1e-6);
+    EXPECT_NEAR(-0.24, tickStart.y(), 1e-6);
+    EXPECT_NEAR(5.0 + 0.18, tickEnd.x(), 1e-6);
+    EXPECT_NEAR(0.24, tickEnd.y(), 1e-6);
 
     // The grain line runs (2, 4)-(8, 4) with an arrow head at each end, pointing outwards.
     PieceFeatureItem const& grain = *item->features(PieceFeatureItem::GrainLine)[0];
