@@ -22,13 +22,12 @@ punch_place_holder tool_extension""".split()
 SIZE = 24
 
 
-def png(pixels, width, height, colour_type=2):
-    """PNG bytes of rows of 8-bit pixels: RGB (colour type 2) or RGBA (6)."""
+def png(pixels, width, height, alpha=False):
     raw = b"".join(b"\x00" + bytes(row) for row in pixels)
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
@@ -49,6 +48,24 @@ def icon(name, shade):
     return png(rows, SIZE, SIZE)
 
 
+def main(target):
+    os.makedirs(target, exist_ok=True)
+    files = []
+    for name in TOOL_ICONS:
+        files.extend(tool_pictures(name))
+    for name in DIALOG_PICTURES:
+        files.append(("%s.png" % name, icon(name, 0)))
+    for file_name, data in files:
+        with open(os.path.join(target, file_name), "wb") as out:
+            out.write(data)
+    with open(os.path.join(target, "..", "Sketchkit.qrc"), "w") as qrc:
+        qrc.write("<RCC>\n  <qresource prefix=\"/images\">\n")
+        for file_name, _ in files:
+            qrc.write("    <file alias=\"%s\">images/%s</file>\n" % (file_name, file_name))
+        qrc.write("  </qresource>\n</RCC>\n")
+    print("%d pictures" % len(files))
+
+
 # Tool pictures: each tool icon is a small drawing of what the tool does, drawn on a grid of
 # SIZE units with SUPERSAMPLE subpixels a unit (for smooth edges), over a background per
 # variant: none for the plain picture, a light and a darker square for hover and down.
@@ -66,7 +83,7 @@ NEST = (BLUE, INK, RED)
 VARIANT_BACKGROUNDS = {"": None, "_hover": (205, 225, 250), "_down": (160, 185, 220)}
 
 
-class Canvas:
+class ToolCanvas:
     """Subpixels that a drawing covers, each with its colour; later strokes paint over earlier ones."""
 
     def __init__(self):
@@ -217,7 +234,7 @@ def nest_dots(c, points):
 
 
 def draw_tool(name):
-    c = Canvas()
+    c = ToolCanvas()
     d = TOOL_DRAWINGS[name]
     d(c)
     return c
@@ -616,26 +633,8 @@ def tool_pictures(name):
     if missing:
         raise SystemExit("no drawing for the tool icons: " + ", ".join(missing))
     canvas = draw_tool(name)
-    return [("tool_%s%s.png" % (name, suffix), png(canvas.picture(background), SIZE, SIZE, 6))
+    return [("tool_%s%s.png" % (name, suffix), png(canvas.picture(background), SIZE, SIZE, alpha=True))
             for suffix, background in VARIANT_BACKGROUNDS.items()]
-
-
-def main(target):
-    os.makedirs(target, exist_ok=True)
-    files = []
-    for name in TOOL_ICONS:
-        files.extend(tool_pictures(name))
-    for name in DIALOG_PICTURES:
-        files.append(("%s.png" % name, icon(name, 0)))
-    for file_name, data in files:
-        with open(os.path.join(target, file_name), "wb") as out:
-            out.write(data)
-    with open(os.path.join(target, "..", "Sketchkit.qrc"), "w") as qrc:
-        qrc.write("<RCC>\n  <qresource prefix=\"/images\">\n")
-        for file_name, _ in files:
-            qrc.write("    <file alias=\"%s\">images/%s</file>\n" % (file_name, file_name))
-        qrc.write("  </qresource>\n</RCC>\n")
-    print("%d pictures" % len(files))
 
 
 if __name__ == "__main__":
