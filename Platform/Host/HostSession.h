@@ -57,10 +57,11 @@ public:
     // Every verb and script line, as --help prints it.
     QString usage() const;
 
+    // The formats and the import and export road the window shares.
+    HostTransfer const& transfer() const { return m_transfer; }
     DocumentPatPtr document() const { return m_document; }
     std::vector<ToolFactory*> const& toolFactories() const { return m_toolFactories; }
     std::vector<ImporterFactory*> const& importerFactories() const { return m_importerFactories; }
-    HostTransfer const& transfer() const { return m_transfer; }
     // Fails the current verb with one clear line.
     bool fail(QString const& message);
 
