@@ -104,14 +104,6 @@ private:
     bool m_kept;
 };
 
-// Why the last dialog a plug-in opened was refused (no answer queued), once; empty if none.
-QString dialogFailure()
-{
-    QStringList const failures = DialogScript::instance()->failures();
-    DialogScript::instance()->clear();
-    return failures.value(0);
-}
-
 // Without a person to ask, exporters that choose their own files get the chosen name and its
 // folder while the export runs; the answers before come back after it.
 class ChosenFileScripts
@@ -190,6 +182,13 @@ QString HostTransfer::noExporter(QString const& format) const
     return unavailable(m_exporters, "export", format);
 }
 
+QString HostTransfer::dialogFailure()
+{
+    QStringList const failures = DialogScript::instance()->failures();
+    DialogScript::instance()->clear();
+    return failures.value(0);
+}
+
 bool HostTransfer::importFile(Importer& importer, DocumentPat& document, QString const& format,
                               QString const& fileName, QString* error)
 {
@@ -215,7 +214,7 @@ bool HostTransfer::importFile(Importer& importer, DocumentPat& document, QString
 }
 
 bool HostTransfer::exportFile(Exporter<Document>& exporter, DocumentPat& document, QString const& format,
-                              QString const& fileName, QString* error)
+                              QString const& fileName, QString* error, Prepare const& prepare)
 {
     if (!exporter.canExport(document))
         return failWith(error, QStringLiteral("the document cannot be exported as %1").arg(format));
@@ -235,8 +234,11 @@ bool HostTransfer::exportFile(Exporter<Document>& exporter, DocumentPat& documen
     };
 
     DialogScript::instance()->clear();
-    if (!exporter.prepare(document)) {
-        QString const reason = dialogFailure();
+    QString reason;
+    bool const prepared = prepare ? prepare(exporter, document, &reason) : exporter.prepare(document);
+    if (!prepared) {
+        if (reason.isEmpty())
+            reason = dialogFailure();
         return failWith(error, reason.isEmpty()
                                    ? QStringLiteral("the export as %1 was refused or cancelled").arg(format)
                                    : QStringLiteral("the export as %1 was cancelled: %2").arg(format, reason));

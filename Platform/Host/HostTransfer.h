@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <vector>
@@ -46,11 +47,16 @@ public:
     // was and `error` says why in one line.
     static bool importFile(Importer& importer, DocumentPat& document, QString const& format, QString const& fileName,
                            QString* error);
-    // Writes the document to the file through the exporter; without a person to ask
-    // (QorApplication not interactive), exporters that choose their own files are given this
-    // name and its folder. A failed export leaves no file of that name.
+    // Runs the exporter's prepare: false stops the export, with why in `reason` when known.
+    typedef boost::function<bool(Exporter<Document>&, DocumentPat const&, QString* reason)> Prepare;
+    // Writes the document to the file through the exporter, after `prepare` (by default the
+    // exporter's own, a refused dialog as the reason); without a person to ask (QorApplication
+    // not interactive), exporters that choose their own files are given this name and its
+    // folder. A failed export leaves no file of that name.
     static bool exportFile(Exporter<Document>& exporter, DocumentPat& document, QString const& format,
-                           QString const& fileName, QString* error);
+                           QString const& fileName, QString* error, Prepare const& prepare = Prepare());
+    // Why the last dialog a plug-in opened was refused (no answer queued), once; empty if none.
+    static QString dialogFailure();
 
 private:
     std::vector<ImporterFactory*> const& m_importers;
