@@ -240,9 +240,14 @@ protected:
             shownFormats.clear();
             for (FileFormat const& f : dialog.formats())
                 shownFormats << f.name;
+            // Another format first: its panel makes way for the chosen one's.
+            QString const other = shownFormats.value(shownFormats.first() == format ? 1 : 0);
+            EXPECT_TRUE(dialog.chooseFormat(other));
+            QWidget* otherPanel = dialog.optionsPanel();
             if (!dialog.chooseFormat(format))
                 return int(QDialog::Rejected);
-            panelInDialog = dialog.optionsPanel() && dialog.isAncestorOf(dialog.optionsPanel());
+            panelInDialog = dialog.optionsPanel() && dialog.isAncestorOf(dialog.optionsPanel()) &&
+                            (!otherPanel || otherPanel == dialog.optionsPanel() || !dialog.isAncestorOf(otherPanel));
             nameFilters = dialog.nameFilters();
             QList<DialogScript::Field> fields;
             QString error;
