@@ -241,9 +241,12 @@ protected:
             for (FileFormat const& f : dialog.formats())
                 shownFormats << f.name;
             // Another format first: its panel makes way for the chosen one's.
-            QString const other = shownFormats.value(shownFormats.first() == format ? 1 : 0);
-            EXPECT_TRUE(dialog.chooseFormat(other));
-            QWidget* otherPanel = dialog.optionsPanel();
+            QWidget* otherPanel = nullptr;
+            for (QString const& other : shownFormats) {
+                if (other != format && dialog.chooseFormat(other) && (otherPanel = dialog.optionsPanel()))
+                    break;
+            }
+            EXPECT_NE(nullptr, otherPanel);
             if (!dialog.chooseFormat(format))
                 return int(QDialog::Rejected);
             panelInDialog = dialog.optionsPanel() && dialog.isAncestorOf(dialog.optionsPanel()) &&
