@@ -21,8 +21,8 @@ namespace {
 QString const kShirt = QStringLiteral(QOR_SAMPLES_DIR "/shirt.dxf");
 int const kWaitMs = 10000;
 
-// An X server of its own on a free display, stopped at the end; no display when Xvfb cannot
-// start here.
+// An X server of its own on a display it picks itself (free, whoever else starts one at the
+// same time), stopped at the end; no display when Xvfb cannot start here.
 class XServer
 {
 public:
@@ -31,26 +31,27 @@ public:
         QString const program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (program.isEmpty())
             return;
-        for (int number = 90; number < 130 && m_display < 0; ++number) {
-            QString const socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-            if (QFile::exists(socket) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-                continue;
-            m_process.reset(new QProcess);
-            m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            m_process->start(program, { QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
-                                        QStringLiteral("0"), QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp") });
-            if (!m_process->waitForStarted(kWaitMs))
-                return;
-            QElapsedTimer waited;
-            waited.start();
-            while (!QFile::exists(socket) && m_process->state() == QProcess::Running && waited.elapsed() < kWaitMs)
-                QThread::msleep(20);
-            if (QFile::exists(socket) && m_process->state() == QProcess::Running)
-                m_display = number;
-            else
-                stop();
+        m_process.reset(new QProcess);
+        m_process->setProcessChannelMode(QProcess::SeparateChannels);
+        // The server writes the display it took to standard output once it is ready.
+        m_process->start(program, { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                    QStringLiteral("0"), QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"),
+                                    QStringLiteral("tcp") });
+        if (!m_process->waitForStarted(kWaitMs))
+            return;
+        QByteArray answer;
+        QElapsedTimer waited;
+        waited.start();
+        while (!answer.contains('\n') && m_process->state() == QProcess::Running && waited.elapsed() < kWaitMs) {
+            m_process->waitForReadyRead(100);
+            answer += m_process->readAllStandardOutput();
         }
+        bool number = false;
+        int const display = answer.trimmed().toInt(&number);
+        if (number && m_process->state() == QProcess::Running)
+            m_display = display;
+        else
+            stop();
     }
     ~XServer() { stop(); }
 
