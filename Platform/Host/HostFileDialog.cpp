@@ -61,8 +61,19 @@ HostFileDialog::HostFileDialog(HostTransfer const& transfer, Direction direction
         grid->addWidget(m_panelArea, row + 1, 0, 1, grid->columnCount());
     }
     connect(m_formatBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &HostFileDialog::onFormatChosen);
-    if (!m_formats.isEmpty())
-        onFormatChosen(0);
+    // The first format that is built comes up chosen (a listed format may not be yet).
+    int first = 0;
+    for (int index = 0; index < m_formats.size(); ++index) {
+        onFormatChosen(index);
+        if (m_failure.isEmpty()) {
+            first = index;
+            break;
+        }
+    }
+    if (!m_formats.isEmpty()) {
+        m_formatBox->setCurrentIndex(first);
+        onFormatChosen(first);
+    }
 }
 
 HostFileDialog::~HostFileDialog()

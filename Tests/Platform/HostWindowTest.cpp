@@ -237,6 +237,8 @@ protected:
     {
         HostFileDialog::setExecHook([=](HostFileDialog& dialog) {
             ++dialogsShown;
+            // It opens on a format that is built.
+            EXPECT_TRUE(dialog.importer() || dialog.exporter()) << dialog.formatName().toStdString();
             shownFormats.clear();
             for (FileFormat const& f : dialog.formats())
                 shownFormats << f.name;
