@@ -9,7 +9,7 @@ packages=(
   libquazip1-qt5-dev zlib1g-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   python3-ezdxf hp2xx ghostscript libxml2-utils
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

@@ -73,6 +73,12 @@ public:
 
     // The union of the shown pieces' bounding rectangles; empty without pieces.
     GeoRectangle patternExtent() const;
+    // What the pieces draw, features and size nests included; empty without pieces.
+    QRectF drawingExtent() const;
+
+    // Whether graded pieces draw their size nest (default true).
+    bool sizesShown() const { return m_sizesShown; }
+    void setSizesShown(bool shown);
 
     // What lies at a scene point within a tolerance in centimetres; never null.
     virtual boost::shared_ptr<Selection> pick(GeoPoint2D const& at, double tolerance) const;
@@ -108,6 +114,7 @@ private:
     QList<ActivateCall> m_activateCalls;
     int m_selectionChanges;
     int m_backgroundUpdates;
+    bool m_sizesShown;
 };
 
 } // namespace QorSystem

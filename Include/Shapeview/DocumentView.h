@@ -104,6 +104,11 @@ public:
     QList<ScaleCall> const& scaleCalls() const { return m_scaleCalls; }
     // Fits the viewport to a scene rectangle (centimetres); an empty rectangle does nothing.
     virtual void zoomTo(GeoRectangle const& rect);
+    // Fits the whole drawing of the document in the viewport, with a small margin; nothing
+    // happens without pieces.
+    void fitAll();
+    // The margin fitAll leaves on each side, as a share of the drawing's size.
+    static constexpr double kFitMargin = 0.05;
     // Fixes where scene points land in the viewport, whatever the pieces (ours, for scripted
     // input): the scale, a scrolling area far larger than any pattern, and the scene point at
     // the viewport's centre.
@@ -119,6 +124,10 @@ public:
 
     // Forgets the recorded calls.
     void clearRecords();
+
+Q_SIGNALS:
+    // The mouse moved over the viewport, to this scene point (centimetres).
+    void cursorMoved(QPointF const& scenePosition);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

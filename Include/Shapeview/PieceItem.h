@@ -13,11 +13,14 @@
 namespace QorSystem {
 
 class CDbGroupObject;
+class PieceFeatureItem;
 
 // The scene item of one piece: its contours, internal lines and points, drawn from the model
 // at the piece's current positions (centimetres). The item's shape is the filled main
 // contour, so a hit anywhere inside the piece finds the item. Objects selected in the model
-// are drawn in the scene's selection colour.
+// are drawn in the scene's selection colour. The piece's other features are child items
+// (PieceFeatureItem): sew lines, notch ticks, drill holes, the grain line, texts, the mirror
+// line and, for a graded piece while sizes are shown, one outline per size.
 class PieceItem : public QGraphicsItem
 {
 public:
@@ -36,12 +39,27 @@ public:
     // Marker size of a point in pixels, whatever the zoom.
     static const int kPointMarkerSize = 4;
 
-    explicit PieceItem(PiecePatPtr const& piece);
+    // Length of a notch's tick in centimetres, across the boundary at the notch's angle.
+    static constexpr double kNotchTickLength = 0.6;
+    // Radius of a drill hole's mark in centimetres.
+    static constexpr double kDrillHoleRadius = 0.25;
+    // Length of a grain line's arrow head in centimetres.
+    static constexpr double kArrowLength = 1.0;
+
+    explicit PieceItem(PiecePatPtr const& piece, bool sizesShown = true);
 
     // The piece, or null once the document dropped it.
     PiecePatPtr piece() const { return m_piece.lock(); }
     // Reads the piece's geometry and selection state again.
     void rebuild();
+    // Whether a graded piece draws its size nest.
+    bool sizesShown() const { return m_sizesShown; }
+    void setSizesShown(bool shown);
+    // The feature items, in drawing order; of one kind.
+    QList<PieceFeatureItem*> features() const;
+    QList<PieceFeatureItem*> features(int kind) const;
+    // The piece's item and every feature item, in scene coordinates.
+    QRectF drawingRect() const;
 
     // As last read: the ring of the main contour, the other contours, the lines and the
     // points (curve points are part of their contour or line, not points).
@@ -56,6 +74,8 @@ public:
 
 private:
     void readGeometry(CDbGroupObject const& group);
+    void readFeatures(CDbGroupObject const& group);
+    void readSizeNest(CDbGroupObject const& group);
 
     boost::weak_ptr<PiecePat> m_piece;
     Stroke m_outline;
@@ -64,6 +84,7 @@ private:
     QList<Marker> m_points;
     QPainterPath m_shape;
     QRectF m_bounds;
+    bool m_sizesShown;
 };
 
 } // namespace QorSystem

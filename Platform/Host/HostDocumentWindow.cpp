@@ -12,6 +12,7 @@
 #include <Shapeview/PieceGeometry.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -39,12 +40,22 @@ QListEx<GeoPoint2D> selectedOutline(DocumentPat const& document)
 } // namespace
 
 HostDocumentWindow::HostDocumentWindow(DocumentPatPtr const& document, QWidget* parent)
-    : DocumentWindow(parent), m_document(document), m_view(new DocumentView(document, this))
+    : DocumentWindow(parent), m_document(document), m_view(new DocumentView(document, this)), m_fitOnResize(true)
 {
     QVBoxLayout* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     setFocusProxy(m_view);
+    connect(m_view, &DocumentView::cursorMoved, this, [this]() { m_fitOnResize = false; });
+    m_view->viewport()->installEventFilter(this);
+}
+
+bool HostDocumentWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The viewport's own size is the one to fit to.
+    if (m_fitOnResize && watched == m_view->viewport() && event->type() == QEvent::Resize)
+        m_view->fitAll();
+    return DocumentWindow::eventFilter(watched, event);
 }
 
 HostDocumentWindow::~HostDocumentWindow() {}

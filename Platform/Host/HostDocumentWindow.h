@@ -17,6 +17,9 @@ public:
 
     DocumentPatPtr document() const { return m_document; }
     DocumentView* view() const { return m_view; }
+    // Until the user works in the view, each new size of the window fits the whole pattern
+    // in it (the window takes its size in steps while it opens).
+    bool fitsOnResize() const { return m_fitOnResize; }
 
 public Q_SLOTS:
     // Makes a new piece from the points of one contour that are selected (the pointer's
@@ -24,9 +27,13 @@ public Q_SLOTS:
     // three such points nothing is made and the hint line says why.
     void createPiece() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     DocumentPatPtr m_document;
     DocumentView* m_view;
+    bool m_fitOnResize;
 };
 
 } // namespace QorSystem

@@ -1,6 +1,7 @@
 #include "HostSession.h"
 #include "FrameSetAnswer.h"
 #include "HostDocumentWindow.h"
+#include "HostTransfer.h"
 #include "HostWindow.h"
 #include "ToolScript.h"
 
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -34,7 +36,6 @@
 #include <QUndoStack>
 
 #include <algorithm>
-#include <unordered_set>
 #include <exception>
 #include <iostream>
 
@@ -54,7 +55,8 @@ QString keyNames(std::vector<Qt::Key> const& keys)
 }
 } // namespace
 
-HostSession::HostSession(QTextStream& out) : m_out(out), m_document(new DocumentPat)
+HostSession::HostSession(QTextStream& out)
+    : m_out(out), m_transfer(m_importerFactories, m_exporterFactories), m_document(new DocumentPat)
 {
     QorApplication::instance()->setCurrentDocument(m_document);
     // Scripts see time move only by their "wait" lines.
@@ -89,8 +91,9 @@ HostSession::HostSession(QTextStream& out) : m_out(out), m_document(new Document
     addVerb(QStringLiteral("summary"), 0, QStringLiteral("summary"), [this](QStringList const&) { return summary(); });
     addVerb(QStringLiteral("dump"), 0, QStringLiteral("dump"), [this](QStringList const&) { return dump(); });
     addVerb(QStringLiteral("help"), 0, QStringLiteral("help"), [this](QStringList const&) { return help(); });
-    addVerb(QStringLiteral("gui"), kRestOfLine, QStringLiteral("gui [FORMAT FILE]"),
+    addVerb(QStringLiteral("gui"), 2, QStringLiteral("gui [FORMAT FILE]"),
             [this](QStringList const& a) { return openWindow(a); });
+    m_verbs[QStringLiteral("gui")].optionalArguments = true;
 }
 
 HostSession::~HostSession()
@@ -102,7 +105,7 @@ HostSession::~HostSession()
 
 void HostSession::addVerb(QString const& name, int argumentCount, QString const& usage, VerbFunction const& run)
 {
-    m_verbs[name] = Verb{argumentCount, false, usage, run};
+    m_verbs[name] = Verb{argumentCount, false, false, usage, run};
 }
 
 void HostSession::addPluginVerb(QString const& name, int argumentCount, QString const& usage, VerbFunction const& run)
@@ -112,27 +115,30 @@ void HostSession::addPluginVerb(QString const& name, int argumentCount, QString 
     });
 }
 
-bool HostSession::runGuarded(QString const& verb, QStringList const& arguments, boost::function<bool()> const& call)
+bool HostSession::runCaught(boost::function<bool()> const& call, QString* message)
 {
-    QString message;
     try {
         return call();
     } catch (AssertionError const& error) {
-        message = QString::fromUtf8(error.what());
+        *message = QString::fromUtf8(error.what());
     } catch (std::exception const& error) {
-        message = QString::fromLocal8Bit(error.what());
+        *message = QString::fromLocal8Bit(error.what());
     } catch (...) {
-        message = QStringLiteral("an unknown error");
     }
-    QStringList words = QStringList(verb) << arguments;
-    return fail(QStringLiteral("%1 failed: %2").arg(words.join(QLatin1Char(' ')), message));
+    if (message->isEmpty())
+        *message = QStringLiteral("an unknown error");
+    return false;
 }
 
-QString HostSession::dialogFailure()
+bool HostSession::runGuarded(QString const& verb, QStringList const& arguments, boost::function<bool()> const& call)
 {
-    QStringList const failures = DialogScript::instance()->failures();
-    DialogScript::instance()->clear();
-    return failures.value(0);
+    QString message;
+    if (runCaught(call, &message))
+        return true;
+    if (message.isEmpty())
+        return false;
+    QStringList words = QStringList(verb) << arguments;
+    return fail(QStringLiteral("%1 failed: %2").arg(words.join(QLatin1Char(' ')), message));
 }
 
 bool HostSession::fail(QString const& message)
@@ -182,6 +188,8 @@ int HostSession::run(QStringList const& arguments)
         int count = verb->second.argumentCount;
         if (count == kRestOfLine)
             count = arguments.size() - i - 1;
+        if (verb->second.optionalArguments && (i + 1 == arguments.size() || m_verbs.count(arguments[i + 1])))
+            count = 0;
         if (i + count >= arguments.size()) {
             fail(QStringLiteral("usage: %1").arg(verb->second.usage));
             return 2;
@@ -283,148 +291,54 @@ void printFormat(QTextStream& out, char const* direction, FileFormat const& form
 
 bool HostSession::listFormats()
 {
-    for (ImporterFactory* factory : m_importerFactories)
-        for (QString const& name : factory->supportedFormats()) {
-            FileFormat format;
-            if (factory->describeFormat(name, format))
-                printFormat(m_out, "import", format);
-        }
-    for (ExporterFactory* factory : m_exporterFactories)
-        for (QString const& name : factory->supportedFormats()) {
-            FileFormat format;
-            if (factory->describeFormat(name, format))
-                printFormat(m_out, "export", format);
-        }
+    for (FileFormat const& format : m_transfer.importFormats())
+        printFormat(m_out, "import", format);
+    for (FileFormat const& format : m_transfer.exportFormats())
+        printFormat(m_out, "export", format);
     return true;
 }
 
 namespace {
-// The format's importer or exporter: the one a panel verb filled, taken from `filled`, else a
-// new one from the first factory that makes it; `known` tells whether any factory knows it.
-template <typename Factory, typename Product>
-boost::shared_ptr<Product> takeOrCreate(std::map<QString, boost::shared_ptr<Product> >& filled,
-                                        std::vector<Factory*> const& factories,
-                                        boost::shared_ptr<Product> (Factory::*create)(QString const&),
-                                        QString const& format, bool& known)
+// The format's importer or exporter that a panel verb filled, taken from `filled`; null when
+// no panel verb filled one.
+template <typename Product>
+boost::shared_ptr<Product> takeFilled(std::map<QString, boost::shared_ptr<Product> >& filled, QString const& format)
 {
-    known = false;
+    boost::shared_ptr<Product> product;
     auto kept = filled.find(format);
     if (kept != filled.end()) {
-        boost::shared_ptr<Product> product = kept->second;
+        product = kept->second;
         filled.erase(kept);
-        known = true;
-        return product;
     }
-    boost::shared_ptr<Product> made;
-    for (Factory* factory : factories) {
-        FileFormat description;
-        known = known || factory->describeFormat(format, description);
-        if (!made)
-            made = (factory->*create)(format);
-    }
-    return made;
-}
-
-template <typename Factory>
-QString formatList(std::vector<Factory*> const& factories)
-{
-    QStringList names;
-    for (Factory* factory : factories)
-        for (QString const& name : factory->supportedFormats())
-            names << name;
-    return names.join(QStringLiteral(", "));
-}
-
-// Why no importer or exporter ("import" or "export") of the format came.
-QString unavailable(bool known, char const* direction, QString const& format, QString const& formats)
-{
-    return known ? QStringLiteral("the format \"%1\" is not %2ed yet").arg(format, QLatin1String(direction))
-                 : QStringLiteral("unknown %2 format \"%1\"; formats: %3").arg(format, QLatin1String(direction), formats);
+    return product;
 }
 } // namespace
 
 boost::shared_ptr<Importer> HostSession::takeImporter(QString const& formatName)
 {
-    bool known = false;
-    boost::shared_ptr<Importer> importer =
-        takeOrCreate(m_filledImporters, m_importerFactories, &ImporterFactory::createImporter, formatName, known);
-    if (!importer)
-        fail(unavailable(known, "import", formatName, formatList(m_importerFactories)));
+    boost::shared_ptr<Importer> importer = takeFilled(m_filledImporters, formatName);
+    QString error;
+    if (!importer && !(importer = m_transfer.createImporter(formatName, &error)))
+        fail(error);
     return importer;
 }
 
 boost::shared_ptr<Exporter<Document> > HostSession::takeExporter(QString const& formatName)
 {
-    bool known = false;
-    boost::shared_ptr<Exporter<Document> > exporter =
-        takeOrCreate(m_filledExporters, m_exporterFactories, &ExporterFactory::createExporter, formatName, known);
-    if (!exporter)
-        fail(unavailable(known, "export", formatName, formatList(m_exporterFactories)));
+    boost::shared_ptr<Exporter<Document> > exporter = takeFilled(m_filledExporters, formatName);
+    QString error;
+    if (!exporter && !(exporter = m_transfer.createExporter(formatName, &error)))
+        fail(error);
     return exporter;
 }
-
-namespace {
-// What an import may change in the document, put back unless the import succeeds.
-class ImportGuard
-{
-public:
-    explicit ImportGuard(DocumentPat& document)
-        : m_document(document), m_nest(document.gradingNest()), m_name(document.name()),
-          m_filePath(document.filePath()), m_summary(document.summaryInfo()), m_kept(false)
-    {
-        for (PiecePatPtr const& piece : document.pieces(255))
-            m_pieces.insert(piece.get());
-    }
-    ~ImportGuard()
-    {
-        if (m_kept)
-            return;
-        for (PiecePatPtr const& piece : m_document.pieces(255))
-            if (!m_pieces.count(piece.get()))
-                m_document.removePiece(piece);
-        if (!(m_document.gradingNest() == m_nest))
-            m_document.setGradingNest(m_nest);
-        m_document.setName(m_name);
-        m_document.setFilePath(m_filePath);
-        m_document.setSummaryInfo(m_summary);
-    }
-    void keep() { m_kept = true; }
-
-private:
-    DocumentPat& m_document;
-    std::unordered_set<PiecePat const*> m_pieces; // those before the import
-    GradingNest m_nest;
-    QString m_name;
-    QString m_filePath;
-    SummaryInfo m_summary;
-    bool m_kept;
-};
-} // namespace
 
 bool HostSession::importFile(QString const& formatName, QString const& fileName)
 {
     boost::shared_ptr<Importer> importer = takeImporter(formatName);
     if (!importer)
         return false;
-    // Opened once; what was opened must be a regular file (a FIFO swapped in is not waited on).
-    QFile file;
-    QString why;
-    if (!openRegularFile(file, fileName, true, -1, &why))
-        return fail(QStringLiteral("cannot read %1: %2").arg(fileName, why));
-    if (!importer->canImport(m_document.get()))
-        return fail(QStringLiteral("the document cannot take an import as %1").arg(formatName));
-    ImportGuard guard(*m_document);
-    DialogScript::instance()->clear();
-    if (!importer->importFile(file, fileName, m_document.get())) {
-        QString reason = importer->errorString();
-        if (reason.isEmpty())
-            reason = dialogFailure();
-        return fail(reason.isEmpty() ? QStringLiteral("could not import %1").arg(fileName) : reason);
-    }
-    guard.keep();
-    // Exports that name the style file see where it came from.
-    m_document->setFilePath(QFileInfo(fileName).absoluteFilePath());
-    return true;
+    QString error;
+    return HostTransfer::importFile(*importer, *m_document, formatName, fileName, &error) || fail(error);
 }
 
 namespace {
@@ -446,45 +360,17 @@ bool HostSession::exportFile(QString const& formatName, QString const& fileName)
     boost::shared_ptr<Exporter<Document> > exporter = takeExporter(formatName);
     if (!exporter)
         return false;
-    if (!exporter->canExport(*m_document))
-        return fail(QStringLiteral("the document cannot be exported as %1").arg(formatName));
-
-    // Exporters that choose their own files get the command line's file name and folder.
-    QorApplication* application = QorApplication::instance();
-    QString absolute = QFileInfo(fileName).absoluteFilePath();
-    application->setSaveFileScript([absolute](QString const&, QString const&, QString const&, int*) { return absolute; });
-    application->setDirectoryScript([absolute](QString const&, QString const&) { return QFileInfo(absolute).absolutePath(); });
-    size_t messagesBefore = application->messages().size();
-    auto reportedError = [&]() {
-        for (size_t i = messagesBefore; i < application->messages().size(); ++i)
-            if (application->messages()[i].kind == QorApplication::Message::Error)
-                return true;
-        return false;
+    // The set dialog of the frame exports is answered with the sets named; the text column
+    // dialog is taken as it stands.
+    HostTransfer::Prepare const prepare = [this](Exporter<Document>& e, DocumentPat const& d, QString* reason) {
+        FrameSetAnswer const setAnswer(m_frameSets);
+        bool const prepared = prepareAsShown(e, d);
+        if (!prepared)
+            *reason = setAnswer.failure();
+        return prepared;
     };
-
-    DialogScript::instance()->clear();
-    FrameSetAnswer const setAnswer(m_frameSets);
-    if (!prepareAsShown(*exporter, *m_document)) {
-        QString const reason = setAnswer.failure().isEmpty() ? dialogFailure() : setAnswer.failure();
-        return fail(reason.isEmpty() ? QStringLiteral("the export as %1 was refused or cancelled").arg(formatName)
-                                     : QStringLiteral("the export as %1 was cancelled: %2").arg(formatName, reason));
-    }
-    if (exporter->prompt()) {
-        exporter->exportDocument(*m_document, nullptr, absolute);
-        if (reportedError())
-            return fail(QStringLiteral("the export as %1 failed").arg(formatName));
-        return true;
-    }
-    // Written beside the name and put in place when complete: a failed export leaves no file.
-    ReplacingFile file(absolute);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("cannot write %1: %2").arg(fileName, file.failure()));
-    exporter->exportDocument(*m_document, &file, absolute);
-    if (reportedError())
-        return fail(QStringLiteral("the export as %1 failed").arg(formatName));
-    if (!file.commit())
-        return fail(QStringLiteral("cannot write %1: %2").arg(fileName, file.failure()));
-    return true;
+    QString error;
+    return HostTransfer::exportFile(*exporter, *m_document, formatName, fileName, &error, prepare) || fail(error);
 }
 
 namespace {
@@ -601,15 +487,29 @@ bool HostSession::openWindow(QStringList const& arguments)
     MonotonicClock::release();
     QorDialog::ExecHook const scriptedDialogs = QorDialog::execHook();
     QorDialog::setExecHook(QorDialog::ExecHook());
+    QorApplication::SaveFileScript const scriptedSave = application->saveFileScript();
+    QorApplication::DirectoryScript const scriptedDirectory = application->directoryScript();
     int result = 0;
     {
-        HostWindow window(m_toolFactories);
+        HostWindow window(m_toolFactories, &m_transfer);
+        window.setPictureFile(qEnvironmentVariable("QOR_WINDOW_PICTURE"));
+        // The plug-ins' file questions go to the person, in Qt's file dialogs.
+        application->setSaveFileScript([&window](QString const& filters, QString const& caption,
+                                                 QString const& proposed, int*) {
+            return QFileDialog::getSaveFileName(&window, caption, proposed, filters);
+        });
+        application->setDirectoryScript([&window](QString const& caption, QString const& start) {
+            return QFileDialog::getExistingDirectory(&window, caption, start);
+        });
         application->setMainWindow(&window);
         window.openDocument(m_document, title);
         window.show();
         result = QApplication::exec();
     }
     application->setMainWindow(previous);
+    application->setSaveFileScript(scriptedSave);
+    application->setDirectoryScript(scriptedDirectory);
+    application->setCurrentDocument(m_document);
     application->setInteractive(wasInteractive);
     MessageBoxCloser::instance()->setActive(wasClosingBoxes);
     MonotonicClock::freeze();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HostTransfer.h"
+
 #include <QorCore/PluginLibrary.h>
 #include <Shapebase/DocumentPat.h>
 
@@ -32,13 +34,15 @@ class HostSession
 public:
     // A verb takes its arguments and answers false after printing one line on standard error.
     // A count of kRestOfLine gives the verb every argument that follows it; a verb that takes
-    // fields gets, after its fixed arguments, the following arguments that hold a '='.
+    // fields gets, after its fixed arguments, the following arguments that hold a '='. A verb
+    // whose arguments are optional takes none when a verb name (or nothing) follows it.
     static const int kRestOfLine = -1;
     typedef boost::function<bool(QStringList const&)> VerbFunction;
     struct Verb
     {
         int argumentCount;
         bool takesFields;
+        bool optionalArguments;
         QString usage;
         VerbFunction run;
     };
@@ -53,6 +57,8 @@ public:
     // Every verb and script line, as --help prints it.
     QString usage() const;
 
+    // The formats and the import and export road the window shares.
+    HostTransfer const& transfer() const { return m_transfer; }
     DocumentPatPtr document() const { return m_document; }
     std::vector<ToolFactory*> const& toolFactories() const { return m_toolFactories; }
     std::vector<ImporterFactory*> const& importerFactories() const { return m_importerFactories; }
@@ -65,6 +71,9 @@ public:
     // AssertionError, a std::exception, anything else) fails the verb with
     // "VERB ARGUMENTS failed: MESSAGE"; otherwise answers what the call answers.
     bool runGuarded(QString const& verb, QStringList const& arguments, boost::function<bool()> const& call);
+    // Runs one call into the plug-ins, answering what it answers; whatever escapes it answers
+    // false with its message in `message` (set only then).
+    static bool runCaught(boost::function<bool()> const& call, QString* message);
 
 private:
     void addVerb(QString const& name, int argumentCount, QString const& usage, VerbFunction const& run);
@@ -90,8 +99,6 @@ private:
     // The pattern checks (HostCheck.cpp): their keys, and one check run on every piece.
     bool listChecks();
     bool runCheck(QString const& key);
-    // Why the last dialog a plug-in opened was refused (no answer queued), once; empty if none.
-    QString dialogFailure();
     // The importer or exporter of a format: the one whose panel a "panel" verb filled, taken
     // over by the verb that uses it, else a new one. Null after failing the verb.
     boost::shared_ptr<Importer> takeImporter(QString const& format);
@@ -103,6 +110,7 @@ private:
     std::vector<ImporterFactory*> m_importerFactories;
     std::vector<ExporterFactory*> m_exporterFactories;
     std::vector<AssistantFactory*> m_assistantFactories;
+    HostTransfer m_transfer;
     typedef bool (*ConvertFunction)(QString const&, DocumentPat&);
     std::vector<ConvertFunction> m_converters;
     std::map<QString, Verb> m_verbs;

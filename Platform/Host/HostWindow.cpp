@@ -1,24 +1,42 @@
 #include "HostWindow.h"
 
 #include "HostDocumentWindow.h"
+#include "HostFileDialog.h"
+#include "HostSession.h"
+#include "HostTransfer.h"
 
 #include <QorCore/AbstractTool.h>
+#include <QorCore/QorApplication.h>
+#include <QorCore/QorLocale.h>
 #include <QorCore/ToolFactory.h>
+#include <QorImpExp/Exporter.h>
+#include <QorImpExp/Importer.h>
+#include <Shapeview/DocumentScene.h>
 #include <Shapeview/DocumentView.h>
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QUndoGroup>
 #include <QUndoStack>
+
+#include <iostream>
+#include <set>
 
 namespace QorSystem {
 
@@ -41,12 +59,60 @@ QIcon iconOf(AbstractTool const& tool)
 }
 } // namespace
 
-HostWindow::HostWindow(std::vector<ToolFactory*> const& factories, QWidget* parent)
+namespace {
+// Counts the message boxes that open while it lives (those a plug-in shows itself).
+class MessageBoxCounter : public QObject
+{
+public:
+    MessageBoxCounter() : m_count(0) { qApp->installEventFilter(this); }
+    ~MessageBoxCounter() override { qApp->removeEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count;
+};
+} // namespace
+
+std::vector<HostWindow::ToolFamily> const& HostWindow::toolFamilies()
+{
+    static std::vector<ToolFamily> const families = {
+        { tr("Pointer and View"), { "digitize", "select", "handgrip", "zoom" } },
+        { tr("Drawing"), { "curve", "ellipse", "circle", "image", "nurbs", "point", "polygon", "rect", "line" } },
+        { tr("Frames"), { "frame", "frameseg" } },
+        { tr("Points and Segments"),
+          { "ipoint", "spoint", "alignx", "aligny", "align", "attach", "divide", "pline", "ruler", "sangle",
+            "slength" } },
+        { tr("Transform"), { "scopy", "join", "orientx", "orienty", "pwalking", "rotate", "split", "symmetry" } },
+        { tr("Pattern Engineering"),
+          { "dart", "dpivot", "dtranfert", "miror", "pleat", "scorner", "seam", "shirring", "text" } },
+        { tr("Grading"),
+          { "gralign", "grcopy", "grcopypath", "grdistribute", "grmanip", "grparallel", "grrotate", "grsmooth",
+            "grsymmetry", "iscale" } },
+    };
+    return families;
+}
+
+HostWindow::HostWindow(std::vector<ToolFactory*> const& factories, HostTransfer const* transfer, QWidget* parent)
     : MainWindow(parent)
     , m_area(new QMdiArea(this))
     , m_undoGroup(new QUndoGroup(this))
     , m_undoAction(nullptr)
     , m_redoAction(nullptr)
+    , m_importAction(nullptr)
+    , m_exportAction(nullptr)
+    , m_fitAction(nullptr)
+    , m_showSizesAction(nullptr)
+    , m_toolLabel(new QLabel(this))
+    , m_positionLabel(new QLabel(this))
+    , m_transfer(transfer)
     , m_toolGroup(new QActionGroup(this))
     , m_untitled(0)
 {
@@ -60,7 +126,14 @@ HostWindow::HostWindow(std::vector<ToolFactory*> const& factories, QWidget* pare
     m_undoAction->setShortcut(QKeySequence::Undo);
     m_redoAction = m_undoGroup->createRedoAction(this, tr("&Redo"));
     m_redoAction->setShortcut(QKeySequence::Redo);
+    m_undoAction->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    m_redoAction->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     buildMenus();
+    m_toolLabel->setObjectName(QStringLiteral("toolLabel"));
+    m_positionLabel->setObjectName(QStringLiteral("positionLabel"));
+    m_positionLabel->setMinimumWidth(220);
+    statusBar()->addPermanentWidget(m_toolLabel);
+    statusBar()->addPermanentWidget(m_positionLabel);
 
     m_toolGroup->setExclusive(true);
     connect(m_toolGroup, &QActionGroup::triggered, this, &HostWindow::onToolTriggered);
@@ -82,6 +155,12 @@ void HostWindow::buildMenus()
     QMenu* file = menuBar()->addMenu(tr("&File"));
     QAction* newAction = file->addAction(tr("&New"), this, &HostWindow::newDocument);
     newAction->setShortcut(QKeySequence::New);
+    m_importAction = file->addAction(tr("&Import..."), this, &HostWindow::importFile);
+    m_importAction->setShortcut(QKeySequence::Open);
+    m_exportAction = file->addAction(tr("&Export..."), this, &HostWindow::exportFile);
+    m_exportAction->setShortcut(QKeySequence::SaveAs);
+    m_importAction->setEnabled(m_transfer && !m_transfer->importFormats().isEmpty());
+    m_exportAction->setEnabled(m_transfer && !m_transfer->exportFormats().isEmpty());
     file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -89,6 +168,14 @@ void HostWindow::buildMenus()
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->addAction(m_undoAction);
     edit->addAction(m_redoAction);
+
+    QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
+    m_fitAction = viewMenu->addAction(tr("&Fit"), this, &HostWindow::fitAll);
+    m_fitAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_0));
+    m_showSizesAction = viewMenu->addAction(tr("Show &Sizes"));
+    m_showSizesAction->setCheckable(true);
+    m_showSizesAction->setChecked(true);
+    connect(m_showSizesAction, &QAction::toggled, this, &HostWindow::setSizesShown);
 
     QToolBar* editBar = addToolBar(tr("Edit"));
     editBar->setObjectName(QStringLiteral("editToolBar"));
@@ -101,42 +188,74 @@ void HostWindow::setShortcutProperty(AbstractTool& tool)
     tool.setProperty("ShortCut", shortcutOf(tool).toString());
 }
 
+QToolBar* HostWindow::addToolsBar(QString const& title)
+{
+    // Two rows of bars: the first ends after the drawing and frame tools.
+    if (m_toolBars.size() == 4)
+        addToolBarBreak();
+    QToolBar* bar = addToolBar(title);
+    bar->setObjectName(QStringLiteral("toolBar%1").arg(m_toolBars.size() + 1));
+    m_toolBars.append(bar);
+    return bar;
+}
+
 void HostWindow::buildTools(std::vector<ToolFactory*> const& factories)
 {
-    QToolBar* bar = nullptr;
-    int onBar = 0;
+    // Every tool the factories offer, the first factory's when two offer one id.
+    std::map<std::string, boost::shared_ptr<AbstractTool> > offered;
+    std::vector<std::string> order;
     for (ToolFactory* factory : factories) {
         for (std::string const& id : factory->availableTools()) {
-            if (m_tools.count(id))
+            if (offered.count(id))
                 continue;
-            boost::shared_ptr<AbstractTool> tool = factory->createTool(id);
-            if (!tool)
-                continue;
-            if (!bar || onBar == kToolsPerBar) {
-                if (bar)
-                    addToolBarBreak();
-                bar = addToolBar(tr("Tools"));
-                bar->setObjectName(QStringLiteral("toolBar%1").arg(m_toolBars.size() + 1));
-                m_toolBars.append(bar);
-                onBar = 0;
+            if (boost::shared_ptr<AbstractTool> tool = factory->createTool(id)) {
+                offered[id] = tool;
+                order.push_back(id);
             }
-            QString name = QString::fromStdString(id);
-            QString tip = tool->toolTip().isEmpty() ? name : tool->toolTip();
-            QKeySequence shortcut = shortcutOf(*tool);
-            QAction* action = new QAction(iconOf(*tool), tip, this);
-            action->setObjectName(name);
-            action->setData(name);
-            action->setToolTip(shortcut.isEmpty() ? tip : QStringLiteral("%1 (%2)").arg(tip, shortcut.toString()));
-            action->setShortcut(shortcut);
-            action->setCheckable(tool->checkable());
-            setShortcutProperty(*tool);
-            m_toolGroup->addAction(action);
-            bar->addAction(action);
-            ++onBar;
-            m_tools[id] = tool;
-            m_toolActions[id] = action;
         }
     }
+    std::set<std::string> placed;
+    for (ToolFamily const& family : toolFamilies()) {
+        QToolBar* bar = nullptr;
+        for (std::string const& id : family.ids) {
+            auto found = offered.find(id);
+            if (found == offered.end())
+                continue;
+            if (!bar)
+                bar = addToolsBar(family.title);
+            addToolAction(found->second, id, bar);
+            placed.insert(id);
+        }
+    }
+    QToolBar* others = nullptr;
+    for (std::string const& id : order) {
+        if (placed.count(id))
+            continue;
+        if (!others)
+            others = addToolsBar(tr("More Tools"));
+        addToolAction(offered[id], id, others);
+    }
+}
+
+QAction* HostWindow::addToolAction(boost::shared_ptr<AbstractTool> const& tool, std::string const& id, QToolBar* bar)
+{
+    QString name = QString::fromStdString(id);
+    QString tip = tool->toolTip().isEmpty() ? name : tool->toolTip();
+    QKeySequence shortcut = shortcutOf(*tool);
+    // A tool without a picture shows its tool tip as the button's text.
+    QAction* action = new QAction(iconOf(*tool), tip, this);
+    action->setObjectName(name);
+    action->setData(name);
+    action->setToolTip(shortcut.isEmpty() ? tip : QStringLiteral("%1 (%2)").arg(tip, shortcut.toString()));
+    action->setStatusTip(tip);
+    action->setShortcut(shortcut);
+    action->setCheckable(tool->checkable());
+    setShortcutProperty(*tool);
+    m_toolGroup->addAction(action);
+    bar->addAction(action);
+    m_tools[id] = tool;
+    m_toolActions[id] = action;
+    return action;
 }
 
 HostDocumentWindow* HostWindow::openDocument(DocumentPatPtr const& document, QString const& title)
@@ -150,12 +269,21 @@ HostDocumentWindow* HostWindow::openDocument(DocumentPatPtr const& document, QSt
         if (stack)
             m_undoGroup->removeStack(stack);
     });
+    connect(window->view(), &DocumentView::cursorMoved, this, &HostWindow::showPosition);
+    window->view()->scene()->setSizesShown(!m_showSizesAction || m_showSizesAction->isChecked());
     QMdiSubWindow* sub = m_area->addSubWindow(window);
     sub->showMaximized();
     m_area->setActiveSubWindow(sub);
     // Activation may wait for the window system; the new window is current from here on.
     onSubWindowActivated(sub);
     return window;
+}
+
+void HostWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_pictureFile.isEmpty() && !grab().save(m_pictureFile, "PNG"))
+        std::cerr << "qorhost: cannot save the window's picture to " << m_pictureFile.toStdString() << std::endl;
+    MainWindow::closeEvent(event);
 }
 
 void HostWindow::newDocument()
@@ -216,7 +344,102 @@ void HostWindow::onToolTriggered(QAction* action)
     m_currentTool = tool(action->data().toString().toStdString());
     if (DocumentView* view = activeView())
         view->setCurrentTool(m_currentTool);
+    m_toolLabel->setText(action->text());
     statusBar()->showMessage(action->text());
+}
+
+QString HostWindow::toolText() const
+{
+    return m_toolLabel->text();
+}
+
+QString HostWindow::positionText() const
+{
+    return m_positionLabel->text();
+}
+
+void HostWindow::showPosition(QPointF const& at)
+{
+    QorLocale locale;
+    m_positionLabel->setText(QStringLiteral("x %1  y %2").arg(locale.formatLength(at.x(), QorLocale::WithSymbol),
+                                                              locale.formatLength(at.y(), QorLocale::WithSymbol)));
+}
+
+void HostWindow::fitAll()
+{
+    if (DocumentView* view = activeView())
+        view->fitAll();
+}
+
+void HostWindow::setSizesShown(bool shown)
+{
+    if (m_showSizesAction->isChecked() != shown)
+        m_showSizesAction->setChecked(shown);
+    for (HostDocumentWindow* window : documentWindows())
+        window->view()->scene()->setSizesShown(shown);
+}
+
+bool HostWindow::importFile()
+{
+    if (!m_transfer)
+        return false;
+    HostFileDialog dialog(*m_transfer, HostFileDialog::Import, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.fileName().isEmpty())
+        return false;
+    boost::shared_ptr<Importer> importer = dialog.importer();
+    DocumentPatPtr document(new DocumentPat);
+    bool imported = runTransfer(tr("Import"), dialog, importer != nullptr, [&](QString* failure) {
+        return HostTransfer::importFile(*importer, *document, dialog.formatName(), dialog.fileName(), failure);
+    });
+    if (imported)
+        openDocument(document, QFileInfo(dialog.fileName()).fileName());
+    return imported;
+}
+
+bool HostWindow::exportFile()
+{
+    HostDocumentWindow* active = activeDocumentWindow();
+    if (!m_transfer || !active)
+        return false;
+    HostFileDialog dialog(*m_transfer, HostFileDialog::Export, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.fileName().isEmpty())
+        return false;
+    boost::shared_ptr<Exporter<Document> > exporter = dialog.exporter();
+    return runTransfer(tr("Export"), dialog, exporter != nullptr, [&](QString* failure) {
+        return HostTransfer::exportFile(*exporter, *active->document(), dialog.formatName(), dialog.fileName(), failure);
+    });
+}
+
+bool HostWindow::runTransfer(QString const& title, HostFileDialog const& dialog, bool made,
+                             boost::function<bool(QString*)> const& transfer)
+{
+    size_t messagesBefore = QorApplication::instance()->messages().size();
+    QString failure = dialog.failure();
+    MessageBoxCounter boxes;
+    bool done = made && HostSession::runCaught([&]() { return transfer(&failure); }, &failure);
+    reportTransfer(title, done, failure, messagesBefore, boxes.count());
+    return done;
+}
+
+void HostWindow::reportTransfer(QString const& title, bool succeeded, QString const& failure, size_t messagesBefore,
+                                int boxesShown)
+{
+    std::vector<QorApplication::Message> const& messages = QorApplication::instance()->messages();
+    QStringList reported;
+    bool anyError = false;
+    for (size_t i = messagesBefore; i < messages.size(); ++i) {
+        QorApplication::Message const& message = messages[i];
+        anyError = anyError || message.kind == QorApplication::Message::Error;
+        reported << (message.detail.isEmpty() ? message.text : QStringLiteral("%1 (%2)").arg(message.text, message.detail));
+    }
+    // Nothing to say, or said already: a plug-in's own box told of the failure.
+    if (reported.isEmpty() && (succeeded || boxesShown > 0))
+        return;
+    QMessageBox box(succeeded && !anyError ? QMessageBox::Warning : QMessageBox::Critical, title,
+                    succeeded ? reported.join(QLatin1Char('\n')) : failure, QMessageBox::Ok, this);
+    if (!succeeded && !reported.isEmpty())
+        box.setDetailedText(reported.join(QLatin1Char('\n')));
+    box.exec();
 }
 
 void HostWindow::onSubWindowActivated(QMdiSubWindow* active)
@@ -232,6 +455,7 @@ void HostWindow::onSubWindowActivated(QMdiSubWindow* active)
     }
     if (HostDocumentWindow* window = qobject_cast<HostDocumentWindow*>(active->widget())) {
         m_activeWindow = window;
+        QorApplication::instance()->setCurrentDocument(window->document());
         m_undoGroup->setActiveStack(window->document()->undoStack());
         window->view()->setCurrentTool(m_currentTool);
         window->view()->setFocus();

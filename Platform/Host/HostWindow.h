@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <map>
@@ -15,6 +16,7 @@
 
 class QAction;
 class QActionGroup;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
@@ -25,20 +27,34 @@ namespace QorSystem {
 class AbstractTool;
 class DocumentView;
 class HostDocumentWindow;
+class HostFileDialog;
+class HostTransfer;
 class ToolFactory;
 
-// The host's main window: a document window per open document in an MDI area, tool bars
-// with one action per tool of the loaded tool factories (icon, tool tip, shortcut), and undo
-// and redo for the active document. The active document's view hands its mouse, wheel and
-// key events to the current tool.
+// The host's main window: a document window per open document in an MDI area (tabs), tool
+// bars with one action per tool of the loaded tool factories (icon, tool tip, shortcut), one
+// bar per family of tools, and undo and redo for the active document. The active document's
+// view hands its mouse, wheel and key events to the current tool. File > Import... and
+// Export... run the formats of the loaded import and export factories on the command line's
+// road, with each format's options panel in the file dialog; View > Fit shows the whole
+// pattern and View > Show Sizes the size nests of graded pieces. The status bar names the
+// current tool and shows the cursor's position in the user's unit.
 class HostWindow : public MainWindow
 {
     Q_OBJECT
 public:
-    // Tools per tool bar row.
-    static const int kToolsPerBar = 20;
+    // A family of tools: its tool bar's title and its tools' ids, in registration order.
+    struct ToolFamily
+    {
+        QString title;
+        std::vector<std::string> ids;
+    };
+    // The families, in tool bar order; tools of no family go on a last bar of their own.
+    static std::vector<ToolFamily> const& toolFamilies();
 
-    explicit HostWindow(std::vector<ToolFactory*> const& factories, QWidget* parent = nullptr);
+    // Without `transfer` the window offers no import or export.
+    explicit HostWindow(std::vector<ToolFactory*> const& factories, HostTransfer const* transfer = nullptr,
+                        QWidget* parent = nullptr);
     ~HostWindow() override;
 
     // Shows the document in a new document window, which becomes the active one.
@@ -62,21 +78,62 @@ public:
 
     QAction* undoAction() const { return m_undoAction; }
     QAction* redoAction() const { return m_redoAction; }
+    QAction* importAction() const { return m_importAction; }
+    QAction* exportAction() const { return m_exportAction; }
+    QAction* fitAction() const { return m_fitAction; }
+    QAction* showSizesAction() const { return m_showSizesAction; }
+    QList<HostDocumentWindow*> documentWindows() const;
+    // A PNG file the window saves its picture to as it closes (for checks); none when empty.
+    void setPictureFile(QString const& path) { m_pictureFile = path; }
+    // The status bar's texts: the current tool's name and the cursor's position.
+    QString toolText() const;
+    QString positionText() const;
+
+public Q_SLOTS:
+    // File > Import...: the chosen file, read by the chosen format, in a new tab named after
+    // it; a failure shows one message box and opens nothing. Answers whether a tab opened.
+    bool importFile();
+    // File > Export...: the active document written in the chosen format; answers success.
+    bool exportFile();
+    void fitAll();
+    void setSizesShown(bool shown);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private Q_SLOTS:
     void newDocument();
     void onToolTriggered(QAction* action);
     void onSubWindowActivated(QMdiSubWindow* window);
+    void showPosition(QPointF const& scenePosition);
 
 private:
     void buildTools(std::vector<ToolFactory*> const& factories);
+    QAction* addToolAction(boost::shared_ptr<AbstractTool> const& tool, std::string const& id, QToolBar* bar);
+    QToolBar* addToolsBar(QString const& title);
     void buildMenus();
-    QList<HostDocumentWindow*> documentWindows() const;
+    // Runs an import or export (`made`: the dialog's format gave an importer or exporter)
+    // through the plug-in guard and reports it; answers whether it succeeded.
+    bool runTransfer(QString const& title, HostFileDialog const& dialog, bool made,
+                     boost::function<bool(QString*)> const& transfer);
+    // One message box for what a transfer reported: its failure, or the plug-ins' warnings
+    // and errors recorded since `messagesBefore`. Nothing when it succeeded silently, or when
+    // it failed with nothing recorded and the plug-in showed its own boxes (`boxesShown`).
+    void reportTransfer(QString const& title, bool succeeded, QString const& failure, size_t messagesBefore,
+                        int boxesShown);
 
     QMdiArea* m_area;
     QUndoGroup* m_undoGroup;
     QAction* m_undoAction;
     QAction* m_redoAction;
+    QAction* m_importAction;
+    QAction* m_exportAction;
+    QAction* m_fitAction;
+    QAction* m_showSizesAction;
+    QLabel* m_toolLabel;
+    QLabel* m_positionLabel;
+    HostTransfer const* m_transfer;
+    QString m_pictureFile;
     QActionGroup* m_toolGroup;
     QList<QToolBar*> m_toolBars;
     std::map<std::string, boost::shared_ptr<AbstractTool> > m_tools;

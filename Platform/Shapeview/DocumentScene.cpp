@@ -30,6 +30,7 @@ DocumentScene::DocumentScene(DocumentPatPtr doc, QObject* parent)
     , m_document(doc)
     , m_selectionChanges(0)
     , m_backgroundUpdates(0)
+    , m_sizesShown(true)
 {
     if (m_document) {
         connect(m_document.get(), &DocumentPat::changed, this, &DocumentScene::refreshPieces);
@@ -119,6 +120,22 @@ GeoRectangle DocumentScene::patternExtent() const
     return extent;
 }
 
+QRectF DocumentScene::drawingExtent() const
+{
+    QRectF extent;
+    for (auto const& entry : m_items)
+        extent |= entry.second->drawingRect();
+    return extent;
+}
+
+void DocumentScene::setSizesShown(bool shown)
+{
+    m_sizesShown = shown;
+    for (auto const& entry : m_items)
+        entry.second->setSizesShown(shown);
+    updateSceneRect();
+}
+
 boost::shared_ptr<Selection> DocumentScene::pick(GeoPoint2D const& at, double tolerance) const
 {
     boost::shared_ptr<Selection> picked;
@@ -192,7 +209,7 @@ void DocumentScene::refreshPieces()
         if (item && item->piece() != piece)
             item = nullptr; // a new piece at the address of a deleted one
         if (!item) {
-            item = new PieceItem(piece);
+            item = new PieceItem(piece, m_sizesShown);
             addItem(item);
         } else {
             m_items.erase(piece.get());
@@ -223,7 +240,7 @@ void DocumentScene::updateSceneRect()
 {
     QRectF area = kMinimumWorkArea;
     for (auto const& entry : m_items)
-        area |= entry.second->sceneBoundingRect();
+        area |= entry.second->drawingRect();
     setSceneRect(area.adjusted(-kWorkAreaMargin, -kWorkAreaMargin, kWorkAreaMargin, kWorkAreaMargin));
 }
 

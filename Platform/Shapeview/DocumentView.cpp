@@ -239,6 +239,16 @@ void DocumentView::zoomTo(GeoRectangle const& rect)
     centerOn(rect.center().toQPointF());
 }
 
+void DocumentView::fitAll()
+{
+    QRectF drawing = m_scene->drawingExtent();
+    if (drawing.isNull())
+        return;
+    double margin = kFitMargin * std::max(drawing.width(), drawing.height());
+    drawing.adjust(-margin, -margin, margin, margin);
+    zoomTo(GeoRectangle(drawing.left(), drawing.right(), drawing.top(), drawing.bottom()));
+}
+
 void DocumentView::fixFrame(double pixelsPerCm, GeoPoint2D const& centre)
 {
     if (!(pixelsPerCm > 0.0) || !std::isfinite(pixelsPerCm))
@@ -311,6 +321,7 @@ void DocumentView::mouseReleaseEvent(QMouseEvent* event)
 
 void DocumentView::mouseMoveEvent(QMouseEvent* event)
 {
+    emit cursorMoved(mapToScene(event->pos()));
     if (m_tool)
         m_tool->mouseMoveEvent(this, event);
     else

@@ -2,15 +2,24 @@
 
 #include <Shapeview/DocumentScene.h>
 #include <Shapeview/DocumentView.h>
+#include <Shapeview/PieceFeatureItem.h>
 
 #include <QorConjoin/CDbGroupObject.h>
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/GradationData.h>
 #include <QorConjoin/LineObject.h>
+#include <QorConjoin/TextQOR.h>
+#include <Shapebase/SizeBreak.h>
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTransform>
 #include <QWidget>
+
+#include <cmath>
 
 namespace QorSystem {
 
@@ -21,6 +30,66 @@ const double kMarkerMargin = 1.0;
 
 const QColor kPieceColor(Qt::black);
 const QColor kPieceFill(235, 235, 225, 160);
+const QColor kSewColor(30, 60, 170);
+const QColor kDrillColor(170, 30, 30);
+const QColor kGrainColor(20, 120, 40);
+const QColor kMirrorColor(150, 40, 150);
+// Letters are drawn from a large font and scaled to the text's height.
+const int kTextFontPixels = 100;
+const double kArrowHalfAngle = 25.0;
+
+// A line one pixel wide at every zoom (cosmetic), or `width` pixels.
+QPen cosmeticPen(QColor const& color, Qt::PenStyle style = Qt::SolidLine, double width = 0.0)
+{
+    QPen pen(color, width, style);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+QPainterPath polylinePath(QPolygonF const& polygon, bool closed)
+{
+    QPainterPath path;
+    path.addPolygon(polygon);
+    if (closed && polygon.size() > 2)
+        path.closeSubpath();
+    return path;
+}
+
+// The two strokes of an arrow head at `tip`, pointing away from `from`.
+void addArrowHead(QPainterPath& path, QPointF const& from, QPointF const& tip)
+{
+    QPointF along = tip - from;
+    double length = std::hypot(along.x(), along.y());
+    if (!(length > 0.0))
+        return;
+    QPointF back = -along / length * PieceItem::kArrowLength;
+    for (double turn : { kArrowHalfAngle, -kArrowHalfAngle }) {
+        QPointF side = QTransform().rotate(turn).map(back);
+        path.moveTo(tip);
+        path.lineTo(tip + side);
+    }
+}
+
+// The letters of a text as outlines: lines one below the other from the base point, the
+// height the text's, turned by its rotation about the base point.
+QPainterPath textPath(TextQOR const& text)
+{
+    QFont font;
+    font.setPixelSize(kTextFontPixels);
+    double capHeight = QFontMetricsF(font).capHeight();
+    if (!(capHeight > 0.0))
+        capHeight = 0.7 * kTextFontPixels;
+    QPainterPath letters;
+    QStringList const lines = text.content().split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i)
+        letters.addText(QPointF(0.0, i * 1.3 * capHeight), font, lines[i]);
+    double scale = text.height() / capHeight;
+    QTransform place;
+    place.translate(text.position().x(), text.position().y());
+    place.rotate(-text.rotation());
+    place.scale(scale, scale);
+    return place.map(letters);
+}
 
 QPolygonF toPolygon(std::vector<GeoPoint2D> const& positions)
 {
@@ -40,7 +109,8 @@ bool decorationShown(QWidget* widget)
 
 } // namespace
 
-PieceItem::PieceItem(PiecePatPtr const& piece) : m_piece(piece), m_outline { QPolygonF(), false }
+PieceItem::PieceItem(PiecePatPtr const& piece, bool sizesShown)
+    : m_piece(piece), m_outline { QPolygonF(), false }, m_sizesShown(sizesShown)
 {
     rebuild();
 }
@@ -52,9 +122,13 @@ void PieceItem::rebuild()
     m_contours.clear();
     m_lines.clear();
     m_points.clear();
+    for (QGraphicsItem* child : childItems())
+        delete child;
     PiecePatPtr piece = m_piece.lock();
-    if (piece && piece->group())
+    if (piece && piece->group()) {
         readGeometry(*piece->group());
+        readFeatures(*piece->group());
+    }
 
     m_shape = QPainterPath();
     if (m_outline.polygon.size() > 2) {
@@ -84,12 +158,146 @@ void PieceItem::readGeometry(CDbGroupObject const& group)
             m_contours.append(ring);
         mainContour = false;
     }
-    for (LineObject const* line : group.lines())
-        m_lines.append(Stroke { toPolygon(line->positions()), line->isSelected() });
+    for (LineObject const* line : group.lines()) {
+        if (line->kind() != LineObject::SewingLine)
+            m_lines.append(Stroke { toPolygon(line->positions()), line->isSelected() });
+    }
     for (CDbPointQOR const* point : group.vectors()) {
         if (point->type() != CDbPointQOR::CurveInnerPoint)
             m_points.append(Marker { point->toQPointF(), point->isSelected() });
     }
+}
+
+void PieceItem::readFeatures(CDbGroupObject const& group)
+{
+    if (m_sizesShown)
+        readSizeNest(group);
+    for (LineObject const* line : group.lines()) {
+        if (line->kind() == LineObject::SewingLine)
+            new PieceFeatureItem(PieceFeatureItem::SewLine, polylinePath(toPolygon(line->positions()), false),
+                                 cosmeticPen(kSewColor, Qt::DashLine), this);
+    }
+    for (GabaritObject const* contour : group.gabarits()) {
+        for (CDbPointQOR const* point : contour->points()) {
+            if (!point->isNotch())
+                continue;
+            GeoPoint2D direction(point->notchDirectionX(), point->notchDirectionY());
+            if (direction.module() == 0.0)
+                direction = contour->inwardNormal(point);
+            if (direction.module() == 0.0)
+                continue;
+            QPointF half = (direction * (0.5 * kNotchTickLength / direction.module())).toQPointF();
+            QPointF at = point->toQPointF();
+            QPainterPath tick(at - half);
+            tick.lineTo(at + half);
+            auto* item = new PieceFeatureItem(PieceFeatureItem::Notch, tick, cosmeticPen(kPieceColor, Qt::SolidLine, 2.0), this);
+            item->setAnchor(at);
+        }
+    }
+    for (CDbPointQOR const* hole : group.punchHoles()) {
+        QPointF at = hole->toQPointF();
+        QPainterPath mark;
+        mark.addEllipse(at, kDrillHoleRadius, kDrillHoleRadius);
+        mark.moveTo(at - QPointF(kDrillHoleRadius, 0.0));
+        mark.lineTo(at + QPointF(kDrillHoleRadius, 0.0));
+        mark.moveTo(at - QPointF(0.0, kDrillHoleRadius));
+        mark.lineTo(at + QPointF(0.0, kDrillHoleRadius));
+        auto* item = new PieceFeatureItem(PieceFeatureItem::DrillHole, mark, cosmeticPen(kDrillColor), this);
+        item->setAnchor(at);
+    }
+    if (group.getGrainLine()) {
+        double x1 = 0.0, x2 = 0.0, y = 0.0;
+        bool startArrow = false, endArrow = false;
+        group.getGrainLineEndPoint(false, nullptr, 0, &x1, &x2, &y);
+        group.getGrainLineFeature(&startArrow, &endArrow, nullptr);
+        QPointF start(x1, y), end(x2, y);
+        if (start != end) {
+            QPainterPath grain(start);
+            grain.lineTo(end);
+            if (startArrow)
+                addArrowHead(grain, end, start);
+            if (endArrow)
+                addArrowHead(grain, start, end);
+            new PieceFeatureItem(PieceFeatureItem::GrainLine, grain, cosmeticPen(kGrainColor), this);
+        }
+    }
+    for (TextQOR const* text : group.texts()) {
+        if (text == group.pieceInfoText() || text->content().isEmpty())
+            continue;
+        auto* item = new PieceFeatureItem(PieceFeatureItem::PieceText, textPath(*text), Qt::NoPen, this);
+        item->setBrush(kPieceColor);
+        item->setAnchor(text->position().toQPointF());
+    }
+    if (group.hasMirrorLine()) {
+        QPainterPath mirror(group.mirrorStart().toQPointF());
+        mirror.lineTo(group.mirrorEnd().toQPointF());
+        new PieceFeatureItem(PieceFeatureItem::MirrorLine, mirror, cosmeticPen(kMirrorColor, Qt::DashDotLine), this);
+    }
+}
+
+void PieceItem::readSizeNest(CDbGroupObject const& group)
+{
+    GradationData const* grading = group.getGradingData();
+    GabaritObject const* outline = group.getFirstGabarit();
+    if (!grading || !outline || grading->gradationNum() < 2)
+        return;
+    bool graded = false;
+    for (CDbPointQOR const* point : outline->points())
+        graded = graded || point->isGraded();
+    if (!graded)
+        return;
+    for (short index = 1; index <= grading->gradationNum(); ++index) {
+        NumberBreakIndex size = grading->getNumberBreakIndex(index);
+        bool base = index == grading->sampleSize().value;
+        QPen pen = base ? cosmeticPen(kPieceColor, Qt::SolidLine, 2.0)
+                        : cosmeticPen(SizeBreak(grading->getBreak(size.index)).color());
+        auto* item = new PieceFeatureItem(PieceFeatureItem::SizeOutline,
+                                          polylinePath(toPolygon(outline->polygon(size)), true), pen, this);
+        item->setSizeNumber(size.number);
+        item->setBaseSize(base);
+        // Below the piece's own drawing, so the base outline and the features stay on top.
+        item->setFlag(QGraphicsItem::ItemStacksBehindParent);
+    }
+}
+
+void PieceItem::setSizesShown(bool shown)
+{
+    if (shown == m_sizesShown)
+        return;
+    m_sizesShown = shown;
+    rebuild();
+}
+
+QList<PieceFeatureItem*> PieceItem::features() const
+{
+    QList<PieceFeatureItem*> found;
+    for (QGraphicsItem* child : childItems()) {
+        if (child->type() == PieceFeatureItem::Type)
+            found.append(static_cast<PieceFeatureItem*>(child));
+    }
+    return found;
+}
+
+QList<PieceFeatureItem*> PieceItem::features(int kind) const
+{
+    QList<PieceFeatureItem*> found;
+    for (PieceFeatureItem* feature : features()) {
+        if (feature->kind() == kind)
+            found.append(feature);
+    }
+    return found;
+}
+
+QRectF PieceItem::drawingRect() const
+{
+    QRectF rect = m_outline.polygon.boundingRect();
+    for (Stroke const& contour : m_contours)
+        rect |= contour.polygon.boundingRect();
+    for (Stroke const& line : m_lines)
+        rect |= line.polygon.boundingRect();
+    for (PieceFeatureItem const* feature : features())
+        rect |= feature->path().boundingRect();
+    return mapRectToScene(rect);
 }
 
 QRectF PieceItem::boundingRect() const

@@ -1,8 +1,14 @@
 #include <Shapeview/DocumentScene.h>
 #include <Shapeview/DocumentView.h>
 #include <Shapeview/ItemHighlighter.h>
+#include <Shapeview/PieceFeatureItem.h>
 #include <Shapeview/PieceItem.h>
 #include <Shapeview/ViewDriver.h>
+#include <TestSupport/DocumentBuilders.h>
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/LineObject.h>
 
 #include <QorCore/AbstractTool.h>
 #include <QorCore/KeyboardMonitor.h>
@@ -20,6 +26,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cmath>
 #include <memory>
 
 using namespace QorSystem;
@@ -408,4 +415,158 @@ TEST_F(ViewTest, HighlighterOutlivingItsViewRemovesNothing)
     highlighter.numberPoints(view.get(), QListEx<GeoPoint2D> { GeoPoint2D(1, 1) }, false);
     view.reset();
     EXPECT_TRUE(highlighter.items().isEmpty());
+}
+
+namespace {
+
+// The graded front (curve, notch at (5, 0), internal line, drill hole at (5, 2.5), text at
+// (1, 1)) with its notch turned to (0.6, 0.8), a sew line, its own grain line and a mirror line.
+PiecePatPtr frontWithEveryFeature(DocumentPat& document)
+{
+    PiecePatPtr piece = Testing::addFront(document);
+    CDbGroupObject* group = piece->group();
+    for (CDbPointQOR* point : group->vectors())
+        if (point->isNotch())
+            point->setNotchDirection(0.6f, 0.8f);
+    CDbPointQOR* a = group->groupAddVector(new CDbPointPAT(0.5, 0.5));
+    CDbPointQOR* b = group->groupAddVector(new CDbPointPAT(9.5, 0.5));
+    group->addLine(new LineObject(a, b, LineObject::SewingLine));
+    group->setGrainLine(GeoPoint2D(2.0, 4.0), GeoPoint2D(8.0, 4.0));
+    group->setMirrorLine(GeoPoint2D(0.0, -1.0), GeoPoint2D(10.0, -1.0));
+    document.updatePiece(piece, true);
+    return piece;
+}
+
+QPointF pathPoint(PieceFeatureItem const& item, int element)
+{
+    return item.path().elementAt(element);
+}
+
+} // namespace
+
+TEST(PieceFeatures, EveryFeatureOfAPieceIsAnItemAtTheDocumentsPositions)
+{
+    DocumentPatPtr doc = Testing::gradedDocument();
+    PiecePatPtr piece = frontWithEveryFeature(*doc);
+    DocumentView view(doc);
+    auto* item = dynamic_cast<PieceItem*>(view.scene()->pieceItem(piece));
+    ASSERT_NE(nullptr, item);
+
+    // The boundary holds the curve's points; the internal line is a line, the sew line not.
+    ASSERT_EQ(6, item->outline().size());
+    EXPECT_TRUE(item->outline().contains(QPointF(5.0, 6.0)));
+    ASSERT_EQ(1, item->lines().size());
+    EXPECT_EQ(QPointF(2.0, 2.0), item->lines()[0].polygon.first());
+
+    struct Count
+    {
+        PieceFeatureItem::Kind kind;
+        int count;
+    } counts[] = { { PieceFeatureItem::SewLine, 1 },   { PieceFeatureItem::Notch, 1 },
+                   { PieceFeatureItem::DrillHole, 1 }, { PieceFeatureItem::GrainLine, 1 },
+                   { PieceFeatureItem::PieceText, 1 }, { PieceFeatureItem::MirrorLine, 1 },
+                   { PieceFeatureItem::SizeOutline, 3 } };
+    for (Count const& c : counts) {
+        SCOPED_TRACE(int(c.kind));
+        EXPECT_EQ(c.count, item->features(c.kind).size());
+    }
+
+    // The notch's tick crosses the boundary at (5, 0) along its direction (0.6, 0.8), 0.6 cm long.
+    PieceFeatureItem const& notch = *item->features(PieceFeatureItem::Notch)[0];
+    EXPECT_EQ(QPointF(5.0, 0.0), notch.anchor());
+    QPointF tickStart = pathPoint(notch, 0), tickEnd = pathPoint(notch, 1);
+    EXPECT_NEAR(5.0 - 0.18, tickStart.x(), 1e-6);
+    EXPECT_NEAR(-0.24, tickStart.y(), 1e-6);
+    EXPECT_NEAR(5.0 + 0.18, tickEnd.x(), 1e-6);
+    EXPECT_NEAR(0.24, tickEnd.y(), 1e-6);
+
+    // The grain line runs (2, 4)-(8, 4) with an arrow head at each end, pointing outwards.
+    PieceFeatureItem const& grain = *item->features(PieceFeatureItem::GrainLine)[0];
+    QPainterPath const& grainPath = grain.path();
+    ASSERT_EQ(10, grainPath.elementCount());
+    EXPECT_EQ(QPointF(2.0, 4.0), pathPoint(grain, 0));
+    EXPECT_EQ(QPointF(8.0, 4.0), pathPoint(grain, 1));
+    for (int head : { 2, 6 }) {
+        QPointF tip = pathPoint(grain, head);
+        QPointF barb = pathPoint(grain, head + 1);
+        EXPECT_EQ(head == 2 ? QPointF(2.0, 4.0) : QPointF(8.0, 4.0), tip);
+        // Barbs lie back along the line, on either side of it.
+        EXPECT_GT((barb.x() - tip.x()) * (head == 2 ? 1.0 : -1.0), 0.5);
+        EXPECT_NEAR(PieceItem::kArrowLength, std::hypot(barb.x() - tip.x(), barb.y() - tip.y()), 1e-9);
+    }
+    EXPECT_NE(pathPoint(grain, 3).y() > 4.0, pathPoint(grain, 5).y() > 4.0);
+
+    PieceFeatureItem const& hole = *item->features(PieceFeatureItem::DrillHole)[0];
+    EXPECT_EQ(QPointF(5.0, 2.5), hole.anchor());
+    EXPECT_NEAR(2 * PieceItem::kDrillHoleRadius, hole.path().boundingRect().width(), 1e-9);
+    EXPECT_TRUE(hole.path().boundingRect().contains(QPointF(5.0, 2.5)));
+
+    PieceFeatureItem const& text = *item->features(PieceFeatureItem::PieceText)[0];
+    EXPECT_EQ(QPointF(1.0, 1.0), text.anchor());
+    EXPECT_FALSE(text.path().isEmpty());
+    // Two lines of 0.35 cm letters from (1, 1): well under a few centimetres.
+    EXPECT_LT(text.path().boundingRect().height(), 2.0);
+    EXPECT_GT(text.path().boundingRect().height(), 0.35);
+
+    PieceFeatureItem const& mirror = *item->features(PieceFeatureItem::MirrorLine)[0];
+    EXPECT_EQ(QPointF(0.0, -1.0), pathPoint(mirror, 0));
+    EXPECT_EQ(QPointF(10.0, -1.0), pathPoint(mirror, 1));
+    PieceFeatureItem const& sew = *item->features(PieceFeatureItem::SewLine)[0];
+    EXPECT_EQ(QPointF(0.5, 0.5), pathPoint(sew, 0));
+    EXPECT_EQ(Qt::DashLine, sew.pen().style());
+}
+
+TEST(PieceFeatures, TheSizeNestDrawsEverySizeInItsColourAndTheBaseBold)
+{
+    DocumentPatPtr doc = Testing::gradedDocument();
+    PiecePatPtr piece = Testing::addFront(*doc);
+    DocumentView view(doc);
+    auto* item = dynamic_cast<PieceItem*>(view.scene()->pieceItem(piece));
+    ASSERT_NE(nullptr, item);
+    QList<PieceFeatureItem*> sizes = item->features(PieceFeatureItem::SizeOutline);
+    ASSERT_EQ(3, sizes.size());
+    // S, M (base) and L: the corner (10, 0) moves by -(1, 0), 0 and +(1, 0).
+    int const numbers[] = { 36, 38, 40 };
+    double const cornerX[] = { 9.0, 10.0, 11.0 };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(numbers[i]);
+        EXPECT_EQ(numbers[i], sizes[i]->sizeNumber());
+        EXPECT_EQ(i == 1, sizes[i]->isBaseSize());
+        EXPECT_NEAR(cornerX[i], pathPoint(*sizes[i], 2).x(), 1e-9);
+        EXPECT_EQ(i == 1 ? 2.0 : 0.0, sizes[i]->pen().widthF());
+        if (i != 1)
+            EXPECT_EQ(doc->gradingNest().sizeList()[i].sizeBreak.color(), sizes[i]->pen().color());
+    }
+    EXPECT_NE(sizes[0]->pen().color(), sizes[2]->pen().color());
+
+    // Hiding the sizes takes the nest away and brings it back, for new pieces too.
+    view.scene()->setSizesShown(false);
+    EXPECT_TRUE(item->features(PieceFeatureItem::SizeOutline).isEmpty());
+    PiecePatPtr second = Testing::addFront(*doc);
+    auto* secondItem = dynamic_cast<PieceItem*>(view.scene()->pieceItem(second));
+    ASSERT_NE(nullptr, secondItem);
+    EXPECT_TRUE(secondItem->features(PieceFeatureItem::SizeOutline).isEmpty());
+    view.scene()->setSizesShown(true);
+    EXPECT_EQ(3, secondItem->features(PieceFeatureItem::SizeOutline).size());
+    EXPECT_FALSE(item->features(PieceFeatureItem::Notch).isEmpty());
+}
+
+TEST(PieceFeatures, FitBringsTheWholeDrawingIntoTheViewport)
+{
+    DocumentPatPtr doc = Testing::gradedDocument();
+    Testing::addFront(*doc);
+    Testing::addSquare(*doc, 200.0, -80.0, 30.0);
+    Testing::addSquare(*doc, -150.0, 60.0, 5.0);
+    DocumentView view(doc);
+    view.resize(640, 480);
+    view.setScale(50.0);
+    view.fitAll();
+    QRectF shown = view.mapToScene(view.viewport()->rect()).boundingRect();
+    for (PiecePatPtr const& piece : doc->pieces(255)) {
+        QRectF box = piece->boundingRect().toQRectF();
+        EXPECT_TRUE(shown.contains(box)) << piece->name().toStdString();
+    }
+    // Not far out either: the drawing fills one side of the viewport but for the margin.
+    QRectF drawing = view.scene()->drawingExtent();
+    EXPECT_LT(shown.width(), drawing.width() * 1.5);
 }

@@ -2,6 +2,7 @@
 #include "ToolTesting.h"
 
 #include <QFile>
+#include <QImage>
 
 #include <cxxabi.h>
 
@@ -81,6 +82,67 @@ TEST(ToolRegistration, EachCreateGivesANewTool)
 }
 
 // Every icon of the table is in the bundle with its hover and down pictures, but the circle's.
+// A user tells the tools apart by their pictures: each is a drawing of its own, on a clear
+// background, and the hover and down pictures show the same drawing on a tinted square.
+TEST(ToolRegistration, EveryToolPictureIsADrawingOfItsOwn)
+{
+    ToolFixture::tools();
+    // Pixels where two pictures differ clearly, out of 24 x 24.
+    auto differing = [](QImage const& a, QImage const& b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                int change = std::abs(p.alpha() - q.alpha());
+                if (p.alpha() > 128 && q.alpha() > 128)
+                    change = std::max({ change, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                                        std::abs(p.blue() - q.blue()) });
+                count += change > 96;
+            }
+        return count;
+    };
+    std::vector<std::pair<std::string, QImage>> pictures;
+    for (ToolRow const& row : toolRegistrationTable()) {
+        if (!row.iconPath || !QFile::exists(QLatin1String(row.iconPath)))
+            continue;
+        SCOPED_TRACE(row.id);
+        QImage picture = QImage(QLatin1String(row.iconPath)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(QSize(24, 24), picture.size());
+        // Ink on a clear background: some of the picture drawn, most of it clear.
+        int inked = 0, clear = 0;
+        QPoint clearPixel;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) {
+                inked += qAlpha(picture.pixel(x, y)) > 128;
+                if (qAlpha(picture.pixel(x, y)) == 0 && clear++ == 0)
+                    clearPixel = QPoint(x, y);
+            }
+        EXPECT_GE(inked, 24);
+        EXPECT_GT(clear, 24 * 24 / 3);
+        QString stem = QLatin1String(row.iconPath).chopped(4);
+        for (char const* variant : { "_hover.png", "_down.png" }) {
+            QImage tinted = QImage(stem + QLatin1String(variant)).convertToFormat(QImage::Format_ARGB32);
+            EXPECT_EQ(255, qAlpha(tinted.pixel(clearPixel))) << variant;
+            // The same drawing: where the plain picture is wholly inked, the tinted one is too.
+            int sameInk = 0, wholeInk = 0;
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 24; ++x)
+                    if (qAlpha(picture.pixel(x, y)) == 255) {
+                        ++wholeInk;
+                        sameInk += picture.pixel(x, y) == tinted.pixel(x, y);
+                    }
+            EXPECT_EQ(wholeInk, sameInk) << variant;
+        }
+        pictures.emplace_back(row.id, picture);
+    }
+    ASSERT_EQ(51u, pictures.size());
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (size_t j = i + 1; j < pictures.size(); ++j) {
+            EXPECT_GT(differing(pictures[i].second, pictures[j].second), 24)
+                << pictures[i].first << " and " << pictures[j].first;
+        }
+}
+
 TEST(ToolRegistration, TheBundleHoldsEachIconWithItsVariants)
 {
     ToolFixture::tools();

@@ -65,6 +65,8 @@ public:
     QString getExistingDirectory(QString const& caption, QString const& start, QWidget* parent = nullptr);
     void setSaveFileScript(SaveFileScript const& script) { m_saveScript = script; }
     void setDirectoryScript(DirectoryScript const& script) { m_directoryScript = script; }
+    SaveFileScript const& saveFileScript() const { return m_saveScript; }
+    DirectoryScript const& directoryScript() const { return m_directoryScript; }
 
     QorClipboard* clipboard() { return &m_clipboard; }
 
