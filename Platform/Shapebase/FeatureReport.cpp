@@ -1,4 +1,5 @@
 #include "FeatureReport.h"
+#include "SeamReport.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbInternalDart.h>
@@ -9,6 +10,7 @@
 #include <Shapebase/ExternalDartInfoEx.h>
 #include <Shapebase/InternalDartInfoEx.h>
 #include <Shapebase/PiecePat.h>
+#include <Shapebase/SewingInfo.h>
 
 #include <QStringList>
 #include <QTextStream>
@@ -88,6 +90,8 @@ QString describe(PieceFeature const& feature, CDbGroupObject const* group)
     if (auto const* dart = dynamic_cast<InternalDartInfoEx const*>(info))
         return QStringLiteral("internal dart %1 locked %2 points %3")
             .arg(internalDartFields(dart->info), yesNo(dart->locked), internalDartPoints(group, feature.object));
+    if (dynamic_cast<SewingInfo const*>(info))
+        return SeamReport::describe(group, feature.object);
     return QStringLiteral("type %1").arg(info ? info->typeId() : 0);
 }
 
