@@ -58,19 +58,34 @@ Polyline normals(Polyline const& run, bool clockwise)
     return result;
 }
 
-// The run moved outwards by an allowance running linearly from side1 to side2 along it.
-Polyline offset(Polyline const& run, bool clockwise, double side1, double side2)
+// The seam of a run in one size: the run moved outwards by an allowance running linearly
+// from side 1 to side 2 along it, and the offsets of its first and last edges, along which it
+// meets its neighbours.
+struct Offset
+{
+    Polyline line;
+    GeoPoint2D firstEdge[2];
+    GeoPoint2D lastEdge[2];
+};
+
+Offset offset(Polyline const& run, bool clockwise, double side1, double side2)
 {
     std::vector<double> along(run.size(), 0.0);
     for (size_t i = 1; i < run.size(); ++i)
         along[i] = along[i - 1] + run[i].distance(run[i - 1]);
     double const total = along.back();
+    auto allowance = [&](size_t i) { return side1 + (side2 - side1) * (total > 0.0 ? along[i] / total : 0.0); };
     Polyline const n = normals(run, clockwise);
-    Polyline result(run.size());
-    for (size_t i = 0; i < run.size(); ++i) {
-        double const t = total > 0.0 ? along[i] / total : 0.0;
-        result[i] = run[i] + n[i] * (side1 + (side2 - side1) * t);
-    }
+    Offset result;
+    for (size_t i = 0; i < run.size(); ++i)
+        result.line.push_back(run[i] + n[i] * allowance(i));
+    size_t const last = run.size() - 1;
+    Polyline const first = normals({run[0], run[1]}, clockwise);
+    Polyline const end = normals({run[last - 1], run[last]}, clockwise);
+    result.firstEdge[0] = run[0] + first[0] * allowance(0);
+    result.firstEdge[1] = run[1] + first[0] * allowance(1);
+    result.lastEdge[0] = run[last - 1] + end[0] * allowance(last - 1);
+    result.lastEdge[1] = run[last] + end[0] * allowance(last);
     return result;
 }
 
@@ -86,20 +101,20 @@ bool intersection(GeoPoint2D const& a0, GeoPoint2D const& a1, GeoPoint2D const& 
     return true;
 }
 
-// Joins the end of `in` to the start of `out` as the corner asks.
-void join(Polyline& in, Polyline& out, SeamEndCorner const& corner)
+// Joins the end of `in` to the start of `out` where their end edges' offsets meet, as the
+// corner asks.
+void join(Offset& in, Offset& out, SeamEndCorner const& corner)
 {
-    if (corner.type == 0 || in.size() < 2 || out.size() < 2)
+    if (corner.type == 0)
         return;
-    size_t const last = in.size() - 1;
     GeoPoint2D meet;
-    if (!intersection(in[last - 1], in[last], out[0], out[1], &meet))
+    if (!intersection(in.lastEdge[0], in.lastEdge[1], out.firstEdge[0], out.firstEdge[1], &meet))
         return;
-    in[last] = meet;
-    out[0] = meet;
+    in.line.back() = meet;
+    out.line.front() = meet;
     if (corner.type == 8 && corner.cut > 0.0) {
-        in[last] = meet - DartGeometry::unit(in[last] - in[last - 1]) * corner.cut;
-        out[0] = meet + DartGeometry::unit(out[1] - out[0]) * corner.cut;
+        in.line.back() = meet - DartGeometry::unit(in.lastEdge[1] - in.lastEdge[0]) * corner.cut;
+        out.line.front() = meet + DartGeometry::unit(out.firstEdge[1] - out.firstEdge[0]) * corner.cut;
     }
 }
 
@@ -107,7 +122,7 @@ struct Laid
 {
     Sewing* sewing;
     std::vector<CDbPointQOR*> run;
-    std::vector<Polyline> lines; // the base size first, then one per size
+    std::vector<Offset> lines; // the base size first, then one per size
 };
 
 // A new kind-11 line over points at the base positions; curved when it has inner points.
@@ -276,9 +291,12 @@ void layOut(CDbGroupObject& group, GabaritObject& contour)
                 for (size_t s = 0; s < in.lines.size(); ++s)
                     join(in.lines[s], out.lines[s], in.sewing->corner(1));
     for (Laid& entry : laid) {
+        std::vector<Polyline> lines;
+        for (Offset const& o : entry.lines)
+            lines.push_back(o.line);
         if (!entry.sewing->line())
-            entry.sewing->setLine(newSeamLine(group, entry.lines.front()));
-        place(*entry.sewing->line(), entry.lines);
+            entry.sewing->setLine(newSeamLine(group, lines.front()));
+        place(*entry.sewing->line(), lines);
     }
 }
 
