@@ -1,4 +1,5 @@
 #include "FeatureReport.h"
+#include "ReportFormat.h"
 #include "SeamReport.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
@@ -21,16 +22,8 @@ namespace QorSystem {
 
 namespace {
 
-QString fixed(double value)
-{
-    double r = std::round(value * 10000.0) / 10000.0;
-    return QString::number(r == 0.0 ? 0.0 : r, 'f', 4);
-}
-
-QString yesNo(bool value)
-{
-    return value ? QStringLiteral("yes") : QStringLiteral("no");
-}
+using ReportFormat::fixed;
+using ReportFormat::yesNo;
 
 QString numbers(std::initializer_list<CDbPointQOR const*> points)
 {

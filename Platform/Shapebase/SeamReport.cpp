@@ -1,25 +1,16 @@
 #include "SeamReport.h"
+#include "ReportFormat.h"
 
 #include <QorConjoin/CDbGroupObject.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/Sewing.h>
 
-#include <cmath>
-
 namespace QorSystem {
 
 namespace {
-QString fixed(double value)
-{
-    double r = std::round(value * 10000.0) / 10000.0;
-    return QString::number(r == 0.0 ? 0.0 : r, 'f', 4);
-}
-
-QString yesNo(bool value)
-{
-    return value ? QStringLiteral("yes") : QStringLiteral("no");
-}
+using ReportFormat::fixed;
+using ReportFormat::yesNo;
 
 QString corner(SeamEndCorner const& c)
 {

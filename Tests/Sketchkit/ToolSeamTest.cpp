@@ -292,6 +292,7 @@ TEST_F(ToolSeamCornerTest, TheViewerMarksEveryCornerAndLogsAPlainParentOnce)
 
 TEST_F(ToolSeamTest, TheSeamViewerNumbersTheSidesAndWritesTheFormBack)
 {
+    use("seam"); // loads the plug-in, whose start-up registers the viewer
     SewingInfo info;
     info.allowanceType = 2;
     info.valueSide1 = 1.0;
