@@ -10,6 +10,7 @@
 #include <Shapebase/SeamCornerInfo.h>
 #include <Shapebase/SewingInfo.h>
 #include <Shapebase/ShapeInfoViewer.h>
+#include <Shapeview/AddSeamAllowanceCommand.h>
 #include <Shapeview/ItemHighlighter.h>
 
 #include <QCheckBox>
@@ -159,6 +160,10 @@ TEST_F(ToolSeamTest, OtherButtonsCancelAndClicksOffTheContourDoNothing)
     EXPECT_EQ(1, titles.size());
     EXPECT_EQ(0, stack()->count());
     EXPECT_TRUE(sewings().empty());
+    // An allowance that is not above zero makes no command, even past the dialog.
+    SeamAllowanceInfo flat;
+    flat.valueSide2 = 0.0;
+    EXPECT_EQ(nullptr, AddSeamAllowanceCommand::create(document, view->pick(view->mapFromScene(10, 2.5)), flat));
     EXPECT_EQ(std::vector<Qt::Key>{Qt::Key_A}, tool->shortcut());
     EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_A));
     EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
