@@ -130,6 +130,10 @@ TEST(SewingInfoDialogTest, EachAllowanceTypeShowsAndReadsBackItsFields)
         QWidget* const first = child<QLineEdit>(dialog, "editValue1");
         QWidget* const second = child<QLineEdit>(dialog, "editValue2");
         EXPECT_EQ(!c.firstMayBeEmpty ? first : !c.secondMayBeEmpty && c.secondRow ? second : nullptr, invalid);
+        // With side 1 filled in, only side 2 may still hold OK back.
+        child<QLineEdit>(dialog, "editValue1")->setText(QStringLiteral("1"));
+        EXPECT_EQ(!c.secondMayBeEmpty && c.secondRow ? second : nullptr, dialog.doValidateInputs(message));
+        child<QLineEdit>(dialog, "editValue1")->clear();
 
         SewingInfo back;
         back.valueSide1 = back.valueSide2 = 7.0;
@@ -274,6 +278,11 @@ TEST(SeamEndCornerDialogTest, DifferentEndsShowPartiallyAndAChoiceIsExclusive)
     EXPECT_EQ(Qt::Unchecked, stateOf(dialog, "checkExtension"));
     EXPECT_EQ(CornerType::EndHem, dialog.cornerType());
     EXPECT_EQ(QStringLiteral("Seam's End Corner Characteristics"), dialog.windowTitle());
+
+    // A box left partial alone (one end has no type) is no choice.
+    SeamEndCornerDialog some(QListEx<CornerType::Type>{CornerType::EndHem, CornerType::None}, false);
+    EXPECT_EQ(Qt::PartiallyChecked, stateOf(some, "checkHem"));
+    EXPECT_EQ(CornerType::None, some.cornerType());
 }
 
 } // namespace
