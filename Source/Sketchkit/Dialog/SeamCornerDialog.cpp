@@ -60,13 +60,9 @@ SeamCornerDialog::SeamCornerDialog(QListEx<Type> types, double* cut, bool locked
 {
     build();
     std::set<Type> const distinct = SeamCornerSupport::showTypes(ui->boxes, types);
+    // Without one common distance both fields stay empty.
     if (cut && distinct.size() == 1)
         setDistances(*distinct.begin(), *cut);
-    else
-    {
-        ui->editCutDistance->clear();
-        ui->editCutBias->clear();
-    }
     focusDistance(distinct == std::set<Type>{CornerType::CutBias});
     if (locked)
         ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
