@@ -312,10 +312,17 @@ TEST_F(ToolSeamTest, TheSeamViewerNumbersTheSidesAndWritesTheFormBack)
     EXPECT_DOUBLE_EQ(3.0, info.valueSide2);
     EXPECT_EQ(2, info.allowanceType);
 
+    // No numbering: the dialog still runs, with nothing shown.
+    info.numbering.clear();
+    answer({{"editValue2", "3.5"}});
+    ASSERT_TRUE(ShapeInfoViewer::instance()->view(info, view.get()));
+    EXPECT_TRUE(marks.isEmpty());
+    EXPECT_DOUBLE_EQ(3.5, info.valueSide2);
+
     info.locked = true;
     answer({{"editValue2", "4"}});
     EXPECT_FALSE(ShapeInfoViewer::instance()->view(info, nullptr));
-    EXPECT_DOUBLE_EQ(3.0, info.valueSide2);
+    EXPECT_DOUBLE_EQ(3.5, info.valueSide2);
 }
 
 } // namespace
