@@ -1,4 +1,5 @@
 #include "Dialog/SeamAllowanceDialog.h"
+#include "Dialog/SeamValueRows.h"
 
 #include "ui_SeamAllowance1.h"
 
@@ -58,20 +59,14 @@ void SeamAllowanceDialog::on_checkConstant_toggled(bool on)
 {
     if (!on)
         return;
-    if (ui->labelValue1->minimumWidth() == 0)
-        ui->labelValue1->setMinimumWidth(ui->labelValue1->sizeHint().width());
-    ui->labelValue1->setText(tr("Value:"));
-    ui->labelValue2->hide();
-    ui->editValue2->hide();
+    SeamValueRows::showOne(ui->labelValue1, ui->labelValue2, ui->editValue2, tr("Value:"));
 }
 
 void SeamAllowanceDialog::on_checkVariable_toggled(bool on)
 {
     if (!on)
         return;
-    ui->labelValue1->setText(tr("Value on Side 1:"));
-    ui->labelValue2->show();
-    ui->editValue2->show();
+    SeamValueRows::showTwo(ui->labelValue1, ui->labelValue2, ui->editValue2, tr("Value on Side 1:"));
 }
 
 } // namespace QorSystem

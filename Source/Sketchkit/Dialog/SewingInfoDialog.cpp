@@ -1,4 +1,5 @@
 #include "Dialog/SewingInfoDialog.h"
+#include "Dialog/SeamValueRows.h"
 
 #include "ui_SewingInfo.h"
 
@@ -97,11 +98,7 @@ void SewingInfoDialog::on_checkConstant_stateChanged(int state)
     DialogUtility::handleExclusiveCheck(ui->checkConstant, state, {ui->checkVariable});
     if (ui->checkConstant->checkState() != Qt::Checked)
         return;
-    if (ui->labelValue1->minimumWidth() == 0)
-        ui->labelValue1->setMinimumWidth(ui->labelValue1->sizeHint().width());
-    ui->labelValue1->setText(tr("Value:"));
-    ui->labelValue2->hide();
-    ui->editValue2->hide();
+    SeamValueRows::showOne(ui->labelValue1, ui->labelValue2, ui->editValue2, tr("Value:"));
 }
 
 void SewingInfoDialog::on_checkVariable_stateChanged(int state)
@@ -109,9 +106,7 @@ void SewingInfoDialog::on_checkVariable_stateChanged(int state)
     DialogUtility::handleExclusiveCheck(ui->checkVariable, state, {ui->checkConstant});
     if (ui->checkVariable->checkState() == Qt::Unchecked)
         return;
-    ui->labelValue1->setText(tr("Value on Side 1:"));
-    ui->labelValue2->show();
-    ui->editValue2->show();
+    SeamValueRows::showTwo(ui->labelValue1, ui->labelValue2, ui->editValue2, tr("Value on Side 1:"));
 }
 
 } // namespace QorSystem
