@@ -85,7 +85,10 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
         contour->setSelected(g->isSelected());
         for (Sewing const* sewing : g->sewings()) {
             auto line = lines.find(sewing->line());
-            contour->addSewing(new Sewing(line == lines.end() ? nullptr : line->second, sewing->allowance()));
+            Sewing* copy = contour->addSewing(new Sewing(line == lines.end() ? nullptr : line->second));
+            copy->copySettings(*sewing);
+            copy->setIdentifier(sewing->identifier());
+            copy->setRun(pointOf(sewing->runStart()), pointOf(sewing->runEnd()));
         }
         for (DartContour const* dart : g->darts())
             contour->addDart(new DartContour(dart->identifier(), pointOf(dart->mouth1()), pointOf(dart->apex()),

@@ -1,4 +1,6 @@
 #include "FeatureReport.h"
+#include "ReportFormat.h"
+#include "SeamReport.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbInternalDart.h>
@@ -9,6 +11,7 @@
 #include <Shapebase/ExternalDartInfoEx.h>
 #include <Shapebase/InternalDartInfoEx.h>
 #include <Shapebase/PiecePat.h>
+#include <Shapebase/SewingInfo.h>
 
 #include <QStringList>
 #include <QTextStream>
@@ -19,16 +22,8 @@ namespace QorSystem {
 
 namespace {
 
-QString fixed(double value)
-{
-    double r = std::round(value * 10000.0) / 10000.0;
-    return QString::number(r == 0.0 ? 0.0 : r, 'f', 4);
-}
-
-QString yesNo(bool value)
-{
-    return value ? QStringLiteral("yes") : QStringLiteral("no");
-}
+using ReportFormat::fixed;
+using ReportFormat::yesNo;
 
 QString numbers(std::initializer_list<CDbPointQOR const*> points)
 {
@@ -88,6 +83,8 @@ QString describe(PieceFeature const& feature, CDbGroupObject const* group)
     if (auto const* dart = dynamic_cast<InternalDartInfoEx const*>(info))
         return QStringLiteral("internal dart %1 locked %2 points %3")
             .arg(internalDartFields(dart->info), yesNo(dart->locked), internalDartPoints(group, feature.object));
+    if (dynamic_cast<SewingInfo const*>(info))
+        return SeamReport::describe(group, feature.object);
     return QStringLiteral("type %1").arg(info ? info->typeId() : 0);
 }
 

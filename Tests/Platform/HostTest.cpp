@@ -50,6 +50,8 @@ TEST(Host, ListsTheToolsWithTipAndKeys)
         QStringLiteral("polygon\tPolygon\t"),
         QStringLiteral("rect\tRectangle\tS: T"),
         QStringLiteral("rotate\tRotation\t"),
+        QStringLiteral("scorner\tSeam Corner\t"),
+        QStringLiteral("seam\tSeam Allowance\tS: A"),
         QStringLiteral("select\tPointer\tH: Control"),
         QStringLiteral("slength\tSegment Length\tS: E"),
         QStringLiteral("spoint\tAdd Point to Segment\tS: D"),

@@ -6,6 +6,11 @@ Usage:
       one block per piece with "# n" rule texts and RUL is its grade rule table; with it, one block
       per piece and size and no rule texts. --sewing-lines: the seam lines were exported.
       Several checks may follow each other, separated by "+".
+  check_dxf_export.py measure DUMP DXF PIECE A B D1 D2 [C D E1 E2]
+      Measures the seam lines (layer 14) of the block of piece PIECE (1-based) against its
+      contour points #A and #B: some seam line must run outside the edge A-B at an allowance
+      growing linearly from D1 at A to D2 at B (extended past the ends). With a second edge C-D,
+      a seam line must follow it likewise, and the first seam's end must be the second's start.
   check_dxf_export.py host QORHOST SCRIPT SAMPLE WORKDIR
       Draws with the line tool from SCRIPT, and imports the DXF-AAMA drawing SAMPLE, through
       QORHOST; prints each document's dump and exports it as DXF-AAMA and DXF-ASTM, then checks
@@ -314,6 +319,53 @@ def check(dump_path, dxf_path, rul_path, per_size, astm, sewing=False):
                        "%s: rule %d size %d is %s, a point of it grades %s mm" % (rul_path, number, s, delta, wanted))
 
 
+def seam_vertices(entity):
+    if entity.dxftype() == "LINE":
+        return [xy(entity.dxf.start), xy(entity.dxf.end)]
+    return [xy(v.dxf.location) for v in entity.vertices]
+
+
+# The seam line of the block whose every vertex lies at the allowance that runs linearly from
+# d1 at a to d2 at b, on the side away from the piece's inside (`inside`).
+def seam_along(seams, a, b, d1, d2, inside):
+    ax, ay = b[0] - a[0], b[1] - a[1]
+    length = (ax * ax + ay * ay) ** 0.5
+    def rule(v):
+        t = ((v[0] - a[0]) * ax + (v[1] - a[1]) * ay) / length ** 2
+        side = ((v[0] - a[0]) * ay - (v[1] - a[1]) * ax) / length
+        return abs(side) - (d1 + (d2 - d1) * t), side * inside
+    for vertices in seams:
+        checks = [rule(v) for v in vertices]
+        if all(abs(miss) <= TOLERANCE * 10 and outside < 0 for miss, outside in checks):
+            return vertices
+    return None
+
+
+def measure(dump_path, dxf_path, piece_number, edges):
+    with open(dump_path, encoding="utf-8") as handle:
+        _, _, pieces = parse_dump(handle.read())
+    doc = read_drawing(dxf_path)
+    offset = lower_left(pieces)
+    piece = pieces[piece_number - 1]
+    block = [b for b in doc.blocks if not b.name.startswith("*")][piece_number - 1]
+    seams = [seam_vertices(e) for e in entities(block, "LINE", "14") + entities(block, "POLYLINE", "14")]
+    def at(number):
+        x, y = position(piece.points[number])
+        return (x - offset[0], y - offset[1])
+    ring = [at(n) for n in piece.ring]
+    cx, cy = sum(p[0] for p in ring) / len(ring), sum(p[1] for p in ring) / len(ring)
+    found = []
+    for a, b, d1, d2 in edges:
+        pa, pb = at(a), at(b)
+        inside = (cx - pa[0]) * (pb[1] - pa[1]) - (cy - pa[1]) * (pb[0] - pa[0])
+        line = seam_along(seams, pa, pb, d1, d2, 1.0 if inside > 0 else -1.0)
+        expect(line is not None, "%s: no seam line along #%d-#%d at %g to %g in %s" % (dxf_path, a, b, d1, d2, seams))
+        found.append(line)
+    if len(found) == 2 and all(found):
+        expect(near(found[0][-1], found[1][0]), "%s: the seams end at %s and start at %s"
+               % (dxf_path, found[0][-1], found[1][0]))
+
+
 def host(qorhost, script, sample, workdir):
     os.makedirs(workdir, exist_ok=True)
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=workdir, XDG_CONFIG_HOME=workdir)
@@ -343,6 +395,11 @@ def main(arguments):
             files = [a for a in job if not a.startswith("--")]
             check(files[0], files[1], files[2] if len(files) > 2 else None,
                   "--per-size" in job, "--astm" in job, "--sewing-lines" in job)
+    elif len(arguments) in (8, 12) and arguments[0] == "measure":
+        numbers = arguments[4:]
+        edges = [(int(numbers[i]), int(numbers[i + 1]), float(numbers[i + 2]), float(numbers[i + 3]))
+                 for i in range(0, len(numbers), 4)]
+        measure(arguments[1], arguments[2], int(arguments[3]), edges)
     elif len(arguments) == 5 and arguments[0] == "host":
         host(arguments[1], arguments[2], arguments[3], arguments[4])
     else:
