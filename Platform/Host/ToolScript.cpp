@@ -13,6 +13,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeySequence>
+#include <QLabel>
+#include <QTableWidget>
 #include <QMainWindow>
 #include <QTextStream>
 #include <QTimer>
@@ -183,6 +185,29 @@ void waitFor(double seconds)
     loop.exec();
 }
 
+// A window's value labels ("labelDistance 10.00 cm"), then its tables, a row a line with the
+// texts of the shown columns separated by tabs.
+void printValues(QTextStream& out, QWidget const& window)
+{
+    for (QLabel const* label : window.findChildren<QLabel*>()) {
+        QString name = label->objectName();
+        if (name.size() > 5 && name.startsWith(QLatin1String("label")) && name[5].isUpper())
+            out << "    " << name << ' ' << label->text() << '\n';
+    }
+    for (QTableWidget const* table : window.findChildren<QTableWidget*>()) {
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < table->columnCount(); ++column) {
+                if (table->isColumnHidden(column))
+                    continue;
+                QTableWidgetItem const* item = table->item(row, column);
+                cells << (item ? item->text() : QString());
+            }
+            out << "    " << cells.join(QLatin1Char('\t')) << '\n';
+        }
+    }
+}
+
 // The windows other than the view that are open now: those a tool opened.
 void printWindows(QTextStream& out, DocumentView const& view)
 {
@@ -194,9 +219,11 @@ void printWindows(QTextStream& out, DocumentView const& view)
         return a->windowTitle() < b->windowTitle();
     });
     out << "Windows: " << windows.size() << '\n';
-    for (QWidget const* window : windows)
+    for (QWidget const* window : windows) {
         out << "  window \"" << window->windowTitle() << "\" " << window->metaObject()->className() << ": "
             << DialogScript::describeFields(*window) << '\n';
+        printValues(out, *window);
+    }
 }
 } // namespace
 

@@ -73,7 +73,13 @@ bool PickedSegment::fromSelection(SelectionPtr const& selection, PickedSegment& 
     PatternSelectionPtr pick = boost::dynamic_pointer_cast<PatternSelection>(selection);
     if (!pick || pick->isEmpty() || !pick->piece())
         return false;
-    PatternSelection::PickedObject const& object = pick->objects().first();
+    return fromObject(pick->objects().first(), segment);
+}
+
+bool PickedSegment::fromObject(PatternSelection::PickedObject const& object, PickedSegment& segment)
+{
+    if (!object.piece)
+        return false;
     CDbGroupObject const* group = object.piece->group();
     segment = PickedSegment();
     segment.piece = object.piece;

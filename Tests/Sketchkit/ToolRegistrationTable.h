@@ -70,7 +70,7 @@ inline std::vector<ToolRow> const& toolRegistrationTable()
         {"pwalking", "QorSystem::ToolPieceWalking", "", ":/images/tool_piecewalking.png", nullptr, 'S', {Qt::Key_W}},
         {"pleat", "QorSystem::ToolPleat", "", ":/images/tool_pleat.png", nullptr, 0, {}},
         {"rotate", "QorSystem::ToolRotate", "", ":/images/tool_rotate.png", "Rotation", 0, {}},
-        {"ruler", "QorSystem::ToolRuler", "", ":/images/tool_ruler.png", nullptr, 'S', {Qt::Key_R}},
+        {"ruler", "QorSystem::ToolRuler", "", ":/images/tool_ruler.png", "Ruler", 'S', {Qt::Key_R}},
         {"scorner", "QorSystem::ToolSeamCorner", "", ":/images/tool_seamcorner.png", nullptr, 0, {}},
         {"seam", "QorSystem::ToolSeam", "", ":/images/tool_seam.png", nullptr, 'S', {Qt::Key_A}},
         {"sangle", "QorSystem::ToolSegmentAngle", "", ":/images/tool_segmentangle.png", nullptr, 0, {}},

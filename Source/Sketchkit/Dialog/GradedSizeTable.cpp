@@ -80,9 +80,11 @@ GradedSizeTable::GradedSizeTable(QTableWidget* table, int valueColumn)
 
 void GradedSizeTable::setUp(int sectionSize, QAbstractButton* pasteButton)
 {
-    QShortcut* paste = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_V), m_table->window());
-    paste->setContext(Qt::WindowShortcut);
-    QObject::connect(paste, &QShortcut::activated, pasteButton, &QAbstractButton::click);
+    if (pasteButton) {
+        QShortcut* paste = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_V), m_table->window());
+        paste->setContext(Qt::WindowShortcut);
+        QObject::connect(paste, &QShortcut::activated, pasteButton, &QAbstractButton::click);
+    }
     QHeaderView* header = m_table->horizontalHeader();
     header->setDefaultSectionSize(sectionSize);
     header->setDefaultAlignment(Qt::AlignLeft);

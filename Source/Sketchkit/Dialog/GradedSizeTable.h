@@ -43,7 +43,7 @@ public:
     int neighbour(int row) const { return row < m_medium ? row + 1 : row - 1; }
 
     // Header look, the Length delegate on the columns from the first reference column to S,
-    // and Ctrl+V on the table's window for the paste button.
+    // and Ctrl+V on the table's window for the paste button (when there is one).
     void setUp(int sectionSize, QAbstractButton* pasteButton);
     // "Show Special": the special texts in place of the breaks, or the breaks.
     void showSpecial(bool special);
