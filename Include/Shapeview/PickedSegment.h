@@ -31,6 +31,9 @@ struct PickedSegment
     static bool fromSelection(SelectionPtr const& selection, PickedSegment& segment);
     // The straight segment one picked object lies on; false for anything else.
     static bool fromObject(PatternSelection::PickedObject const& object, PickedSegment& segment);
+    // The straight segments of one picked object: its edge or line, or each straight edge of
+    // a contour picked as a whole.
+    static QList<PickedSegment> segmentsOf(PatternSelection::PickedObject const& object);
 
     CDbPointQOR* start(CDbGroupObject const& group) const;
     CDbPointQOR* end(CDbGroupObject const& group) const;

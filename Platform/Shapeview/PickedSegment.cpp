@@ -107,6 +107,21 @@ bool PickedSegment::fromObject(PatternSelection::PickedObject const& object, Pic
     return false;
 }
 
+QList<PickedSegment> PickedSegment::segmentsOf(PatternSelection::PickedObject const& object)
+{
+    QList<PickedSegment> segments;
+    PickedSegment segment;
+    if (object.kind == PatternSelection::ContourPicked && object.contour && object.edge < 0) {
+        PatternSelection::PickedObject edge = object;
+        for (edge.edge = 0; size_t(edge.edge) < object.contour->points().size(); ++edge.edge)
+            if (fromObject(edge, segment))
+                segments << segment;
+    } else if (fromObject(object, segment)) {
+        segments << segment;
+    }
+    return segments;
+}
+
 CDbPointQOR* PickedSegment::start(CDbGroupObject const& group) const
 {
     return group.vectorByNumber(startNumber);

@@ -227,11 +227,9 @@ void SegmentLengthCommand::showSegmentLengthByRuler(SelectionPtr selection, bool
     PatternSelectionPtr pick = boost::dynamic_pointer_cast<PatternSelection>(selection);
     if (pick && visible) {
         QorLocale locale;
-        for (PatternSelection::PickedObject const& object : pick->objects()) {
-            PickedSegment segment;
-            if (PickedSegment::fromObject(object, segment))
+        for (PatternSelection::PickedObject const& object : pick->objects())
+            for (PickedSegment const& segment : PickedSegment::segmentsOf(object))
                 shown << locale.formatLength(segment.baseLength(), QorLocale::Options(2));
-        }
     }
     CommandRecorder::instance()->record(QStringLiteral("SegmentLengthCommand::showSegmentLengthByRuler"),
                                         shown.join(QStringLiteral("; ")));
