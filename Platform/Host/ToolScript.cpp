@@ -7,7 +7,9 @@
 #include <Shapeview/DocumentView.h>
 #include <Shapeview/ViewDriver.h>
 
+#include <QorCore/Length.h>
 #include <QorCore/MonotonicClock.h>
+#include <QorCore/QorLocale.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -185,6 +187,17 @@ void waitFor(double seconds)
     loop.exec();
 }
 
+// A cell as shown: a length in the user's unit, other values as text.
+QString cellText(QTableWidgetItem const* item)
+{
+    if (!item)
+        return QString();
+    QVariant data = item->data(Qt::DisplayRole);
+    if (data.userType() == Length::registerMetaType())
+        return QorLocale().formatLength(data.value<Length>().value(), QorLocale::WithSymbol);
+    return data.toString();
+}
+
 // A window's value labels ("labelDistance 10.00 cm"), then its tables, a row a line with the
 // texts of the shown columns separated by tabs.
 void printValues(QTextStream& out, QWidget const& window)
@@ -200,8 +213,7 @@ void printValues(QTextStream& out, QWidget const& window)
             for (int column = 0; column < table->columnCount(); ++column) {
                 if (table->isColumnHidden(column))
                     continue;
-                QTableWidgetItem const* item = table->item(row, column);
-                cells << (item ? item->text() : QString());
+                cells << cellText(table->item(row, column));
             }
             out << "    " << cells.join(QLatin1Char('\t')) << '\n';
         }
