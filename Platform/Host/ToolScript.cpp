@@ -12,6 +12,7 @@
 #include <QorCore/QorLocale.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QKeySequence>
@@ -181,6 +182,10 @@ bool isValidLine(QStringList const& words)
 // Lets the seconds pass: the tools' clock moves on, and timers and animations run that long.
 void waitFor(double seconds)
 {
+    // Animations started since the last line begin now, before the time moves (Qt starts
+    // them from the event loop, in two queued steps).
+    for (int i = 0; i < 2; ++i)
+        QCoreApplication::processEvents();
     MonotonicClock::advance(seconds);
     QEventLoop loop;
     QTimer::singleShot(int(seconds * 1000.0), &loop, &QEventLoop::quit);
