@@ -25,22 +25,6 @@ const int kColumnB = 4;
 const int kDifferenceColumn = 5;
 const double kTiny = 1e-12;
 
-QTableWidgetItem* textItem(QString const& text)
-{
-    QTableWidgetItem* item = new QTableWidgetItem(text);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
-QTableWidgetItem* lengthItem(double value, bool editable)
-{
-    QTableWidgetItem* item = new QTableWidgetItem;
-    G_SetValue(item, value);
-    if (!editable)
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
 // A positive Length, or nothing.
 bool positiveLength(QVariant const& value, double* length)
 {
@@ -150,9 +134,7 @@ PieceWalkingDialog::PieceWalkingDialog(GradingNest const& nest, QListEx<double> 
         int rows = std::min(sizes.size(), std::min(lengthA.size(), lengthB.size()));
         table->setRowCount(rows);
         for (int row = 0; row < rows; ++row) {
-            table->setItem(row, kSizeColumn, textItem(QString::number(sizes[row].number, 10)));
-            table->setItem(row, kBreakColumn, textItem(sizes[row].sizeBreak.toString()));
-            table->setItem(row, kSpecialColumn, textItem(sizes[row].specials));
+            setSizeCells(table, row, sizes[row]);
             table->setItem(row, kColumnA, lengthItem(lengthA[row], !m_form->lockedA));
             table->setItem(row, kColumnB, lengthItem(lengthB[row], !m_form->lockedB));
             table->setItem(row, kDifferenceColumn,
