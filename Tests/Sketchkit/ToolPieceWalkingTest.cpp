@@ -16,6 +16,7 @@
 
 #include <QEventLoop>
 #include <QGraphicsSimpleTextItem>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <cmath>
@@ -328,4 +329,42 @@ TEST_F(PieceWalking, ASecondPathOnTheSamePieceOrNoStepsStartsNoWalk)
     EXPECT_TRUE(opened().isEmpty());
     EXPECT_EQ(0, stack()->count());
     EXPECT_EQ(0, labels());
+}
+
+TEST_F(PieceWalking, AltCountsAtTheClickOnBAndStoppingAfterARestoresNothingItDidNotChange)
+{
+    useGradedDocument();
+    Testing::addSquare(*document, 0, 0, 10);
+    Testing::addSquare(*document, 20, 0, 10);
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    QCursor cursor;
+    driver->key(Qt::Key_Alt, true);
+    driver->click(GeoPoint2D(5, 0.05), Qt::LeftButton, Qt::AltModifier);
+    tool->activeCursor(cursor);
+    EXPECT_EQ(QorCursor::option().shape(), cursor.shape());
+    driver->key(Qt::Key_Alt, false);
+    tool->activeCursor(cursor);
+    EXPECT_EQ(QorCursor::cross().shape(), cursor.shape());
+    view->setDecorationEnabled(false);
+    tool->stop();
+    EXPECT_FALSE(view->decorationEnabled()) << "no walk saved the decoration state";
+    view->setDecorationEnabled(true);
+
+    // Alt at A only: a plain walk, one row.
+    int rows = 0;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        rows = dialog.findChild<QTableWidget*>(QStringLiteral("tableLength"))->rowCount();
+        dialog.reject();
+        return dialog.result();
+    });
+    driver->key(Qt::Key_Alt, true);
+    driver->click(GeoPoint2D(5, 0.05), Qt::LeftButton, Qt::AltModifier);
+    driver->key(Qt::Key_Alt, false);
+    driver->click(GeoPoint2D(25, 0.05));
+    driver->key(Qt::Key_Space, true);
+    EXPECT_EQ(1, rows);
+    // Alt at B: one row per size.
+    walk(GeoPoint2D(5, 0.05), GeoPoint2D(25, 0.05), true);
+    EXPECT_EQ(3, rows);
+    EXPECT_EQ(0, stack()->count());
 }
