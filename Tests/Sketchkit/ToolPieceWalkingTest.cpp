@@ -112,15 +112,7 @@ protected:
         driver->key(Qt::Key_Space, false);
     }
 
-    void useGradedDocument()
-    {
-        document = Testing::gradedDocument();
-        view.reset(new DocumentView(document));
-        view->resize(800, 600);
-        view->setScale(10.0);
-        view->centerOn(0.0, 0.0);
-        driver.reset(new ViewDriver(*view));
-    }
+    void useGradedDocument() { show(Testing::gradedDocument()); }
 };
 
 } // namespace
@@ -139,14 +131,9 @@ TEST_F(PieceWalking, BIsLeftWhereTheWalkTookItWithItsPathOnA)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        document.reset(new DocumentPat);
+        show(DocumentPatPtr(new DocumentPat));
         Testing::addSquare(*document, 0, 0, 10);
         Testing::addSquare(*document, 20, 0, 10);
-        view.reset(new DocumentView(document));
-        view->resize(800, 600);
-        view->setScale(10.0);
-        view->centerOn(0.0, 0.0);
-        driver.reset(new ViewDriver(*view));
         use("pwalking");
         int startNumber = numberAt(piece(1), c.start);
         int endNumber = numberAt(piece(1), c.end);

@@ -76,13 +76,8 @@ protected:
 
     void useGradedFront()
     {
-        document = Testing::gradedDocument();
+        show(Testing::gradedDocument());
         Testing::addFront(*document);
-        view.reset(new DocumentView(document));
-        view->resize(800, 600);
-        view->setScale(10.0);
-        view->centerOn(0.0, 0.0);
-        driver.reset(new ViewDriver(*view));
     }
 };
 
