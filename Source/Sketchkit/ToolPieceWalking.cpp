@@ -278,6 +278,7 @@ void ToolPieceWalking::mousePressEvent(DocumentView* view, QMouseEvent* event)
         startWalk(view, selection);
     }
     event->accept();
+    view->updateCursor(*this);
 }
 
 void ToolPieceWalking::chooseA(DocumentView* view, QPoint const& pos, PatternSelectionPtr const& selection)
