@@ -1,4 +1,6 @@
 // The ruler's two modeless windows: the point-to-point distance and the selection's lengths.
+#include "Dialog/AddSegmentPointGradedDialog.h"
+#include "Dialog/GradedSizeTable.h"
 #include "Dialog/SelectionLengthsDialog.h"
 #include "Dialog/ToolRulerDialogs.h"
 
@@ -180,4 +182,21 @@ TEST(SelectionLengthsWindow, CopiesOneColumnOneValueALine)
     ASSERT_TRUE(copy->isEnabled());
     copy->click();
     EXPECT_EQ(QStringLiteral("-2.00 cm\r\n3.00 cm"), clipboardText());
+}
+
+TEST(SelectionLengthsWindow, WhatItCopiesPastesOneForOneIntoTheAddPointTable)
+{
+    SelectionLengthsDialog window(nest364038(), QListEx<double>() << 50 << 52 << 55, nullptr);
+    selectCells(window.findChild<QTableWidget*>(QStringLiteral("tableLengths")), {{0, 3}, {1, 3}, {2, 3}});
+    window.findChild<QPushButton*>(QStringLiteral("buttonCopy"))->click();
+
+    AddSegmentPointGradedDialog addPoint(nest364038(), QListEx<double>() << 60 << 60 << 60, nullptr);
+    QTableWidget* table = addPoint.findChild<QTableWidget*>(QStringLiteral("tableLengths"));
+    selectCells(table, {{0, 4}, {1, 4}, {2, 4}});
+    QPushButton* paste = addPoint.findChild<QPushButton*>(QStringLiteral("buttonPaste"));
+    ASSERT_TRUE(paste->isEnabled());
+    paste->click();
+    double const expected[] = {50, 52, 55};
+    for (int row = 0; row < 3; ++row)
+        EXPECT_NEAR(expected[row], G_GetValue(table, row, 4), 1e-9) << row;
 }
