@@ -3,6 +3,7 @@
 #include <QorCore/QListEx.h>
 #include <QorGeo/GeoPoint2D.h>
 #include <Shapebase/DocumentPat.h>
+#include <Shapebase/PatternSelection.h>
 #include <Shapebase/PiecePat.h>
 #include <Shapebase/Selection.h>
 
@@ -28,6 +29,11 @@ struct PickedSegment
 
     // The straight segment the selection's first object lies on; false for anything else.
     static bool fromSelection(SelectionPtr const& selection, PickedSegment& segment);
+    // The straight segment one picked object lies on; false for anything else.
+    static bool fromObject(PatternSelection::PickedObject const& object, PickedSegment& segment);
+    // The straight segments of one picked object: its edge or line, or each straight edge of
+    // a contour picked as a whole.
+    static QList<PickedSegment> segmentsOf(PatternSelection::PickedObject const& object);
 
     CDbPointQOR* start(CDbGroupObject const& group) const;
     CDbPointQOR* end(CDbGroupObject const& group) const;

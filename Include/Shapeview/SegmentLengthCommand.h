@@ -10,6 +10,8 @@
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <utility>
+
 namespace QorSystem {
 
 // Changes the length of a straight segment (a contour edge or a line). The rule: the start
@@ -66,6 +68,9 @@ public:
     };
 
     typedef boost::function<bool(Param const&, int, QListEx<double>&)> ModifyFunction;
+    // A point of a path and the path's direction there (a unit vector).
+    typedef std::pair<GeoPoint2D, GeoPoint2D> PathStep;
+    typedef QListEx<PathStep> DigitizedPath;
 
     // True for a straight segment; writes its length at the base size and whether its piece
     // is locked.
@@ -81,6 +86,14 @@ public:
                                                                 QListEx<double>& lengths, ModifyFunction* modify);
     // The command of the graded operation; null as the other create.
     static SegmentLengthCommand* create(boost::shared_ptr<SegmentData> data, bool evenUnchanged);
+
+    // The picked path walked from its start in steps of `step` cm (base size): one list per
+    // part, each from the part's start to its end (the end included when it falls between
+    // steps). Empty for no straight segment or a step that is not positive.
+    static QListEx<DigitizedPath> digitizePath(SelectionPtr selection, double step, bool baseSize);
+    // Shows each selected straight segment's length beside it on the pattern: recorded, with
+    // the formatted lengths as its arguments, and written to the log.
+    static void showSegmentLengthByRuler(SelectionPtr selection, bool visible);
 
 private:
     explicit SegmentLengthCommand(DocumentPatPtr const& doc);

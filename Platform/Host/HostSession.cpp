@@ -61,6 +61,7 @@ HostSession::HostSession(QTextStream& out)
     QorApplication::instance()->setCurrentDocument(m_document);
     // Scripts see time move only by their "wait" lines.
     MonotonicClock::freeze();
+    MonotonicClock::driveAnimations();
     // On the command line no dialog waits for a person: scripts answer them, others are refused.
     DialogScript::instance()->install();
     addVerb(QStringLiteral("tools"), 0, QStringLiteral("tools"), [this](QStringList const&) { return listTools(); });

@@ -7,12 +7,17 @@
 #include <Shapeview/DocumentView.h>
 #include <Shapeview/ViewDriver.h>
 
+#include <QorCore/Length.h>
 #include <QorCore/MonotonicClock.h>
+#include <QorCore/QorLocale.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QKeySequence>
+#include <QLabel>
+#include <QTableWidget>
 #include <QMainWindow>
 #include <QTextStream>
 #include <QTimer>
@@ -177,10 +182,47 @@ bool isValidLine(QStringList const& words)
 // Lets the seconds pass: the tools' clock moves on, and timers and animations run that long.
 void waitFor(double seconds)
 {
+    // Animations started since the last line begin now, before the time moves (Qt starts
+    // them from the event loop, in two queued steps).
+    for (int i = 0; i < 2; ++i)
+        QCoreApplication::processEvents();
     MonotonicClock::advance(seconds);
     QEventLoop loop;
     QTimer::singleShot(int(seconds * 1000.0), &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// A cell as shown: a length in the user's unit, other values as text.
+QString cellText(QTableWidgetItem const* item)
+{
+    if (!item)
+        return QString();
+    QVariant data = item->data(Qt::DisplayRole);
+    if (data.userType() == Length::registerMetaType())
+        return QorLocale().formatLength(data.value<Length>().value(), QorLocale::WithSymbol);
+    return data.toString();
+}
+
+// A window's value labels ("labelDistance 10.00 cm"), then its tables, a row a line with the
+// texts of the shown columns separated by tabs.
+void printValues(QTextStream& out, QWidget const& window)
+{
+    for (QLabel const* label : window.findChildren<QLabel*>()) {
+        QString name = label->objectName();
+        if (name.size() > 5 && name.startsWith(QLatin1String("label")) && name[5].isUpper())
+            out << "    " << name << ' ' << label->text() << '\n';
+    }
+    for (QTableWidget const* table : window.findChildren<QTableWidget*>()) {
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < table->columnCount(); ++column) {
+                if (table->isColumnHidden(column))
+                    continue;
+                cells << cellText(table->item(row, column));
+            }
+            out << "    " << cells.join(QLatin1Char('\t')) << '\n';
+        }
+    }
 }
 
 // The windows other than the view that are open now: those a tool opened.
@@ -194,9 +236,11 @@ void printWindows(QTextStream& out, DocumentView const& view)
         return a->windowTitle() < b->windowTitle();
     });
     out << "Windows: " << windows.size() << '\n';
-    for (QWidget const* window : windows)
+    for (QWidget const* window : windows) {
         out << "  window \"" << window->windowTitle() << "\" " << window->metaObject()->className() << ": "
             << DialogScript::describeFields(*window) << '\n';
+        printValues(out, *window);
+    }
 }
 } // namespace
 

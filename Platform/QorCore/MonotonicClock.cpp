@@ -72,3 +72,59 @@ bool MonotonicClock::isFrozen()
 }
 
 } // namespace QorSystem
+
+#include <QAbstractAnimation>
+#include <QBasicTimer>
+#include <QThreadStorage>
+#include <QTimerEvent>
+
+namespace QorSystem {
+
+namespace {
+// Ticks the animations at the usual frame rate and tells them the clock's time.
+class MonotonicAnimationDriver : public QAnimationDriver
+{
+public:
+    qint64 elapsed() const override { return MonotonicClock::milliseconds() - m_startedAt; }
+
+protected:
+    void start() override
+    {
+        m_startedAt = MonotonicClock::milliseconds();
+        m_ticks.start(kFrameMilliseconds, this);
+        QAnimationDriver::start();
+    }
+
+    void stop() override
+    {
+        m_ticks.stop();
+        QAnimationDriver::stop();
+    }
+
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() == m_ticks.timerId())
+            advance();
+        else
+            QAnimationDriver::timerEvent(event);
+    }
+
+private:
+    static const int kFrameMilliseconds = 16;
+    QBasicTimer m_ticks;
+    long long m_startedAt = 0;
+};
+} // namespace
+
+void MonotonicClock::driveAnimations()
+{
+    static QThreadStorage<bool> installed;
+    if (installed.hasLocalData())
+        return;
+    installed.setLocalData(true);
+    // Kept for the life of the thread.
+    MonotonicAnimationDriver* driver = new MonotonicAnimationDriver;
+    driver->install();
+}
+
+} // namespace QorSystem

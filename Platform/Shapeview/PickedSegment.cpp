@@ -73,7 +73,13 @@ bool PickedSegment::fromSelection(SelectionPtr const& selection, PickedSegment& 
     PatternSelectionPtr pick = boost::dynamic_pointer_cast<PatternSelection>(selection);
     if (!pick || pick->isEmpty() || !pick->piece())
         return false;
-    PatternSelection::PickedObject const& object = pick->objects().first();
+    return fromObject(pick->objects().first(), segment);
+}
+
+bool PickedSegment::fromObject(PatternSelection::PickedObject const& object, PickedSegment& segment)
+{
+    if (!object.piece)
+        return false;
     CDbGroupObject const* group = object.piece->group();
     segment = PickedSegment();
     segment.piece = object.piece;
@@ -99,6 +105,21 @@ bool PickedSegment::fromSelection(SelectionPtr const& selection, PickedSegment& 
         return segment.lineIndex >= 0;
     }
     return false;
+}
+
+QList<PickedSegment> PickedSegment::segmentsOf(PatternSelection::PickedObject const& object)
+{
+    QList<PickedSegment> segments;
+    PickedSegment segment;
+    if (object.kind == PatternSelection::ContourPicked && object.contour && object.edge < 0) {
+        PatternSelection::PickedObject edge = object;
+        for (edge.edge = 0; size_t(edge.edge) < object.contour->points().size(); ++edge.edge)
+            if (fromObject(edge, segment))
+                segments << segment;
+    } else if (fromObject(object, segment)) {
+        segments << segment;
+    }
+    return segments;
 }
 
 CDbPointQOR* PickedSegment::start(CDbGroupObject const& group) const

@@ -5,6 +5,10 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 
+#include <QorCore/Logger.h>
+#include <QorCore/QorLocale.h>
+#include <Shapebase/PatternSelection.h>
+
 #include <QCoreApplication>
 
 #include <boost/bind/bind.hpp>
@@ -181,6 +185,56 @@ SegmentLengthCommand* SegmentLengthCommand::create(boost::shared_ptr<SegmentData
     SegmentLengthCommand* command = new SegmentLengthCommand(doc);
     command->addChange(data->segment().piece, copy);
     return command;
+}
+
+} // namespace QorSystem
+
+namespace QorSystem {
+
+QListEx<SegmentLengthCommand::DigitizedPath> SegmentLengthCommand::digitizePath(SelectionPtr selection, double step,
+                                                                                bool)
+{
+    QListEx<DigitizedPath> parts;
+    PickedSegment segment;
+    if (!(step > 0.0) || !PickedSegment::fromSelection(selection, segment))
+        return parts;
+    CDbPointQOR const* a = segment.start(*segment.piece->group());
+    CDbPointQOR const* b = segment.end(*segment.piece->group());
+    if (!a || !b)
+        return parts;
+    GeoPoint2D start = a->basePosition();
+    GeoPoint2D end = b->basePosition();
+    double length = start.distance(end);
+    if (length <= kTiny)
+        return parts;
+    GeoPoint2D direction((end.x() - start.x()) / length, (end.y() - start.y()) / length);
+    DigitizedPath path;
+    long long steps = static_cast<long long>(std::floor(length / step + 1e-9));
+    for (long long i = 0; i <= steps; ++i) {
+        double along = double(i) * step;
+        path.append(PathStep(GeoPoint2D(start.x() + direction.x() * along, start.y() + direction.y() * along),
+                             direction));
+    }
+    if (length - double(steps) * step > 1e-9)
+        path.append(PathStep(end, direction));
+    parts.append(path);
+    return parts;
+}
+
+void SegmentLengthCommand::showSegmentLengthByRuler(SelectionPtr selection, bool visible)
+{
+    QStringList shown;
+    PatternSelectionPtr pick = boost::dynamic_pointer_cast<PatternSelection>(selection);
+    if (pick && visible) {
+        QorLocale locale;
+        for (PatternSelection::PickedObject const& object : pick->objects())
+            for (PickedSegment const& segment : PickedSegment::segmentsOf(object))
+                shown << locale.formatLength(segment.baseLength(), QorLocale::Options(2));
+    }
+    CommandRecorder::instance()->record(QStringLiteral("SegmentLengthCommand::showSegmentLengthByRuler"),
+                                        shown.join(QStringLiteral("; ")));
+    for (QString const& text : shown)
+        LogLine(LogLevel3) << "Segment length" << text.toStdString();
 }
 
 } // namespace QorSystem

@@ -2,6 +2,7 @@
 // reset before each test.
 #include <TestSupport/TestEnvironment.h>
 
+#include <QorCore/MonotonicClock.h>
 #include <QorCore/RuntimeDir.h>
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QorSystem::ensureRuntimeDir();
     QApplication application(argc, argv);
+    QorSystem::MonotonicClock::driveAnimations();
     QorSystem::Testing::TestEnvironment::instance();
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);

@@ -27,13 +27,19 @@ public:
 protected:
     void SetUp() override
     {
-        document.reset(new DocumentPat);
+        show(DocumentPatPtr(new DocumentPat));
+        DocumentView::setSnapToGrid(false);
+        DocumentView::setGridSize(1.0);
+    }
+
+    // A new view of 10 px/cm about the origin, with its driver, on the document.
+    void show(DocumentPatPtr const& shown)
+    {
+        document = shown;
         view.reset(new DocumentView(document));
         view->resize(800, 600);
         view->setScale(10.0);
         view->centerOn(0.0, 0.0);
-        DocumentView::setSnapToGrid(false);
-        DocumentView::setGridSize(1.0);
         driver.reset(new ViewDriver(*view));
     }
 

@@ -18,6 +18,10 @@ public:
     // Runs on from where the clock stands.
     static void release();
     static bool isFrozen();
+
+    // Makes Qt's animations of the calling thread run on this clock: frozen, they move only
+    // as the clock is advanced. Once per thread; later calls do nothing.
+    static void driveAnimations();
 };
 
 } // namespace QorSystem

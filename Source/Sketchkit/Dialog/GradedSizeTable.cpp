@@ -27,6 +27,8 @@ const int kSpecialColumn = 2;
 const int kFirstReferenceColumn = 3;
 const double kZero = 1e-12;
 
+} // namespace
+
 QTableWidgetItem* readOnlyItem(QString const& text)
 {
     QTableWidgetItem* item = new QTableWidgetItem(text);
@@ -42,7 +44,13 @@ QTableWidgetItem* lengthItem(double value, bool editable)
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
 }
-} // namespace
+
+void setSizeCells(QTableWidget* table, int row, GradingSize const& size)
+{
+    table->setItem(row, kSizeColumn, readOnlyItem(QString::number(size.number, 10)));
+    table->setItem(row, kBreakColumn, readOnlyItem(size.sizeBreak.toString()));
+    table->setItem(row, kSpecialColumn, readOnlyItem(size.specials));
+}
 
 void G_SetValue(QTableWidgetItem* item, double value)
 {
@@ -80,9 +88,11 @@ GradedSizeTable::GradedSizeTable(QTableWidget* table, int valueColumn)
 
 void GradedSizeTable::setUp(int sectionSize, QAbstractButton* pasteButton)
 {
-    QShortcut* paste = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_V), m_table->window());
-    paste->setContext(Qt::WindowShortcut);
-    QObject::connect(paste, &QShortcut::activated, pasteButton, &QAbstractButton::click);
+    if (pasteButton) {
+        QShortcut* paste = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_V), m_table->window());
+        paste->setContext(Qt::WindowShortcut);
+        QObject::connect(paste, &QShortcut::activated, pasteButton, &QAbstractButton::click);
+    }
     QHeaderView* header = m_table->horizontalHeader();
     header->setDefaultSectionSize(sectionSize);
     header->setDefaultAlignment(Qt::AlignLeft);
@@ -112,9 +122,7 @@ int GradedSizeTable::fill(GradingNest const& nest, QListEx<double> const& length
         QSignalBlocker blocker(m_table);
         m_table->setRowCount(rows);
         for (int i = 0; i < rows; ++i) {
-            m_table->setItem(i, kSizeColumn, readOnlyItem(QString::number(sizes[i].number, 10)));
-            m_table->setItem(i, kBreakColumn, readOnlyItem(sizes[i].sizeBreak.toString()));
-            m_table->setItem(i, kSpecialColumn, readOnlyItem(sizes[i].specials));
+            setSizeCells(m_table, i, sizes[i]);
             if (editable) {
                 m_table->setItem(i, kFirstReferenceColumn, lengthItem(lengths[i], false));
                 for (int column = m_value; column <= stepColumn(); ++column)

@@ -14,6 +14,7 @@ class QTableWidgetItem;
 namespace QorSystem {
 
 class GradingNest;
+class GradingSize;
 class QorClipboard;
 
 // Cells that hold a Length (centimetres) in their display role.
@@ -22,6 +23,11 @@ void G_SetValue(QTableWidget* table, int row, int column, double value);
 // A cell's Length; 0.0 for a cell that holds anything else, or no cell.
 double G_GetValue(QTableWidgetItem const* item);
 double G_GetValue(QTableWidget const* table, int row, int column);
+// New cells: a read-only text, a Length (editable or not).
+QTableWidgetItem* readOnlyItem(QString const& text);
+QTableWidgetItem* lengthItem(double value, bool editable);
+// The read-only "Size", "Break" and "Special" cells of a row.
+void setSizeCells(QTableWidget* table, int row, GradingSize const& size);
 
 // The per-size table of the graded dialogs: one row per size, the columns "Size", "Break" and
 // "Special", read-only reference columns, then the value V with its "Difference" D (V less the
@@ -43,7 +49,7 @@ public:
     int neighbour(int row) const { return row < m_medium ? row + 1 : row - 1; }
 
     // Header look, the Length delegate on the columns from the first reference column to S,
-    // and Ctrl+V on the table's window for the paste button.
+    // and Ctrl+V on the table's window for the paste button (when there is one).
     void setUp(int sectionSize, QAbstractButton* pasteButton);
     // "Show Special": the special texts in place of the breaks, or the breaks.
     void showSpecial(bool special);

@@ -1,0 +1,153 @@
+// The walking dialog's table of the two paths' lengths and its options.
+#include "Dialog/GradedSizeTable.h"
+#include "Dialog/PieceWalkingDialog.h"
+
+#include <QorCore/Length.h>
+#include <Shapebase/GradingNest.h>
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem;
+
+namespace {
+
+GradingNest nest()
+{
+    GradingNest nest(38);
+    nest.insertSize(GradingSize(36, SizeBreak(SizeBreak::Small), QStringLiteral("petite")), false);
+    nest.insertSize(GradingSize(38, SizeBreak(SizeBreak::Medium), QStringLiteral("regular")), false);
+    nest.insertSize(GradingSize(40, SizeBreak(SizeBreak::Large), QStringLiteral("tall")), false);
+    return nest;
+}
+
+QTableWidget* tableOf(PieceWalkingDialog& dialog)
+{
+    return dialog.findChild<QTableWidget*>(QStringLiteral("tableLength"));
+}
+
+// Commits a typed length into a cell, as the delegate does.
+void type(PieceWalkingDialog& dialog, int row, int column, double value)
+{
+    tableOf(dialog)->item(row, column)->setData(Qt::DisplayRole, QVariant::fromValue(Length(value)));
+}
+
+QCheckBox* box(PieceWalkingDialog& dialog, char const* name)
+{
+    return dialog.findChild<QCheckBox*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+TEST(PieceWalkingDialog, KeepsTheTwoLengthsAndTheirDifferenceConsistent)
+{
+    struct Case
+    {
+        char const* name;
+        bool lockedA, lockedB;
+        int column;
+        double typed;
+        double a, b; // afterwards
+    } const cases[] = {
+        {"a difference of 0 moves B", false, false, 5, 0.0, 30.0, 30.0},
+        {"B locked: a difference of 2 moves A", false, true, 5, 2.0, 33.5, 31.5},
+        {"a new A", false, false, 3, 32.0, 32.0, 31.5},
+        {"a new B", false, false, 4, 29.0, 30.0, 29.0},
+        {"A of 0 is refused", false, false, 3, 0.0, 30.0, 31.5},
+        {"A of -3 is refused", false, false, 3, -3.0, 30.0, 31.5},
+        {"a difference leaving no B is refused", false, false, 5, 30.0, 30.0, 31.5},
+        {"a difference leaving no A is refused", false, true, 5, -31.5, 30.0, 31.5},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool locked[2] = {c.lockedA, c.lockedB};
+        PieceWalkingDialog dialog(nest(), QListEx<double>() << 30.0, QListEx<double>() << 31.5, locked, nullptr);
+        QTableWidget* table = tableOf(dialog);
+        ASSERT_EQ(1, table->rowCount()) << "a plain walk shows the base size";
+        EXPECT_EQ(QStringLiteral("38"), table->item(0, 0)->text());
+        EXPECT_NEAR(-1.5, G_GetValue(table, 0, 5), 1e-9);
+        EXPECT_EQ(!c.lockedB, bool(table->item(0, 4)->flags() & Qt::ItemIsEditable));
+        type(dialog, 0, c.column, c.typed);
+        EXPECT_NEAR(c.a, dialog.adjustedLengthA()[0], 1e-9);
+        EXPECT_NEAR(c.b, dialog.adjustedLengthB()[0], 1e-9);
+        EXPECT_NEAR(c.a, G_GetValue(table, 0, 3), 1e-9);
+        EXPECT_NEAR(c.b, G_GetValue(table, 0, 4), 1e-9);
+        EXPECT_NEAR(c.a - c.b, G_GetValue(table, 0, 5), 1e-9);
+    }
+}
+
+TEST(PieceWalkingDialog, BothLockedIsReadOnlyWithoutOk)
+{
+    bool locked[2] = {true, true};
+    PieceWalkingDialog dialog(nest(), QListEx<double>() << 30.0, QListEx<double>() << 31.5, locked, nullptr);
+    for (int column = 3; column <= 5; ++column)
+        EXPECT_FALSE(tableOf(dialog)->item(0, column)->flags() & Qt::ItemIsEditable) << column;
+    QDialogButtonBox* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    EXPECT_FALSE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    EXPECT_TRUE(buttons->button(QDialogButtonBox::Cancel)->isEnabled());
+}
+
+TEST(PieceWalkingDialog, AValueTypedInOneOfSeveralSelectedCellsGoesToAll)
+{
+    bool locked[2] = {false, false};
+    PieceWalkingDialog dialog(nest(), QListEx<double>() << 30 << 31 << 32, QListEx<double>() << 33 << 34 << 35, locked,
+                              nullptr);
+    QTableWidget* table = tableOf(dialog);
+    ASSERT_EQ(3, table->rowCount());
+    for (int row = 0; row < 3; ++row)
+        table->selectionModel()->select(table->model()->index(row, 4), QItemSelectionModel::Select);
+    type(dialog, 1, 4, 40.0);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_NEAR(40.0, dialog.adjustedLengthB()[row], 1e-9) << row;
+        EXPECT_NEAR(30.0 + row - 40.0, G_GetValue(table, row, 5), 1e-9) << row;
+    }
+    EXPECT_EQ((QListEx<double>() << 30 << 31 << 32), dialog.adjustedLengthA());
+}
+
+TEST(PieceWalkingDialog, OptionsGiveTheParamAndExcludeEachOther)
+{
+    bool locked[2] = {false, false};
+    PieceWalkingDialog dialog(nest(), QListEx<double>() << 30.0, QListEx<double>() << 31.5, locked, nullptr);
+    EXPECT_TRUE(dialog.keepPiecePosition());
+    box(dialog, "checkXOnly")->click();
+    EXPECT_FALSE(box(dialog, "checkNoMoveExtreme")->isEnabled());
+    EXPECT_FALSE(box(dialog, "checkYOnly")->isEnabled());
+    EXPECT_TRUE(box(dialog, "checkEndPointOnly")->isEnabled());
+    box(dialog, "checkEndPointOnly")->click();
+    SegmentLengthCommand::Param param = dialog.param();
+    EXPECT_TRUE(param.byLength);
+    EXPECT_EQ(0.0, param.lengthChange);
+    EXPECT_TRUE(param.xOnly);
+    EXPECT_FALSE(param.yOnly);
+    EXPECT_FALSE(param.keepExtremes);
+    EXPECT_TRUE(param.endPointOnly);
+    box(dialog, "checkXOnly")->click();
+    box(dialog, "checkEndPointOnly")->click();
+    box(dialog, "checkNoMoveExtreme")->click();
+    for (char const* other : {"checkEndPointOnly", "checkXOnly", "checkYOnly"})
+        EXPECT_FALSE(box(dialog, other)->isEnabled()) << other;
+    box(dialog, "checkKeepOriginal")->setChecked(false);
+    EXPECT_FALSE(dialog.keepPiecePosition());
+}
+
+TEST(PieceWalkingDialog, ShowSpecialIsKeptInItsKey)
+{
+    bool locked[2] = {false, false};
+    {
+        PieceWalkingDialog dialog(nest(), QListEx<double>() << 30.0, QListEx<double>() << 31.5, locked, nullptr);
+        EXPECT_TRUE(tableOf(dialog)->isColumnHidden(2));
+        box(dialog, "checkSpecial")->click();
+        EXPECT_TRUE(tableOf(dialog)->isColumnHidden(1));
+        EXPECT_FALSE(tableOf(dialog)->isColumnHidden(2));
+    }
+    EXPECT_TRUE(QSettings().value(QStringLiteral("panels/PieceWalking/checkSpecial")).toBool());
+    PieceWalkingDialog again(nest(), QListEx<double>() << 30.0, QListEx<double>() << 31.5, locked, nullptr);
+    EXPECT_TRUE(box(again, "checkSpecial")->isChecked());
+    EXPECT_EQ(QStringLiteral("regular"), tableOf(again)->item(0, 2)->text());
+}

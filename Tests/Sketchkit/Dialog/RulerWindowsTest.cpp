@@ -1,0 +1,202 @@
+// The ruler's two modeless windows: the point-to-point distance and the selection's lengths.
+#include "Dialog/AddSegmentPointGradedDialog.h"
+#include "Dialog/GradedSizeTable.h"
+#include "Dialog/SelectionLengthsDialog.h"
+#include "Dialog/ToolRulerDialogs.h"
+
+#include <QorCore/Length.h>
+#include <QorCore/QorApplication.h>
+#include <Shapebase/GradingNest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGraphicsItemGroup>
+#include <QGraphicsLineItem>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsScene>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPen>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace QorSystem;
+
+namespace {
+
+QString labelText(QWidget const& window, char const* name)
+{
+    QLabel const* label = window.findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<no label>");
+}
+
+// A line and a triangle in a group, as the ruler hands them over.
+QGraphicsItemGroup* drawingIn(QGraphicsScene& scene)
+{
+    QGraphicsItemGroup* group = new QGraphicsItemGroup;
+    group->addToGroup(new QGraphicsLineItem(0, 0, 10, 0));
+    group->addToGroup(new QGraphicsPolygonItem(QPolygonF() << QPointF(0, 0) << QPointF(1, 1) << QPointF(1, -1)));
+    scene.addItem(group);
+    return group;
+}
+
+QColor lineColour(QGraphicsItem const* group)
+{
+    return qgraphicsitem_cast<QGraphicsLineItem*>(group->childItems()[0])->pen().color();
+}
+
+QColor arrowColour(QGraphicsItem const* group)
+{
+    return qgraphicsitem_cast<QGraphicsPolygonItem*>(group->childItems()[1])->brush().color();
+}
+
+QString clipboardText()
+{
+    return QorApplication::instance()->clipboard()->text();
+}
+
+} // namespace
+
+TEST(P2PDistanceWindow, ShowsTheVectorFromTheFirstPointToTheSecond)
+{
+    struct Case
+    {
+        GeoPoint2D p1, p2;
+        char const *distance, *dx, *dy, *angle;
+    } const cases[] = {
+        {GeoPoint2D(0, 0), GeoPoint2D(3, 4), "5.00 cm", "3.00 cm", "4.00 cm", "53.13°"},
+        {GeoPoint2D(3, 4), GeoPoint2D(0, 0), "5.00 cm", "-3.00 cm", "-4.00 cm", "-126.87°"},
+    };
+    for (Case const& c : cases) {
+        P2PDistanceDialog window(c.p1, c.p2, nullptr);
+        EXPECT_EQ(QStringLiteral("Point to Point Distance"), window.windowTitle());
+        EXPECT_EQ(QString::fromUtf8(c.distance), labelText(window, "labelDistance"));
+        EXPECT_EQ(QString::fromUtf8(c.dx), labelText(window, "labelDistanceX"));
+        EXPECT_EQ(QString::fromUtf8(c.dy), labelText(window, "labelDistanceY"));
+        EXPECT_EQ(QString::fromUtf8(c.angle), labelText(window, "labelAngle"));
+    }
+}
+
+TEST(P2PDistanceWindow, CopiesTheCheckedValuesSeparatedByTabs)
+{
+    P2PDistanceDialog window(GeoPoint2D(0, 0), GeoPoint2D(3, 4), nullptr);
+    QPushButton* copy = window.findChild<QPushButton*>(QStringLiteral("buttonCopy"));
+    copy->click();
+    // The opening of (3, 4): the chord from (5, 0) to it, sqrt(20).
+    EXPECT_EQ(QStringLiteral("5.00 cm\t3.00 cm\t4.00 cm\t53.13°\t4.47 cm"), clipboardText());
+    for (char const* box : {"checkDistanceX", "checkDistanceY", "checkOpening"})
+        window.findChild<QCheckBox*>(QString::fromLatin1(box))->setChecked(false);
+    copy->click();
+    EXPECT_EQ(QStringLiteral("5.00 cm\t53.13°"), clipboardText());
+    for (char const* box : {"checkDistance", "checkAngle"})
+        window.findChild<QCheckBox*>(QString::fromLatin1(box))->setChecked(false);
+    copy->click();
+    EXPECT_EQ(QString(), clipboardText());
+}
+
+TEST(P2PDistanceWindow, OwnsTheDrawingRedWhileFocused)
+{
+    QGraphicsScene scene;
+    QGraphicsItemGroup* drawing = drawingIn(scene);
+    std::unique_ptr<P2PDistanceDialog> window(new P2PDistanceDialog(GeoPoint2D(0, 0), GeoPoint2D(10, 0), drawing, nullptr));
+    EXPECT_EQ(QColor(Qt::red), lineColour(drawing));
+    EXPECT_EQ(QColor(Qt::red), arrowColour(drawing));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(window.get(), &out);
+    EXPECT_EQ(QColor(Qt::lightGray), lineColour(drawing));
+    EXPECT_EQ(QColor(Qt::lightGray), arrowColour(drawing));
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(window.get(), &in);
+    EXPECT_EQ(QColor(Qt::red), lineColour(drawing));
+    window.reset();
+    EXPECT_TRUE(scene.items().isEmpty()) << "closing the window removes its drawing";
+}
+
+TEST(P2PDistanceWindow, OutlivesItsScene)
+{
+    std::unique_ptr<QGraphicsScene> scene(new QGraphicsScene);
+    P2PDistanceDialog window(GeoPoint2D(0, 0), GeoPoint2D(10, 0), drawingIn(*scene), nullptr);
+    scene.reset();
+    EXPECT_EQ(nullptr, window.drawing());
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&window, &out); // no drawing to colour
+}
+
+namespace {
+GradingNest nest364038()
+{
+    GradingNest nest(38);
+    nest.insertSize(GradingSize(36, SizeBreak(SizeBreak::Small), QStringLiteral("a")), false);
+    nest.insertSize(GradingSize(38, SizeBreak(SizeBreak::Medium), QStringLiteral("b")), false);
+    nest.insertSize(GradingSize(40, SizeBreak(SizeBreak::Small), QStringLiteral("c")), false);
+    return nest;
+}
+
+void selectCells(QTableWidget* table, QList<QPair<int, int>> const& cells)
+{
+    table->clearSelection();
+    for (auto const& cell : cells)
+        table->selectionModel()->select(table->model()->index(cell.first, cell.second), QItemSelectionModel::Select);
+}
+} // namespace
+
+TEST(SelectionLengthsWindow, ListsLengthsDifferencesAndStepsReadOnly)
+{
+    SelectionLengthsDialog window(nest364038(), QListEx<double>() << 50 << 52 << 55, nullptr);
+    EXPECT_EQ(QStringLiteral("Graded Selection's Lengths"), window.windowTitle());
+    QTableWidget* table = window.findChild<QTableWidget*>(QStringLiteral("tableLengths"));
+    ASSERT_EQ(3, table->rowCount());
+    double const expected[3][3] = {{50, -2, -2}, {52, 0, 0}, {55, 3, 3}};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 3; column < 6; ++column) {
+            QVariant data = table->item(row, column)->data(Qt::DisplayRole);
+            ASSERT_TRUE(data.canConvert<Length>());
+            EXPECT_NEAR(expected[row][column - 3], data.value<Length>().value(), 1e-9) << row << "," << column;
+        }
+    }
+    EXPECT_EQ(QStringLiteral("36"), table->item(0, 0)->text());
+    EXPECT_EQ(QAbstractItemView::NoEditTriggers, table->editTriggers()) << "read-only";
+}
+
+TEST(SelectionLengthsWindow, CopiesOneColumnOneValueALine)
+{
+    SelectionLengthsDialog window(nest364038(), QListEx<double>() << 50 << 52 << 55, nullptr);
+    QTableWidget* table = window.findChild<QTableWidget*>(QStringLiteral("tableLengths"));
+    QPushButton* copy = window.findChild<QPushButton*>(QStringLiteral("buttonCopy"));
+    EXPECT_FALSE(copy->isEnabled()) << "nothing selected";
+    selectCells(table, {{0, 3}, {1, 3}, {2, 3}});
+    ASSERT_TRUE(copy->isEnabled());
+    copy->click();
+    EXPECT_EQ(QStringLiteral("50.00 cm\r\n52.00 cm\r\n55.00 cm"), clipboardText());
+    selectCells(table, {{0, 3}, {0, 4}});
+    EXPECT_FALSE(copy->isEnabled()) << "two columns";
+    selectCells(table, {{1, 0}});
+    EXPECT_FALSE(copy->isEnabled()) << "a size cell";
+    selectCells(table, {{0, 4}, {2, 4}});
+    ASSERT_TRUE(copy->isEnabled());
+    copy->click();
+    EXPECT_EQ(QStringLiteral("-2.00 cm\r\n3.00 cm"), clipboardText());
+}
+
+TEST(SelectionLengthsWindow, WhatItCopiesPastesOneForOneIntoTheAddPointTable)
+{
+    SelectionLengthsDialog window(nest364038(), QListEx<double>() << 50 << 52 << 55, nullptr);
+    selectCells(window.findChild<QTableWidget*>(QStringLiteral("tableLengths")), {{0, 3}, {1, 3}, {2, 3}});
+    window.findChild<QPushButton*>(QStringLiteral("buttonCopy"))->click();
+
+    AddSegmentPointGradedDialog addPoint(nest364038(), QListEx<double>() << 60 << 60 << 60, nullptr);
+    QTableWidget* table = addPoint.findChild<QTableWidget*>(QStringLiteral("tableLengths"));
+    selectCells(table, {{0, 4}, {1, 4}, {2, 4}});
+    QPushButton* paste = addPoint.findChild<QPushButton*>(QStringLiteral("buttonPaste"));
+    ASSERT_TRUE(paste->isEnabled());
+    paste->click();
+    double const expected[] = {50, 52, 55};
+    for (int row = 0; row < 3; ++row)
+        EXPECT_NEAR(expected[row], G_GetValue(table, row, 4), 1e-9) << row;
+}

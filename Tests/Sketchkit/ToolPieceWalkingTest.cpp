@@ -1,0 +1,357 @@
+// The piece walking tool, driven through the view: piece B walks along piece A, then the
+// dialog's lengths and choice of place end in commands on the undo stack.
+#include "ToolTesting.h"
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorCore/DialogScript.h>
+#include <QorCore/MonotonicClock.h>
+#include <QorCore/QorCursor.h>
+#include <QorCore/QorDialog.h>
+#include <Shapebase/PatternSelection.h>
+#include <Shapeview/CommandRecorder.h>
+#include <Shapeview/DocumentScene.h>
+#include <TestSupport/DocumentBuilders.h>
+
+#include <QEventLoop>
+#include <QGraphicsSimpleTextItem>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <cmath>
+
+using namespace QorSystem;
+using QorSystem::Testing::ToolFixture;
+
+namespace {
+
+// Lets the animation timer tick a few times.
+void spin()
+{
+    QEventLoop loop;
+    QTimer::singleShot(60, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int numberAt(PiecePatPtr const& piece, GeoPoint2D const& at)
+{
+    for (CDbPointQOR const* point : piece->group()->vectors())
+        if (point->basePosition().distance(at) < 1e-9)
+            return point->number();
+    return -1;
+}
+
+GeoPoint2D positionOf(PiecePatPtr const& piece, int number)
+{
+    CDbPointQOR const* point = piece->group()->vectorByNumber(number);
+    return point ? point->basePosition() : GeoPoint2D(1e9, 1e9);
+}
+
+double edgeLength(PiecePatPtr const& piece, GeoPoint2D const& from, GeoPoint2D const& to, int size = -1)
+{
+    CDbPointQOR const* a = piece->group()->vectorByNumber(numberAt(piece, from));
+    CDbPointQOR const* b = piece->group()->vectorByNumber(numberAt(piece, to));
+    if (!a || !b)
+        return -1.0;
+    if (size < 0)
+        return a->basePosition().distance(b->basePosition());
+    GeoPoint2D da = a->delta(t_0_Based(size));
+    GeoPoint2D db = b->delta(t_0_Based(size));
+    return GeoPoint2D(a->basePosition().x() + da.x(), a->basePosition().y() + da.y())
+        .distance(GeoPoint2D(b->basePosition().x() + db.x(), b->basePosition().y() + db.y()));
+}
+
+class PieceWalking : public ToolFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolFixture::SetUp();
+        CommandRecorder::instance()->clear();
+        DialogScript::instance()->clear();
+        DialogScript::instance()->install();
+    }
+
+    void TearDown() override
+    {
+        QorDialog::setExecHook(QorDialog::ExecHook());
+        DialogScript::instance()->clear();
+        MonotonicClock::release();
+        ToolFixture::TearDown();
+    }
+
+    void answer(bool accept, QList<DialogScript::Field> const& fields = {})
+    {
+        DialogScript::instance()->enqueue(DialogScript::Answer{accept, fields});
+    }
+
+    QStringList opened() const { return DialogScript::instance()->answeredTitles(); }
+
+    PiecePatPtr piece(int index) const { return document->pieces()[index]; }
+    QGraphicsItem* itemOf(int index) const { return view->scene()->pieceItem(piece(index)); }
+
+    int labels() const
+    {
+        int count = 0;
+        for (QGraphicsItem* item : view->scene()->items())
+            count += qgraphicsitem_cast<QGraphicsSimpleTextItem*>(item) ? 1 : 0;
+        return count;
+    }
+
+    // Clicks path A, then path B (with Alt for a graded walk), then Space.
+    void walk(GeoPoint2D const& onA, GeoPoint2D const& onB, bool graded = false)
+    {
+        driver->click(onA);
+        if (graded)
+            driver->key(Qt::Key_Alt, true);
+        driver->click(onB, Qt::LeftButton, graded ? Qt::AltModifier : Qt::NoModifier);
+        if (graded)
+            driver->key(Qt::Key_Alt, false);
+        driver->key(Qt::Key_Space, true);
+        driver->key(Qt::Key_Space, false);
+    }
+
+    void useGradedDocument() { show(Testing::gradedDocument()); }
+};
+
+} // namespace
+
+TEST_F(PieceWalking, BIsLeftWhereTheWalkTookItWithItsPathOnA)
+{
+    // A's bottom edge runs from (0, 0) to (10, 0).
+    struct Case
+    {
+        char const* name;
+        GeoPoint2D click, start, end; // B's path
+    } const cases[] = {
+        {"same direction", GeoPoint2D(25, 0.05), GeoPoint2D(20, 0), GeoPoint2D(30, 0)},
+        {"opposite direction", GeoPoint2D(25, 9.95), GeoPoint2D(30, 10), GeoPoint2D(20, 10)},
+        {"a quarter turn", GeoPoint2D(29.95, 5), GeoPoint2D(30, 0), GeoPoint2D(30, 10)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(DocumentPatPtr(new DocumentPat));
+        Testing::addSquare(*document, 0, 0, 10);
+        Testing::addSquare(*document, 20, 0, 10);
+        use("pwalking");
+        int startNumber = numberAt(piece(1), c.start);
+        int endNumber = numberAt(piece(1), c.end);
+        QPointF shownStart;
+        QPointF shownEnd;
+        QorDialog::setExecHook([&](QDialog& dialog) {
+            // While the dialog runs, the item shows B where the walk took it.
+            shownStart = itemOf(1)->mapToScene(c.start.toQPointF());
+            shownEnd = itemOf(1)->mapToScene(c.end.toQPointF());
+            return DialogScript::instance()->answer(dialog);
+        });
+        answer(true, {{QStringLiteral("checkKeepOriginal"), QStringLiteral("off")}});
+        walk(GeoPoint2D(5, 0.05), c.click);
+        ASSERT_EQ(QStringList{QStringLiteral("Walking Piece")}, opened());
+        EXPECT_NEAR(0.0, QLineF(shownStart, QPointF(0, 0)).length(), 1e-6);
+        EXPECT_NEAR(0.0, QLineF(shownEnd, QPointF(10, 0)).length(), 1e-6);
+        ASSERT_EQ(1, stack()->count());
+        EXPECT_NEAR(0.0, positionOf(piece(1), startNumber).distance(GeoPoint2D(0, 0)), 1e-6);
+        EXPECT_NEAR(0.0, positionOf(piece(1), endNumber).distance(GeoPoint2D(10, 0)), 1e-6);
+        EXPECT_EQ(0, labels()) << "the labels go with the walk";
+        stack()->undo();
+        EXPECT_NEAR(0.0, positionOf(piece(1), startNumber).distance(c.start), 1e-9);
+        EXPECT_NEAR(0.0, positionOf(piece(1), endNumber).distance(c.end), 1e-9);
+        DialogScript::instance()->clear();
+        view->setCurrentTool(boost::shared_ptr<AbstractTool>());
+    }
+}
+
+TEST_F(PieceWalking, TheLongerPathIsCutAndTheWalkTakesTwentyMillisecondsAStep)
+{
+    // 120 points against 100: 11.9 and 9.9 cm in steps of 0.1.
+    Testing::addSquare(*document, 0, 0, 11.9);
+    Testing::addSquare(*document, 20, 0, 9.9);
+    MonotonicClock::freeze();
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    QPointF shownEnd;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        shownEnd = itemOf(1)->mapToScene(QPointF(29.9, 0));
+        return DialogScript::instance()->answer(dialog);
+    });
+    answer(false);
+    driver->click(GeoPoint2D(5, 0.05));
+    driver->click(GeoPoint2D(25, 0.05));
+    EXPECT_TRUE(tool->running());
+    EXPECT_FALSE(view->decorationEnabled()) << "decorations are off during the walk";
+    EXPECT_EQ(2, labels());
+    spin();
+    MonotonicClock::advance(1.95);
+    spin();
+    EXPECT_TRUE(opened().isEmpty()) << "still walking after 1.95 s";
+    MonotonicClock::advance(0.06);
+    spin();
+    ASSERT_EQ(QStringList{QStringLiteral("Walking Piece")}, opened()) << "ended after 2 s";
+    // A's last point is placed one step of B's from its point 98: at 9.9 cm.
+    EXPECT_NEAR(0.0, QLineF(shownEnd, QPointF(9.9, 0)).length(), 1e-6);
+    // Cancelled: everything as it was.
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_FALSE(tool->running());
+    EXPECT_EQ(QPointF(0, 0), itemOf(1)->pos());
+    EXPECT_EQ(0.0, itemOf(1)->rotation());
+    EXPECT_EQ(0, labels());
+    EXPECT_TRUE(view->decorationEnabled());
+    QCursor cursor;
+    tool->activeCursor(cursor);
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor.shape()) << "waiting for a path A again";
+}
+
+TEST_F(PieceWalking, PutBackWithUnchangedLengthsPushesNothing)
+{
+    Testing::addSquare(*document, 0, 0, 10);
+    PiecePatPtr b = Testing::addSquare(*document, 20, 0, 10);
+    use("pwalking");
+    answer(true);
+    walk(GeoPoint2D(5, 0.05), GeoPoint2D(25, 9.95));
+    ASSERT_EQ(1, opened().size());
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_EQ(QPointF(0, 0), itemOf(1)->pos());
+    EXPECT_EQ(0.0, itemOf(1)->rotation());
+
+    // B locked and left in place: no command places it, so its item goes back too.
+    b->group()->setLockGroup(true);
+    answer(true, {{QStringLiteral("checkKeepOriginal"), QStringLiteral("off")}});
+    walk(GeoPoint2D(5, 0.05), GeoPoint2D(25, 9.95));
+    ASSERT_EQ(2, opened().size());
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_EQ(QPointF(0, 0), itemOf(1)->pos()) << "the screen shows what the document holds";
+    EXPECT_EQ(0.0, itemOf(1)->rotation());
+}
+
+TEST_F(PieceWalking, ACreateAnsweringNullLeavesBInPlaceOnScreen)
+{
+    Testing::addSquare(*document, 0, 0, 10);
+    Testing::addSquare(*document, 20, 0, 10);
+    use("pwalking");
+    CommandRecorder::instance()->refuseNext(QStringLiteral("SegmentLengthCommand::create"));
+    answer(true, {{QStringLiteral("checkKeepOriginal"), QStringLiteral("off")}});
+    walk(GeoPoint2D(5, 0.05), GeoPoint2D(25, 9.95));
+    ASSERT_EQ(1, opened().size());
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_EQ(QPointF(0, 0), itemOf(1)->pos());
+    EXPECT_EQ(0.0, itemOf(1)->rotation());
+}
+
+TEST_F(PieceWalking, TwoChangedLengthsMakeOneMacro)
+{
+    Testing::addSquare(*document, 0, 0, 10);
+    Testing::addSquare(*document, 20, 0, 10);
+    use("pwalking");
+    answer(true, {{QStringLiteral("tableLength[0,3]"), QStringLiteral("12")},
+                  {QStringLiteral("tableLength[0,4]"), QStringLiteral("11")}});
+    walk(GeoPoint2D(5, 0.05), GeoPoint2D(25, 0.05));
+    EXPECT_TRUE(DialogScript::instance()->failures().isEmpty())
+        << DialogScript::instance()->failures().join("; ").toStdString();
+    ASSERT_EQ(1, stack()->count());
+    EXPECT_EQ(2, stack()->command(0)->childCount());
+    EXPECT_EQ(QStringLiteral("Segment Length"), stack()->command(0)->text());
+    EXPECT_NEAR(12.0, edgeLength(piece(0), GeoPoint2D(0, 0), GeoPoint2D(12, 0)), 1e-9);
+    EXPECT_NEAR(11.0, edgeLength(piece(1), GeoPoint2D(20, 0), GeoPoint2D(31, 0)), 1e-9);
+    stack()->undo();
+    EXPECT_NEAR(10.0, edgeLength(piece(0), GeoPoint2D(0, 0), GeoPoint2D(10, 0)), 1e-9);
+    EXPECT_NEAR(10.0, edgeLength(piece(1), GeoPoint2D(20, 0), GeoPoint2D(30, 0)), 1e-9);
+}
+
+TEST_F(PieceWalking, AGradedWalkChangesTheBaseSizeForEverySize)
+{
+    useGradedDocument();
+    Testing::addSquare(*document, 0, 0, 10);
+    Testing::addSquare(*document, 20, 0, 10);
+    use("pwalking");
+    // Rows S, M (base), L: A's S alone to 11; B's base alone to 12 (a base change moves every
+    // size, so the rows before it are aimed at their target less that shift).
+    answer(true, {{QStringLiteral("tableLength[0,3]"), QStringLiteral("11")},
+                  {QStringLiteral("tableLength[1,4]"), QStringLiteral("12")}});
+    walk(GeoPoint2D(5, 0.05), GeoPoint2D(25, 0.05), true);
+    EXPECT_TRUE(DialogScript::instance()->failures().isEmpty())
+        << DialogScript::instance()->failures().join("; ").toStdString();
+    ASSERT_EQ(1, stack()->count());
+    EXPECT_EQ(2, stack()->command(0)->childCount());
+    int const sizes = 3;
+    double const expectedA[sizes] = {11, 10, 10};
+    double const expectedB[sizes] = {10, 12, 10};
+    GeoPoint2D const aEnd(10, 0);
+    GeoPoint2D const bEnd(32, 0);
+    for (int size = 0; size < sizes; ++size) {
+        EXPECT_NEAR(expectedA[size], edgeLength(piece(0), GeoPoint2D(0, 0), aEnd, size), 1e-9) << size;
+        EXPECT_NEAR(expectedB[size], edgeLength(piece(1), GeoPoint2D(20, 0), bEnd, size), 1e-9) << size;
+    }
+}
+
+TEST_F(PieceWalking, ASecondPathOnTheSamePieceOrNoStepsStartsNoWalk)
+{
+    PiecePatPtr a = Testing::addSquare(*document, 0, 0, 10);
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    driver->click(GeoPoint2D(5, 0.05));
+    driver->click(GeoPoint2D(9.95, 5));
+    EXPECT_FALSE(tool->running()) << "B on A's piece";
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Space));
+    tool->stop();
+
+    // Two edges of no length, picked as a script hands them over: the walk has no first point.
+    PiecePatPtr b = Testing::addSquare(*document, 20, 0, 10);
+    for (PiecePatPtr const& piece : {a, b}) {
+        std::vector<CDbPointQOR*> ring = piece->group()->getFirstGabarit()->points();
+        ring[1]->setPosition(ring[0]->basePosition());
+    }
+    view->scene()->setPickScript([&](GeoPoint2D const& at, double) {
+        PatternSelection::PickedObject edge;
+        edge.piece = at.x() < 15 ? a : b;
+        edge.kind = PatternSelection::ContourPicked;
+        edge.contour = edge.piece->group()->getFirstGabarit();
+        edge.edge = 0;
+        boost::shared_ptr<PatternSelection> pick(new PatternSelection(document, at));
+        pick->addObject(edge);
+        return boost::shared_ptr<Selection>(pick);
+    });
+    driver->click(GeoPoint2D(5, 0));
+    driver->click(GeoPoint2D(25, 0));
+    EXPECT_FALSE(tool->running()) << "refused: the tool stopped";
+    spin();
+    EXPECT_TRUE(opened().isEmpty());
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_EQ(0, labels());
+}
+
+TEST_F(PieceWalking, AltCountsAtTheClickOnBAndStoppingAfterARestoresNothingItDidNotChange)
+{
+    useGradedDocument();
+    Testing::addSquare(*document, 0, 0, 10);
+    Testing::addSquare(*document, 20, 0, 10);
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    QCursor cursor;
+    driver->key(Qt::Key_Alt, true);
+    driver->click(GeoPoint2D(5, 0.05), Qt::LeftButton, Qt::AltModifier);
+    tool->activeCursor(cursor);
+    EXPECT_EQ(QorCursor::option().shape(), cursor.shape());
+    driver->key(Qt::Key_Alt, false);
+    tool->activeCursor(cursor);
+    EXPECT_EQ(QorCursor::cross().shape(), cursor.shape());
+    view->setDecorationEnabled(false);
+    tool->stop();
+    EXPECT_FALSE(view->decorationEnabled()) << "no walk saved the decoration state";
+    view->setDecorationEnabled(true);
+
+    // Alt at A only: a plain walk, one row.
+    int rows = 0;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        rows = dialog.findChild<QTableWidget*>(QStringLiteral("tableLength"))->rowCount();
+        dialog.reject();
+        return dialog.result();
+    });
+    driver->key(Qt::Key_Alt, true);
+    driver->click(GeoPoint2D(5, 0.05), Qt::LeftButton, Qt::AltModifier);
+    driver->key(Qt::Key_Alt, false);
+    driver->click(GeoPoint2D(25, 0.05));
+    driver->key(Qt::Key_Space, true);
+    EXPECT_EQ(1, rows);
+    // Alt at B: one row per size.
+    walk(GeoPoint2D(5, 0.05), GeoPoint2D(25, 0.05), true);
+    EXPECT_EQ(3, rows);
+    EXPECT_EQ(0, stack()->count());
+}

@@ -1,0 +1,210 @@
+// The ruler, driven through the view: it measures and never changes the document.
+#include "Dialog/SelectionLengthsDialog.h"
+#include "Dialog/ToolRulerDialogs.h"
+#include "ToolTesting.h"
+
+#include <QorCore/Length.h>
+#include <QorCore/QorApplication.h>
+#include <QorCore/QorCursor.h>
+#include <Shapebase/PatternSelection.h>
+#include <Shapeview/CommandRecorder.h>
+#include <Shapeview/DocumentScene.h>
+#include <TestSupport/DocumentBuilders.h>
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/GabaritObject.h>
+
+#include <QApplication>
+#include <QGraphicsItemGroup>
+#include <QGraphicsLineItem>
+#include <QGraphicsPolygonItem>
+#include <QLabel>
+#include <QTableWidget>
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace QorSystem;
+using QorSystem::Testing::ToolFixture;
+
+namespace {
+
+template <typename Window>
+QList<Window*> openWindows()
+{
+    QList<Window*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (Window* window = qobject_cast<Window*>(widget))
+            if (window->isVisible())
+                windows << window;
+    return windows;
+}
+
+double lengthOf(QLineF const& line)
+{
+    return line.length();
+}
+
+class Ruler : public ToolFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolFixture::SetUp();
+        CommandRecorder::instance()->clear();
+        QorApplication::instance()->clearMessages();
+    }
+
+    // Drawings the ruler left on the scene.
+    QList<QGraphicsItemGroup*> drawings() const
+    {
+        QList<QGraphicsItemGroup*> groups;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (QGraphicsItemGroup* group = qgraphicsitem_cast<QGraphicsItemGroup*>(item))
+                groups << group;
+        return groups;
+    }
+
+    QList<QGraphicsLineItem*> measuringLines() const
+    {
+        QList<QGraphicsLineItem*> lines;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (QGraphicsLineItem* line = qgraphicsitem_cast<QGraphicsLineItem*>(item))
+                if (!line->parentItem())
+                    lines << line;
+        return lines;
+    }
+
+    void useGradedFront()
+    {
+        show(Testing::gradedDocument());
+        Testing::addFront(*document);
+    }
+};
+
+} // namespace
+
+TEST_F(Ruler, ADragOpensTheDistanceWindowWithItsDrawing)
+{
+    Testing::addSquare(*document, 30, 30, 5);
+    use("ruler");
+    driver->drag(GeoPoint2D(0, 0), GeoPoint2D(10, 0));
+    QList<P2PDistanceDialog*> windows = openWindows<P2PDistanceDialog>();
+    ASSERT_EQ(1, windows.size());
+    EXPECT_EQ(QStringLiteral("10.00 cm"), windows[0]->findChild<QLabel*>(QStringLiteral("labelDistance"))->text());
+    EXPECT_TRUE(measuringLines().isEmpty()) << "the dashed line goes with the measurement";
+    ASSERT_EQ(1, drawings().size());
+    QList<QGraphicsItem*> parts = drawings()[0]->childItems();
+    ASSERT_EQ(5, parts.size());
+    QLineF measured = qgraphicsitem_cast<QGraphicsLineItem*>(parts[0])->line();
+    EXPECT_NEAR(10.0, lengthOf(measured), 1e-9);
+    for (int tick : {1, 2}) {
+        QLineF line = qgraphicsitem_cast<QGraphicsLineItem*>(parts[tick])->line();
+        EXPECT_NEAR(0.4, lengthOf(line), 1e-9) << tick;
+        EXPECT_NEAR(0.0, line.dx(), 1e-9) << "across the measured line";
+        EXPECT_EQ(QColor(Qt::red), qgraphicsitem_cast<QGraphicsLineItem*>(parts[tick])->pen().color());
+    }
+    for (int head : {3, 4}) {
+        QPolygonF triangle = qgraphicsitem_cast<QGraphicsPolygonItem*>(parts[head])->polygon();
+        ASSERT_EQ(3, triangle.size());
+        QPointF tip = triangle[0];
+        EXPECT_NEAR(head == 3 ? 0.0 : 10.0, tip.x(), 1e-9);
+        for (int side : {1, 2}) {
+            QLineF edge(tip, triangle[side]);
+            EXPECT_NEAR(0.2, edge.length(), 1e-9);
+            EXPECT_NEAR(20.0 * M_PI / 180.0, std::atan2(std::fabs(edge.dy()), std::fabs(edge.dx())), 1e-9);
+        }
+    }
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_TRUE(document->modifiedRecord().isEmpty());
+
+    windows[0]->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(drawings().isEmpty()) << "closing the window removes its drawing";
+}
+
+TEST_F(Ruler, AClickMoveAndClickMeasureAsADrag)
+{
+    use("ruler");
+    driver->click(GeoPoint2D(0, 0));
+    EXPECT_TRUE(openWindows<P2PDistanceDialog>().isEmpty());
+    ASSERT_EQ(1, measuringLines().size());
+    EXPECT_FALSE(measuringLines()[0]->isVisible());
+    EXPECT_EQ(Qt::DashLine, measuringLines()[0]->pen().style());
+    driver->move(GeoPoint2D(3, 4));
+    EXPECT_TRUE(measuringLines()[0]->isVisible());
+    driver->key(Qt::Key_Alt, true); // ignored while measuring
+    driver->click(GeoPoint2D(3, 4), Qt::LeftButton, Qt::AltModifier);
+    driver->key(Qt::Key_Alt, false);
+    ASSERT_EQ(1, openWindows<P2PDistanceDialog>().size());
+    EXPECT_EQ(QStringLiteral("5.00 cm"),
+              openWindows<P2PDistanceDialog>()[0]->findChild<QLabel*>(QStringLiteral("labelDistance"))->text());
+    EXPECT_TRUE(openWindows<SelectionLengthsDialog>().isEmpty());
+
+    driver->drag(GeoPoint2D(0, 0), GeoPoint2D(0, 2));
+    EXPECT_EQ(2, openWindows<P2PDistanceDialog>().size());
+    EXPECT_EQ(2, drawings().size());
+    openWindows<P2PDistanceDialog>()[0]->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(1, drawings().size()) << "closing one window removes only its drawing";
+}
+
+TEST_F(Ruler, AltOpensTheSelectionLengthsWhenSomethingIsMeasurable)
+{
+    useGradedFront();
+    use("ruler");
+    driver->click(GeoPoint2D(5, 5), Qt::RightButton);
+    EXPECT_TRUE(measuringLines().isEmpty()) << "a right press without Alt does nothing";
+
+    driver->key(Qt::Key_Alt, true);
+    driver->click(GeoPoint2D(20, 20), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_TRUE(openWindows<SelectionLengthsDialog>().isEmpty()) << "nothing selected";
+
+    // The internal line (2, 2)-(8, 2) grades by x / 10 and y / 5 either way.
+    view->scene()->setCurrentSelection(PatternSelection::pickAt(document, GeoPoint2D(5, 2), 0.1));
+    driver->key(Qt::Key_Alt, true);
+    driver->click(GeoPoint2D(20, 20), Qt::RightButton, Qt::AltModifier);
+    QList<SelectionLengthsDialog*> windows = openWindows<SelectionLengthsDialog>();
+    ASSERT_EQ(1, windows.size());
+    QTableWidget* table = windows[0]->findChild<QTableWidget*>(QStringLiteral("tableLengths"));
+    ASSERT_EQ(3, table->rowCount());
+    double const expected[] = {std::hypot(5.4, 0.0), 6.0, 6.6};
+    for (int row = 0; row < 3; ++row)
+        EXPECT_NEAR(expected[row], table->item(row, 3)->data(Qt::DisplayRole).value<Length>().value(), 1e-9) << row;
+    QCursor cursor;
+    view->currentTool()->activeCursor(cursor);
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor.shape()) << "the tool stopped and forgot Alt";
+    EXPECT_EQ(0, stack()->count());
+}
+
+TEST_F(Ruler, ItsOwnKeyShowsTheSelectedSegmentLengths)
+{
+    Testing::addSquare(*document, 0, 0, 10);
+    QorApplication::instance()->setCurrentDocument(document);
+    Testing::addSquare(*document, 20, 0, 2)->group()->getFirstGabarit()->setSelected(true);
+    boost::shared_ptr<AbstractTool> tool = use("ruler");
+    tool->setProperty("ShortCut", QStringLiteral("R"));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Q));
+    EXPECT_EQ(0, CommandRecorder::instance()->count(QStringLiteral("SegmentLengthCommand::showSegmentLengthByRuler")));
+    driver->key(Qt::Key_R, true);
+    ASSERT_EQ(1, CommandRecorder::instance()->count(QStringLiteral("SegmentLengthCommand::showSegmentLengthByRuler")));
+    EXPECT_EQ(QStringLiteral("2.00 cm; 2.00 cm; 2.00 cm; 2.00 cm"), CommandRecorder::instance()->calls().last().arguments)
+        << "each edge of the selected square, not those of the other piece";
+    EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_R)) << "the release too";
+    EXPECT_EQ(0, stack()->count());
+    QorApplication::instance()->setCurrentDocument(DocumentPatPtr());
+}
+
+TEST_F(Ruler, AnErrorIsReportedAndTheToolStops)
+{
+    use("ruler");
+    driver->click(GeoPoint2D(0, 0));
+    ASSERT_EQ(1, measuringLines().size());
+    view->scene()->setPickScript([](GeoPoint2D const&, double) -> boost::shared_ptr<Selection> {
+        throw std::runtime_error("pick failed");
+    });
+    driver->move(GeoPoint2D(2, 0));
+    ASSERT_FALSE(QorApplication::instance()->messages().empty());
+    EXPECT_EQ(QStringLiteral("pick failed"), QorApplication::instance()->messages().back().text);
+    EXPECT_TRUE(measuringLines().isEmpty()) << "the tool stopped";
+    EXPECT_TRUE(openWindows<P2PDistanceDialog>().isEmpty());
+}
