@@ -68,6 +68,7 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
     for (auto const& l : source.m_lines) {
         LineObject* line = new LineObject(pointOf(l->getV1()), pointOf(l->getV2()), l->kind(), curveOf(l->getCurve()));
         line->setSelected(l->isSelected());
+        line->setLineStyle(l->lineStyle());
         m_lines.emplace_back(line);
         lines[l.get()] = line;
     }
@@ -160,10 +161,16 @@ LineObject* CDbGroupObject::addLine(LineObject* line)
     return line;
 }
 
+QList<CDbGroupObject*> CDbGroupObject::cloneObjects(bool) const
+{
+    return QList<CDbGroupObject*>();
+}
+
 GabaritObject* CDbGroupObject::addGabarit(GabaritObject* contour)
 {
     if (!contour)
         return contour;
+    contour->m_group = this;
     if (!m_contours.empty())
         m_contours.back()->m_next = contour;
     contour->m_next = nullptr;
@@ -353,7 +360,7 @@ void CDbGroupObject::getGrainLineEndPoint(bool graded, GradationData const* grad
         endX = m_grainEnd.x();
         lineY = (m_grainStart.y() + m_grainEnd.y()) * 0.5;
     } else {
-        GeoRectangle bounds = (graded && grading) ? getGroupBoundRectInSize(grading, size) : getGroupBoundRect(false);
+        GeoRectangle bounds = (graded && grading) ? getGroupBoundRectInSize(grading, grading->getGradationNum(size - 1)) : getGroupBoundRect(false);
         if (!bounds.isNull()) {
             double quarter = (bounds.maxX() - bounds.minX()) * 0.25;
             startX = bounds.minX() + quarter;

@@ -1,4 +1,5 @@
 #include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/ControlSkeleton.h>
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/DartContour.h>
 #include <QorConjoin/GabaritObject.h>
@@ -26,7 +27,12 @@ double ringArea(std::vector<GeoPoint2D> const& ring)
 
 } // namespace
 
-GabaritObject::GabaritObject() : m_next(nullptr), m_selected(false), m_cursor(-1) {}
+GabaritObject::GabaritObject() : m_next(nullptr), m_group(nullptr), m_selected(false), m_cursor(-1) {}
+
+boost::shared_ptr<ControlSkeleton> GabaritObject::controlSkeleton() const
+{
+    return ControlSkeleton::of(*this);
+}
 
 GabaritObject::~GabaritObject() {}
 

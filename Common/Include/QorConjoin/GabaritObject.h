@@ -3,12 +3,16 @@
 #include <QorConjoin/DbTypes.h>
 #include <QorGeo/GeoPoint2D.h>
 
+#include <boost/shared_ptr.hpp>
+
 #include <memory>
 #include <vector>
 
 namespace QorSystem {
 
+class CDbGroupObject;
 class CDbPointQOR;
+class ControlSkeleton;
 class CurveObject;
 class DartContour;
 class Sewing;
@@ -31,6 +35,11 @@ public:
     std::vector<CurveObject*> const& curves() const { return m_curves; }
     void addCurve(CurveObject* curve) { m_curves.push_back(curve); }
     void setCurves(std::vector<CurveObject*> const& curves) { m_curves = curves; }
+    // The group that holds the contour, null before it is added to one.
+    CDbGroupObject* group() const { return m_group; }
+    // The frame skeleton of the contour, derived from the frame sets of the group's document:
+    // null when no frame of a set names the group or the contour is not its main one.
+    virtual boost::shared_ptr<ControlSkeleton> controlSkeleton() const;
     // The next contour of the group.
     GabaritObject* nextGabarit() const { return m_next; }
     // Seam lines: the contour takes the sewing and appends it to its chain.
@@ -84,6 +93,7 @@ private:
     std::vector<std::unique_ptr<Sewing>> m_sewings;
     std::vector<std::unique_ptr<DartContour>> m_darts;
     GabaritObject* m_next;
+    CDbGroupObject* m_group;
     bool m_selected;
     mutable int m_cursor;
 };
