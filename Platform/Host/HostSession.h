@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WriterFormats.h"
+
 #include <QorCore/PluginLibrary.h>
 #include <Shapebase/DocumentPat.h>
 
@@ -103,6 +105,7 @@ private:
     std::vector<ImporterFactory*> m_importerFactories;
     std::vector<ExporterFactory*> m_exporterFactories;
     std::vector<AssistantFactory*> m_assistantFactories;
+    WriterFormats m_writerFormats;
     typedef bool (*ConvertFunction)(QString const&, DocumentPat&);
     std::vector<ConvertFunction> m_converters;
     std::map<QString, Verb> m_verbs;
