@@ -1,4 +1,6 @@
 #include "VemXExporter.h"
+#include "LineFigures.h"
+#include "XMLFigures.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbInternalDart.h>
@@ -64,27 +66,19 @@ void exportMatrix(QXmlStreamWriter& xml, double r0, double r1, double r2, double
 
 GeoPoint2D at(CDbPointQOR const* point, NumberBreakIndex const& size)
 {
-    GeoPoint2D position(0.0, 0.0);
-    if (point)
-        point->transferGradationInAbsoluteSpeed(size, &position);
-    return position;
+    return point ? ManagerXml::graded(*point, size) : GeoPoint2D(0.0, 0.0);
 }
 
-void exportFigureLine(QXmlStreamWriter& xml, LineObject const& line, bool reversed, NumberBreakIndex const& size)
+void exportFigureLine(QXmlStreamWriter& xml, LineStep const& step, NumberBreakIndex const& size)
 {
-    CDbPointQOR const* startPoint = reversed ? line.getV2() : line.getV1();
-    GeoPoint2D const start = at(startPoint, size);
-    GeoPoint2D const end = at(reversed ? line.getV1() : line.getV2(), size);
-    CurveObject const* curve = line.getCurve();
-    if (!curve) {
-        exportShapeLine(xml, startPoint->number(), &start, &end, nullptr);
+    GeoPoint2D const start = at(step.start(), size);
+    GeoPoint2D const end = at(step.end(), size);
+    if (!step.line->getCurve()) {
+        exportShapeLine(xml, step.start()->number(), &start, &end, nullptr);
         return;
     }
-    GeoPoint2D control = curve->baseControl();
-    std::vector<GeoPoint2D> const& deltas = curve->controlGrading();
-    if (size.index.ValidIndex() && size_t(size.index.value) < deltas.size())
-        control = control + deltas[size.index.value];
-    exportShapeLine(xml, startPoint->number(), &start, &end, &control);
+    GeoPoint2D const control = ManagerXml::gradedControl(*step.line, size);
+    exportShapeLine(xml, step.start()->number(), &start, &end, &control);
 }
 
 void startInternalShape(QXmlStreamWriter& xml, long id)
@@ -122,29 +116,17 @@ void exportBoundary(QXmlStreamWriter& xml, CDbGroupObject const& group)
     xml.writeEndElement();
 }
 
-// Lines that share an end point form one figure; each break starts another.
+// Internal lines as figures. Lines have no identifier of their own: a figure is named by its
+// first line's place in the chain, counted from 1 as `dump` counts them.
 void exportFigures(QXmlStreamWriter& xml, CDbGroupObject const& group, NumberBreakIndex const& size)
 {
-    // Lines have no identifier of their own: a figure is named by its first line's place in
-    // the chain, counted from 1 as `dump` counts them.
-    LineObject const* line = group.firstLine();
     long place = 1;
-    while (line) {
+    for (std::vector<LineStep> const& figure : lineFigures(group.firstLine())) {
         startInternalShape(xml, place);
-        LineObject const* next = line->nextLine();
-        bool const reversed = next && next->isInThisLine(line->getV1());
-        CDbPointQOR const* end = reversed ? line->getV1() : line->getV2();
-        exportFigureLine(xml, *line, reversed, size);
-        line = next;
-        while (line && line->isInThisLine(end)) {
-            bool const back = line->getV2() == end;
-            exportFigureLine(xml, *line, back, size);
-            end = back ? line->getV1() : line->getV2();
-            line = line->nextLine();
-            ++place;
-        }
-        ++place;
+        for (LineStep const& step : figure)
+            exportFigureLine(xml, step, size);
         xml.writeEndElement();
+        place += static_cast<long>(figure.size());
     }
 }
 

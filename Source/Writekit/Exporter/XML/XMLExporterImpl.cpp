@@ -2,6 +2,7 @@
 #include "XMLFigures.h"
 #include "XMLFrameSets.h"
 #include "XMLPieceDrawing.h"
+#include "../PointCodeCount.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
@@ -25,34 +26,10 @@ using namespace ManagerXml;
 
 namespace {
 const int kAllPieces = 255;
-const int kPointTypes = 11;
 
 QString dateText(QDateTime const& date)
 {
     return date.isValid() ? date.toString(Qt::ISODate) : QString();
-}
-
-// Points of one type on the piece: its contours, then its own points, each point once.
-int getNotchesInfo(CDbGroupObject const* group, int type)
-{
-    if (!group)
-        QOR_THROW_ASSERTION(invalidOperationText());
-    int counters[kPointTypes] = {};
-    auto count = [&counters](IteratorVector& points) {
-        CDbPointQOR* point = nullptr;
-        while (points.next(point))
-            if (point->featureCode() >= 0 && point->featureCode() < kPointTypes)
-                ++counters[point->featureCode()];
-    };
-    IteratorGabarit contours(group);
-    GabaritObject* contour = nullptr;
-    while (contours.next(contour)) {
-        IteratorVector ring(contour);
-        count(ring);
-    }
-    IteratorVector own(group);
-    count(own);
-    return type >= 0 && type < kPointTypes ? counters[type] : 0;
 }
 
 // The frame skeleton at the stored positions: the centre, then each frame, two points a
@@ -90,7 +67,9 @@ void writeFile(QXmlStreamWriter& xml, DocumentPat const& document)
     xml.writeStartElement(QStringLiteral("file"));
     xml.writeAttribute(QStringLiteral("file_name"), file.fileName());
     xml.writeTextElement(QStringLiteral("location"), file.absolutePath());
-    xml.writeTextElement(QStringLiteral("date_created"), dateText(file.created()));
+    // What QFileInfo::created() gave: the birth time where the file system keeps one.
+    QDateTime const born = file.birthTime().isValid() ? file.birthTime() : file.metadataChangeTime();
+    xml.writeTextElement(QStringLiteral("date_created"), dateText(born));
     xml.writeTextElement(QStringLiteral("date_modified"), dateText(file.lastModified()));
     xml.writeEndElement();
 }
@@ -156,12 +135,12 @@ void writePiece(QXmlStreamWriter& xml, PiecePat const& piece)
     text("paired_piece_follow_up", yesNo(info.has(PieceInfo::PairedFollowUp)));
     text("paired_piece_symmetry_x", yesNo(info.has(PieceInfo::PairedSymmetryX)));
     text("paired_piece_symmetry_y", yesNo(!info.has(PieceInfo::PairedSymmetryX)));
-    text("qty_system_notch_1", integer(getNotchesInfo(group, PointFeature::SingleNotch)));
-    text("qty_system_notch_2", integer(getNotchesInfo(group, PointFeature::DoubleNotch)));
-    text("qty_system_notch_v", integer(getNotchesInfo(group, PointFeature::VNotch)));
-    text("qty_user_notch", integer(getNotchesInfo(group, PointFeature::UserNotch)));
-    text("qty_system_punch_hole", integer(getNotchesInfo(group, PointFeature::PunchHole)));
-    text("qty_user_punch_hole", integer(getNotchesInfo(group, PointFeature::UserPunchHole)));
+    text("qty_system_notch_1", integer(countPointsOfCode(group, PointFeature::SingleNotch)));
+    text("qty_system_notch_2", integer(countPointsOfCode(group, PointFeature::DoubleNotch)));
+    text("qty_system_notch_v", integer(countPointsOfCode(group, PointFeature::VNotch)));
+    text("qty_user_notch", integer(countPointsOfCode(group, PointFeature::UserNotch)));
+    text("qty_system_punch_hole", integer(countPointsOfCode(group, PointFeature::PunchHole)));
+    text("qty_user_punch_hole", integer(countPointsOfCode(group, PointFeature::UserPunchHole)));
     exportImageFrame(xml, *group);
     exportPieceGradingInfo(xml, *group);
     for (CDbGroupObject const* clone : group->cloneObjects(true)) {

@@ -1,4 +1,5 @@
 #include "XMLPieceDrawing.h"
+#include "LineFigures.h"
 #include "XMLFigures.h"
 
 #include <QorConjoin/CDbGroupObject.h>
@@ -87,25 +88,14 @@ private:
         m_xml.writeTextElement(QStringLiteral("perimeter_curved"), real(curved));
     }
 
-    // Lines that share an end point form one figure; each break in the chain starts another.
     void writeInternalLines(QColor const& color)
     {
-        LineObject const* line = m_group.firstLine();
-        while (line) {
-            LineObject const* next = line->nextLine();
-            bool const reversed = next && next->isInThisLine(line->getV1());
-            CDbPointQOR const* end = reversed ? line->getV1() : line->getV2();
-            GeoPoint2D const start = at(reversed ? line->getV2() : line->getV1());
+        for (std::vector<LineStep> const& figure : lineFigures(m_group.firstLine())) {
+            GeoPoint2D const start = at(figure.front().start());
             m_xml.writeStartElement(QStringLiteral("figure"));
             m_xml.writeAttribute(QStringLiteral("start"), toString(&start));
-            exportFigureLine(m_xml, *line, reversed, m_size, color);
-            line = next;
-            while (line && line->isInThisLine(end)) {
-                bool const back = line->getV2() == end;
-                exportFigureLine(m_xml, *line, back, m_size, color);
-                end = back ? line->getV1() : line->getV2();
-                line = line->nextLine();
-            }
+            for (LineStep const& step : figure)
+                exportFigureLine(m_xml, *step.line, step.reversed, m_size, color);
             m_xml.writeEndElement();
         }
     }

@@ -21,18 +21,12 @@ namespace {
 
 QByteArray bytesOf(DocumentPat const& document)
 {
-    QBuffer device;
-    device.open(QIODevice::WriteOnly);
-    VemXExporter().exportDocument(document, &device, QString());
-    return device.data();
+    return exportedBytes<VemXExporter>(document);
 }
 
 XmlNode written(DocumentPat const& document)
 {
-    QString error;
-    XmlNode root = parseXml(bytesOf(document), &error);
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    return root;
+    return parseWritten(bytesOf(document));
 }
 
 QStringList pointsOf(XmlNode const& node)

@@ -28,19 +28,12 @@ namespace {
 
 QByteArray bytesOf(DocumentPat const& document)
 {
-    QBuffer device;
-    device.open(QIODevice::WriteOnly);
-    XMLExporterImpl().exportDocument(document, &device, QStringLiteral("ignored.xml"));
-    EXPECT_TRUE(device.isOpen());
-    return device.data();
+    return exportedBytes<XMLExporterImpl>(document);
 }
 
 XmlNode written(DocumentPat const& document)
 {
-    QString error;
-    XmlNode root = parseXml(bytesOf(document), &error);
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    return root;
+    return parseWritten(bytesOf(document));
 }
 
 QString text(XmlNode const& node, char const* child)

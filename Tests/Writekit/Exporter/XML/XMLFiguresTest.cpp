@@ -193,8 +193,9 @@ TEST(ManagerXmlPunchHoles, EachSymbolDrawsItsFiguresAndClosedPolygonsComeBack)
         ASSERT_EQ(int(figures.size()), c.figures) << "value " << c.index + 1;
         EXPECT_EQ(figures[0].count(QStringLiteral("shape")), c.stepsOfFirst) << "value " << c.index + 1;
         std::vector<std::pair<double, double>> const points = pointsOf(figures[0]);
-        if (c.figures == 1)
+        if (c.figures == 1) {
             EXPECT_EQ(points.front(), points.back()) << "value " << c.index + 1;
+        }
     }
     // The square's corners at a = 0.5 about the centre.
     std::vector<std::pair<double, double>> const square = pointsOf(punch(featureWith(7, 1.0f))[0]);

@@ -2,6 +2,8 @@
 
 #include <QXmlStreamReader>
 
+#include <gtest/gtest.h>
+
 std::vector<XmlNode> XmlNode::all(QString const& child) const
 {
     std::vector<XmlNode> found;
@@ -74,5 +76,13 @@ XmlNode parseXml(QByteArray const& bytes, QString* error)
         reader.readNext();
     if (error)
         *error = reader.hasError() ? reader.errorString() : QString();
+    return root;
+}
+
+XmlNode parseWritten(QByteArray const& bytes)
+{
+    QString error;
+    XmlNode root = parseXml(bytes, &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     return root;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBuffer>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -28,3 +29,15 @@ struct XmlNode
 
 // The root of a document; `error` gets the reader's complaint for a broken one.
 XmlNode parseXml(QByteArray const& bytes, QString* error = nullptr);
+
+// What a writer writes of the document to a buffer, the buffer left open as the host leaves it.
+template <typename Writer, typename Document>
+QByteArray exportedBytes(Document const& document)
+{
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    Writer().exportDocument(document, &device, QStringLiteral("ignored.xml"));
+    return device.isOpen() ? device.data() : QByteArray("closed");
+}
+// The same read back; a test fails when the document is not well formed.
+XmlNode parseWritten(QByteArray const& bytes);
