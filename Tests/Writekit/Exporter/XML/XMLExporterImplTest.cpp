@@ -155,6 +155,15 @@ TEST(ManagerXmlDocument, PieceRecordNamesItsFlagsAndCountsItsNotchesAndHoles)
     EXPECT_EQ(first.count(QStringLiteral("image_frame")), 0) << "no frame skeleton";
 }
 
+TEST(ManagerXmlDocument, CharactersXmlCannotHoldAreLeftOutAndTheFileStaysWellFormed)
+{
+    DocumentPatPtr flat = ungraded();
+    PiecePatPtr piece = addRectangle(*flat, QStringLiteral("Back"), 0, 10, 4);
+    piece->group()->pieceInfo()->description = QStringLiteral("left") + QChar(0x01) + QStringLiteral("right");
+    XmlNode const written = parseWritten(bytesOf(*flat));
+    EXPECT_EQ(text(written.child(QStringLiteral("piece")), "description"), QStringLiteral("leftright"));
+}
+
 TEST(ManagerXmlDrawing, EverySizeCarriesItsMeasuresAndItsGradedOutline)
 {
     DocumentPatPtr coat = threeSizes();
