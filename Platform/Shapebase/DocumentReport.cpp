@@ -274,6 +274,8 @@ void dumpLines(QTextStream& out, PiecePat const& piece)
     for (LineObject const* line : lines) {
         out << "    line " << ++lineIndex << " kind " << line->kind() << ' ' << number(line->getV1()) << '-'
             << number(line->getV2());
+        if (line->lineStyle() != e_Solid)
+            out << " style " << static_cast<int>(line->lineStyle());
         if (line->getCurve()) {
             out << '\n';
             dumpCurve(out, line->getCurve(), "      ");

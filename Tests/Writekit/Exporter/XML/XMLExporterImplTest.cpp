@@ -239,6 +239,22 @@ TEST(ManagerXmlDrawing, GrainLineWithBothArrowsIsOneFigureOfSixPoints)
         EXPECT_EQ(steps[i].attribute(QStringLiteral("coordination")), expected[i]) << i;
 }
 
+TEST(ManagerXmlDrawing, DerivedGrainLineOfAnotherSizeFollowsThatSizesShape)
+{
+    DocumentPatPtr coat = threeSizes();
+    addRectangle(*coat, QStringLiteral("Back"), 0, 10, 4);
+    // In S (position 1, number 36) the corners move by deltaOf: x from -0.2 to 9.6, y from -0.1
+    // to 3.7; the grain line spans the middle half at mid height.
+    XmlNode const details =
+        written(*coat).child(QStringLiteral("piece")).all(QStringLiteral("size"))[0].child(QStringLiteral("image_details"));
+    XmlNode const grain = details.child(QStringLiteral("figure"));
+    EXPECT_EQ(grain.attribute(QStringLiteral("start")), QStringLiteral("3.25,1.8"));
+    std::vector<XmlNode> const steps = grain.all(QStringLiteral("shape"));
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_EQ(steps[1].attribute(QStringLiteral("coordination")), QStringLiteral("2.25,1.8"));
+    EXPECT_EQ(steps[2].attribute(QStringLiteral("coordination")), QStringLiteral("7.15,1.8"));
+}
+
 TEST(ManagerXmlDrawing, BaseSizeTakesTheFabricColourAndTheOthersTheirOwn)
 {
     DocumentPatPtr coat = threeSizes();
