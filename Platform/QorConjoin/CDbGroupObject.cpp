@@ -4,6 +4,7 @@
 #include <QorConjoin/CDbQORDocument.h>
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/DartContour.h>
+#include <QorConjoin/QorShirring.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/GradationData.h>
 #include <QorConjoin/LineObject.h>
@@ -91,6 +92,9 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
         for (DartContour const* dart : g->darts())
             contour->addDart(new DartContour(dart->identifier(), pointOf(dart->mouth1()), pointOf(dart->apex()),
                                              pointOf(dart->mouth2())));
+        for (QorShirring const* s : g->shirrings())
+            contour->addShirring(new QorShirring(s->identifier(), pointOf(s->getVector(1, 1)), pointOf(s->getVector(2, 1)),
+                                                 pointOf(s->getVector(1, 2)), pointOf(s->getVector(2, 2))));
         m_contours.emplace_back(contour);
     }
     m_internalDarts.clear();

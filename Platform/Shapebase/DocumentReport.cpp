@@ -13,6 +13,7 @@
 #include <QorConjoin/GestFrames.h>
 #include <QorConjoin/GradationData.h>
 #include <QorConjoin/LineObject.h>
+#include <QorConjoin/QorShirring.h>
 #include <QorConjoin/Sewing.h>
 #include <QorConjoin/TextQOR.h>
 #include <Shapebase/DocumentPat.h>
@@ -263,6 +264,10 @@ void dumpContours(QTextStream& out, PiecePat const& piece)
         for (Sewing const* sewing : contour->sewings())
             out << "    sewing line " << lines.indexOf(sewing->line()) + 1 << " allowance " << fixed(sewing->allowance())
                 << '\n';
+        for (QorShirring const* shirring : contour->shirrings())
+            out << "    shirring " << shirring->identifier() << " side 1 "
+                << numbers({shirring->getVector(1, 1), shirring->getVector(2, 1)}) << " side 2 "
+                << numbers({shirring->getVector(1, 2), shirring->getVector(2, 2)}) << '\n';
     }
 }
 

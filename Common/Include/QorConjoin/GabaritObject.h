@@ -15,6 +15,7 @@ class CDbPointQOR;
 class ControlSkeleton;
 class CurveObject;
 class DartContour;
+class QorShirring;
 class Sewing;
 
 // A contour: a closed ring of every vertex, inner curve points included, with the curve
@@ -52,6 +53,10 @@ public:
     void removeDart(DartContour* dart);
     DartContour* pICGabGetPremiereDart() const;
     std::vector<DartContour*> darts() const;
+    // Shirrings: the contour takes the shirring and appends it to its chain.
+    QorShirring* addShirring(QorShirring* shirring);
+    QorShirring* SHR_gabBeFirstShirring() const;
+    std::vector<QorShirring*> shirrings() const;
     // The dart with that identifier, or the one holding the point; null when none.
     DartContour* dartById(long identifier) const;
     DartContour* dartOf(CDbPointQOR const* point) const;
@@ -92,6 +97,7 @@ private:
     std::vector<CurveObject*> m_curves;
     std::vector<std::unique_ptr<Sewing>> m_sewings;
     std::vector<std::unique_ptr<DartContour>> m_darts;
+    std::vector<std::unique_ptr<QorShirring>> m_shirrings;
     GabaritObject* m_next;
     CDbGroupObject* m_group;
     bool m_selected;

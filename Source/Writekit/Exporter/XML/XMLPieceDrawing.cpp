@@ -10,6 +10,7 @@
 #include <QorConjoin/GradationData.h>
 #include <QorConjoin/IteratorGabarit.h>
 #include <QorConjoin/LineObject.h>
+#include <QorConjoin/QorShirring.h>
 #include <QorCore/FabricList.h>
 
 #include <QXmlStreamWriter>
@@ -58,8 +59,10 @@ public:
             writeGrainLine(color);
         IteratorGabarit contours(&m_group);
         GabaritObject* contour = nullptr;
-        while (contours.next(contour))
+        while (contours.next(contour)) {
             writeContourDarts(*contour, color);
+            writeShirrings(*contour, color);
+        }
         m_xml.writeEndElement();
         m_xml.writeEndElement();
     }
@@ -174,6 +177,13 @@ private:
             constructFigure(m_xml, at(dart->pICGetVector(2)), at(dart->pICGetVector(17)), e_Solid, color, true);
             arrowFigure(m_xml, at(dart->pICGetVector(3)), at(dart->pICGetVector(4)), color);
         }
+    }
+
+    void writeShirrings(GabaritObject const& contour, QColor const& color)
+    {
+        for (QorShirring const* shirring = contour.SHR_gabBeFirstShirring(); shirring; shirring = shirring->next())
+            for (short side = 1; side <= 2; ++side)
+                arrowFigure(m_xml, at(shirring->getVector(1, side)), at(shirring->getVector(2, side)), color);
     }
 
     QXmlStreamWriter& m_xml;

@@ -13,7 +13,9 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/GestFrames.h>
 #include <QorConjoin/LineObject.h>
+#include <QorConjoin/QorShirring.h>
 #include <QorCore/FabricList.h>
+#include <Shapebase/DocumentReport.h>
 
 #include <QBuffer>
 #include <QSettings>
@@ -303,6 +305,43 @@ TEST(ManagerXmlDrawing, InternalDartIsTwoArrowedFigures)
     EXPECT_EQ(steps[1].attribute(QStringLiteral("coordination")), QStringLiteral("5,8"));
     EXPECT_EQ(steps[1].attribute(QStringLiteral("line_type")), QStringLiteral("line_arrow_line"));
     EXPECT_EQ(figures[1].attribute(QStringLiteral("start")), QStringLiteral("4,5"));
+}
+
+TEST(ManagerXmlDrawing, ShirringDrawsBothSidesAsArrowedFiguresAndCopiesWithItsGroup)
+{
+    DocumentPatPtr coat = threeSizes();
+    PiecePatPtr piece = addRectangle(*coat, QStringLiteral("Back"), 0, 10, 4);
+    GabaritObject* contour = piece->group()->getFirstGabarit();
+    std::vector<CDbPointQOR*> const ring = contour->points();
+    contour->addShirring(new QorShirring(7, ring[0], ring[1], ring[2], ring[3]));
+    std::vector<XmlNode> const figures = written(*coat)
+                                             .child(QStringLiteral("piece"))
+                                             .all(QStringLiteral("size"))[1]
+                                             .child(QStringLiteral("image_details"))
+                                             .all(QStringLiteral("figure"));
+    ASSERT_EQ(figures.size(), 3u) << "the grain line, then both sides";
+    EXPECT_EQ(figures[1].attribute(QStringLiteral("start")), QStringLiteral("0,0"));
+    std::vector<XmlNode> const steps = figures[1].all(QStringLiteral("shape"));
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].attribute(QStringLiteral("coordination")), QStringLiteral("5,0"));
+    EXPECT_EQ(steps[1].attribute(QStringLiteral("coordination")), QStringLiteral("10,0"));
+    EXPECT_EQ(steps[1].attribute(QStringLiteral("line_type")), QStringLiteral("line_arrow_line"));
+    EXPECT_EQ(figures[2].attribute(QStringLiteral("start")), QStringLiteral("10,4"));
+
+    QString const expected = QStringLiteral("    shirring 7 side 1 #%1 #%2 side 2 #%3 #%4\n")
+                                 .arg(ring[0]->number())
+                                 .arg(ring[1]->number())
+                                 .arg(ring[2]->number())
+                                 .arg(ring[3]->number());
+    EXPECT_TRUE(DocumentReport::dump(*coat).contains(expected)) << DocumentReport::dump(*coat).toStdString();
+
+    CDbGroupObject copy(piece->group(), false, DbCopyAll);
+    std::vector<QorShirring*> const copied = copy.getFirstGabarit()->shirrings();
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(copied[0]->identifier(), 7);
+    EXPECT_EQ(copied[0]->getVector(2, 2)->number(), ring[3]->number());
+    EXPECT_TRUE(copy.isGroupVector(copied[0]->getVector(2, 2))) << "the copy's own point";
+    EXPECT_EQ(copied[0]->getVector(3, 1), nullptr);
 }
 
 TEST(ManagerXmlDrawing, UngradedDocumentGetsNoSizes)

@@ -15,6 +15,7 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/GestFrames.h>
 #include <QorConjoin/LineObject.h>
+#include <QorConjoin/QorShirring.h>
 
 #include <QFile>
 #include <QProcess>
@@ -68,6 +69,7 @@ DocumentPatPtr built()
     GabaritObject* contour = group->getFirstGabarit();
     std::vector<CDbPointQOR*> const ring = contour->points();
     contour->addDart(new DartContour(group->newFeatureIdentifier(), ring[0], ring[1], ring[2]));
+    contour->addShirring(new QorShirring(group->newFeatureIdentifier(), ring[4], ring[5], ring[6], ring[7]));
     for (int i = 0; i < PunchFeature::kValueCount; ++i) {
         CDbPointQOR* hole = point(2 + i, 10);
         hole->setFeatureCode(i % 2 ? PointFeature::UserPunchHole : PointFeature::PunchHole);
