@@ -171,7 +171,12 @@ bool HostSession::loadPlugins(QString const& folder)
             m_assistantFactories.push_back(assistants);
         if (void* converter = library->symbol("G_ConvertDoc"))
             m_converters.push_back(reinterpret_cast<ConvertFunction>(converter));
+        for (int i = 0; i < WriterFormats::kWriterCount; ++i)
+            if (void* create = library->symbol(WriterFormats::kWriters[i].symbol))
+                m_writerFormats.add(i, reinterpret_cast<WriterFormats::CreateFunction>(create));
     }
+    if (!m_writerFormats.isEmpty())
+        m_exporterFactories.push_back(&m_writerFormats);
     QorInit::instance()->runStage(RunStage2);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostTransfer.h"
+#include "WriterFormats.h"
 
 #include <QorCore/PluginLibrary.h>
 #include <Shapebase/DocumentPat.h>
@@ -111,6 +112,7 @@ private:
     std::vector<ExporterFactory*> m_exporterFactories;
     std::vector<AssistantFactory*> m_assistantFactories;
     HostTransfer m_transfer;
+    WriterFormats m_writerFormats;
     typedef bool (*ConvertFunction)(QString const&, DocumentPat&);
     std::vector<ConvertFunction> m_converters;
     std::map<QString, Verb> m_verbs;

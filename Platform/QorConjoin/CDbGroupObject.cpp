@@ -4,6 +4,7 @@
 #include <QorConjoin/CDbQORDocument.h>
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/DartContour.h>
+#include <QorConjoin/QorShirring.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/GradationData.h>
 #include <QorConjoin/LineObject.h>
@@ -68,6 +69,7 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
     for (auto const& l : source.m_lines) {
         LineObject* line = new LineObject(pointOf(l->getV1()), pointOf(l->getV2()), l->kind(), curveOf(l->getCurve()));
         line->setSelected(l->isSelected());
+        line->setLineStyle(l->lineStyle());
         m_lines.emplace_back(line);
         lines[l.get()] = line;
     }
@@ -93,6 +95,9 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
         for (DartContour const* dart : g->darts())
             contour->addDart(new DartContour(dart->identifier(), pointOf(dart->mouth1()), pointOf(dart->apex()),
                                              pointOf(dart->mouth2())));
+        for (QorShirring const* s : g->shirrings())
+            contour->addShirring(new QorShirring(s->identifier(), pointOf(s->getVector(1, 1)), pointOf(s->getVector(2, 1)),
+                                                 pointOf(s->getVector(1, 2)), pointOf(s->getVector(2, 2))));
         m_contours.emplace_back(contour);
     }
     m_internalDarts.clear();
@@ -163,10 +168,16 @@ LineObject* CDbGroupObject::addLine(LineObject* line)
     return line;
 }
 
+QList<CDbGroupObject*> CDbGroupObject::cloneObjects(bool) const
+{
+    return QList<CDbGroupObject*>();
+}
+
 GabaritObject* CDbGroupObject::addGabarit(GabaritObject* contour)
 {
     if (!contour)
         return contour;
+    contour->m_group = this;
     if (!m_contours.empty())
         m_contours.back()->m_next = contour;
     contour->m_next = nullptr;
@@ -356,7 +367,7 @@ void CDbGroupObject::getGrainLineEndPoint(bool graded, GradationData const* grad
         endX = m_grainEnd.x();
         lineY = (m_grainStart.y() + m_grainEnd.y()) * 0.5;
     } else {
-        GeoRectangle bounds = (graded && grading) ? getGroupBoundRectInSize(grading, size) : getGroupBoundRect(false);
+        GeoRectangle bounds = (graded && grading) ? getGroupBoundRectInSize(grading, grading->getGradationNum(size - 1)) : getGroupBoundRect(false);
         if (!bounds.isNull()) {
             double quarter = (bounds.maxX() - bounds.minX()) * 0.25;
             startX = bounds.minX() + quarter;

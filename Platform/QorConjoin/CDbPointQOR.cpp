@@ -1,4 +1,5 @@
 #include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/GradationData.h>
 #include <QorGeo/GeoLine2D.h>
 #include <QorGeo/GeoSegment2D.h>
@@ -88,6 +89,14 @@ double CDbPointQOR::vectorToSegmentDistance(GeoPoint2D const* point, GeoPoint2D 
 CDbPointQOR* CDbPointQOR::gabaritNeighborContourVector(bool forward) const
 {
     return forward ? m_nextContour : m_previousContour;
+}
+
+CDbPointQOR* CDbPointQOR::gabaritContourVectorNeighborPoint(bool forward) const
+{
+    CDbPointQOR* point = gabaritNeighborContourVector(forward);
+    while (point && point != this && m_contour && m_contour->isIntermediateInGabaritCurve(point))
+        point = point->gabaritNeighborContourVector(forward);
+    return point;
 }
 
 void CDbPointQOR::translate(GeoPoint2D const& offset)

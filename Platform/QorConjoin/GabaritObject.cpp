@@ -1,7 +1,9 @@
 #include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/ControlSkeleton.h>
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/DartContour.h>
 #include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/QorShirring.h>
 #include <QorConjoin/Sewing.h>
 #include <QorGeo/GeoSegment2D.h>
 
@@ -26,7 +28,12 @@ double ringArea(std::vector<GeoPoint2D> const& ring)
 
 } // namespace
 
-GabaritObject::GabaritObject() : m_next(nullptr), m_selected(false), m_cursor(-1) {}
+GabaritObject::GabaritObject() : m_next(nullptr), m_group(nullptr), m_selected(false), m_cursor(-1) {}
+
+boost::shared_ptr<ControlSkeleton> GabaritObject::controlSkeleton() const
+{
+    return ControlSkeleton::of(*this);
+}
 
 GabaritObject::~GabaritObject() {}
 
@@ -70,6 +77,30 @@ DartContour* GabaritObject::addDart(DartContour* dart)
     dart->m_next = nullptr;
     m_darts.emplace_back(dart);
     return dart;
+}
+
+QorShirring* GabaritObject::addShirring(QorShirring* shirring)
+{
+    if (!shirring)
+        return shirring;
+    if (!m_shirrings.empty())
+        m_shirrings.back()->m_next = shirring;
+    shirring->m_next = nullptr;
+    m_shirrings.emplace_back(shirring);
+    return shirring;
+}
+
+QorShirring* GabaritObject::SHR_gabBeFirstShirring() const
+{
+    return m_shirrings.empty() ? nullptr : m_shirrings.front().get();
+}
+
+std::vector<QorShirring*> GabaritObject::shirrings() const
+{
+    std::vector<QorShirring*> all;
+    for (auto const& shirring : m_shirrings)
+        all.push_back(shirring.get());
+    return all;
 }
 
 void GabaritObject::removeDart(DartContour* dart)

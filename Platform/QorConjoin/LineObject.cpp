@@ -8,7 +8,7 @@
 namespace QorSystem {
 
 LineObject::LineObject(CDbPointQOR* v1, CDbPointQOR* v2, short kind, CurveObject* curve)
-    : m_v1(v1), m_v2(v2), m_kind(kind), m_curve(curve), m_next(nullptr), m_selected(false)
+    : m_v1(v1), m_v2(v2), m_kind(kind), m_curve(curve), m_next(nullptr), m_selected(false), m_style(e_Solid)
 {
 }
 

@@ -13,6 +13,7 @@
 #include <QorConjoin/GestFrames.h>
 #include <QorConjoin/GradationData.h>
 #include <QorConjoin/LineObject.h>
+#include <QorConjoin/QorShirring.h>
 #include <QorConjoin/Sewing.h>
 #include <QorConjoin/TextQOR.h>
 #include <Shapebase/DocumentPat.h>
@@ -263,6 +264,10 @@ void dumpContours(QTextStream& out, PiecePat const& piece)
         for (Sewing const* sewing : contour->sewings())
             out << "    sewing line " << lines.indexOf(sewing->line()) + 1 << " allowance " << fixed(sewing->allowance())
                 << '\n';
+        for (QorShirring const* shirring : contour->shirrings())
+            out << "    shirring " << shirring->identifier() << " side 1 "
+                << numbers({shirring->getVector(1, 1), shirring->getVector(2, 1)}) << " side 2 "
+                << numbers({shirring->getVector(1, 2), shirring->getVector(2, 2)}) << '\n';
     }
 }
 
@@ -274,6 +279,8 @@ void dumpLines(QTextStream& out, PiecePat const& piece)
     for (LineObject const* line : lines) {
         out << "    line " << ++lineIndex << " kind " << line->kind() << ' ' << number(line->getV1()) << '-'
             << number(line->getV2());
+        if (line->lineStyle() != e_Solid)
+            out << " style " << static_cast<int>(line->lineStyle());
         if (line->getCurve()) {
             out << '\n';
             dumpCurve(out, line->getCurve(), "      ");

@@ -6,6 +6,7 @@
 #include "Exporter/Specs/SpecsExportImpl.h"
 #include "Exporter/Text/ManagerTextExporter.h"
 #include "Exporter/Text/TextExportImpl.h"
+#include "Exporter/XML/XMLExporterImpl.h"
 
 #include <QorImpExp/ExporterBridge.h>
 #include <Shapebase/DocumentPat.h>
@@ -40,7 +41,7 @@ const FormatRow kFormats[] = {
     {"QOR System Manager (txt)", QT_TRANSLATE_NOOP("TextExporter", "Text File (*.txt)"), "TextExporter", "qor_txt", 1,
      &createBridged<ManagerTextExporter>},
     {"QOR System Manager (xml)", QT_TRANSLATE_NOOP("DXFAAMAExporter", "XML File (*.xml)"), "DXFAAMAExporter",
-     "qor_xml", 0, nullptr},
+     "qor_xml", 0, &createBridged<XMLExporterImpl>},
     {"Specs", QT_TRANSLATE_NOOP("SpecsExportImpl", "Text File (*.txt)"), "SpecsExportImpl", "qor_spec", 4,
      &createBridged<SpecsExportImpl>},
     {"Measurement Charts", QT_TRANSLATE_NOOP("MeasurementChartsExportImpl", "Text File (*.txt)"),

@@ -1,9 +1,11 @@
 // Writing speed of the column text writers on the writers' benchmark document: "Text File"
-// with all 38 columns and one line per size (480 lines), and the manager format (40 lines).
+// with all 38 columns and one line per size (480 lines), the manager format (40 lines) and the
+// manager XML document.
 #include "BenchDocument.h"
 
 #include <Exporter/Text/ManagerTextExporter.h>
 #include <Exporter/Text/TextExporter.h>
+#include <Exporter/XML/XMLExporterImpl.h>
 
 #include <QorImpExp/TextIndexList.h>
 #include <Shapebase/DocumentPat.h>
@@ -69,6 +71,14 @@ void BM_ManagerText(benchmark::State& state)
     });
 }
 BENCHMARK(BM_ManagerText)->Unit(benchmark::kMillisecond);
+
+void BM_ManagerXml(benchmark::State& state)
+{
+    run(state, [](DocumentPat const& document, QBuffer& device) {
+        XMLExporterImpl().exportDocument(document, &device, QStringLiteral("bench.xml"));
+    });
+}
+BENCHMARK(BM_ManagerXml)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include <ASTMExportImpl.h>
 #include <Exporter/Text/ManagerTextExporter.h>
 #include <Exporter/Text/TextExportImpl.h>
+#include <Exporter/XML/XMLExporterImpl.h>
 #include <PatternExporterFactory.h>
 
 #include <QorImpExp/ExporterBridge.h>
@@ -90,7 +91,11 @@ TEST(PatternExporterFactory, DxfFormatsGiveANewBridgedAdapterOnEveryCall)
     EXPECT_NE(nullptr, dynamic_cast<TextExportImpl*>(target(text)));
     EXPECT_NE(nullptr, text->optionsPanel());
 
-    for (char const* notYet : {"QOR System Manager (xml)", "Illustrator(TM)"})
+    boost::shared_ptr<Exporter<Document>> xml = factory->createExporter(QStringLiteral("QOR System Manager (xml)"));
+    EXPECT_NE(nullptr, dynamic_cast<XMLExporterImpl*>(target(xml)));
+    EXPECT_EQ(nullptr, xml->optionsPanel());
+
+    for (char const* notYet : {"Illustrator(TM)"})
         EXPECT_FALSE(factory->createExporter(QLatin1String(notYet))) << notYet;
 }
 

@@ -84,6 +84,11 @@ public:
     CDbPieceInfo* pieceInfo() const { return m_pieceInfo.get(); }
     QList<CDbImage*> getImages() const { return QList<CDbImage*>(); }
 
+    // The clones of the piece (with `all`, every one); nothing makes clones yet.
+    QList<CDbGroupObject*> cloneObjects(bool all) const;
+    // Whether the group has a main contour: measures and the grain line need one.
+    bool hasMainContour() const { return getFirstGabarit() != nullptr; }
+
     // A point of a line or of a contour.
     bool isInALine(CDbPointQOR const* point) const;
     bool grInImage(CDbPointQOR const*) const { return false; }
@@ -110,7 +115,7 @@ public:
     void setGrainLine(GeoPoint2D const& start, GeoPoint2D const& end);
     void clearGrainLine() { m_hasGrainLine = false; }
     // The grain line's start x, end x and common y; with `graded` and a grading, the line
-    // derived from the shape of the size numbered `size`.
+    // derived from the shape of the size at the 1-based position `size`.
     void getGrainLineEndPoint(bool graded, GradationData const* grading, short size, double* x1, double* x2,
                               double* y) const;
     void getGrainLineFeature(bool* startArrow, bool* endArrow, double* extra) const;

@@ -70,6 +70,9 @@ public:
     CDbPointQOR* nextContourVector() const { return m_nextContour; }
     // The next neighbour on the contour (true) or the previous one (false).
     CDbPointQOR* gabaritNeighborContourVector(bool forward) const;
+    // The next (true) or previous neighbour on the contour that is not an inner point of one
+    // of its curves; null off a contour.
+    CDbPointQOR* gabaritContourVectorNeighborPoint(bool forward) const;
 
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected) { m_selected = selected; }

@@ -3,14 +3,19 @@
 #include <QorConjoin/DbTypes.h>
 #include <QorGeo/GeoPoint2D.h>
 
+#include <boost/shared_ptr.hpp>
+
 #include <memory>
 #include <vector>
 
 namespace QorSystem {
 
+class CDbGroupObject;
 class CDbPointQOR;
+class ControlSkeleton;
 class CurveObject;
 class DartContour;
+class QorShirring;
 class Sewing;
 
 // A contour: a closed ring of every vertex, inner curve points included, with the curve
@@ -31,6 +36,11 @@ public:
     std::vector<CurveObject*> const& curves() const { return m_curves; }
     void addCurve(CurveObject* curve) { m_curves.push_back(curve); }
     void setCurves(std::vector<CurveObject*> const& curves) { m_curves = curves; }
+    // The group that holds the contour, null before it is added to one.
+    CDbGroupObject* group() const { return m_group; }
+    // The frame skeleton of the contour, derived from the frame sets of the group's document:
+    // null when no frame of a set names the group or the contour is not its main one.
+    virtual boost::shared_ptr<ControlSkeleton> controlSkeleton() const;
     // The next contour of the group.
     GabaritObject* nextGabarit() const { return m_next; }
     // Seam lines: the contour takes the sewing and appends it to its chain.
@@ -43,6 +53,10 @@ public:
     void removeDart(DartContour* dart);
     DartContour* pICGabGetPremiereDart() const;
     std::vector<DartContour*> darts() const;
+    // Shirrings: the contour takes the shirring and appends it to its chain.
+    QorShirring* addShirring(QorShirring* shirring);
+    QorShirring* SHR_gabBeFirstShirring() const;
+    std::vector<QorShirring*> shirrings() const;
     // The dart with that identifier, or the one holding the point; null when none.
     DartContour* dartById(long identifier) const;
     DartContour* dartOf(CDbPointQOR const* point) const;
@@ -85,7 +99,9 @@ private:
     std::vector<CurveObject*> m_curves;
     std::vector<std::unique_ptr<Sewing>> m_sewings;
     std::vector<std::unique_ptr<DartContour>> m_darts;
+    std::vector<std::unique_ptr<QorShirring>> m_shirrings;
     GabaritObject* m_next;
+    CDbGroupObject* m_group;
     bool m_selected;
     mutable int m_cursor;
 };

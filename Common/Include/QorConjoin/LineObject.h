@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QorConjoin/TypeTrait.h>
 #include <QorGeo/GeoPoint2D.h>
 
 #include <vector>
@@ -30,6 +31,9 @@ public:
     // The line's curve, null for a straight line.
     CurveObject* getCurve() const { return m_curve; }
     void setCurve(CurveObject* curve) { m_curve = curve; }
+    // How the line is drawn: solid unless set. Any int is kept as it is given.
+    e_Type_Trait lineStyle() const { return m_style; }
+    void setLineStyle(e_Type_Trait style) { m_style = style; }
     // The next line of the group's chain.
     LineObject* nextLine() const { return m_next; }
 
@@ -54,6 +58,7 @@ private:
     CurveObject* m_curve;
     LineObject* m_next;
     bool m_selected;
+    e_Type_Trait m_style;
 };
 
 } // namespace QorSystem

@@ -1,4 +1,5 @@
 #include "TextExporter.h"
+#include "../PointCodeCount.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
@@ -117,28 +118,9 @@ QString dateText(QDateTime const& time)
     return time.isValid() ? time.date().toString(QLatin1String(kDateFormat)) : QString();
 }
 
-// Points of one feature code that belong to the piece: on its contours, then its own points,
-// each point once.
 int getNotchesInfo(CDbGroupObject const* group, int kind)
 {
-    if (!group)
-        QOR_THROW_ASSERTION(invalidOperationText());
-    int counters[kNotchKinds] = {0, 0, 0, 0, 0, 0};
-    auto count = [&counters](IteratorVector& points) {
-        CDbPointQOR* point = nullptr;
-        while (points.next(point))
-            for (int k = 0; k < kNotchKinds; ++k)
-                counters[k] += point->featureCode() == kNotchCodes[k] ? 1 : 0;
-    };
-    IteratorGabarit contours(group);
-    GabaritObject* contour = nullptr;
-    while (contours.next(contour)) {
-        IteratorVector ring(contour);
-        count(ring);
-    }
-    IteratorVector own(group);
-    count(own);
-    return counters[kind];
+    return countPointsOfCode(group, kNotchCodes[kind]);
 }
 
 void writeNotches(QTextStream& stream, TextExporter::PiecePtr const& piece, TextExportOptions const& options, int kind)

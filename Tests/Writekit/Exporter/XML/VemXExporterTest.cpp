@@ -1,0 +1,148 @@
+// The Vemx writer, called directly: no format of the factory makes it.
+#include "ExportFixture.h"
+#include "XmlTree.h"
+
+#include <Exporter/XML/VemXExporter.h>
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CurveObject.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/LineObject.h>
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem;
+using namespace ExportFixture;
+
+namespace {
+
+QByteArray bytesOf(DocumentPat const& document)
+{
+    return exportedBytes<VemXExporter>(document);
+}
+
+XmlNode written(DocumentPat const& document)
+{
+    return parseWritten(bytesOf(document));
+}
+
+QStringList pointsOf(XmlNode const& node)
+{
+    QStringList points;
+    for (XmlNode const& point : node.all(QStringLiteral("Point")))
+        points << point.attribute(QStringLiteral("X")) + QLatin1Char(',') + point.attribute(QStringLiteral("Y"));
+    return points;
+}
+
+CDbPointQOR* pointAt(CDbGroupObject* group, double x, double y)
+{
+    return group->groupAddVector(new CDbPointPAT(x, y));
+}
+
+TEST(VemXExporter, NoPiecesGiveTheShortEmptyRoot)
+{
+    EXPECT_EQ(bytesOf(*threeSizes()), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Vemx Version=\"1.2\"/>"));
+}
+
+TEST(VemXExporter, UngradedPieceHasItsInstanceOnly)
+{
+    DocumentPatPtr flat = document({}, 0);
+    PiecePatPtr piece = addRectangle(*flat, QStringLiteral("Back"), 0, 10, 4);
+    XmlNode const pattern = written(*flat).child(QStringLiteral("Pattern"));
+    EXPECT_EQ(pattern.childNames(), QStringList({"Instance"}));
+    XmlNode const instance = pattern.child(QStringLiteral("Instance"));
+    EXPECT_EQ(instance.attribute(QStringLiteral("GID")), QString::number(piece->group()->identifier()));
+    EXPECT_EQ(instance.attribute(QStringLiteral("PatternName")), QStringLiteral("Back"));
+    EXPECT_EQ(instance.attribute(QStringLiteral("R0")), QStringLiteral("1"));
+    EXPECT_EQ(instance.attribute(QStringLiteral("R1")), QStringLiteral("0"));
+}
+
+TEST(VemXExporter, BoundaryIsOneLinePerSegmentInMillimetres)
+{
+    DocumentPatPtr coat = threeSizes();
+    addRectangle(*coat, QStringLiteral("Back"), 1.5, 10, 2);
+    XmlNode const boundary = written(*coat).child(QStringLiteral("Pattern")).child(QStringLiteral("BoundaryShape"));
+    std::vector<XmlNode> const lines = boundary.all(QStringLiteral("Line"));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(pointsOf(lines[0]), QStringList({"15,0", "115,0"}));
+    EXPECT_EQ(pointsOf(lines[2]), QStringList({"115,20", "15,20"}));
+    EXPECT_EQ(pointsOf(lines[3]), QStringList({"15,20", "15,0"})) << "the last one ends at the first point";
+    EXPECT_EQ(lines[0].attribute(QStringLiteral("Type")), QStringLiteral("0"));
+}
+
+TEST(VemXExporter, CurvedContourSpanIsOneLineThroughItsControlPoint)
+{
+    DocumentPatPtr coat = threeSizes();
+    addPiece(*coat, QStringLiteral("Front"), 0);
+    std::vector<XmlNode> const lines =
+        written(*coat).child(QStringLiteral("Pattern")).child(QStringLiteral("BoundaryShape")).all(QStringLiteral("Line"));
+    // Corners and notches: five straight spans and the curved top.
+    ASSERT_EQ(lines.size(), 6u);
+    XmlNode const top = lines[4];
+    EXPECT_EQ(top.attribute(QStringLiteral("Type")), QStringLiteral("1"));
+    QStringList const points = pointsOf(top);
+    ASSERT_EQ(points.size(), 3);
+    EXPECT_EQ(points.first(), QStringLiteral("100,50"));
+    EXPECT_EQ(points.last(), QStringLiteral("0,50"));
+}
+
+TEST(VemXExporter, ChainedInternalLinesFormOneShapeAndABreakStartsAnother)
+{
+    DocumentPatPtr coat = threeSizes();
+    PiecePatPtr piece = PiecePat::create(*coat, QStringLiteral("Lines"), true);
+    CDbGroupObject* group = piece->group();
+    CDbPointQOR* a = pointAt(group, 0, 0);
+    CDbPointQOR* b = pointAt(group, 1, 0);
+    CDbPointQOR* c = pointAt(group, 1, 1);
+    CDbPointQOR* d = pointAt(group, 0, 1);
+    group->addLine(new LineObject(b, a));
+    group->addLine(new LineObject(b, c));
+    CurveObject* curve = group->addCurve(new CurveObject(c, GeoPoint2D(0.5, 2), d));
+    group->addLine(new LineObject(c, d, LineObject::InternalLine, curve));
+    group->addLine(new LineObject(pointAt(group, 5, 5), pointAt(group, 6, 5)));
+    std::vector<XmlNode> const shapes = written(*coat).child(QStringLiteral("Pattern")).all(QStringLiteral("InternalShape"));
+    ASSERT_EQ(shapes.size(), 2u);
+    std::vector<XmlNode> const lines = shapes[0].all(QStringLiteral("Line"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(pointsOf(lines[0]), QStringList({"0,0", "10,0"})) << "the first line reversed to meet the second";
+    EXPECT_EQ(lines[0].attribute(QStringLiteral("GID")), QString::number(a->number()));
+    EXPECT_EQ(pointsOf(lines[1]), QStringList({"10,0", "10,10"}));
+    EXPECT_EQ(lines[2].attribute(QStringLiteral("Type")), QStringLiteral("1"));
+    EXPECT_EQ(pointsOf(lines[2]), QStringList({"10,10", "5,20", "0,10"}));
+    EXPECT_EQ(shapes[0].attribute(QStringLiteral("Hole")), QStringLiteral("false"));
+    EXPECT_EQ(shapes[1].attribute(QStringLiteral("GID")), QStringLiteral("4")) << "named by its first line's place";
+    EXPECT_EQ(shapes[1].count(QStringLiteral("Line")), 1);
+}
+
+TEST(VemXExporter, NotchesAreInMillimetresLikeThePoints)
+{
+    DocumentPatPtr coat = threeSizes();
+    PiecePatPtr piece = addRectangle(*coat, QStringLiteral("Back"), 0, 10, 4);
+    CDbPointQOR* corner = piece->group()->getFirstGabarit()->points()[1];
+    corner->setFeatureCode(PointFeature::SingleNotch);
+    corner->setNotchDirection(0.0f, 0.5f);
+    ASSERT_TRUE(corner->isNotchOriented());
+    std::vector<XmlNode> const notches = written(*coat).child(QStringLiteral("Pattern")).all(QStringLiteral("NotchPoint"));
+    ASSERT_EQ(notches.size(), 1u);
+    EXPECT_EQ(notches[0].attribute(QStringLiteral("StartPointX")), QStringLiteral("100"));
+    EXPECT_EQ(notches[0].attribute(QStringLiteral("StartPointY")), QStringLiteral("0"));
+    EXPECT_EQ(notches[0].attribute(QStringLiteral("EndPointX")), QStringLiteral("100"));
+    EXPECT_EQ(notches[0].attribute(QStringLiteral("EndPointY")), QStringLiteral("5"));
+}
+
+TEST(VemXExporter, HostCreationFunctionGivesTheWriter)
+{
+    std::unique_ptr<Exporter<Document>> writer(vemxexporter());
+    ASSERT_TRUE(writer);
+    EXPECT_EQ(writer->optionsPanel(), nullptr);
+    DocumentPatPtr coat = threeSizes();
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    writer->exportDocument(*coat, &device, QString());
+    EXPECT_TRUE(device.data().endsWith("<Vemx Version=\"1.2\"/>"));
+}
+
+} // namespace
