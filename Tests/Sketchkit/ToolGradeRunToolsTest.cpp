@@ -197,6 +197,42 @@ TEST_F(ToolGradeRunToolsTest, SmoothingAlgorithmsAndThePerpendicularOffer)
     EXPECT_EQ(0, stack()->count());
 }
 
+TEST_F(ToolGradeRunToolsTest, PerpendicularSmoothingOfAStraightRunKeepsThePartAlongIt)
+{
+    // The notch (5, 0) made a curve point and graded off the line: the bottom run (0, 0),
+    // (5, 0), (10, 0) is straight and holds three points.
+    PiecePatPtr piece = boost::dynamic_pointer_cast<PiecePat>(document->pieces().first());
+    CDbPointQOR* notch = piece->group()->vectorByNumber(pointAt(GeoPoint2D(5, 0))->number());
+    notch->setType(CDbPointQOR::CurveInnerPoint);
+    notch->setGrading({GeoPoint2D(3, 3), GeoPoint2D(0, 0), GeoPoint2D(-3, -3), GeoPoint2D(0, 0)});
+    struct Case
+    {
+        char const* name;
+        QStringList fields;
+        GeoPoint2D small;
+    };
+    const Case cases[] = {
+        {"perpendicular", {"checkPerpendicular=on"}, GeoPoint2D(3, 0)},
+        {"in X and Y", {}, GeoPoint2D(-0.5, 0)},
+    };
+    boost::shared_ptr<AbstractTool> tool = use("grsmooth");
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool offered = false;
+        answerCounted(true, c.fields, [&offered](QDialog& dialog) {
+            offered = dialog.findChild<QCheckBox*>(QStringLiteral("checkPerpendicular"))->isEnabled();
+        });
+        driver->click(kBottomEdge);
+        EXPECT_TRUE(offered);
+        ASSERT_EQ(1, stack()->count());
+        expectDeltas(GeoPoint2D(5, 0), {c.small, GeoPoint2D(0, 0), c.small * -1.0, GeoPoint2D(0, 0)});
+        stack()->undo();
+        expectDeltas(GeoPoint2D(5, 0), {GeoPoint2D(3, 3), GeoPoint2D(0, 0), GeoPoint2D(-3, -3), GeoPoint2D(0, 0)});
+        stack()->clear();
+        QSettings().clear();
+    }
+}
+
 TEST_F(ToolGradeRunToolsTest, IrregularScaleMovesTheRunOrLogsASimulation)
 {
     boost::shared_ptr<AbstractTool> tool = use("iscale");
