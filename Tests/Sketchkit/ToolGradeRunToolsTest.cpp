@@ -143,6 +143,18 @@ TEST_F(ToolGradeRunToolsTest, ParallelGradingFollowsTheOutwardNormal)
     EXPECT_EQ(1, dialogs);
 }
 
+TEST_F(ToolGradeRunToolsTest, ParallelGradingOfAnInnerPointTakesTheNormalOfTheContour)
+{
+    // The notch (5, 0) made a curve point: the bottom run (0, 0), (5, 0), (10, 0).
+    PiecePatPtr piece = boost::dynamic_pointer_cast<PiecePat>(document->pieces().first());
+    piece->group()->vectorByNumber(pointAt(GeoPoint2D(5, 0))->number())->setType(CDbPointQOR::CurveInnerPoint);
+    boost::shared_ptr<AbstractTool> tool = use("grparallel");
+    answerCounted(true, {"tableDistance[0,3]=-0.25", "tableDistance[2,3]=0.5", "tableDistance[3,3]=1"});
+    driver->click(kBottomEdge);
+    ASSERT_EQ(1, stack()->count());
+    expectDeltas(GeoPoint2D(5, 0), {GeoPoint2D(0, 0.25), GeoPoint2D(0, 0), GeoPoint2D(0, -0.5), GeoPoint2D(0, -1)});
+}
+
 TEST_F(ToolGradeRunToolsTest, ParallelGradingNeedsTwoSizes)
 {
     boost::shared_ptr<AbstractTool> tool = use("grparallel");
