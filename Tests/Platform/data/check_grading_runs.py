@@ -20,9 +20,7 @@ import math
 import re
 import sys
 
-import ezdxf
-
-TOLERANCE = 2e-4  # the dump's 4 decimals
+from grading_files import TOLERANCE, close, pairs, rule_points
 
 problems = []
 
@@ -30,10 +28,6 @@ problems = []
 def expect(condition, message):
     if not condition:
         problems.append(message)
-
-
-def pairs(text):
-    return [(float(x), float(y)) for x, y in re.findall(r"\((-?[\d.]+), (-?[\d.]+)\)", text)]
 
 
 def read_dump(path, wanted_piece):
@@ -98,43 +92,6 @@ def one_edit(edit, points, ring):
     return {n: [(d * normal[0], d * normal[1]) for d in distances] for n in run}
 
 
-def close(a, b, tolerance):
-    return len(a) == len(b) and all(abs(p[0] - q[0]) <= tolerance and abs(p[1] - q[1]) <= tolerance
-                                    for p, q in zip(a, b))
-
-
-def read_rules(path):
-    rules, current, factor = {}, None, None
-    for line in open(path, encoding="latin-1").read().splitlines():
-        m = re.match(r"UNITS: (\w+)", line)
-        if m:
-            factor = {"METRIC": 10.0, "ENGLISH": 1 / 2.54}[m.group(1)]
-        m = re.match(r"RULE: DELTA (\d+)", line)
-        if m:
-            current = int(m.group(1))
-            rules[current] = []
-        elif line.startswith("END"):
-            current = None
-        elif current is not None:
-            rules[current] += [(float(x), float(y)) for x, y in re.findall(r"(-?[\d.]+),\s*(-?[\d.]+)", line)]
-    return rules, factor
-
-
-def rule_points(path):
-    """The offsets of each point that carries a rule text, block by block in drawing order."""
-    rules, factor = read_rules(re.sub(r"\.dxf$", ".rul", path))
-    found = []
-    for block in ezdxf.readfile(path).blocks:
-        if block.name.startswith("*"):
-            continue
-        for e in block:
-            if e.dxftype() == "TEXT":
-                m = re.match(r"# (\d+)$", e.dxf.text)
-                if m:
-                    found.append(rules.get(int(m.group(1)), []))
-    return found, factor
-
-
 def main(before_dump, after_dump, before_dxf, after_dxf, piece, edit):
     before, ring = read_dump(before_dump, piece)
     after, _ = read_dump(after_dump, piece)
@@ -149,8 +106,9 @@ def main(before_dump, after_dump, before_dxf, after_dxf, piece, edit):
     changed_points = [n for n in wanted if not close(wanted[n], before[n][1], 1e-9)]
     clearly_changed = [n for n in wanted if not close(wanted[n], before[n][1], TOLERANCE)]
 
-    old, factor = rule_points(before_dxf)
-    new, _ = rule_points(after_dxf)
+    old_blocks, factor = rule_points(before_dxf)
+    old = [rule for block in old_blocks for rule in block]
+    new = [rule for block in rule_points(after_dxf)[0] for rule in block]
     expect(len(old) == len(new), "the drawings hold different points")
     changed = [n_rule for o, n_rule in zip(old, new) if not close(o, n_rule, 1e-9)]
     expect(len(clearly_changed) <= len(changed) <= len(changed_points),
