@@ -15,21 +15,6 @@ namespace {
 class ToolGradeCopyTest : public GradingToolFixture
 {
 protected:
-    // Counts the dialogs the tool opens and answers each.
-    void answerCounted(bool accept, QStringList const& fields = QStringList())
-    {
-        QorDialog::setExecHook([this, accept, fields](QDialog& dialog) {
-            ++dialogs;
-            QList<DialogScript::Field> parsed;
-            QString error;
-            EXPECT_TRUE(DialogScript::parseFields(fields, parsed, &error)) << error.toStdString();
-            EXPECT_TRUE(DialogScript::fill(dialog, parsed, &error)) << error.toStdString();
-            accept ? dialog.accept() : dialog.reject();
-            return dialog.result();
-        });
-    }
-
-    int dialogs = 0;
     const GeoPoint2D kTarget = GeoPoint2D(10, 0);
     const GeoPoint2D kOther = GeoPoint2D(5, 0);
     const GeoPoint2D kEmpty = GeoPoint2D(30, 25);
@@ -42,7 +27,7 @@ TEST_F(ToolGradeCopyTest, ArmingFollowsShiftNullPastesAndCancel)
     ASSERT_NE(nullptr, copy);
 
     // No source: no dialog, still idle.
-    answerCounted(true);
+    answerDialog(true);
     driver->click(kEmpty);
     driver->click(GeoPoint2D(2.5, 0));
     EXPECT_EQ(0, dialogs);
@@ -50,14 +35,14 @@ TEST_F(ToolGradeCopyTest, ArmingFollowsShiftNullPastesAndCancel)
     EXPECT_EQ(Qt::CursorShape(QorCursor::ufo().shape()), cursor(*tool));
 
     // Cancel: idle, no pivot; the next click is a source click again.
-    answerCounted(false);
+    answerDialog(false);
     driver->click(kPoint);
     EXPECT_EQ(1, dialogs);
     EXPECT_FALSE(copy->isArmed());
     EXPECT_FALSE(copy->hasPivot());
 
     // Shift at the source click keeps the tool armed over pastes.
-    answerCounted(true);
+    answerDialog(true);
     driver->click(kPoint, Qt::LeftButton, Qt::ShiftModifier);
     ASSERT_TRUE(copy->isArmed());
     EXPECT_TRUE(copy->hasPivot());
@@ -107,7 +92,7 @@ TEST_F(ToolGradeCopyTest, TheDialogsAnswersShapeThePastedOffsets)
     boost::shared_ptr<AbstractTool> tool = use("grcopy");
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        answerCounted(true, c.fields);
+        answerDialog(true, c.fields);
         driver->click(kPoint);
         driver->click(kTarget);
         ASSERT_EQ(1, stack()->count());
@@ -125,7 +110,7 @@ TEST_F(ToolGradeCopyTest, PathCopyCarriesOffsetsByRelativeArcLength)
 {
     boost::shared_ptr<AbstractTool> tool = use("grcopypath");
     ToolGradeCopyPath* copy = dynamic_cast<ToolGradeCopyPath*>(tool.get());
-    answerCounted(true);
+    answerDialog(true);
     driver->click(kPoint);
     EXPECT_FALSE(copy->isArmed()) << "a point is no path";
     // The top run (10, 5), (5, 6), (0, 5) onto the left edge (0, 5), (0, 0), with Shift.
@@ -155,7 +140,7 @@ TEST_F(ToolGradeCopyTest, OtherButtonsAreLeftAlone)
 {
     for (char const* id : {"grcopy", "grcopypath"}) {
         boost::shared_ptr<AbstractTool> tool = use(id);
-        answerCounted(true);
+        answerDialog(true);
         driver->click(kPoint, Qt::RightButton);
         driver->click(GeoPoint2D(7.5, 5.5), Qt::MiddleButton);
         EXPECT_EQ(0, dialogs) << id;

@@ -25,29 +25,12 @@ namespace {
 class ToolGradeRunToolsTest : public GradingToolFixture
 {
 protected:
-    void answerCounted(bool accept, QStringList const& fields = QStringList(),
-                       std::function<void(QDialog&)> look = std::function<void(QDialog&)>())
-    {
-        QorDialog::setExecHook([this, accept, fields, look](QDialog& dialog) {
-            ++dialogs;
-            if (look)
-                look(dialog);
-            QList<DialogScript::Field> parsed;
-            QString error;
-            EXPECT_TRUE(DialogScript::parseFields(fields, parsed, &error)) << error.toStdString();
-            EXPECT_TRUE(DialogScript::fill(dialog, parsed, &error)) << error.toStdString();
-            accept ? dialog.accept() : dialog.reject();
-            return dialog.result();
-        });
-    }
-
     // The point's offsets as the front starts with them.
     static std::vector<GeoPoint2D> initial(GeoPoint2D const& p)
     {
         return {GeoPoint2D(-p.x() / 10, -p.y() / 5), GeoPoint2D(0, 0), GeoPoint2D(p.x() / 10, p.y() / 5), GeoPoint2D(0, 0)};
     }
 
-    int dialogs = 0;
     const GeoPoint2D kCurvePoint = GeoPoint2D(5, 6);
     const GeoPoint2D kTopEdge = GeoPoint2D(7.5, 5.5);
     const GeoPoint2D kBottomEdge = GeoPoint2D(2.5, 0);
@@ -57,7 +40,7 @@ TEST_F(ToolGradeRunToolsTest, DistributionBlendsTheInnerPointsByArcLength)
 {
     boost::shared_ptr<AbstractTool> tool = use("grdistribute");
     ToolGradeDistribute* distribute = dynamic_cast<ToolGradeDistribute*>(tool.get());
-    answerCounted(true);
+    answerDialog(true);
     driver->click(GeoPoint2D(10, 0));
     EXPECT_EQ(0, dialogs) << "one click is not enough";
     EXPECT_EQ(QorCursor::cross().shape(), cursor(*tool));
@@ -97,7 +80,7 @@ TEST_F(ToolGradeRunToolsTest, DistributionExpressAxesAndCancel)
     boost::shared_ptr<AbstractTool> tool = use("grdistribute");
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        answerCounted(true, c.fields);
+        answerDialog(true, c.fields);
         EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
         EXPECT_EQ(QorCursor::option().shape(), cursor(*tool));
         driver->click(kTopEdge, Qt::LeftButton, Qt::AltModifier);
@@ -111,7 +94,7 @@ TEST_F(ToolGradeRunToolsTest, DistributionExpressAxesAndCancel)
         QSettings().clear();
     }
     // Cancel discards the clicks: the next click starts anew.
-    answerCounted(false);
+    answerDialog(false);
     driver->click(GeoPoint2D(10, 0));
     driver->click(GeoPoint2D(0, 5));
     EXPECT_EQ(1, dialogs);
@@ -126,7 +109,7 @@ TEST_F(ToolGradeRunToolsTest, ParallelGradingFollowsTheOutwardNormal)
     // The run between the turn points (0, 0) and (5, 0), its ends sliding along the edges
     // beyond (the left side; the bottom edge, parallel, leaves the normal): L at 0.5, S
     // unchecked, XL at 1.
-    answerCounted(true, {"tableDistance[2,3]=0.5", "tableDistance[3,3]=1", "tableDistance[0,0]=off", "checkCalculate=on"});
+    answerDialog(true, {"tableDistance[2,3]=0.5", "tableDistance[3,3]=1", "tableDistance[0,0]=off", "checkCalculate=on"});
     driver->click(kBottomEdge);
     EXPECT_EQ(1, dialogs);
     ASSERT_EQ(1, stack()->count());
@@ -149,7 +132,7 @@ TEST_F(ToolGradeRunToolsTest, ParallelGradingOfAnInnerPointTakesTheNormalOfTheCo
     PiecePatPtr piece = boost::dynamic_pointer_cast<PiecePat>(document->pieces().first());
     piece->group()->vectorByNumber(pointAt(GeoPoint2D(5, 0))->number())->setType(CDbPointQOR::CurveInnerPoint);
     boost::shared_ptr<AbstractTool> tool = use("grparallel");
-    answerCounted(true, {"tableDistance[0,3]=-0.25", "tableDistance[2,3]=0.5", "tableDistance[3,3]=1"});
+    answerDialog(true, {"tableDistance[0,3]=-0.25", "tableDistance[2,3]=0.5", "tableDistance[3,3]=1"});
     driver->click(kBottomEdge);
     ASSERT_EQ(1, stack()->count());
     expectDeltas(GeoPoint2D(5, 0), {GeoPoint2D(0, 0.25), GeoPoint2D(0, 0), GeoPoint2D(0, -0.5), GeoPoint2D(0, -1)});
@@ -158,7 +141,7 @@ TEST_F(ToolGradeRunToolsTest, ParallelGradingOfAnInnerPointTakesTheNormalOfTheCo
 TEST_F(ToolGradeRunToolsTest, ParallelGradingNeedsTwoSizes)
 {
     boost::shared_ptr<AbstractTool> tool = use("grparallel");
-    answerCounted(true);
+    answerDialog(true);
     GradingNest nest = document->gradingNest();
     for (int sizes : {0, 1}) {
         GradingNest fewer(38);
@@ -190,7 +173,7 @@ TEST_F(ToolGradeRunToolsTest, SmoothingAlgorithmsAndThePerpendicularOffer)
     bool perpendicularOffered = true;
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        answerCounted(true, c.fields, [&perpendicularOffered](QDialog& dialog) {
+        answerDialog(true, c.fields, [&perpendicularOffered](QDialog& dialog) {
             perpendicularOffered = dialog.findChild<QCheckBox*>(QStringLiteral("checkPerpendicular"))->isEnabled();
         });
         driver->click(kTopEdge);
@@ -201,7 +184,7 @@ TEST_F(ToolGradeRunToolsTest, SmoothingAlgorithmsAndThePerpendicularOffer)
         stack()->clear();
         QSettings().clear();
     }
-    answerCounted(true);
+    answerDialog(true);
     dialogs = 0;
     driver->click(kBottomEdge);
     driver->click(GeoPoint2D(10, 2.5));
@@ -231,7 +214,7 @@ TEST_F(ToolGradeRunToolsTest, PerpendicularSmoothingOfAStraightRunKeepsThePartAl
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         bool offered = false;
-        answerCounted(true, c.fields, [&offered](QDialog& dialog) {
+        answerDialog(true, c.fields, [&offered](QDialog& dialog) {
             offered = dialog.findChild<QCheckBox*>(QStringLiteral("checkPerpendicular"))->isEnabled();
         });
         driver->click(kBottomEdge);
@@ -250,7 +233,7 @@ TEST_F(ToolGradeRunToolsTest, IrregularScaleMovesTheRunOrLogsASimulation)
     boost::shared_ptr<AbstractTool> tool = use("iscale");
     ToolIrregularScale* scale = dynamic_cast<ToolIrregularScale*>(tool.get());
     int rows = 0;
-    answerCounted(true, {"tableOffset[1,2]=1", "tableOffset[2,3]=2", "tableOffset[2,4]=90"},
+    answerDialog(true, {"tableOffset[1,2]=1", "tableOffset[2,3]=2", "tableOffset[2,4]=90"},
                   [&rows](QDialog& dialog) { rows = dialog.findChild<QTableWidget*>(QStringLiteral("tableOffset"))->rowCount(); });
     driver->click(kBottomEdge);
     EXPECT_FALSE(scale->hasFirstSelection()) << "an edge is no click of the run";
@@ -270,7 +253,7 @@ TEST_F(ToolGradeRunToolsTest, IrregularScaleMovesTheRunOrLogsASimulation)
     EXPECT_NE(nullptr, pointAt(GeoPoint2D(5, 0)));
     EXPECT_NE(nullptr, pointAt(GeoPoint2D(10, 0)));
 
-    answerCounted(true, {"tableOffset[0,1]=1", "checkSimulation=on"});
+    answerDialog(true, {"tableOffset[0,1]=1", "checkSimulation=on"});
     driver->click(GeoPoint2D(0, 0));
     driver->click(GeoPoint2D(5, 0));
     ASSERT_EQ(1, stack()->count());
