@@ -1,31 +1,14 @@
 // The grading copy, distribution, parallel, smoothing and irregular scale tools on the imported
 // sample shirt, through the host: the dump, and the rules of the drawing's grade rule table
 // read back by ezdxf (/usr/bin/python3).
-#include <TestSupport/HostRunner.h>
-#include <TestSupport/TestEnvironment.h>
-
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "GradingHostTesting.h"
 
 using namespace QorSystem;
 
 namespace {
 using Testing::host;
 using Testing::HostRun;
-
-QStringList importSample()
-{
-    return {QStringLiteral("import"), QStringLiteral("DXF-AAMA"), Testing::sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf")};
-}
-
-bool saveText(QString const& path, QString const& text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
-}
+using Testing::importSample;
 
 // The front's ring: #1 (0, 0), #2 (12.6984, 0), #3 (25.3968, 0), the curve points #4 to #6, #7
 // (25.3968, 50.7937), #8 (0, 50.7937).
@@ -61,10 +44,6 @@ const Edit kEdits[] = {
      "view centre 20 20\ndialog accept\npress 28.6 19\nrelease 28.6 19\n", "distribute:3:7"},
 };
 
-QString checker()
-{
-    return Testing::sourceDir() + QStringLiteral("/Tests/Platform/data/check_grading_runs.py");
-}
 } // namespace
 
 TEST(HostGradingRunTools, EachToolChangesTheRunsRulesAndUndoRedoRestoreAndReapplyThem)
@@ -78,36 +57,10 @@ TEST(HostGradingRunTools, EachToolChangesTheRunsRulesAndUndoRedoRestoreAndReappl
         if (edit.setupTool)
             start << QStringLiteral("tool") << QString::fromLatin1(edit.setupTool)
                   << Testing::writeFile(dir, name + QStringLiteral("-setup.txt"), edit.setupScript);
-        QString beforeDxf = dir.filePath(name + QStringLiteral("-before.dxf"));
-        HostRun before = host(QStringList(start) << QStringLiteral("dump") << QStringLiteral("export")
-                                                 << QStringLiteral("DXF-AAMA") << beforeDxf);
-        ASSERT_EQ(0, before.exitCode) << before.err.toStdString();
-        QString beforeDump = dir.filePath(name + QStringLiteral("-before.txt"));
-        ASSERT_TRUE(saveText(beforeDump, before.out));
-
-        QString script = Testing::writeFile(dir, name + QStringLiteral(".txt"), edit.script);
-        QStringList tool = QStringList(start) << QStringLiteral("tool") << QString::fromLatin1(edit.tool) << script;
-        QString afterDxf = dir.filePath(name + QStringLiteral(".dxf"));
-        HostRun after = host(QStringList(tool) << QStringLiteral("dump") << QStringLiteral("export")
-                                               << QStringLiteral("DXF-AAMA") << afterDxf);
-        ASSERT_EQ(0, after.exitCode) << after.err.toStdString();
-        EXPECT_NE(before.out, after.out);
-        QString afterDump = dir.filePath(name + QStringLiteral("-after.txt"));
-        ASSERT_TRUE(saveText(afterDump, after.out));
-
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"), {checker(), beforeDump, afterDump, beforeDxf, afterDxf,
-                                                           QStringLiteral("FRONT"), QString::fromLatin1(edit.expected)});
-        ASSERT_TRUE(python.waitForFinished(120000));
-        EXPECT_EQ(0, python.exitCode()) << python.readAllStandardOutput().toStdString()
-                                        << python.readAllStandardError().toStdString();
-
-        HostRun undone = host(QStringList(tool) << QStringLiteral("undo") << QStringLiteral("dump"));
-        ASSERT_EQ(0, undone.exitCode) << undone.err.toStdString();
-        EXPECT_EQ(before.out, undone.out) << "undo gives the first dump back";
-        HostRun redone = host(QStringList(tool) << QStringLiteral("undo") << QStringLiteral("redo") << QStringLiteral("dump"));
-        ASSERT_EQ(0, redone.exitCode) << redone.err.toStdString();
-        EXPECT_EQ(after.out, redone.out) << "redo applies the edit again";
+        QStringList tool{QStringLiteral("tool"), QString::fromLatin1(edit.tool),
+                         Testing::writeFile(dir, name + QStringLiteral(".txt"), edit.script)};
+        Testing::checkGradingEdit(dir, name, start, tool, QStringLiteral("check_grading_runs.py"),
+                                  {QStringLiteral("FRONT"), QString::fromLatin1(edit.expected)});
     }
 }
 
