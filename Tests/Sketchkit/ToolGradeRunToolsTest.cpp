@@ -269,6 +269,19 @@ TEST_F(ToolGradeRunToolsTest, IrregularScaleMovesTheRunOrLogsASimulation)
 
 TEST_F(ToolGradeRunToolsTest, IrregularScaleOfAnEmptyRunOpensNoDialog)
 {
+    // Clicks on two pieces delimit no run: the tool stops without a dialog.
+    addSquare(*document, 20, 0, 5);
+    view->scene()->refreshPieces();
+    boost::shared_ptr<AbstractTool> tool = use("iscale");
+    ToolIrregularScale* scale = dynamic_cast<ToolIrregularScale*>(tool.get());
+    answerDialog(true);
+    driver->click(GeoPoint2D(0, 0));
+    ASSERT_TRUE(scale->hasFirstSelection());
+    driver->click(GeoPoint2D(20, 0));
+    EXPECT_EQ(0, dialogs);
+    EXPECT_FALSE(scale->hasFirstSelection());
+    EXPECT_EQ(0, stack()->count());
+
     SelectionPtr first = PatternSelection::pickAt(document, GeoPoint2D(0, 0), 0.01);
     SelectionPtr internal = PatternSelection::pickAt(document, GeoPoint2D(2, 2), 0.01);
     EXPECT_TRUE(IrregularScaleCommand::getSelectedPoints(first, internal).isEmpty());
