@@ -144,6 +144,16 @@ void clickCell(QAbstractItemView& view, QModelIndex const& index)
 bool commitCell(QAbstractItemView& view, QModelIndex const& index, QString const& value, QString* error)
 {
     clickCell(view, index);
+    // A check box cell that takes no text: on or off is its check state.
+    Qt::ItemFlags flags = index.flags();
+    bool on = false;
+    if ((flags & Qt::ItemIsUserCheckable) && !(flags & Qt::ItemIsEditable) && readSwitch(value, on)) {
+        if (!(flags & Qt::ItemIsEnabled)) {
+            *error = QStringLiteral("the cell %1,%2 of %3 is disabled").arg(index.row()).arg(index.column()).arg(view.objectName());
+            return false;
+        }
+        return view.model()->setData(index, on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
     QAbstractItemDelegate* delegate = view.itemDelegate(index);
     QWidget* editor = delegate ? delegate->createEditor(view.viewport(), QStyleOptionViewItem(), index) : nullptr;
     if (!editor) {

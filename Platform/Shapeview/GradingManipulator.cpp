@@ -2,6 +2,8 @@
 #include <Shapeview/DocumentView.h>
 #include <Shapeview/GradingManipulator.h>
 
+#include "GradeRuns.h"
+
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/GradationData.h>
@@ -19,7 +21,6 @@ namespace QorSystem {
 
 namespace {
 const double kNoMove = 0.0001;
-const double kUnchanged = 1e-12;
 
 bool samePoint(GradingManipulator::SubjectPoint const& a, PiecePatPtr const& piece, int number)
 {
@@ -45,34 +46,6 @@ QList<GradingManipulator::SubjectPoint> selectedPoints(Selection const* selectio
     return points;
 }
 
-// The point's offsets in every size of the nest.
-std::vector<GeoPoint2D> deltasOf(CDbPointQOR const& point, size_t sizeCount)
-{
-    std::vector<GeoPoint2D> deltas(sizeCount);
-    for (size_t i = 0; i < sizeCount; ++i)
-        deltas[i] = point.delta(t_0_Based(short(i)));
-    return deltas;
-}
-
-bool differs(std::vector<GeoPoint2D> const& a, std::vector<GeoPoint2D> const& b)
-{
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if (std::fabs(a[i].x() - b[i].x()) > kUnchanged || std::fabs(a[i].y() - b[i].y()) > kUnchanged)
-            return true;
-    }
-    return a.size() != b.size();
-}
-
-void setDeltas(CDbPointQOR& point, std::vector<GeoPoint2D> const& deltas)
-{
-    point.setGrading(deltas);
-    if (IrregularGradationData const* table = point.irregularGradation()) {
-        IrregularGradationData edited(*table);
-        for (size_t i = 0; i < deltas.size() && short(i) < edited.count(); ++i)
-            edited.setGradation(t_0_Based(short(i)), deltas[i]);
-        point.setIrregularGradation(&edited);
-    }
-}
 } // namespace
 
 GradingManipulator::GradingManipulator() : m_translating(false), m_preview(nullptr) {}
@@ -220,13 +193,13 @@ bool GradingManipulator::editDeltas(DocumentPatPtr const& document, DeltaEdit co
         CDbPointQOR* point = group->vectorByNumber(p.number);
         if (!point)
             continue;
-        std::vector<GeoPoint2D> before = deltasOf(*point, sizeCount);
+        std::vector<GeoPoint2D> before = GradeRuns::deltasOf(*point, int(sizeCount));
         std::vector<GeoPoint2D> after(sizeCount);
         for (size_t i = 0; i < sizeCount; ++i)
             after[i] = int(i) == base ? GeoPoint2D() : edit(before[i], int(i));
-        if (!differs(before, after))
+        if (!GradeRuns::differs(before, after))
             continue;
-        setDeltas(*point, after);
+        GradeRuns::setDeltas(*point, after);
         changed = true;
     }
     if (!changed)

@@ -1,4 +1,5 @@
 // The services behind the graded tables: the Length value, the clipboard and the cell delegate.
+#include <QorCore/Angle.h>
 #include <QorCore/Length.h>
 #include <QorCore/LengthUnit.h>
 #include <QorCore/QorApplication.h>
@@ -89,4 +90,37 @@ TEST(ItemDelegate, ShowsALengthInTheUsersUnitAndReadsTypedText)
 
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     EXPECT_EQ(nullptr, delegate->createEditor(table.viewport(), QStyleOptionViewItem(), index));
+}
+
+TEST(ItemDelegate, ShowsAnAngleInDegreesAndCommitsTypedAnglesAsAngles)
+{
+    int id = Angle::registerMetaType();
+    EXPECT_EQ(id, QMetaType::type("QorSystem::Angle"));
+    QTableWidget table(1, 1);
+    QorItemDelegate* delegate = QorItemDelegate::create(&table);
+    table.setItemDelegate(delegate);
+    QTableWidgetItem* item = new QTableWidgetItem;
+    item->setData(Qt::DisplayRole, QVariant::fromValue(Angle(45.0)));
+    table.setItem(0, 0, item);
+    QModelIndex index = table.model()->index(0, 0);
+    QorLocale::setUserUnit(LengthUnit::millimeter());
+    EXPECT_EQ(QorLocale().formatAngle(45.0, QorLocale::WithSymbol), delegate->displayText(index.data(), QLocale()));
+
+    struct Case
+    {
+        char const* typed;
+        double stored;
+    } const cases[] = {{"90", 90.0}, {"-30.5", -30.5}, {"north", -30.5}, {"", -30.5}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::unique_ptr<QWidget> editor(delegate->createEditor(table.viewport(), QStyleOptionViewItem(), index));
+        QLineEdit* edit = qobject_cast<QLineEdit*>(editor.get());
+        ASSERT_NE(nullptr, edit);
+        delegate->setEditorData(edit, index);
+        edit->setText(QString::fromLatin1(c.typed));
+        delegate->setModelData(edit, table.model(), index);
+        ASSERT_EQ(Angle::registerMetaType(), index.data().userType()) << "an angle stays an angle, whatever the unit";
+        EXPECT_NEAR(c.stored, index.data().value<Angle>().value(), 1e-12);
+    }
+    QorLocale::setUserUnit(LengthUnit::centimeter());
 }

@@ -1,35 +1,13 @@
 // The grading tools on the imported sample shirt, through the host: the dump, and the rule of
 // the drawing's grade rule table read back by ezdxf (/usr/bin/python3).
-#include <TestSupport/HostRunner.h>
-#include <TestSupport/TestEnvironment.h>
-
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "GradingHostTesting.h"
 
 using namespace QorSystem;
 
 namespace {
 using Testing::host;
 using Testing::HostRun;
-
-QString sample()
-{
-    return Testing::sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf");
-}
-
-QStringList importSample()
-{
-    return {QStringLiteral("import"), QStringLiteral("DXF-AAMA"), sample()};
-}
-
-bool saveText(QString const& path, QString const& text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
-}
+using Testing::importSample;
 
 // The edits, each on the front's corner #1 at the origin, whose offsets are S (0.254, 0.254),
 // M (0, 0), L (-0.254, -0.254), XL (-0.508, -0.508).
@@ -54,41 +32,14 @@ const Edit kEdits[] = {
 TEST(HostGradingTools, EachToolChangesThePointsRuleAndUndoRedoRestoreAndReapplyIt)
 {
     QTemporaryDir dir;
-    QString beforeDxf = dir.filePath(QStringLiteral("before.dxf"));
-    HostRun before = host(importSample() << QStringLiteral("dump") << QStringLiteral("export") << QStringLiteral("DXF-AAMA")
-                                         << beforeDxf);
-    ASSERT_EQ(0, before.exitCode) << before.err.toStdString();
-    QString beforeDump = dir.filePath(QStringLiteral("before.txt"));
-    ASSERT_TRUE(saveText(beforeDump, before.out));
-
     int index = 0;
     for (Edit const& edit : kEdits) {
         SCOPED_TRACE(std::string(edit.tool) + " " + edit.expected);
         QString name = QStringLiteral("edit%1").arg(++index);
-        QString script = Testing::writeFile(dir, name + QStringLiteral(".txt"), edit.script);
-        QStringList tool = importSample() << QStringLiteral("tool") << QString::fromLatin1(edit.tool) << script;
-        QString afterDxf = dir.filePath(name + QStringLiteral(".dxf"));
-        HostRun after = host(QStringList(tool) << QStringLiteral("dump") << QStringLiteral("export")
-                                               << QStringLiteral("DXF-AAMA") << afterDxf);
-        ASSERT_EQ(0, after.exitCode) << after.err.toStdString();
-        QString afterDump = dir.filePath(name + QStringLiteral("-dump.txt"));
-        ASSERT_TRUE(saveText(afterDump, after.out));
-
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {Testing::sourceDir() + QStringLiteral("/Tests/Platform/data/check_grading_rules.py"), beforeDump,
-                      afterDump, beforeDxf, afterDxf, QStringLiteral("FRONT"), QStringLiteral("1"),
-                      QString::fromLatin1(edit.expected)});
-        ASSERT_TRUE(python.waitForFinished(120000));
-        EXPECT_EQ(0, python.exitCode()) << python.readAllStandardOutput().toStdString()
-                                        << python.readAllStandardError().toStdString();
-
-        HostRun undone = host(QStringList(tool) << QStringLiteral("undo") << QStringLiteral("dump"));
-        ASSERT_EQ(0, undone.exitCode) << undone.err.toStdString();
-        EXPECT_EQ(before.out, undone.out) << "undo gives the first dump back";
-        HostRun redone = host(QStringList(tool) << QStringLiteral("undo") << QStringLiteral("redo") << QStringLiteral("dump"));
-        ASSERT_EQ(0, redone.exitCode) << redone.err.toStdString();
-        EXPECT_EQ(after.out, redone.out) << "redo applies the edit again";
+        QStringList tool{QStringLiteral("tool"), QString::fromLatin1(edit.tool),
+                         Testing::writeFile(dir, name + QStringLiteral(".txt"), edit.script)};
+        Testing::checkGradingEdit(dir, name, importSample(), tool, QStringLiteral("check_grading_rules.py"),
+                                  {QStringLiteral("FRONT"), QStringLiteral("1"), QString::fromLatin1(edit.expected)});
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,11 +84,16 @@ protected:
         return now.shape();
     }
 
-    // Answers the next dialog by filling fields ("check90=on"), then accepting or rejecting;
-    // keeps its title and the first text of its editAngle.
-    void answerDialog(bool accept, QStringList const& fields = QStringList())
+    // Answers the next dialogs by filling fields ("check90=on"), then accepting or rejecting;
+    // counts them, keeps the title and the first text of editAngle, and lets `look` see each
+    // dialog before it is filled.
+    void answerDialog(bool accept, QStringList const& fields = QStringList(),
+                      std::function<void(QDialog&)> const& look = std::function<void(QDialog&)>())
     {
-        QorDialog::setExecHook([this, accept, fields](QDialog& dialog) {
+        QorDialog::setExecHook([this, accept, fields, look](QDialog& dialog) {
+            ++dialogs;
+            if (look)
+                look(dialog);
             dialogTitle = dialog.windowTitle();
             if (QLineEdit* edit = dialog.findChild<QLineEdit*>(QStringLiteral("editAngle")))
                 firstText = edit->text();
@@ -133,6 +139,7 @@ protected:
     const GeoPoint2D kPoint = GeoPoint2D(10, 5);
     QString dialogTitle;
     QString firstText;
+    int dialogs = 0;
 };
 
 } // namespace Testing

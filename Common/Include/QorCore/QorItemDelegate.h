@@ -4,8 +4,8 @@
 
 namespace QorSystem {
 
-// Shows and edits the cells that hold a Length: in the user's unit, typed text read with
-// QorLocale::parseLength. Text that is no acceptable length leaves the cell as it was. Cells
+// Shows and edits the cells that hold a Length or an Angle: in the user's unit, typed text read
+// with QorLocale::parseLength or parseAngle and committed in centimetres or degrees. Text that is no acceptable length leaves the cell as it was. Cells
 // that are not editable, or a view that allows no editing, get no editor.
 class QorItemDelegate : public QStyledItemDelegate
 {

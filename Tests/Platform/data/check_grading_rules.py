@@ -16,9 +16,7 @@ Every other point keeps its offsets. Exits 0 when all holds, else prints what do
 import re
 import sys
 
-import ezdxf
-
-TOLERANCE = 2e-4  # the dump's 4 decimals
+from grading_files import TOLERANCE, close, pairs, rule_points
 
 problems = []
 
@@ -26,10 +24,6 @@ problems = []
 def expect(condition, message):
     if not condition:
         problems.append(message)
-
-
-def pairs(text):
-    return [(float(x), float(y)) for x, y in re.findall(r"\((-?[\d.]+), (-?[\d.]+)\)", text)]
 
 
 def read_dump(path):
@@ -51,37 +45,6 @@ def read_dump(path):
     return sizes, sizes.index(base), points
 
 
-def read_rules(path):
-    rules, current = {}, None
-    for line in open(path, encoding="latin-1").read().splitlines():
-        m = re.match(r"RULE: DELTA (\d+)", line)
-        if m:
-            current = int(m.group(1))
-            rules[current] = []
-        elif line.startswith("END"):
-            current = None
-        elif current is not None:
-            rules[current] += [(float(x), float(y)) for x, y in re.findall(r"(-?[\d.]+),\s*(-?[\d.]+)", line)]
-    return rules
-
-
-def rule_points(path):
-    """Per block, in drawing order, the offsets of each point that carries a rule text."""
-    rules = read_rules(re.sub(r"\.dxf$", ".rul", path))
-    blocks = []
-    for block in ezdxf.readfile(path).blocks:
-        if block.name.startswith("*"):
-            continue
-        found = []
-        for e in block:
-            if e.dxftype() == "TEXT":
-                m = re.match(r"# (\d+)$", e.dxf.text)
-                if m:
-                    found.append(rules.get(int(m.group(1)), []))
-        blocks.append(found)
-    return blocks
-
-
 def edited(deltas, edit, shares):
     if edit == "alignx":
         return [(x, 0.0) for x, y in deltas]
@@ -91,11 +54,6 @@ def edited(deltas, edit, shares):
         return [(-y, x) for x, y in deltas]
     dx, dy = (float(v) for v in edit.split(":")[1].split(","))
     return [(x + dx * s, y + dy * s) for (x, y), s in zip(deltas, shares)]
-
-
-def close(a, b, tolerance):
-    return len(a) == len(b) and all(abs(p[0] - q[0]) <= tolerance and abs(p[1] - q[1]) <= tolerance
-                                    for p, q in zip(a, b))
 
 
 def main(before_dump, after_dump, before_dxf, after_dxf, piece, number, edit):
@@ -113,7 +71,7 @@ def main(before_dump, after_dump, before_dxf, after_dxf, piece, number, edit):
         if other != key:
             expect(close(before[other], after[other], 1e-9), "dump: %s #%s changed" % other)
 
-    old, new = rule_points(before_dxf), rule_points(after_dxf)
+    old, new = rule_points(before_dxf)[0], rule_points(after_dxf)[0]
     expect(len(old) == len(new), "the drawings hold different blocks")
     changed = []
     for b, (old_points, new_points) in enumerate(zip(old, new)):

@@ -1,0 +1,309 @@
+// The dialogs of the grading copy, distribution, smoothing, parallel grading and irregular
+// scale tools.
+#include "Dialog/CopyGradingDialog.h"
+#include "Dialog/DialogTesting.h"
+#include "Dialog/DistributeGradingDialog.h"
+#include "Dialog/GradedSizeTable.h"
+#include "Dialog/IrregularScaleDialog.h"
+#include "Dialog/ParallelGradingDialog.h"
+#include "Dialog/SmoothGradingDialog.h"
+
+#include <QorCore/Angle.h>
+#include <QorCore/Length.h>
+#include <Shapebase/GradingNest.h>
+
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTableWidget>
+
+#include <functional>
+#include <cmath>
+#include <vector>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+class GradingRunDialogs : public ExecHookTest
+{
+protected:
+    void SetUp() override { QSettings().clear(); }
+    void TearDown() override
+    {
+        QSettings().clear();
+        ExecHookTest::TearDown();
+    }
+
+    template <typename W>
+    static W* child(QDialog& dialog, char const* name)
+    {
+        W* widget = dialog.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(nullptr, widget) << name;
+        return widget;
+    }
+    static void click(QDialog& dialog, char const* name) { child<QAbstractButton>(dialog, name)->click(); }
+    static bool checked(QDialog& dialog, char const* name) { return child<QAbstractButton>(dialog, name)->isChecked(); }
+    static bool enabled(QDialog& dialog, char const* name) { return child<QWidget>(dialog, name)->isEnabled(); }
+
+    static void select(QTableWidget& table, std::vector<std::pair<int, int>> const& cells)
+    {
+        table.clearSelection();
+        for (auto const& cell : cells)
+            table.selectionModel()->select(table.model()->index(cell.first, cell.second), QItemSelectionModel::Select);
+    }
+    // A value committed into a cell as the delegate commits it.
+    static void typeLength(QTableWidget& table, int row, int column, double value)
+    {
+        table.item(row, column)->setData(Qt::DisplayRole, QVariant::fromValue(Length(value)));
+    }
+    static void typeAngle(QTableWidget& table, int row, int column, double value)
+    {
+        table.item(row, column)->setData(Qt::DisplayRole, QVariant::fromValue(Angle(value)));
+    }
+    static double angleAt(QTableWidget const& table, int row, int column)
+    {
+        return table.item(row, column)->data(Qt::DisplayRole).value<Angle>().value();
+    }
+};
+
+// Five sizes 34 to 42, base 38 in row 2.
+GradingNest fiveSizes()
+{
+    GradingNest nest(38);
+    const char* names[] = {"XS", "S", "M", "L", "XL"};
+    for (int i = 0; i < 5; ++i) {
+        SizeBreak sizeBreak = i < 2 ? SizeBreak::small : i == 2 ? SizeBreak::medium : SizeBreak::large;
+        nest.insertSize(GradingSize(34 + 2 * i, sizeBreak, QString::fromLatin1(names[i])), false);
+    }
+    return nest;
+}
+
+const int kDistance = 3;
+const int kStep = 4;
+
+TEST_F(GradingRunDialogs, CopyGradingMapsItsChoicesAndKeepsOneOfReplaceAndAddChecked)
+{
+    CopyGradingDialog dialog;
+    GradeCopyCommand::Param start = dialog.param();
+    EXPECT_TRUE(start.replace);
+    EXPECT_TRUE(start.copyX);
+    EXPECT_TRUE(start.copyY);
+    EXPECT_FALSE(start.perpendicular || start.symmetryX || start.symmetryY);
+    EXPECT_DOUBLE_EQ(0.0, start.rotation);
+
+    click(dialog, "checkAdd");
+    EXPECT_FALSE(checked(dialog, "checkReplace"));
+    EXPECT_FALSE(dialog.param().replace);
+    click(dialog, "checkAdd");
+    EXPECT_TRUE(checked(dialog, "checkAdd")) << "clicking the checked one keeps it checked";
+    click(dialog, "checkReplace");
+    EXPECT_FALSE(checked(dialog, "checkAdd"));
+    click(dialog, "checkReplace");
+    EXPECT_TRUE(checked(dialog, "checkReplace"));
+
+    click(dialog, "checkX");
+    click(dialog, "checkSymY");
+    click(dialog, "checkPerpendicular");
+    typeInto(dialog, "editRotation", QStringLiteral("30"));
+    GradeCopyCommand::Param param = dialog.param();
+    EXPECT_TRUE(param.copyX);
+    EXPECT_FALSE(param.copyY);
+    EXPECT_TRUE(param.symmetryY && param.perpendicular && !param.symmetryX);
+    EXPECT_DOUBLE_EQ(30.0, param.rotation);
+    click(dialog, "checkY");
+    EXPECT_FALSE(dialog.param().copyX);
+    EXPECT_TRUE(dialog.param().copyY);
+}
+
+TEST_F(GradingRunDialogs, DistributionOffersKeepOtherOnlyForOneAxisAndKeepsARestoredBox)
+{
+    {
+        DistributeGradingDialog dialog;
+        EXPECT_EQ(0, dialog.axis());
+        EXPECT_FALSE(enabled(dialog, "checkOtherAxis"));
+        click(dialog, "checkX");
+        EXPECT_TRUE(enabled(dialog, "checkOtherAxis"));
+        EXPECT_FALSE(checked(dialog, "checkOtherAxis"));
+        click(dialog, "checkOtherAxis");
+        click(dialog, "checkXY");
+        EXPECT_FALSE(enabled(dialog, "checkOtherAxis"));
+        EXPECT_FALSE(dialog.keepOther()) << "In X and Y unchecks keep-other";
+        click(dialog, "checkY");
+        EXPECT_EQ(2, dialog.axis());
+        EXPECT_FALSE(dialog.keepOther());
+        click(dialog, "checkOtherAxis");
+        dialog.accept();
+    }
+    DistributeGradingDialog restored;
+    EXPECT_EQ(2, restored.axis());
+    EXPECT_TRUE(enabled(restored, "checkOtherAxis"));
+    EXPECT_TRUE(restored.keepOther()) << "a restored In Y keeps its box";
+
+    for (char const* name : {"checkXY", "checkX", "checkY"}) {
+        child<QRadioButton>(restored, name)->setAutoExclusive(false);
+        child<QRadioButton>(restored, name)->setChecked(false);
+    }
+    EXPECT_EQ(0, restored.axis()) << "no axis chosen reads as X and Y";
+}
+
+TEST_F(GradingRunDialogs, SmoothingEnablesItsOptionsByAlgorithmAxisAndPath)
+{
+    {
+        SmoothGradingDialog dialog(true);
+        EXPECT_EQ(GradeSmoothCommand::Progressive, dialog.algorithm());
+        EXPECT_EQ(GradeSmoothCommand::XY, dialog.axis());
+        EXPECT_FALSE(dialog.keepOther() || dialog.perpendicular());
+        EXPECT_FALSE(enabled(dialog, "checkOtherAxis"));
+        EXPECT_TRUE(enabled(dialog, "checkPerpendicular"));
+        click(dialog, "checkX");
+        EXPECT_TRUE(enabled(dialog, "checkOtherAxis"));
+        click(dialog, "checkOtherAxis");
+        click(dialog, "checkPerpendicular");
+        click(dialog, "checkXY");
+        EXPECT_FALSE(dialog.keepOther());
+        EXPECT_TRUE(dialog.perpendicular());
+        click(dialog, "checkKeepAngles");
+        EXPECT_FALSE(enabled(dialog, "checkOtherAxis") || enabled(dialog, "checkPerpendicular"));
+        EXPECT_FALSE(dialog.perpendicular());
+        click(dialog, "checkProgressive");
+        click(dialog, "checkPerpendicular");
+        dialog.accept();
+    }
+    {
+        SmoothGradingDialog refused(false);
+        EXPECT_FALSE(enabled(refused, "checkPerpendicular"));
+        EXPECT_FALSE(refused.perpendicular()) << "a restored box the path does not allow is unchecked";
+        click(refused, "checkDistribute");
+        click(refused, "checkY");
+        EXPECT_EQ(GradeSmoothCommand::Rectangle, refused.algorithm());
+        EXPECT_EQ(GradeSmoothCommand::Y, refused.axis());
+        refused.accept();
+    }
+    SmoothGradingDialog restored(true);
+    EXPECT_EQ(GradeSmoothCommand::Rectangle, restored.algorithm());
+    EXPECT_FALSE(enabled(restored, "checkOtherAxis") || enabled(restored, "checkPerpendicular"));
+}
+
+TEST_F(GradingRunDialogs, ParallelStepsFollowTheWorkedExample)
+{
+    ParallelGradingDialog dialog(fiveSizes());
+    QTableWidget* table = child<QTableWidget>(dialog, "tableDistance");
+    ASSERT_EQ(2, dialog.mediumIndex());
+    select(*table, {{3, kDistance}});
+    typeLength(*table, 3, kDistance, 1.5);
+    EXPECT_DOUBLE_EQ(1.5, G_GetValue(table, 3, kStep));
+    EXPECT_DOUBLE_EQ(-1.5, G_GetValue(table, 4, kStep));
+    click(dialog, "checkStep");
+    select(*table, {{3, kStep}});
+    typeLength(*table, 3, kStep, 0.5);
+    EXPECT_DOUBLE_EQ(0.5, G_GetValue(table, 3, kDistance));
+    EXPECT_DOUBLE_EQ(-1.0, G_GetValue(table, 4, kDistance));
+    EXPECT_DOUBLE_EQ(-1.5, G_GetValue(table, 4, kStep));
+    QMap<SizeNumber, double> distances = dialog.distances();
+    EXPECT_EQ((QList<SizeNumber>{34, 36, 40, 42}), distances.keys());
+    EXPECT_DOUBLE_EQ(0.5, distances.value(40));
+    EXPECT_DOUBLE_EQ(-1.0, distances.value(42));
+}
+
+TEST_F(GradingRunDialogs, ParallelSeveralSelectedCellsAndAnUnselectedEditedOne)
+{
+    ParallelGradingDialog dialog(fiveSizes());
+    QTableWidget* table = child<QTableWidget>(dialog, "tableDistance");
+    select(*table, {{0, kDistance}, {2, kDistance}, {3, kDistance}, {4, kDistance}});
+    typeLength(*table, 3, kDistance, 2.0);
+    const double distances[] = {2, 0, 0, 2, 2};
+    const double steps[] = {2, 0, 0, 2, 0};
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_DOUBLE_EQ(distances[r], G_GetValue(table, r, kDistance)) << "row " << r;
+        EXPECT_DOUBLE_EQ(steps[r], G_GetValue(table, r, kStep)) << "row " << r;
+    }
+    // Several steps set those rows' distances and leave the other rows' distances alone.
+    click(dialog, "checkStep");
+    select(*table, {{0, kStep}, {1, kStep}});
+    typeLength(*table, 0, kStep, 1.0);
+    EXPECT_DOUBLE_EQ(1.0, G_GetValue(table, 1, kDistance));
+    EXPECT_DOUBLE_EQ(2.0, G_GetValue(table, 0, kDistance));
+    EXPECT_DOUBLE_EQ(1.0, G_GetValue(table, 0, kStep));
+
+    // A typed cell outside the selection is recomputed too.
+    table->clearSelection();
+    typeLength(*table, 4, kDistance, 5.0);
+    EXPECT_DOUBLE_EQ(3.0, G_GetValue(table, 4, kStep));
+    EXPECT_DOUBLE_EQ(5.0, dialog.distances().value(42));
+}
+
+TEST_F(GradingRunDialogs, ParallelBaseRowIsNeverGradedNorCheckedAndUncheckedRowsLeaveTheMap)
+{
+    ParallelGradingDialog dialog(fiveSizes());
+    QTableWidget* table = child<QTableWidget>(dialog, "tableDistance");
+    QPushButton* button = child<QPushButton>(dialog, "buttonCheck");
+    for (int c = 0; c < 5; ++c)
+        EXPECT_FALSE(table->item(2, c)->flags() & Qt::ItemIsEnabled) << "column " << c;
+    EXPECT_EQ(Qt::Unchecked, table->item(2, 0)->checkState());
+    EXPECT_FALSE(button->isEnabled());
+
+    select(*table, {{1, 1}, {2, 1}});
+    EXPECT_EQ(QStringLiteral("Uncheck"), button->text());
+    button->click();
+    EXPECT_EQ(Qt::Unchecked, table->item(1, 0)->checkState());
+    EXPECT_EQ(QStringLiteral("Check"), button->text());
+    EXPECT_EQ((QList<SizeNumber>{34, 40, 42}), dialog.distances().keys());
+    button->click();
+    EXPECT_EQ(Qt::Checked, table->item(1, 0)->checkState());
+    EXPECT_EQ(Qt::Unchecked, table->item(2, 0)->checkState()) << "Check leaves the base row";
+
+    select(*table, {{2, 3}});
+    EXPECT_FALSE(button->isEnabled()) << "the base row alone is nothing to check";
+    EXPECT_EQ(4, dialog.distances().size());
+
+    click(dialog, "checkStep");
+    EXPECT_TRUE(table->isColumnHidden(kDistance));
+    EXPECT_FALSE(table->isColumnHidden(kStep));
+    click(dialog, "checkSpecial");
+    EXPECT_TRUE(table->isColumnHidden(1));
+    EXPECT_FALSE(table->isColumnHidden(2));
+}
+
+TEST_F(GradingRunDialogs, IrregularScaleKeepsXAndYWithDistanceAndAngle)
+{
+    IrregularScaleDialog dialog(4);
+    QTableWidget* table = child<QTableWidget>(dialog, "tableOffset");
+    ASSERT_EQ(4, table->rowCount());
+    EXPECT_EQ(QStringLiteral("3"), table->item(2, 0)->text());
+    EXPECT_FALSE(table->item(2, 0)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(dialog.permanent());
+    for (GeoPoint2D const& offset : dialog.offsets())
+        EXPECT_TRUE(offset.x() == 0.0 && offset.y() == 0.0);
+
+    select(*table, {{0, 1}});
+    typeLength(*table, 0, 1, 10.0);
+    EXPECT_DOUBLE_EQ(10.0, G_GetValue(table, 0, 3));
+    EXPECT_NEAR(0.0, angleAt(*table, 0, 4), 1e-12);
+
+    select(*table, {{1, 3}});
+    typeLength(*table, 1, 3, 5.0);
+    select(*table, {{1, 4}});
+    typeAngle(*table, 1, 4, 90.0);
+    EXPECT_NEAR(0.0, dialog.offsets()[1].x(), 1e-12);
+    EXPECT_NEAR(5.0, dialog.offsets()[1].y(), 1e-12);
+
+    select(*table, {{1, 2}, {2, 2}, {3, 2}});
+    typeLength(*table, 2, 2, 2.0);
+    for (int r = 1; r < 4; ++r) {
+        EXPECT_DOUBLE_EQ(2.0, dialog.offsets()[r].y()) << "row " << r;
+        EXPECT_DOUBLE_EQ(std::hypot(dialog.offsets()[r].x(), 2.0), G_GetValue(table, r, 3)) << "row " << r;
+    }
+    EXPECT_NEAR(90.0, angleAt(*table, 2, 4), 1e-12);
+
+    table->clearSelection();
+    typeLength(*table, 3, 1, 2.0);
+    EXPECT_NEAR(45.0, angleAt(*table, 3, 4), 1e-12) << "an unselected typed cell updates its row";
+    click(dialog, "checkSimulation");
+    EXPECT_FALSE(dialog.permanent());
+}
+
+} // namespace
