@@ -33,6 +33,9 @@ struct PickedSegment
     CDbPointQOR* end(CDbGroupObject const& group) const;
     GabaritObject* contour(CDbGroupObject const& group) const;
     LineObject* line(CDbGroupObject const& group) const;
+    // Puts the points, in order from the start, between the segment's ends in the group (a
+    // copy of the picked piece's group): into the contour's ring, or splitting the line.
+    void insertBetweenEnds(CDbGroupObject& group, QListEx<CDbPointQOR*> const& points) const;
 
     // Ends in every size of the nest (base position plus the size's offset), in nest order;
     // one entry, the base positions, for a document without sizes.

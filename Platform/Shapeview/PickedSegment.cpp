@@ -123,6 +123,30 @@ LineObject* PickedSegment::line(CDbGroupObject const& group) const
     return lineIndex >= 0 && lineIndex < lines.size() ? lines[lineIndex] : nullptr;
 }
 
+void PickedSegment::insertBetweenEnds(CDbGroupObject& group, QListEx<CDbPointQOR*> const& points) const
+{
+    if (GabaritObject* ring = contour(group)) {
+        std::vector<CDbPointQOR*> chain = ring->points();
+        chain.insert(chain.begin() + edge + 1, points.begin(), points.end());
+        ring->setRing(chain);
+        return;
+    }
+    LineObject* piece = line(group);
+    if (!piece)
+        return;
+    CDbPointQOR* end = piece->getV2();
+    CDbPointQOR* from = piece->getV1();
+    for (CDbPointQOR* point : points) {
+        if (from == piece->getV1())
+            piece->setEnds(from, point);
+        else
+            group.addLine(new LineObject(from, point, piece->kind()));
+        from = point;
+    }
+    if (from != piece->getV1())
+        group.addLine(new LineObject(from, end, piece->kind()));
+}
+
 QListEx<GeoPoint2D> PickedSegment::startsPerSize(DocumentPat const& document) const
 {
     return positionsPerSize(document, piece ? start(*piece->group()) : nullptr);
