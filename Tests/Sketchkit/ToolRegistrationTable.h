@@ -35,7 +35,7 @@ inline std::vector<ToolRow> const& toolRegistrationTable()
         {"aligny", "QorSystem::ToolAlignPoints", "y axis", ":/images/tool_alignpointsy.png", "Align Two Points in Y", 0, {}},
         {"align", "QorSystem::ToolAlignSegmentPoints", "", ":/images/tool_alignpoints.png", "Align Points", 0, {}},
         {"attach", "QorSystem::ToolAttachSegments", "", ":/images/tool_attachsegments.png", "Attach Segments", 0, {}},
-        {"scopy", "QorSystem::ToolCopyShape", "", ":/images/tool_copyshape.png", nullptr, 0, {}},
+        {"scopy", "QorSystem::ToolCopyShape", "", ":/images/tool_copyshape.png", "Copy/Paste Shape/Measure", 0, {}},
         {"curve", "QorSystem::ToolCreateCurve", "", ":/images/tool_curve.png", "Curve", 'S', {Qt::Key_C}},
         {"ellipse", "QorSystem::ToolCreateEllipse", "false", ":/images/tool_ellipse.png", "Ellipse/Circle", 0, {}},
         {"circle", "QorSystem::ToolCreateEllipse", "true", ":/images/tool_circle.png", "Ellipse/Circle", 0, {}},
