@@ -45,6 +45,7 @@ TEST(Host, ListsTheToolsWithTipAndKeys)
         QStringLiteral("nurbs\t\t"),
         QStringLiteral("orientx\tOrient in X\t"),
         QStringLiteral("orienty\tOrient in Y\t"),
+        QStringLiteral("pline\tParallel Line\tS: Y"),
         QStringLiteral("point\tPoint\tS: Q"),
         QStringLiteral("polygon\tPolygon\t"),
         QStringLiteral("rect\tRectangle\tS: T"),

@@ -66,7 +66,7 @@ inline std::vector<ToolRow> const& toolRegistrationTable()
         {"miror", "QorSystem::ToolMirror", "", ":/images/tool_mirror.png", nullptr, 0, {}},
         {"orientx", "QorSystem::ToolOrient", "x axis", ":/images/tool_orientx.png", "Orient in X", 0, {}},
         {"orienty", "QorSystem::ToolOrient", "y axis", ":/images/tool_orienty.png", "Orient in Y", 0, {}},
-        {"pline", "QorSystem::ToolParallelLines", "", ":/images/tool_parallellines.png", nullptr, 'S', {Qt::Key_Y}},
+        {"pline", "QorSystem::ToolParallelLines", "", ":/images/tool_parallellines.png", "Parallel Line", 'S', {Qt::Key_Y}},
         {"pwalking", "QorSystem::ToolPieceWalking", "", ":/images/tool_piecewalking.png", nullptr, 'S', {Qt::Key_W}},
         {"pleat", "QorSystem::ToolPleat", "", ":/images/tool_pleat.png", nullptr, 0, {}},
         {"rotate", "QorSystem::ToolRotate", "", ":/images/tool_rotate.png", "Rotation", 0, {}},
