@@ -28,6 +28,8 @@ struct PickedSegment
 
     // The straight segment the selection's first object lies on; false for anything else.
     static bool fromSelection(SelectionPtr const& selection, PickedSegment& segment);
+    // The same, refusing a segment of no length; writes its base ends when asked.
+    static bool withLength(SelectionPtr const& selection, PickedSegment& segment, GeoPoint2D* start, GeoPoint2D* end);
 
     CDbPointQOR* start(CDbGroupObject const& group) const;
     CDbPointQOR* end(CDbGroupObject const& group) const;

@@ -101,6 +101,19 @@ bool PickedSegment::fromSelection(SelectionPtr const& selection, PickedSegment& 
     return false;
 }
 
+bool PickedSegment::withLength(SelectionPtr const& selection, PickedSegment& segment, GeoPoint2D* start,
+                               GeoPoint2D* end)
+{
+    if (!fromSelection(selection, segment) || !(segment.baseLength() > 1e-6))
+        return false;
+    CDbGroupObject const& group = *segment.piece->group();
+    if (start)
+        *start = segment.start(group)->basePosition();
+    if (end)
+        *end = segment.end(group)->basePosition();
+    return true;
+}
+
 CDbPointQOR* PickedSegment::start(CDbGroupObject const& group) const
 {
     return group.vectorByNumber(startNumber);

@@ -50,6 +50,7 @@ TEST(Host, ListsTheToolsWithTipAndKeys)
         QStringLiteral("polygon\tPolygon\t"),
         QStringLiteral("rect\tRectangle\tS: T"),
         QStringLiteral("rotate\tRotation\t"),
+        QStringLiteral("sangle\tSegment Angle\t"),
         QStringLiteral("scopy\tCopy/Paste Shape/Measure\t"),
         QStringLiteral("select\tPointer\tH: Control"),
         QStringLiteral("slength\tSegment Length\tS: E"),

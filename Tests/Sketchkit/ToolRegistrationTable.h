@@ -73,7 +73,7 @@ inline std::vector<ToolRow> const& toolRegistrationTable()
         {"ruler", "QorSystem::ToolRuler", "", ":/images/tool_ruler.png", nullptr, 'S', {Qt::Key_R}},
         {"scorner", "QorSystem::ToolSeamCorner", "", ":/images/tool_seamcorner.png", nullptr, 0, {}},
         {"seam", "QorSystem::ToolSeam", "", ":/images/tool_seam.png", nullptr, 'S', {Qt::Key_A}},
-        {"sangle", "QorSystem::ToolSegmentAngle", "", ":/images/tool_segmentangle.png", nullptr, 0, {}},
+        {"sangle", "QorSystem::ToolSegmentAngle", "", ":/images/tool_segmentangle.png", "Segment Angle", 0, {}},
         {"slength", "QorSystem::ToolSegmentLength", "", ":/images/tool_segmentlength.png", "Segment Length", 'S', {Qt::Key_E}},
         {"select", "QorSystem::ToolSelect", "", ":/images/tool_arrow.png", "Pointer", 'H', {Qt::Key_Control}},
         {"shirring", "QorSystem::ToolShirring", "", ":/images/tool_shirring.png", nullptr, 0, {}},
