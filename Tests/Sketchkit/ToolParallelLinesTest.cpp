@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <cmath>
+
 using namespace QorSystem;
 using namespace QorSystem::Testing;
 
@@ -122,11 +124,27 @@ TEST_F(ParallelLinesTool, GridSnappingStepsTheDistanceAndADistanceRoundedToNothi
     // Within half a step of the line: the drag ends without lines.
     drag(GeoPoint2D(5, 2 + 0.4 * step));
     EXPECT_EQ(1, stack()->count());
+    // Off the grid, the line is stepped from: 1.4 cm (the mouse at 7.4 snaps to 7.5) becomes
+    // three steps.
+    if (std::fabs(step - 0.5) < 1e-12) {
+        group()->lines().first()->setSelected(false);
+        CDbPointQOR* start = PieceGeometry::newPoint(*group(), GeoPoint2D(2, 6.1));
+        CDbPointQOR* end = PieceGeometry::newPoint(*group(), GeoPoint2D(8, 6.1));
+        group()->addLine(new LineObject(start, end))->setSelected(true);
+        driver->click(GeoPoint2D(5, 6.1));
+        driver->move(GeoPoint2D(5, 7.4));
+        driver->click(GeoPoint2D(5, 7.4));
+        ASSERT_EQ(2, stack()->count());
+        EXPECT_NEAR(7.6, group()->lines().last()->getV1()->position().y(), 1e-9);
+        stack()->undo();
+        group()->lines().last()->setSelected(false);
+        group()->lines().first()->setSelected(true);
+    }
     // A grid of no step leaves the distance as it is.
     DocumentView::setGridSize(0.0);
     drag(GeoPoint2D(5, 4.3));
     ASSERT_EQ(2, stack()->count());
-    EXPECT_NEAR(4.3, parallelHeights()[1], kPixel);
+    EXPECT_NEAR(4.3, parallelHeights().back(), kPixel);
 }
 
 TEST_F(ParallelLinesTool, ASecondPressOnTheLineOrRefusedCreatesNothing)
