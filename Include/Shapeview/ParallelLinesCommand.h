@@ -31,8 +31,9 @@ class CDbPointQOR;
 // distance last found (the left of start to end, the inner side of an edge, when none was
 // found); each is trimmed by offset 1 at the start's side and offset 2 at the end's side (a
 // negative offset lengthens it). Attached to the contour, each first runs to the nearest
-// crossings of the main contour before and after its middle. "Permanent" and the side ends
-// are recorded in the piece's edit log with the lines.
+// crossings of the main contour before and after its middle ("keep exterior segments"
+// changes nothing here: no parallel is cut at the contour). "Permanent" and the side ends are
+// recorded in the piece's edit log with the lines. The new points are not graded.
 class ParallelLinesCommand : public QorUndoCommand
 {
 public:

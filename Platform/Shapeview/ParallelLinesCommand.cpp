@@ -114,8 +114,7 @@ bool trimmed(Span& span, double offset1, double offset2)
     if (!(length - offset1 - offset2 > kTiny))
         return false;
     GeoPoint2D unit((span.second.x() - span.first.x()) / length, (span.second.y() - span.first.y()) / length);
-    Span result(at(span.first, unit, offset1), at(span.first, unit, length - offset2));
-    span = result;
+    span = Span(at(span.first, unit, offset1), at(span.first, unit, length - offset2));
     return true;
 }
 

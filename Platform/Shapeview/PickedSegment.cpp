@@ -1,4 +1,5 @@
 #include <Shapeview/PickedSegment.h>
+#include <Shapeview/PieceGeometry.h>
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
@@ -104,7 +105,7 @@ bool PickedSegment::fromSelection(SelectionPtr const& selection, PickedSegment& 
 bool PickedSegment::withLength(SelectionPtr const& selection, PickedSegment& segment, GeoPoint2D* start,
                                GeoPoint2D* end)
 {
-    if (!fromSelection(selection, segment) || !(segment.baseLength() > 1e-6))
+    if (!fromSelection(selection, segment) || !(segment.baseLength() > PieceGeometry::kMinimumLineLength))
         return false;
     CDbGroupObject const& group = *segment.piece->group();
     if (start)

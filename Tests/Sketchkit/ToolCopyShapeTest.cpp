@@ -198,6 +198,15 @@ TEST_F(CopyShapeTool, ShiftKeepsTheCopyOnlyWhenPressedWhileACopyIsHeld)
     EXPECT_FALSE(base->hasPivot());
     EXPECT_EQ(2, stack()->count());
     expectAt(2, 2, 50, 0);
+
+    // Stopped while Shift keeps the copy, Shift released while idle: the next copy is not kept.
+    driver->click(source);
+    driver->key(Qt::Key_Shift, true);
+    tool->stop();
+    driver->key(Qt::Key_Shift, false);
+    driver->click(source);
+    driver->click(GeoPoint2D(42, 0.05));
+    EXPECT_FALSE(base->hasPivot());
 }
 
 TEST_F(CopyShapeTool, NothingToCopyOrACancelLeavesTheToolIdle)
