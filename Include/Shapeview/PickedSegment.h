@@ -34,11 +34,16 @@ struct PickedSegment
     // The straight segments of one picked object: its edge or line, or each straight edge of
     // a contour picked as a whole.
     static QList<PickedSegment> segmentsOf(PatternSelection::PickedObject const& object);
+    // The same, refusing a segment of no length; writes its base ends when asked.
+    static bool withLength(SelectionPtr const& selection, PickedSegment& segment, GeoPoint2D* start, GeoPoint2D* end);
 
     CDbPointQOR* start(CDbGroupObject const& group) const;
     CDbPointQOR* end(CDbGroupObject const& group) const;
     GabaritObject* contour(CDbGroupObject const& group) const;
     LineObject* line(CDbGroupObject const& group) const;
+    // Puts the points, in order from the start, between the segment's ends in the group (a
+    // copy of the picked piece's group): into the contour's ring, or splitting the line.
+    void insertBetweenEnds(CDbGroupObject& group, QListEx<CDbPointQOR*> const& points) const;
 
     // Ends in every size of the nest (base position plus the size's offset), in nest order;
     // one entry, the base positions, for a document without sizes.

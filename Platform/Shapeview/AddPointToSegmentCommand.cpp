@@ -5,8 +5,6 @@
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
-#include <QorConjoin/GabaritObject.h>
-#include <QorConjoin/LineObject.h>
 
 #include <QCoreApplication>
 
@@ -30,20 +28,6 @@ GeoPoint2D along(GeoPoint2D const& from, GeoPoint2D const& to, double distance)
     return GeoPoint2D(from.x() + (to.x() - from.x()) * t, from.y() + (to.y() - from.y()) * t);
 }
 
-// Puts the new point between the segment's ends in the copy.
-void insertInSegment(CDbGroupObject& group, PickedSegment const& segment, CDbPointQOR* point)
-{
-    if (GabaritObject* contour = segment.contour(group)) {
-        std::vector<CDbPointQOR*> ring = contour->points();
-        ring.insert(ring.begin() + segment.edge + 1, point);
-        contour->setRing(ring);
-        return;
-    }
-    LineObject* line = segment.line(group);
-    CDbPointQOR* end = line->getV2();
-    line->setEnds(line->getV1(), point);
-    group.addLine(new LineObject(point, end, line->kind()));
-}
 } // namespace
 
 AddPointToSegmentCommand::AddPointToSegmentCommand(DocumentPatPtr const& doc)
@@ -84,7 +68,7 @@ AddPointToSegmentCommand* AddPointToSegmentCommand::create(DocumentPatPtr doc, V
     CDbGroupObject& group = *copy->group();
     CDbPointQOR* point = PieceGeometry::newPoint(group, positions.first());
     setPositionsPerSize(*point, positions, base);
-    insertInSegment(group, segment, point);
+    segment.insertBetweenEnds(group, QListEx<CDbPointQOR*>{point});
 
     AddPointToSegmentCommand* command = new AddPointToSegmentCommand(doc);
     command->addChange(segment.piece, copy);

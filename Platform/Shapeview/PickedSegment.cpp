@@ -1,4 +1,5 @@
 #include <Shapeview/PickedSegment.h>
+#include <Shapeview/PieceGeometry.h>
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
@@ -122,6 +123,19 @@ QList<PickedSegment> PickedSegment::segmentsOf(PatternSelection::PickedObject co
     return segments;
 }
 
+bool PickedSegment::withLength(SelectionPtr const& selection, PickedSegment& segment, GeoPoint2D* start,
+                               GeoPoint2D* end)
+{
+    if (!fromSelection(selection, segment) || !(segment.baseLength() > PieceGeometry::kMinimumLineLength))
+        return false;
+    CDbGroupObject const& group = *segment.piece->group();
+    if (start)
+        *start = segment.start(group)->basePosition();
+    if (end)
+        *end = segment.end(group)->basePosition();
+    return true;
+}
+
 CDbPointQOR* PickedSegment::start(CDbGroupObject const& group) const
 {
     return group.vectorByNumber(startNumber);
@@ -142,6 +156,30 @@ LineObject* PickedSegment::line(CDbGroupObject const& group) const
 {
     QList<LineObject*> lines = group.lines();
     return lineIndex >= 0 && lineIndex < lines.size() ? lines[lineIndex] : nullptr;
+}
+
+void PickedSegment::insertBetweenEnds(CDbGroupObject& group, QListEx<CDbPointQOR*> const& points) const
+{
+    if (GabaritObject* ring = contour(group)) {
+        std::vector<CDbPointQOR*> chain = ring->points();
+        chain.insert(chain.begin() + edge + 1, points.begin(), points.end());
+        ring->setRing(chain);
+        return;
+    }
+    LineObject* piece = line(group);
+    if (!piece)
+        return;
+    CDbPointQOR* end = piece->getV2();
+    CDbPointQOR* from = piece->getV1();
+    for (CDbPointQOR* point : points) {
+        if (from == piece->getV1())
+            piece->setEnds(from, point);
+        else
+            group.addLine(new LineObject(from, point, piece->kind()));
+        from = point;
+    }
+    if (from != piece->getV1())
+        group.addLine(new LineObject(from, end, piece->kind()));
 }
 
 QListEx<GeoPoint2D> PickedSegment::startsPerSize(DocumentPat const& document) const
