@@ -234,7 +234,8 @@ void dumpGrainAndMirror(QTextStream& out, PiecePat const& piece)
         out << "  Grain line: none\n";
     }
     if (group->hasMirrorLine())
-        out << "  Mirror line: " << point(group->mirrorStart()) << ' ' << point(group->mirrorEnd()) << '\n';
+        out << "  Mirror line: " << point(group->mirrorStart()) << ' ' << point(group->mirrorEnd())
+            << FeatureReport::mirrorFields(piece) << '\n';
     else
         out << "  Mirror line: none\n";
     out << "  Symmetry: " << group->symmetryType() << '\n';

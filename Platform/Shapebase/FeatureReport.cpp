@@ -8,6 +8,7 @@
 #include <Shapebase/ContourDartInfoEx.h>
 #include <Shapebase/ExternalDartInfoEx.h>
 #include <Shapebase/InternalDartInfoEx.h>
+#include <Shapebase/MirrorInfo.h>
 #include <Shapebase/PiecePat.h>
 
 #include <QStringList>
@@ -88,6 +89,9 @@ QString describe(PieceFeature const& feature, CDbGroupObject const* group)
     if (auto const* dart = dynamic_cast<InternalDartInfoEx const*>(info))
         return QStringLiteral("internal dart %1 locked %2 points %3")
             .arg(internalDartFields(dart->info), yesNo(dart->locked), internalDartPoints(group, feature.object));
+    if (auto const* mirror = dynamic_cast<MirrorInfo const*>(info))
+        return QStringLiteral("mirror line cut %1 same value %2 close piece %3 locked %4")
+            .arg(fixed(mirror->cutDistance), yesNo(mirror->sameValue), yesNo(mirror->closePiece), yesNo(mirror->locked));
     return QStringLiteral("type %1").arg(info ? info->typeId() : 0);
 }
 
@@ -101,6 +105,15 @@ void FeatureReport::dump(QTextStream& out, PiecePat const& piece)
     int index = 0;
     for (PieceFeature const& feature : piece.features())
         out << "    feature " << ++index << ' ' << describe(feature, piece.group()) << '\n';
+}
+
+QString FeatureReport::mirrorFields(PiecePat const& piece)
+{
+    for (PieceFeature const& feature : piece.features()) {
+        if (auto const* mirror = dynamic_cast<MirrorInfo const*>(feature.info.get()))
+            return QStringLiteral(" cut %1 same value %2").arg(fixed(mirror->cutDistance), yesNo(mirror->sameValue));
+    }
+    return QString();
 }
 
 int FeatureReport::dartCount(PiecePat const& piece)

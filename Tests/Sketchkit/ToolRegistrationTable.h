@@ -63,7 +63,7 @@ inline std::vector<ToolRow> const& toolRegistrationTable()
         {"grsymmetry", "QorSystem::ToolGradeSymmetry", "", ":/images/tool_grsymmetry.png", nullptr, 0, {}},
         {"iscale", "QorSystem::ToolIrregularScale", "", ":/images/tool_irregscale.png", nullptr, 0, {}},
         {"join", "QorSystem::ToolJoinShapes", "", ":/images/tool_joinshapes.png", nullptr, 0, {}},
-        {"miror", "QorSystem::ToolMirror", "", ":/images/tool_mirror.png", nullptr, 0, {}},
+        {"miror", "QorSystem::ToolMirror", "", ":/images/tool_mirror.png", "Mirror", 0, {}},
         {"orientx", "QorSystem::ToolOrient", "x axis", ":/images/tool_orientx.png", "Orient in X", 0, {}},
         {"orienty", "QorSystem::ToolOrient", "y axis", ":/images/tool_orienty.png", "Orient in Y", 0, {}},
         {"pline", "QorSystem::ToolParallelLines", "", ":/images/tool_parallellines.png", nullptr, 'S', {Qt::Key_Y}},
