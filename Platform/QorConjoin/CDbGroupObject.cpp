@@ -4,6 +4,7 @@
 #include <QorConjoin/CDbQORDocument.h>
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/DartContour.h>
+#include <QorConjoin/Fold.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/GradationData.h>
 #include <QorConjoin/LineObject.h>
@@ -90,6 +91,10 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
         for (DartContour const* dart : g->darts())
             contour->addDart(new DartContour(dart->identifier(), pointOf(dart->mouth1()), pointOf(dart->apex()),
                                              pointOf(dart->mouth2())));
+        for (Fold const* fold : g->folds())
+            contour->addFold(new Fold(fold->identifier(), pointOf(fold->PLI_getVector(1, 1)),
+                                      pointOf(fold->PLI_getVector(1, 6)), pointOf(fold->PLI_getVector(2, 6)),
+                                      pointOf(fold->PLI_getVector(2, 1)), fold->depth()));
         m_contours.emplace_back(contour);
     }
     m_internalDarts.clear();

@@ -122,6 +122,7 @@ QJsonObject pieceSummary(PiecePat const& piece)
     summary.insert(QStringLiteral("grainLine"), group->getGrainLine());
     summary.insert(QStringLiteral("bbox"), bbox);
     summary.insert(QStringLiteral("darts"), FeatureReport::dartCount(piece));
+    summary.insert(QStringLiteral("pleats"), FeatureReport::pleatCount(piece));
     return summary;
 }
 

@@ -16,6 +16,7 @@ void dump(QTextStream& out, PiecePat const& piece);
 QString mirrorFields(PiecePat const& piece);
 // The number of darts of the piece (contour, internal and external).
 int dartCount(PiecePat const& piece);
+int pleatCount(PiecePat const& piece);
 } // namespace FeatureReport
 
 } // namespace QorSystem

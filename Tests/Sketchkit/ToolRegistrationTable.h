@@ -68,7 +68,7 @@ inline std::vector<ToolRow> const& toolRegistrationTable()
         {"orienty", "QorSystem::ToolOrient", "y axis", ":/images/tool_orienty.png", "Orient in Y", 0, {}},
         {"pline", "QorSystem::ToolParallelLines", "", ":/images/tool_parallellines.png", nullptr, 'S', {Qt::Key_Y}},
         {"pwalking", "QorSystem::ToolPieceWalking", "", ":/images/tool_piecewalking.png", nullptr, 'S', {Qt::Key_W}},
-        {"pleat", "QorSystem::ToolPleat", "", ":/images/tool_pleat.png", nullptr, 0, {}},
+        {"pleat", "QorSystem::ToolPleat", "", ":/images/tool_pleat.png", "Pleat", 0, {}},
         {"rotate", "QorSystem::ToolRotate", "", ":/images/tool_rotate.png", "Rotation", 0, {}},
         {"ruler", "QorSystem::ToolRuler", "", ":/images/tool_ruler.png", nullptr, 'S', {Qt::Key_R}},
         {"scorner", "QorSystem::ToolSeamCorner", "", ":/images/tool_seamcorner.png", nullptr, 0, {}},
