@@ -40,7 +40,8 @@ public:
         double depth = 0.0;
     };
 
-    // The state after the click: 0 off the road (data released), 1, 2, or 3 complete.
+    // The state after the click: 0 off the road (the clicks forgotten, the data kept for the
+    // next click), 1, 2, or 3 complete.
     static int validateClick(boost::shared_ptr<Selection> selection, boost::shared_ptr<PleatData>& data);
     static bool isValidForExpressMode(boost::shared_ptr<Selection> selection, double* widthA, double* widthB);
     // Null when the data is not complete, its piece left the document or the pleat does not fit.

@@ -192,11 +192,10 @@ int DevelopPleatCommand::validateClick(boost::shared_ptr<Selection> selection, b
         data = boost::make_shared<PleatData>();
     int const state = pick ? nextClick(DartGeometry::pickedInDocument(selection), pick->position(), *data) : 0;
     CommandRecorder::instance()->record(kValidate, QStringLiteral("state %1 data %2").arg(state).arg(dataName(data)));
-    if (state == 0) {
-        data.reset();
-        return 0;
-    }
-    data->clicks = state;
+    if (state == 0)
+        *data = PleatData();
+    else
+        data->clicks = state;
     return state;
 }
 
