@@ -68,6 +68,24 @@ void DartGeometry::setNotch(CDbPointQOR* point, GeoPoint2D const& direction)
     point->setNotchDirection(float(direction.x()), float(direction.y()));
 }
 
+int DartGeometry::edgeClick(PatternSelection::PickedObject const* object, GeoPoint2D const& position, int clicks,
+                           PiecePatPtr& piece, int& edge, GeoPoint2D& first, GeoPoint2D& second)
+{
+    GeoPoint2D at;
+    if (!object || !onOpenableEdge(*object, position, &at))
+        return 0;
+    if (clicks == 0) {
+        piece = object->piece;
+        edge = object->edge;
+        first = at;
+        return 1;
+    }
+    if (clicks != 1 || object->piece != piece || object->edge != edge || at.distance(first) <= kTiny)
+        return 0;
+    second = at;
+    return 2;
+}
+
 PatternSelection::PickedObject const* DartGeometry::pickedInDocument(boost::shared_ptr<Selection> const& pick)
 {
     PatternSelectionPtr selection = boost::dynamic_pointer_cast<PatternSelection>(pick);

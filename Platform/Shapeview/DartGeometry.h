@@ -25,6 +25,11 @@ PatternSelection::PickedObject const* pickedInDocument(boost::shared_ptr<Selecti
 // dart (neither end an apex) nor inside a pleat (both ends of one fold); `at` receives the
 // pick projected on the edge.
 bool onOpenableEdge(PatternSelection::PickedObject const& object, GeoPoint2D const& position, GeoPoint2D* at);
+// The first two clicks on one openable edge: after none, the click sets the piece, the edge
+// and the first point; after one, a click on that edge apart from the first sets the second.
+// Answers the new number of clicks, or 0 for a click off that road.
+int edgeClick(PatternSelection::PickedObject const* object, GeoPoint2D const& position, int clicks,
+              PiecePatPtr& piece, int& edge, GeoPoint2D& first, GeoPoint2D& second);
 // The ends of a contour's ring edge.
 CDbPointQOR* edgeStart(GabaritObject const& contour, int edge);
 CDbPointQOR* edgeEnd(GabaritObject const& contour, int edge);

@@ -4,7 +4,6 @@
 
 #include "Dialog/ui_Mirror.h"
 
-#include <QorCore/QorCursor.h>
 #include <QorCore/QorDialog.h>
 #include <QorCore/QorLocale.h>
 #include <QorCore/QorValidator.h>
@@ -75,12 +74,6 @@ void runOnceCode_87()
         boost::function<bool(MirrorInfo&, QWidget*)>(&MirrorDialog::showMirror));
 }
 
-void push(DocumentPatPtr const& document, QUndoCommand* command)
-{
-    if (command)
-        document->undoStack()->push(command);
-}
-
 [[maybe_unused]] const bool viewers = Registration::runOnce(&runOnceCode_87);
 [[maybe_unused]] const bool registered =
     Registration::constructor0<ToolMirror>("miror", QStringLiteral(":/images/tool_mirror.png"));
@@ -97,7 +90,7 @@ QString ToolMirror::toolTip() const
 
 void ToolMirror::activeCursor(QCursor& cursor) const
 {
-    cursor = m_optionMode ? QorCursor::option() : QorCursor::ufo();
+    cursor = clickCursor(0, m_optionMode);
 }
 
 bool ToolMirror::onKeyChanged(bool pressed, unsigned key)
@@ -127,14 +120,14 @@ void ToolMirror::mousePressEvent(DocumentView* view, QMouseEvent* event)
     DocumentPatPtr document = boost::dynamic_pointer_cast<DocumentPat>(view->document());
     boost::shared_ptr<Selection> pick = view->pick(event->pos());
     if (!m_optionMode) {
-        push(document, AddMirrorCommand::create(document, pick));
+        pushToUndoStack(view, AddMirrorCommand::create(document, pick));
         return;
     }
     if (!AddMirrorCommand::isValidClick(pick))
         return;
     MirrorDialog dialog(false, 0.0, false, view);
     if (dialog.exec() == QDialog::Accepted)
-        push(document, AddMirrorCommand::create(document, pick, dialog.cutDistance(), dialog.sameValue()));
+        pushToUndoStack(view, AddMirrorCommand::create(document, pick, dialog.cutDistance(), dialog.sameValue()));
 }
 
 } // namespace QorSystem

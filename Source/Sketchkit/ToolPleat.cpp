@@ -3,7 +3,6 @@
 #include "Dialog/PleatDialog.h"
 #include "QorToolFactory.h"
 
-#include <QorCore/QorCursor.h>
 #include <Shapebase/PleatInfoEx.h>
 #include <Shapebase/ShapeInfoViewer.h>
 #include <Shapeview/DocumentView.h>
@@ -39,12 +38,6 @@ DocumentPatPtr patternDocument(DocumentView* view)
     return boost::dynamic_pointer_cast<DocumentPat>(view->document());
 }
 
-void push(DocumentView* view, QUndoCommand* command)
-{
-    if (command)
-        patternDocument(view)->undoStack()->push(command);
-}
-
 [[maybe_unused]] const bool viewers = Registration::runOnce(&runOnceCode_44);
 [[maybe_unused]] const bool registered =
     Registration::constructor0<ToolPleat>("pleat", QStringLiteral(":/images/tool_pleat.png"));
@@ -64,12 +57,7 @@ QString ToolPleat::toolTip() const
 
 void ToolPleat::activeCursor(QCursor& cursor) const
 {
-    if (m_state == 1)
-        cursor = QorCursor::cross();
-    else if (m_state == 2)
-        cursor = QorCursor::target();
-    else
-        cursor = m_optionMode ? QorCursor::option() : QorCursor::ufo();
+    cursor = clickCursor(m_state, m_optionMode);
 }
 
 bool ToolPleat::onKeyChanged(bool pressed, unsigned key)
@@ -114,7 +102,7 @@ void ToolPleat::expressPleat(DocumentView* view, QMouseEvent* event)
         return;
     PleatDialog dialog(widthA, widthB, view);
     if (dialog.exec() == QDialog::Accepted)
-        push(view, DevelopPleatCommand::create(patternDocument(view), pick, dialog.pleatInfo()));
+        pushToUndoStack(view, DevelopPleatCommand::create(patternDocument(view), pick, dialog.pleatInfo()));
     stop();
 }
 
@@ -125,7 +113,7 @@ void ToolPleat::pleatClick(DocumentView* view, QMouseEvent* event)
     if (m_state == 3) {
         PleatDialog dialog(view);
         if (dialog.exec() == QDialog::Accepted)
-            push(view, DevelopPleatCommand::create(patternDocument(view), m_pleatData, dialog.pleatInfo()));
+            pushToUndoStack(view, DevelopPleatCommand::create(patternDocument(view), m_pleatData, dialog.pleatInfo()));
         stop();
     }
     view->updateCursor(*this);
