@@ -1,16 +1,6 @@
 // Pleats on the imported sample through the host: dump, summary, undo and redo, the DXF-AAMA
 // drawing read by ezdxf, express mode, and a saved pleat default that outlives the host run.
-#include <TestSupport/HostRunner.h>
-#include <TestSupport/TestEnvironment.h>
-
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "HostSampleTesting.h"
 
 using namespace QorSystem;
 
@@ -24,29 +14,8 @@ const char* const kPleat = "press 30.4762 84\n"
                            "dialog accept buttonPunch01=on buttonPunch04=on buttonPunch08=on buttonPunch12=on\n"
                            "press 25 89\n";
 
-class HostPleatTest : public ::testing::Test
+class HostPleatTest : public Testing::HostSampleTest
 {
-protected:
-    QString script(char const* name, char const* text)
-    {
-        return Testing::writeFile(work, QLatin1String(name), QByteArray("view centre 15 90\n") + text);
-    }
-
-    HostRun host(QStringList verbs)
-    {
-        return Testing::runHost(QStringList{QStringLiteral("import"), QStringLiteral("DXF-AAMA"),
-                                            Testing::sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf")}
-                                    + verbs,
-                                config.path());
-    }
-
-    static QJsonObject sleeve(QString const& summary)
-    {
-        return QJsonDocument::fromJson(summary.toUtf8()).object().value(QStringLiteral("pieces")).toArray().first().toObject();
-    }
-
-    QTemporaryDir work;
-    QTemporaryDir config;
 };
 
 TEST_F(HostPleatTest, APleatShowsItsNotchesAndPunchHolesInTheDrawing)
@@ -71,20 +40,7 @@ TEST_F(HostPleatTest, APleatShowsItsNotchesAndPunchHolesInTheDrawing)
     EXPECT_TRUE(dump.contains(QStringLiteral("bits 0x2144 locked no"))) << dump.toStdString();
     EXPECT_TRUE(dump.contains(QStringLiteral("(25.0000, 85.5000) type 0 code 5"))) << dump.toStdString();
 
-    QFile file(base + QStringLiteral(".dump"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(dump.toUtf8());
-    file.close();
-    if (!QFile::exists(QStringLiteral("/usr/lib/python3/dist-packages/ezdxf")))
-        GTEST_SKIP() << "the system's python has no ezdxf";
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {Testing::sourceDir() + QStringLiteral("/Tests/Writekit/data/check_dxf_export.py"),
-                  QStringLiteral("check"), base + QStringLiteral(".dump"), base + QStringLiteral(".dxf"),
-                  base + QStringLiteral(".rul")});
-    ASSERT_TRUE(python.waitForFinished(120000));
-    EXPECT_EQ(0, python.exitCode()) << python.readAllStandardOutput().toStdString()
-                                    << python.readAllStandardError().toStdString();
+    checkDrawing(dump, base);
 }
 
 TEST_F(HostPleatTest, ExpressAndClickedPleatsUndoAndRedo)
