@@ -142,6 +142,9 @@ TEST_F(ToolMirrorTest, AltAsksTheCutDistanceOnlyForAValidClick)
     answerDialog(QStringLiteral("reject"));
     driver->click(GeoPoint2D(10, 2.5), Qt::LeftButton, Qt::AltModifier);
     EXPECT_EQ(2, stack()->count());
+    ASSERT_EQ(3, shown.size());
+    EXPECT_EQ(0.0, shown[2].cutDistance) << "not the 1.5 accepted before";
+    EXPECT_FALSE(shown[2].sameValue);
     EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Alt));
     EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift));
     driver->click(GeoPoint2D(10, 2.5));

@@ -205,6 +205,15 @@ TEST_F(ToolPleatTest, CancelANullCreateOrAPleatThatDoesNotFitPushNothing)
     clickPleat(QStringLiteral("accept editWidthA=1 editWidthB=0"));
     ASSERT_EQ(1, stack()->count());
     EXPECT_EQ(fold()->PLI_getVector(2, 1), fold()->PLI_getVector(2, 6));
+
+    // A second pleat keeps the first in the new copy of the piece.
+    ASSERT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    answerDialog(QStringLiteral("accept"));
+    driver->click(GeoPoint2D(0, 2.5), Qt::LeftButton, Qt::AltModifier);
+    ASSERT_EQ(2, stack()->count());
+    ASSERT_EQ(2u, ring()->folds().size());
+    expectPoint(GeoPoint2D(10, 2), fold()->PLI_getVector(1, 6)->position());
+    EXPECT_FALSE(dump().contains(QStringLiteral("points none"))) << dump().toStdString();
 }
 
 TEST_F(ToolPleatTest, TheViewerWritesAnAcceptedDialogBackAndNotALockedOne)
