@@ -92,7 +92,6 @@ EXTERNAL_DART_PLACES = [(80, 45), (145, 28), (145, 45), (145, 63), (180, 22), (1
 INTERNAL_DART_PLACES = [(45, 61), (100, 40), (100, 61), (100, 82), (140, 25), (140, 61), (140, 97),
                         (180, 25), (180, 61), (180, 97), (220, 25), (220, 61), (220, 97), (260, 40), (260, 61),
                         (260, 82), (315, 61)]
-PLEAT_PLACES = [(242, 12), (242, 46), (242, 80)]
 
 
 def contour_dart(inverted, pleat, external):
@@ -139,13 +138,25 @@ def internal_dart(inverted, pleat_a, pleat_b):
     return c.png()
 
 
+# The pleat dialog's twelve buttons on its 331 x 101 frame: four columns of three.
+PLEAT_BUTTONS = [(x, y) for x in (30, 90, 232, 292) for y in (15, 46, 78)]
+
+
 def pleat(inverted, box):
-    """A pleat on a 371 x 101 frame: two fold lines, the closing one solid."""
-    c = Canvas(371, 101)
-    for x in ((120, 250) if box else (180,)):
-        c.line((x, 5), (x, 95), dotted=inverted)
-        c.line((x + 40, 5), (x + 40, 95), dotted=not inverted)
-    for x, y in PLEAT_PLACES:
+    """A pleat on a 331 x 101 frame: the outer ends of sides A and B at the outer button
+    columns, the fold lines at the inner ones, the closing fold solid and the other dotted
+    (swapped when inverted); a box pleat has both folds solid and a dotted middle."""
+    c = Canvas(331, 101)
+    for x in (34, 296):
+        c.line((x, 5), (x, 95))
+    if box:
+        c.line((94, 5), (94, 95))
+        c.line((236, 5), (236, 95))
+        c.line((165, 5), (165, 95), dotted=True)
+    else:
+        c.line((94, 5), (94, 95), dotted=inverted)
+        c.line((236, 5), (236, 95), dotted=not inverted)
+    for x, y in PLEAT_BUTTONS:
         c.place(x, y)
     return c.png()
 

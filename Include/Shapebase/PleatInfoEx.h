@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Shapebase/PleatInfo.h>
 #include <Shapebase/ShapeInfo.h>
 
 namespace QorSystem {
@@ -9,6 +10,10 @@ class PleatInfoEx : public ShapeInfoHelper<PleatInfoEx, 181>
 {
 public:
     ~PleatInfoEx() override {}
+
+    PleatInfo info;
+    bool locked = false;
+    bool remove = false;
 };
 
 } // namespace QorSystem

@@ -5,6 +5,7 @@
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/DartContour.h>
 #include <QorConjoin/QorShirring.h>
+#include <QorConjoin/Fold.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/GradationData.h>
 #include <QorConjoin/LineObject.h>
@@ -98,6 +99,10 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
         for (QorShirring const* s : g->shirrings())
             contour->addShirring(new QorShirring(s->identifier(), pointOf(s->getVector(1, 1)), pointOf(s->getVector(2, 1)),
                                                  pointOf(s->getVector(1, 2)), pointOf(s->getVector(2, 2))));
+        for (Fold const* fold : g->folds())
+            contour->addFold(new Fold(fold->identifier(), pointOf(fold->PLI_getVector(1, 1)),
+                                      pointOf(fold->PLI_getVector(1, 6)), pointOf(fold->PLI_getVector(2, 6)),
+                                      pointOf(fold->PLI_getVector(2, 1)), fold->depth()));
         m_contours.emplace_back(contour);
     }
     m_internalDarts.clear();

@@ -2,6 +2,7 @@
 #include <QorConjoin/ControlSkeleton.h>
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/DartContour.h>
+#include <QorConjoin/Fold.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/QorShirring.h>
 #include <QorConjoin/Sewing.h>
@@ -112,6 +113,54 @@ void GabaritObject::removeDart(DartContour* dart)
     m_darts.erase(found);
     for (size_t i = 0; i < m_darts.size(); ++i)
         m_darts[i]->m_next = i + 1 < m_darts.size() ? m_darts[i + 1].get() : nullptr;
+}
+
+Fold* GabaritObject::addFold(Fold* fold)
+{
+    if (!fold)
+        return fold;
+    if (!m_folds.empty())
+        m_folds.back()->m_next = fold;
+    fold->m_next = nullptr;
+    fold->m_contour = this;
+    m_folds.emplace_back(fold);
+    return fold;
+}
+
+Fold* GabaritObject::PLI_havingFirstFoldGab() const
+{
+    return m_folds.empty() ? nullptr : m_folds.front().get();
+}
+
+Fold* GabaritObject::PLI_havingGabEndNext(Fold const* fold) const
+{
+    return fold ? fold->PLI_next() : nullptr;
+}
+
+std::vector<Fold*> GabaritObject::folds() const
+{
+    std::vector<Fold*> result;
+    for (auto const& fold : m_folds)
+        result.push_back(fold.get());
+    return result;
+}
+
+Fold* GabaritObject::foldById(long identifier) const
+{
+    for (auto const& fold : m_folds) {
+        if (fold->identifier() == identifier)
+            return fold.get();
+    }
+    return nullptr;
+}
+
+Fold* GabaritObject::foldOf(CDbPointQOR const* point) const
+{
+    for (auto const& fold : m_folds) {
+        if (fold->holds(point))
+            return fold.get();
+    }
+    return nullptr;
 }
 
 DartContour* GabaritObject::pICGabGetPremiereDart() const

@@ -123,6 +123,7 @@ QJsonObject pieceSummary(PiecePat const& piece)
     summary.insert(QStringLiteral("grainLine"), group->getGrainLine());
     summary.insert(QStringLiteral("bbox"), bbox);
     summary.insert(QStringLiteral("darts"), FeatureReport::dartCount(piece));
+    summary.insert(QStringLiteral("pleats"), FeatureReport::pleatCount(piece));
     return summary;
 }
 
@@ -235,7 +236,8 @@ void dumpGrainAndMirror(QTextStream& out, PiecePat const& piece)
         out << "  Grain line: none\n";
     }
     if (group->hasMirrorLine())
-        out << "  Mirror line: " << point(group->mirrorStart()) << ' ' << point(group->mirrorEnd()) << '\n';
+        out << "  Mirror line: " << point(group->mirrorStart()) << ' ' << point(group->mirrorEnd())
+            << FeatureReport::mirrorFields(piece) << '\n';
     else
         out << "  Mirror line: none\n";
     out << "  Symmetry: " << group->symmetryType() << '\n';

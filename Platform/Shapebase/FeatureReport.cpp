@@ -6,10 +6,13 @@
 #include <QorConjoin/CDbInternalDart.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/DartContour.h>
+#include <QorConjoin/Fold.h>
 #include <QorConjoin/GabaritObject.h>
 #include <Shapebase/ContourDartInfoEx.h>
 #include <Shapebase/ExternalDartInfoEx.h>
 #include <Shapebase/InternalDartInfoEx.h>
+#include <Shapebase/MirrorInfo.h>
+#include <Shapebase/PleatInfoEx.h>
 #include <Shapebase/PiecePat.h>
 #include <Shapebase/SewingInfo.h>
 
@@ -54,6 +57,28 @@ QString internalDartFields(InternalDartInfo const& i)
         .arg(i.punchHoles, 0, 16);
 }
 
+QString pleatFields(PleatInfo const& i)
+{
+    return QStringLiteral("type %1 width A %2 punch distance A %3 width B %4 punch distance B %5 from side %6 "
+                          "cut jug %7 clockwise %8 bits 0x%9")
+        .arg(i.pleatType)
+        .arg(fixed(i.widthA), fixed(i.punchHoleDistanceA), fixed(i.widthB), fixed(i.punchHoleDistanceB),
+             fixed(i.punchHoleDistanceFromSide), fixed(i.cutJugAt), yesNo(i.clockwise))
+        .arg(i.notchesAndPunchHoles, 0, 16);
+}
+
+// Outer end A, fold A, fold B, outer end B, then the depth.
+QString pleatPoints(CDbGroupObject const* group, long object)
+{
+    GabaritObject const* contour = group->getFirstGabarit();
+    Fold const* fold = contour ? contour->foldById(object) : nullptr;
+    if (!fold)
+        return QStringLiteral("none");
+    return numbers({fold->PLI_getVector(1, 1), fold->PLI_getVector(1, 6), fold->PLI_getVector(2, 6),
+                    fold->PLI_getVector(2, 1)})
+           + QStringLiteral(" depth ") + fixed(fold->depth());
+}
+
 // The mouth and apex of a contour's dart.
 QString contourDartPoints(CDbGroupObject const* group, long object)
 {
@@ -85,6 +110,12 @@ QString describe(PieceFeature const& feature, CDbGroupObject const* group)
             .arg(internalDartFields(dart->info), yesNo(dart->locked), internalDartPoints(group, feature.object));
     if (dynamic_cast<SewingInfo const*>(info))
         return SeamReport::describe(group, feature.object);
+    if (auto const* pleat = dynamic_cast<PleatInfoEx const*>(info))
+        return QStringLiteral("pleat %1 locked %2 points %3")
+            .arg(pleatFields(pleat->info), yesNo(pleat->locked), pleatPoints(group, feature.object));
+    if (auto const* mirror = dynamic_cast<MirrorInfo const*>(info))
+        return QStringLiteral("mirror line cut %1 same value %2 close piece %3 locked %4")
+            .arg(fixed(mirror->cutDistance), yesNo(mirror->sameValue), yesNo(mirror->closePiece), yesNo(mirror->locked));
     return QStringLiteral("type %1").arg(info ? info->typeId() : 0);
 }
 
@@ -98,6 +129,23 @@ void FeatureReport::dump(QTextStream& out, PiecePat const& piece)
     int index = 0;
     for (PieceFeature const& feature : piece.features())
         out << "    feature " << ++index << ' ' << describe(feature, piece.group()) << '\n';
+}
+
+QString FeatureReport::mirrorFields(PiecePat const& piece)
+{
+    for (PieceFeature const& feature : piece.features()) {
+        if (auto const* mirror = dynamic_cast<MirrorInfo const*>(feature.info.get()))
+            return QStringLiteral(" cut %1 same value %2").arg(fixed(mirror->cutDistance), yesNo(mirror->sameValue));
+    }
+    return QString();
+}
+
+int FeatureReport::pleatCount(PiecePat const& piece)
+{
+    int pleats = 0;
+    for (PieceFeature const& feature : piece.features())
+        pleats += feature.info && feature.info->typeId() == PleatInfoEx::kTypeId ? 1 : 0;
+    return pleats;
 }
 
 int FeatureReport::dartCount(PiecePat const& piece)

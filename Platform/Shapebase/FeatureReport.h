@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QTextStream;
 
 namespace QorSystem {
@@ -11,8 +12,11 @@ namespace FeatureReport {
 // Nothing for a piece without features; else "  Features: N", then one line per feature: its kind, its record's fields and the numbers
 // of the points its database object holds.
 void dump(QTextStream& out, PiecePat const& piece);
+// " cut D same value yes|no" of the piece's mirror line record; empty without one.
+QString mirrorFields(PiecePat const& piece);
 // The number of darts of the piece (contour, internal and external).
 int dartCount(PiecePat const& piece);
+int pleatCount(PiecePat const& piece);
 } // namespace FeatureReport
 
 } // namespace QorSystem

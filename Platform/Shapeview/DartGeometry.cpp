@@ -4,6 +4,7 @@
 #include <QorConjoin/CDbInternalDart.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/DartContour.h>
+#include <QorConjoin/Fold.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/LineObject.h>
 #include <QorGeo/GeoSegment2D.h>
@@ -34,29 +35,15 @@ Row rowAcross(GeoPoint2D const& centre, GeoPoint2D const& side, double half)
 }
 
 // A punch hole of code 5 at a position, graded like `like`.
-void addPunchHole(CDbGroupObject& group, GeoPoint2D const& at, std::vector<GeoPoint2D> const& grading)
-{
-    CDbPointQOR* hole = PieceGeometry::newPoint(group, at, CDbPointQOR::NoType);
-    hole->setFeatureCode(PointFeature::PunchHole);
-    hole->setPunchFeature(boost::make_shared<PunchFeature>());
-    hole->setGrading(grading);
-}
-
 void addRow(CDbGroupObject& group, Row const& row, int bits, int first, int middle, int last,
             std::vector<GeoPoint2D> const& grading)
 {
     if (bits & first)
-        addPunchHole(group, row.first, grading);
+        DartGeometry::addPunchHole(group, row.first, grading);
     if (bits & middle)
-        addPunchHole(group, row.middle, grading);
+        DartGeometry::addPunchHole(group, row.middle, grading);
     if (bits & last)
-        addPunchHole(group, row.last, grading);
-}
-
-void setNotch(CDbPointQOR* point, GeoPoint2D const& direction)
-{
-    point->setFeatureCode(PointFeature::SingleNotch);
-    point->setNotchDirection(float(direction.x()), float(direction.y()));
+        DartGeometry::addPunchHole(group, row.last, grading);
 }
 
 // The half spread of a row at distance t from a dart's mouth (or centre) towards a tip.
@@ -66,6 +53,38 @@ double halfSpread(double width, double t, double length, double fromSide)
     return width * 0.5 * narrowing + fromSide;
 }
 } // namespace
+
+void DartGeometry::addPunchHole(CDbGroupObject& group, GeoPoint2D const& at, std::vector<GeoPoint2D> const& grading)
+{
+    CDbPointQOR* hole = PieceGeometry::newPoint(group, at, CDbPointQOR::NoType);
+    hole->setFeatureCode(PointFeature::PunchHole);
+    hole->setPunchFeature(boost::make_shared<PunchFeature>());
+    hole->setGrading(grading);
+}
+
+void DartGeometry::setNotch(CDbPointQOR* point, GeoPoint2D const& direction)
+{
+    point->setFeatureCode(PointFeature::SingleNotch);
+    point->setNotchDirection(float(direction.x()), float(direction.y()));
+}
+
+int DartGeometry::edgeClick(PatternSelection::PickedObject const* object, GeoPoint2D const& position, int clicks,
+                           PiecePatPtr& piece, int& edge, GeoPoint2D& first, GeoPoint2D& second)
+{
+    GeoPoint2D at;
+    if (!object || !onOpenableEdge(*object, position, &at))
+        return 0;
+    if (clicks == 0) {
+        piece = object->piece;
+        edge = object->edge;
+        first = at;
+        return 1;
+    }
+    if (clicks != 1 || object->piece != piece || object->edge != edge || at.distance(first) <= kTiny)
+        return 0;
+    second = at;
+    return 2;
+}
 
 PatternSelection::PickedObject const* DartGeometry::pickedInDocument(boost::shared_ptr<Selection> const& pick)
 {
@@ -110,6 +129,9 @@ bool DartGeometry::onOpenableEdge(PatternSelection::PickedObject const& object, 
         if (dart->apex() == a || dart->apex() == b)
             return false;
     }
+    Fold const* pleat = contour->foldOf(a);
+    if (pleat && pleat == contour->foldOf(b))
+        return false;
     GeoPoint2D const d = b->position() - a->position();
     double const length = d.module();
     if (length <= kTiny)
@@ -209,7 +231,7 @@ void DartGeometry::markContourDart(CDbGroupObject& group, DartContour& dart, Con
     };
 
     if (bits & ContourDartInfo::PivotPunchHole)
-        addPunchHole(group, dart.apex()->position() + axis * info.punchHoleDistance, grading);
+        DartGeometry::addPunchHole(group, dart.apex()->position() + axis * info.punchHoleDistance, grading);
     addRow(group, row(info.finishedLength), bits, ContourDartInfo::FinishedLength1, ContourDartInfo::FinishedLength2,
            ContourDartInfo::FinishedLength3, grading);
     if (external)
@@ -220,11 +242,11 @@ void DartGeometry::markContourDart(CDbGroupObject& group, DartContour& dart, Con
 
     GeoPoint2D const inward = axis;
     if (bits & ContourDartInfo::Notch1)
-        setNotch(dart.mouth1(), inward);
+        DartGeometry::setNotch(dart.mouth1(), inward);
     if (bits & ContourDartInfo::Notch2)
-        setNotch(dart.apex(), inward);
+        DartGeometry::setNotch(dart.apex(), inward);
     if (bits & ContourDartInfo::Notch3)
-        setNotch(dart.mouth2(), inward);
+        DartGeometry::setNotch(dart.mouth2(), inward);
 }
 
 void DartGeometry::markInternalDart(CDbGroupObject& group, CDbInternalDart const& dart, InternalDartInfo const& info)
@@ -243,9 +265,9 @@ void DartGeometry::markInternalDart(CDbGroupObject& group, CDbInternalDart const
     };
 
     if (bits & InternalDartInfo::PivotA)
-        addPunchHole(group, tipA + towardsA * info.punchDistanceA, grading);
+        DartGeometry::addPunchHole(group, tipA + towardsA * info.punchDistanceA, grading);
     if (bits & InternalDartInfo::PivotB)
-        addPunchHole(group, tipB + towardsB * info.punchDistanceB, grading);
+        DartGeometry::addPunchHole(group, tipB + towardsB * info.punchDistanceB, grading);
     addRow(group, row(towardsA, info.finishedLengthA, info.lengthA), bits, InternalDartInfo::FinishedLengthA1,
            InternalDartInfo::FinishedLengthA2, InternalDartInfo::FinishedLengthA3, grading);
     addRow(group, row(towardsA, info.pleatLengthA, info.lengthA), bits, InternalDartInfo::PleatA1,

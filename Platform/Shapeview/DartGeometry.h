@@ -22,8 +22,14 @@ namespace DartGeometry {
 // The first picked object of a pattern pick whose piece is in the document; null otherwise.
 PatternSelection::PickedObject const* pickedInDocument(boost::shared_ptr<Selection> const& pick);
 // Whether the pick lies on a straight edge of its piece's main contour that is no leg of a
-// dart (neither end an apex); `at` receives the pick projected on the edge.
+// dart (neither end an apex) nor inside a pleat (both ends of one fold); `at` receives the
+// pick projected on the edge.
 bool onOpenableEdge(PatternSelection::PickedObject const& object, GeoPoint2D const& position, GeoPoint2D* at);
+// The first two clicks on one openable edge: after none, the click sets the piece, the edge
+// and the first point; after one, a click on that edge apart from the first sets the second.
+// Answers the new number of clicks, or 0 for a click off that road.
+int edgeClick(PatternSelection::PickedObject const* object, GeoPoint2D const& position, int clicks,
+              PiecePatPtr& piece, int& edge, GeoPoint2D& first, GeoPoint2D& second);
 // The ends of a contour's ring edge.
 CDbPointQOR* edgeStart(GabaritObject const& contour, int edge);
 CDbPointQOR* edgeEnd(GabaritObject const& contour, int edge);
@@ -32,6 +38,10 @@ GeoPoint2D unit(GeoPoint2D const& v);
 // The dart of the main contour that the pick holds: one of its points, or an edge of which
 // one end is its apex; null when none.
 DartContour* pickedDart(PatternSelection::PickedObject const& object);
+// A punch hole (code 5) at the position with the grading.
+void addPunchHole(CDbGroupObject& group, GeoPoint2D const& at, std::vector<GeoPoint2D> const& grading);
+// Makes the point a single notch (code 2) pointing in the direction.
+void setNotch(CDbPointQOR* point, GeoPoint2D const& direction);
 // The grading of a point at fraction t from a to b.
 std::vector<GeoPoint2D> interpolatedGrading(CDbPointQOR const& a, CDbPointQOR const& b, double t);
 // Opens a dart in the edge of the group's main contour: mouth points at middle ± width / 2

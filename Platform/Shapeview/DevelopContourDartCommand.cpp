@@ -32,22 +32,8 @@ QString dataName(boost::shared_ptr<DevelopContourDartCommand::DartData> const& d
 int nextClick(PatternSelection::PickedObject const* object, GeoPoint2D const& position,
               DevelopContourDartCommand::DartData& data)
 {
-    GeoPoint2D at;
-    if (data.clicks == 0) {
-        if (!object || !DartGeometry::onOpenableEdge(*object, position, &at))
-            return 0;
-        data.piece = object->piece;
-        data.edge = object->edge;
-        data.first = at;
-        return 1;
-    }
-    if (data.clicks == 1) {
-        if (!object || object->piece != data.piece || object->edge != data.edge
-            || !DartGeometry::onOpenableEdge(*object, position, &at) || at.distance(data.first) <= kTiny)
-            return 0;
-        data.second = at;
-        return 2;
-    }
+    if (data.clicks < 2)
+        return DartGeometry::edgeClick(object, position, data.clicks, data.piece, data.edge, data.first, data.second);
     GabaritObject const* contour = data.piece->group()->getFirstGabarit();
     bool onEdge = false;
     if (!contour || !contour->isInPolygon(&position, &onEdge) || onEdge

@@ -3,6 +3,7 @@
 #include "GridStep.h"
 
 #include <QorCore/KeyboardMonitor.h>
+#include <QorCore/QorCursor.h>
 #include <QorCore/QorLocale.h>
 #include <QorCore/Utility.h>
 #include <Shapebase/PatternSelection.h>
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QUndoStack>
 
 #include <cassert>
 
@@ -135,6 +137,21 @@ GeoPoint2D ToolBase::pivotPos() const
 bool ToolBase::keyPressed(unsigned key)
 {
     return KeyboardMonitor::instance()->keyPressed(key);
+}
+
+void ToolBase::pushToUndoStack(DocumentView* view, QUndoCommand* command)
+{
+    if (command)
+        boost::dynamic_pointer_cast<DocumentPat>(view->document())->undoStack()->push(command);
+}
+
+QCursor ToolBase::clickCursor(int state, bool optionMode)
+{
+    if (state == 1)
+        return QorCursor::cross();
+    if (state == 2)
+        return QorCursor::target();
+    return optionMode ? QorCursor::option() : QorCursor::ufo();
 }
 
 double ToolBase::pickTolerance(DocumentView const* view)

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+class QUndoCommand;
+
 class QDialog;
 class QPoint;
 
@@ -64,6 +66,11 @@ public:
     static bool keyPressed(unsigned key);
     // The pick tolerance in centimetres: the view's snap zone over its scale.
     static double pickTolerance(DocumentView const* view);
+    // Pushes the command on the undo stack of the view's pattern document; nothing for null.
+    static void pushToUndoStack(DocumentView* view, QUndoCommand* command);
+    // The cursor of a tool counting clicks: cross after the first, target after the second,
+    // else option or ufo as the option mode says.
+    static QCursor clickCursor(int state, bool optionMode);
     // Scrolls the view by the pointer's overshoot past its edges; answers whether it did.
     bool ensureVisible(DocumentView* view, QMouseEvent* event, QPoint* steps) const;
 

@@ -6,7 +6,6 @@
 #include "QorToolFactory.h"
 #include "ToolValues.h"
 
-#include <QorCore/QorCursor.h>
 #include <Shapebase/ContourDartInfoEx.h>
 #include <Shapebase/ExternalDartInfoEx.h>
 #include <Shapebase/InternalDartInfoEx.h>
@@ -77,12 +76,6 @@ DocumentPatPtr patternDocument(DocumentView* view)
     return boost::dynamic_pointer_cast<DocumentPat>(view->document());
 }
 
-void push(DocumentView* view, QUndoCommand* command)
-{
-    if (command)
-        patternDocument(view)->undoStack()->push(command);
-}
-
 [[maybe_unused]] const bool viewers = Registration::runOnce(&runOnceCode_48) && Registration::runOnce(&runOnceCode_59)
                                       && Registration::runOnce(&runOnceCode_72);
 [[maybe_unused]] const bool registered =
@@ -100,12 +93,7 @@ QString ToolDart::toolTip() const
 
 void ToolDart::activeCursor(QCursor& cursor) const
 {
-    if (m_state == 1)
-        cursor = QorCursor::cross();
-    else if (m_state == 2)
-        cursor = QorCursor::target();
-    else
-        cursor = m_optionMode ? QorCursor::option() : QorCursor::ufo();
+    cursor = clickCursor(m_state, m_optionMode);
 }
 
 bool ToolDart::onKeyChanged(bool pressed, unsigned key)
@@ -150,7 +138,7 @@ void ToolDart::expressDart(DocumentView* view, QMouseEvent* event)
     if (DevelopContourDartCommand::isValidForExpressMode(pick, &width, &length)) {
         ContourDartDialog dialog(width, length, view);
         if (dialog.exec() == QDialog::Accepted)
-            push(view, DevelopContourDartCommand::create(patternDocument(view), pick, dialog.dartInfo()));
+            pushToUndoStack(view, DevelopContourDartCommand::create(patternDocument(view), pick, dialog.dartInfo()));
     }
     stop();
     view->updateCursor(*this);
@@ -163,14 +151,14 @@ bool ToolDart::internalOrExternalDart(DocumentView* view, QMouseEvent* event)
     if (DevelopInternalDartCommand::isValidClick(pick, &lengthA, &lengthB)) {
         InternalDartDialog dialog(lengthA, lengthB, view);
         if (dialog.exec() == QDialog::Accepted)
-            push(view, DevelopInternalDartCommand::create(patternDocument(view), pick, dialog.dartInfo()));
+            pushToUndoStack(view, DevelopInternalDartCommand::create(patternDocument(view), pick, dialog.dartInfo()));
     } else {
         double length = 0.0;
         if (!DevelopExternalDartCommand::isValidClick(pick, length))
             return false;
         ExternalDartDialog dialog(length, view);
         if (dialog.exec() == QDialog::Accepted)
-            push(view, DevelopExternalDartCommand::create(patternDocument(view), pick, dialog.dartInfo()));
+            pushToUndoStack(view, DevelopExternalDartCommand::create(patternDocument(view), pick, dialog.dartInfo()));
     }
     stop();
     view->updateCursor(*this);
@@ -185,7 +173,7 @@ void ToolDart::contourDartClick(DocumentView* view, QMouseEvent* event)
     if (m_state == 3) {
         ContourDartDialog dialog(width, length, view);
         if (dialog.exec() == QDialog::Accepted)
-            push(view, DevelopContourDartCommand::create(patternDocument(view), m_dartData, dialog.dartInfo()));
+            pushToUndoStack(view, DevelopContourDartCommand::create(patternDocument(view), m_dartData, dialog.dartInfo()));
         stop();
     }
     view->updateCursor(*this);

@@ -1,17 +1,6 @@
 // Darts on the imported sample through the host: dump, summary, undo and redo, the DXF-AAMA
 // drawing read by ezdxf, and a saved dart default that outlives the host run.
-#include <TestSupport/HostRunner.h>
-#include <TestSupport/TestEnvironment.h>
-
-#include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "HostSampleTesting.h"
 
 using namespace QorSystem;
 
@@ -24,49 +13,8 @@ const char* const kContourDart = "press 30.4762 86\n"
                                  "dialog accept editPunchDist=1 buttonNotch2=on buttonPunchPivot=on\n"
                                  "press 20 88.5\n";
 
-class HostDartTest : public ::testing::Test
+class HostDartTest : public Testing::HostSampleTest
 {
-protected:
-    // A tool script on the sleeve, which lies inside the view about (15, 90).
-    QString script(char const* name, char const* text)
-    {
-        return Testing::writeFile(work, QLatin1String(name), QByteArray("view centre 15 90\n") + text);
-    }
-
-    HostRun host(QStringList verbs)
-    {
-        return Testing::runHost(QStringList{QStringLiteral("import"), QStringLiteral("DXF-AAMA"), sample()} + verbs,
-                                config.path());
-    }
-
-    static QString sample() { return Testing::sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf"); }
-
-    static QJsonObject sleeve(QString const& summary)
-    {
-        return QJsonDocument::fromJson(summary.toUtf8()).object().value(QStringLiteral("pieces")).toArray().first().toObject();
-    }
-
-    // The drawing BASE.dxf (with BASE.rul) checked by ezdxf against the dump.
-    static void checkDrawing(QString const& dump, QString const& base)
-    {
-        QFile file(base + QStringLiteral(".dump"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(dump.toUtf8());
-        file.close();
-        if (!QFile::exists(QStringLiteral("/usr/lib/python3/dist-packages/ezdxf")))
-            GTEST_SKIP() << "the system's python has no ezdxf";
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {Testing::sourceDir() + QStringLiteral("/Tests/Writekit/data/check_dxf_export.py"),
-                      QStringLiteral("check"), base + QStringLiteral(".dump"), base + QStringLiteral(".dxf"),
-                      base + QStringLiteral(".rul")});
-        ASSERT_TRUE(python.waitForFinished(120000));
-        EXPECT_EQ(0, python.exitCode()) << python.readAllStandardOutput().toStdString()
-                                        << python.readAllStandardError().toStdString();
-    }
-
-    QTemporaryDir work;
-    QTemporaryDir config;
 };
 
 TEST_F(HostDartTest, AContourDartShowsInDumpSummaryAndTheDrawing)

@@ -7,6 +7,7 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/LineObject.h>
 #include <Shapebase/ContourDartInfoEx.h>
+#include <Shapebase/PleatInfo.h>
 #include <Shapebase/InternalDartInfo.h>
 
 #include <QBuffer>
@@ -135,6 +136,34 @@ TEST(ModelDart, InfosRoundTripThroughTheirStreamAndRefuseAnotherLayout)
         EXPECT_NE(QDataStream::Ok, bad.status());
         EXPECT_TRUE(kept == contour) << "a bad record leaves the info as it was";
     }
+}
+
+TEST(ModelDart, APleatInfoRoundTripsThroughItsStreamAndRefusesAnotherLayout)
+{
+    PleatInfo pleat;
+    pleat.clockwise = true;
+    pleat.widthB = 0.0;
+    pleat.cutJugAt = 1.25;
+    pleat.notchesAndPunchHoles = 0x4021;
+    pleat.pleatType = PleatInfo::InvertedPleat;
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << pleat;
+    }
+    PleatInfo read;
+    QDataStream in(bytes);
+    in >> read;
+    EXPECT_EQ(QDataStream::Ok, in.status());
+    EXPECT_TRUE(read == pleat);
+    for (QByteArray const& bad : {QByteArray(1, char(9)) + bytes.mid(1), bytes.left(20), QByteArray()}) {
+        PleatInfo kept;
+        QDataStream stream(bad);
+        stream >> kept;
+        EXPECT_NE(QDataStream::Ok, stream.status());
+        EXPECT_TRUE(kept == PleatInfo()) << "a bad record leaves the info as it was";
+    }
+    EXPECT_EQ(QMetaType::type("QorSystem::PleatInfo"), PleatInfo::registerMetaType());
 }
 
 } // namespace

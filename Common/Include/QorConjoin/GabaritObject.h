@@ -16,6 +16,7 @@ class ControlSkeleton;
 class CurveObject;
 class DartContour;
 class QorShirring;
+class Fold;
 class Sewing;
 
 // A contour: a closed ring of every vertex, inner curve points included, with the curve
@@ -60,6 +61,14 @@ public:
     // The dart with that identifier, or the one holding the point; null when none.
     DartContour* dartById(long identifier) const;
     DartContour* dartOf(CDbPointQOR const* point) const;
+    // Pleats: the contour takes the fold and appends it to its chain.
+    Fold* addFold(Fold* fold);
+    Fold* PLI_havingFirstFoldGab() const;
+    Fold* PLI_havingGabEndNext(Fold const* fold) const;
+    std::vector<Fold*> folds() const;
+    // The fold with that identifier, or the one holding the point; null when none.
+    Fold* foldById(long identifier) const;
+    Fold* foldOf(CDbPointQOR const* point) const;
 
     // Point walk: the first point, then the next one (back to the first after the last).
     CDbPointQOR* gabaritFirstContourVector() const;
@@ -100,6 +109,7 @@ private:
     std::vector<std::unique_ptr<Sewing>> m_sewings;
     std::vector<std::unique_ptr<DartContour>> m_darts;
     std::vector<std::unique_ptr<QorShirring>> m_shirrings;
+    std::vector<std::unique_ptr<Fold>> m_folds;
     GabaritObject* m_next;
     CDbGroupObject* m_group;
     bool m_selected;

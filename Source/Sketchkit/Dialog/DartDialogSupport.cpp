@@ -18,10 +18,15 @@ const double kNull = 1e-12;
 
 void DartDialogSupport::setUpPunchButton(QAbstractButton* button, bool notch)
 {
+    setUpPunchButton(button, notch ? QStringLiteral(":/images/punch_left_small.png")
+                                   : QStringLiteral(":/images/punch_cross_small.png"));
+}
+
+void DartDialogSupport::setUpPunchButton(QAbstractButton* button, QString const& symbol)
+{
     QIcon icon;
     icon.addFile(QStringLiteral(":/images/punch_place_holder.png"), QSize(9, 9), QIcon::Normal, QIcon::Off);
-    icon.addFile(notch ? QStringLiteral(":/images/punch_left_small.png") : QStringLiteral(":/images/punch_cross_small.png"),
-                 QSize(9, 9), QIcon::Normal, QIcon::On);
+    icon.addFile(symbol, QSize(9, 9), QIcon::Normal, QIcon::On);
     button->setIcon(icon);
 }
 

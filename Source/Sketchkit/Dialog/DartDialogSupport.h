@@ -20,6 +20,8 @@ typedef QList<QAbstractButton*> Buttons;
 
 // A punch hole button (circled cross when checked) or a notch button (notch mark).
 void setUpPunchButton(QAbstractButton* button, bool notch);
+// A button showing the symbol (a picture of the bundle) when checked.
+void setUpPunchButton(QAbstractButton* button, QString const& symbol);
 // The buttons with the outer two of each listed row of three exchanged: `rows` holds each
 // row's first index.
 Buttons swapRows(Buttons buttons, QList<int> const& rows);
