@@ -10,6 +10,7 @@
 #include <QorConjoin/GradationData.h>
 #include <QorConjoin/IteratorGabarit.h>
 #include <QorConjoin/LineObject.h>
+#include <QorConjoin/Fold.h>
 #include <QorConjoin/QorShirring.h>
 #include <QorCore/FabricList.h>
 
@@ -61,6 +62,7 @@ public:
         GabaritObject* contour = nullptr;
         while (contours.next(contour)) {
             writeContourDarts(*contour, color);
+            writeFolds(*contour, color);
             writeShirrings(*contour, color);
         }
         m_xml.writeEndElement();
@@ -176,6 +178,20 @@ private:
         for (DartContour const* dart = contour.pICGabGetPremiereDart(); dart; dart = dart->pICGabGetDartNext()) {
             constructFigure(m_xml, at(dart->pICGetVector(2)), at(dart->pICGetVector(17)), e_Solid, color, true);
             arrowFigure(m_xml, at(dart->pICGetVector(3)), at(dart->pICGetVector(4)), color);
+        }
+    }
+
+    // Both sides' outer ends joined, both fold lines' ends joined, then the fold, the outer
+    // ends and the fold lines' ends each as an arrowed figure.
+    void writeFolds(GabaritObject const& contour, QColor const& color)
+    {
+        for (Fold const* fold = contour.PLI_havingFirstFoldGab(); fold; fold = contour.PLI_havingGabEndNext(fold)) {
+            auto point = [&](short side, short index) { return at(fold->PLI_getVector(side, index)); };
+            constructFigure(m_xml, point(1, 1), point(2, 1), e_Solid, color, true);
+            constructFigure(m_xml, point(1, 2), point(2, 2), e_Solid, color, true);
+            arrowFigure(m_xml, point(1, 6), point(2, 6), color);
+            arrowFigure(m_xml, point(1, 1), point(2, 1), color);
+            arrowFigure(m_xml, point(1, 2), point(2, 2), color);
         }
     }
 

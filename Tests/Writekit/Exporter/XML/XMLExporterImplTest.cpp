@@ -13,6 +13,7 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/GestFrames.h>
 #include <QorConjoin/LineObject.h>
+#include <QorConjoin/Fold.h>
 #include <QorConjoin/QorShirring.h>
 #include <QorCore/FabricList.h>
 #include <Shapebase/DocumentReport.h>
@@ -342,6 +343,31 @@ TEST(ManagerXmlDrawing, ShirringDrawsBothSidesAsArrowedFiguresAndCopiesWithItsGr
     EXPECT_EQ(copied[0]->getVector(2, 2)->number(), ring[3]->number());
     EXPECT_TRUE(copy.isGroupVector(copied[0]->getVector(2, 2))) << "the copy's own point";
     EXPECT_EQ(copied[0]->getVector(3, 1), nullptr);
+}
+
+TEST(ManagerXmlDrawing, FoldDrawsItsEndsJoinedAndThreeArrowedFigures)
+{
+    DocumentPatPtr coat = threeSizes();
+    PiecePatPtr piece = addRectangle(*coat, QStringLiteral("Back"), 0, 10, 4);
+    GabaritObject* contour = piece->group()->getFirstGabarit();
+    std::vector<CDbPointQOR*> const ring = contour->points();
+    // Outer A (0, 0), fold A (10, 0), fold B (10, 4), outer B (0, 4).
+    contour->addFold(new Fold(3, ring[0], ring[1], ring[2], ring[3], 1.0));
+    std::vector<XmlNode> const figures = written(*coat)
+                                             .child(QStringLiteral("piece"))
+                                             .all(QStringLiteral("size"))[1]
+                                             .child(QStringLiteral("image_details"))
+                                             .all(QStringLiteral("figure"));
+    ASSERT_EQ(figures.size(), 6u) << "the grain line, then the fold's five figures";
+    EXPECT_EQ(figures[1].attribute(QStringLiteral("start")), QStringLiteral("0,0"));
+    EXPECT_EQ(figures[1].all(QStringLiteral("shape"))[0].attribute(QStringLiteral("coordination")), QStringLiteral("0,4"));
+    std::vector<XmlNode> const fold = figures[3].all(QStringLiteral("shape"));
+    EXPECT_EQ(figures[3].attribute(QStringLiteral("start")), QStringLiteral("10,0"));
+    ASSERT_EQ(fold.size(), 2u);
+    EXPECT_EQ(fold[0].attribute(QStringLiteral("coordination")), QStringLiteral("10,2"));
+    EXPECT_EQ(fold[1].attribute(QStringLiteral("coordination")), QStringLiteral("10,4"));
+    EXPECT_EQ(fold[1].attribute(QStringLiteral("line_type")), QStringLiteral("line_arrow_line"));
+    EXPECT_EQ(figures[4].attribute(QStringLiteral("start")), QStringLiteral("0,0"));
 }
 
 TEST(ManagerXmlDrawing, UngradedDocumentGetsNoSizes)
