@@ -414,6 +414,7 @@ bool HostSession::importFile(QString const& formatName, QString const& fileName)
     if (!importer->canImport(m_document.get()))
         return fail(QStringLiteral("the document cannot take an import as %1").arg(formatName));
     ImportGuard guard(*m_document);
+    int const piecesBefore = m_document->pieces(255).size();
     DialogScript::instance()->clear();
     if (!importer->importFile(file, fileName, m_document.get())) {
         QString reason = importer->errorString();
@@ -422,8 +423,10 @@ bool HostSession::importFile(QString const& formatName, QString const& fileName)
         return fail(reason.isEmpty() ? QStringLiteral("could not import %1").arg(fileName) : reason);
     }
     guard.keep();
-    // Exports that name the style file see where it came from.
-    m_document->setFilePath(QFileInfo(fileName).absoluteFilePath());
+    // Exports that name the style file see where it came from (not a frame or chart file,
+    // which brings no pieces).
+    if (m_document->pieces(255).size() != piecesBefore)
+        m_document->setFilePath(QFileInfo(fileName).absoluteFilePath());
     return true;
 }
 

@@ -1,0 +1,28 @@
+#include "MeasurementChartProcessor.h"
+
+#include "FrameFileReader.h"
+
+namespace QorSystem {
+namespace Import {
+
+bool controlCanImportAndExport2(Document const* document)
+{
+    return controlCanImportAndExport(document);
+}
+
+bool MeasurementChartProcessor::isImport(Document const* document) const
+{
+    return controlCanImportAndExport2(document);
+}
+
+bool MeasurementChartProcessor::readFile(FrameSet& set, QDataStream& stream, CDbQORDocument& database)
+{
+    QString message;
+    if (controlImportReadFileMeasurementCharts(set, stream, database, &message))
+        return true;
+    setFailure(message);
+    return false;
+}
+
+} // namespace Import
+} // namespace QorSystem
