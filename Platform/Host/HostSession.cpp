@@ -413,6 +413,9 @@ bool HostSession::importFile(QString const& formatName, QString const& fileName)
         return fail(QStringLiteral("cannot read %1: %2").arg(fileName, why));
     if (!importer->canImport(m_document.get()))
         return fail(QStringLiteral("the document cannot take an import as %1").arg(formatName));
+    QString const unchosen = FrameSetAnswer::chooseImportSet(importer->optionsPanel(), m_frameSets);
+    if (!unchosen.isEmpty())
+        return fail(unchosen);
     ImportGuard guard(*m_document);
     int const piecesBefore = m_document->pieces(255).size();
     DialogScript::instance()->clear();

@@ -97,11 +97,9 @@ bool applyCharts(FrameSet& set, FrameTextReading& reading, CDbQORDocument& datab
             return true;
         readValues(line.values, measures);
         QString const& name = line.leading[0];
-        BaseFrame* element = set.foundElementAccordingName(name, true);
+        BaseFrame* element = set.findFrameMeasurementChartAccordingName(name);
         if (element && element->elementType() != BaseFrame::MeasurementChartType)
             return false;
-        if (element && !dynamic_cast<FrameMeasurementChart*>(element))
-            continue;
         if (!element)
             element = createChart(set, name, database, backup);
         if (element && !element->setMeasures(measures, 0, 0))
