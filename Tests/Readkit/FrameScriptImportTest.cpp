@@ -50,6 +50,9 @@ TEST(FrameScriptImport, ExportedSetReadsBackAndEditedValuesComeIn)
                                               << QStringLiteral("dump"));
     ASSERT_EQ(changed.exitCode, 0) << changed.err.toStdString();
     EXPECT_TRUE(changed.out.contains(QStringLiteral("measures 37.1235 38.0952 39.3651 40.6349")));
+    // Chest runs from FRONT #7 across the horizontal CF line at y 12.6984 (its points not
+    // graded): in size S #7 moves to y 12.6984 + 37.12345 and x 5.0794 + level 19.6825.
+    EXPECT_TRUE(changed.out.contains(QStringLiteral("values (0.0000, 0.0000) grading (-0.6350, -0.9718) (0.0000, 0.0000)")));
 
     // The Yoke set's levels go below 0, so its file is refused with the reader's message.
     HostRun const yoke = host(drawnShirt() << QStringLiteral("frameset") << QStringLiteral("Yoke")

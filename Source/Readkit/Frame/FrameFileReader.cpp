@@ -75,9 +75,10 @@ bool checkFrames(FrameSet const& set, FrameTextReading& reading, int sizes, QStr
 
 // One applying sweep: false (with the message to show) when an element refuses its values,
 // is of another kind, or the header is gone.
-bool applySweep(FrameSet const& set, FrameTextReading& reading, GradationData const& grading, int sweep,
+bool applySweep(FrameSet const& set, FrameTextReading& reading, GestFrames const& manager, int sweep,
                 char const** failure)
 {
+    GradationData const& grading = *manager.document()->getGradingData();
     int const sizes = grading.gradationNum();
     FrameTextLine measureLine(sizes);
     FrameTextLine levelLine(sizes);
@@ -108,6 +109,7 @@ bool applySweep(FrameSet const& set, FrameTextReading& reading, GradationData co
             *failure = kCannotApply;
             return false;
         }
+        manager.regrade(*element);
     }
     return true;
 }
@@ -132,7 +134,7 @@ bool controlImportReadFileFrames(FrameSet& set, QDataStream& stream, CDbQORDocum
     FrameImportBackup backup(database, set);
     for (int sweep = 1; sweep <= 3; ++sweep) {
         char const* failure = nullptr;
-        if (!applySweep(set, reading, grading, sweep, &failure)) {
+        if (!applySweep(set, reading, *database.gestFrames(), sweep, &failure)) {
             backup.restore();
             set.refresh(0);
             return report(kFrameContext, failure, message);
