@@ -8,7 +8,6 @@
 #include <QorConjoin/FrameSet.h>
 #include <QorConjoin/GestFrames.h>
 #include <QorCore/AssertionError.h>
-#include <QorImpExp/ImportWarning.h>
 
 #include <QCoreApplication>
 #include <QSet>
@@ -25,14 +24,9 @@ char const* const kMissingElements =
 char const* const kCannotApply = QT_TRANSLATE_NOOP("QorSystem::FrameProcessor", "Cannot apply frame import.");
 const int kApplyMeasuresLevels = 3;
 
-// Shows a message of the context and keeps it for the caller; answers false.
 bool report(char const* context, char const* text, QString* message)
 {
-    QString const translated = QCoreApplication::translate(context, text);
-    if (message)
-        *message = translated;
-    showImportWarning(translated);
-    return false;
+    return reportImportProblem(context, text, message);
 }
 
 QString keyOf(FrameTextLine const& measureLine)

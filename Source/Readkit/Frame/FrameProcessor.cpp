@@ -96,16 +96,16 @@ bool FrameProcessor::buildDocument(Document* document)
     database->culculateGroupsAndPiecesQty();
     QOR_CHECK(getDataPlan(database));
     QOR_CHECK(database->getGradingData());
-    return readFile(*m_set, m_stream, *database);
-}
-
-bool FrameProcessor::readFile(FrameSet& set, QDataStream& stream, CDbQORDocument& database)
-{
     QString message;
-    if (controlImportReadFileFrames(set, stream, database, &message))
+    if (readFile(*m_set, m_stream, *database, &message))
         return true;
     setFailure(message);
     return false;
+}
+
+bool FrameProcessor::readFile(FrameSet& set, QDataStream& stream, CDbQORDocument& database, QString* message)
+{
+    return controlImportReadFileFrames(set, stream, database, message);
 }
 
 } // namespace Import

@@ -44,8 +44,9 @@ public:
     static QString tr(char const* text) { return QCoreApplication::translate("QorSystem::FrameProcessor", text); }
 
 protected:
-    // Reads the bound stream into the target set; false after the reader's message.
-    virtual bool readFile(FrameSet& set, QDataStream& stream, CDbQORDocument& database);
+    // Reads the bound stream into the target set; false after the reader's message, which
+    // it also puts in `message`.
+    virtual bool readFile(FrameSet& set, QDataStream& stream, CDbQORDocument& database, QString* message);
 
 private:
     FrameSet* m_set;

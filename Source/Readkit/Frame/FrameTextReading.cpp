@@ -3,6 +3,9 @@
 #include <QorCore/LengthUnit.h>
 #include <QorCore/QorApplication.h>
 #include <QorCore/QorLocale.h>
+#include <QorImpExp/ImportWarning.h>
+
+#include <QCoreApplication>
 
 #include <QIODevice>
 #include <QTextCodec>
@@ -137,6 +140,15 @@ void readValues(QStringList const& fields, ValuesAccordingSizes& values)
         else
             values.values.append(i == 0 ? 0.0 : values.values.last());
     }
+}
+
+bool reportImportProblem(char const* context, char const* text, QString* message)
+{
+    QString const translated = QCoreApplication::translate(context, text);
+    if (message)
+        *message = translated;
+    showImportWarning(translated);
+    return false;
 }
 
 } // namespace Import

@@ -63,5 +63,9 @@ bool valuesInRange(QStringList const& fields, bool numbersOnly);
 // previous size's value, or gives 0 for size 0.
 void readValues(QStringList const& fields, ValuesAccordingSizes& values);
 
+// Shows the message of the translation context to the user and keeps it in `message`
+// (when given); answers false.
+bool reportImportProblem(char const* context, char const* text, QString* message);
+
 } // namespace Import
 } // namespace QorSystem

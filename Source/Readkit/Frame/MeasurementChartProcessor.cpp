@@ -15,13 +15,10 @@ bool MeasurementChartProcessor::isImport(Document const* document) const
     return controlCanImportAndExport2(document);
 }
 
-bool MeasurementChartProcessor::readFile(FrameSet& set, QDataStream& stream, CDbQORDocument& database)
+bool MeasurementChartProcessor::readFile(FrameSet& set, QDataStream& stream, CDbQORDocument& database,
+                                         QString* message)
 {
-    QString message;
-    if (controlImportReadFileMeasurementCharts(set, stream, database, &message))
-        return true;
-    setFailure(message);
-    return false;
+    return controlImportReadFileMeasurementCharts(set, stream, database, message);
 }
 
 } // namespace Import

@@ -8,7 +8,6 @@
 #include <QorConjoin/FrameSet.h>
 #include <QorConjoin/GestFrames.h>
 #include <QorCore/AssertionError.h>
-#include <QorImpExp/ImportWarning.h>
 
 #include <QCoreApplication>
 
@@ -24,11 +23,7 @@ char const* const kCannotApply = QT_TRANSLATE_NOOP("QorSystem::MeasurementChartP
 
 bool report(char const* text, QString* message)
 {
-    QString const translated = QCoreApplication::translate(kChartContext, text);
-    if (message)
-        *message = translated;
-    showImportWarning(translated);
-    return false;
+    return reportImportProblem(kChartContext, text, message);
 }
 
 QString headerWord()
