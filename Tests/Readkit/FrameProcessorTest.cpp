@@ -3,6 +3,7 @@
 #include "Dialog/FrameOptionsWidget.h"
 #include "Frame/FrameProcessor.h"
 
+#include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbQORDocument.h>
 #include <QorConjoin/FrameFrame.h>
 #include <QorConjoin/FrameSet.h>
@@ -11,6 +12,7 @@
 #include <QorCore/MessageBoxCloser.h>
 #include <QorCore/QorLocale.h>
 #include <Shapebase/DocumentReport.h>
+#include <Shapemerge/ClonePropagation.h>
 #include <TestSupport/DocumentBuilders.h>
 
 #include <QBuffer>
@@ -180,6 +182,23 @@ TEST_F(FrameProcessorTest, HeaderAloneSucceedsAndReevaluates)
     EXPECT_EQ(body().revaluations(), 1);
     EXPECT_EQ(document->database()->gestFrames()->reevaluations(), 1);
     EXPECT_EQ(document->database()->quantityCounts(), 1);
+}
+
+TEST_F(FrameProcessorTest, SuccessTreatsMirrorsAndMastersOnce)
+{
+    // Front is a mirrored master; the square is its clone and itself the master of a third
+    // piece, which the frame import leaves (a master that is a clone).
+    CDbGroupObject* front = document->pieces().first()->group();
+    CDbGroupObject* clone = Testing::addSquare(*document, 50, 0, 5)->group();
+    CDbGroupObject* third = Testing::addSquare(*document, 70, 0, 5)->group();
+    clone->setCloneOf(front);
+    third->setCloneOf(clone);
+    front->setMirrorLine(GeoPoint2D(0, 0), GeoPoint2D(0, 5));
+    clonePropagationLog().clear();
+    EXPECT_TRUE(import(header()));
+    QString const id = QString::number(front->identifier());
+    EXPECT_EQ(clonePropagationLog(),
+              (QStringList{"TreatMirror " + id, "buildStock " + id, "propagateToClones " + id}));
 }
 
 TEST_F(FrameProcessorTest, ValuesAreInTheUsersUnit)

@@ -116,7 +116,8 @@ void notifyChange(CDbQORDocument const& database)
 
 } // namespace
 
-bool controlImportReadFileFrames(FrameSet& set, QDataStream& stream, CDbQORDocument& database, QString* message)
+bool controlImportReadFileFrames(FrameSet& set, QDataStream& stream, CDbQORDocument& database, DocumentPat& document,
+                                 QString* message)
 {
     FrameTextReading reading(stream, 4);
     QOR_CHECK(getDataPlan(&database));
@@ -135,6 +136,7 @@ bool controlImportReadFileFrames(FrameSet& set, QDataStream& stream, CDbQORDocum
         }
     }
     set.revalued(1);
+    backup.treatMirrorsAndClones(document, true);
     notifyChange(database);
     return true;
 }

@@ -6,6 +6,8 @@
 #include <QorConjoin/FrameSet.h>
 #include <QorConjoin/GestFrames.h>
 #include <QorConjoin/t_Plan.h>
+#include <Shapebase/DocumentPat.h>
+#include <Shapemerge/ClonePropagation.h>
 
 namespace QorSystem {
 namespace Import {
@@ -51,6 +53,27 @@ void FrameImportBackup::createdChart(FrameSet& holder, BaseFrame const* chart)
 void FrameImportBackup::createdSet(GestFrames& manager, FrameSet const* set)
 {
     m_createdSets.emplace_back(&manager, set);
+}
+
+void FrameImportBackup::treatMirrorsAndClones(DocumentPat& document, bool skipCloneMasters)
+{
+    std::map<CDbGroupObject*, int> handled;
+    for (auto const& pair : groupPairs()) {
+        CDbGroupObject* group = pair.first;
+        CDbGroupObject* before = pair.second;
+        if (before->hasMirrorLine())
+            MirrorUtil::TreatMirror(m_database.getGradingData(), group, before);
+        if (!group->isMaster() || (skipCloneMasters && group->isClone()) || handled.count(group))
+            continue;
+        CloneStock stock;
+        QListEx<PiecePatPtr> replaced;
+        QListEx<PiecePatPtr> replacements;
+        buildStock(document, before, stock, replaced, replacements);
+        CDbPropagatorPAT::propagateToClones(group, before, stock, false);
+        document.replacePieces(replaced, replacements, true);
+        for (PiecePatPtr const& piece : replacements)
+            handled[piece->group()] = 1;
+    }
 }
 
 void FrameImportBackup::restore()

@@ -10,6 +10,7 @@ namespace QorSystem {
 
 class CDbGroupObject;
 class CDbQORDocument;
+class DocumentPat;
 class FrameSet;
 class GestFrames;
 class t_Plan;
@@ -34,6 +35,11 @@ public:
     // Records an element or a set the import added, to be taken out again by restore.
     void createdChart(FrameSet& holder, BaseFrame const* chart);
     void createdSet(GestFrames& manager, FrameSet const* set);
+
+    // After success: re-applies the mirror of each group whose copy has one, and carries each
+    // master's changes to its clones (not a master that is itself a clone, with
+    // `skipCloneMasters`; not one of the pieces an earlier master replaced).
+    void treatMirrorsAndClones(DocumentPat& document, bool skipCloneMasters);
 
     // Swaps every group with its copy, puts the set's values back and removes what the
     // import created.

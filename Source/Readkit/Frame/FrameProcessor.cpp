@@ -97,15 +97,16 @@ bool FrameProcessor::buildDocument(Document* document)
     QOR_CHECK(getDataPlan(database));
     QOR_CHECK(database->getGradingData());
     QString message;
-    if (readFile(*m_set, m_stream, *database, &message))
+    if (readFile(*m_set, m_stream, *database, *static_cast<DocumentPat*>(document), &message))
         return true;
     setFailure(message);
     return false;
 }
 
-bool FrameProcessor::readFile(FrameSet& set, QDataStream& stream, CDbQORDocument& database, QString* message)
+bool FrameProcessor::readFile(FrameSet& set, QDataStream& stream, CDbQORDocument& database, DocumentPat& document,
+                          QString* message)
 {
-    return controlImportReadFileFrames(set, stream, database, message);
+    return controlImportReadFileFrames(set, stream, database, document, message);
 }
 
 } // namespace Import

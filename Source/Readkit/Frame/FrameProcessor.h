@@ -11,6 +11,7 @@
 namespace QorSystem {
 
 class CDbQORDocument;
+class DocumentPat;
 class FrameSet;
 
 namespace Import {
@@ -46,7 +47,8 @@ public:
 protected:
     // Reads the bound stream into the target set; false after the reader's message, which
     // it also puts in `message`.
-    virtual bool readFile(FrameSet& set, QDataStream& stream, CDbQORDocument& database, QString* message);
+    virtual bool readFile(FrameSet& set, QDataStream& stream, CDbQORDocument& database, DocumentPat& document,
+                          QString* message);
 
 private:
     FrameSet* m_set;

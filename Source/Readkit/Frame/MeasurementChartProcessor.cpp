@@ -16,9 +16,9 @@ bool MeasurementChartProcessor::isImport(Document const* document) const
 }
 
 bool MeasurementChartProcessor::readFile(FrameSet& set, QDataStream& stream, CDbQORDocument& database,
-                                         QString* message)
+                                         DocumentPat& document, QString* message)
 {
-    return controlImportReadFileMeasurementCharts(set, stream, database, message);
+    return controlImportReadFileMeasurementCharts(set, stream, database, document, message);
 }
 
 } // namespace Import

@@ -17,7 +17,8 @@ public:
     bool setMeasurementChartSet(Document* document, short index) { return setFrameSet(document, index); }
 
 protected:
-    bool readFile(FrameSet& set, QDataStream& stream, CDbQORDocument& database, QString* message) override;
+    bool readFile(FrameSet& set, QDataStream& stream, CDbQORDocument& database, DocumentPat& document,
+                          QString* message) override;
 };
 
 // The frame import's test, for charts.

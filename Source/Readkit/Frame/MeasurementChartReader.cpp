@@ -106,7 +106,7 @@ bool applyCharts(FrameSet& set, FrameTextReading& reading, CDbQORDocument& datab
 } // namespace
 
 bool controlImportReadFileMeasurementCharts(FrameSet& set, QDataStream& stream, CDbQORDocument& database,
-                                            QString* message)
+                                            DocumentPat& document, QString* message)
 {
     FrameTextReading reading(stream, 1);
     QOR_CHECK(getDataPlan(&database));
@@ -125,6 +125,7 @@ bool controlImportReadFileMeasurementCharts(FrameSet& set, QDataStream& stream, 
         return report(kCannotApply, message);
     }
     set.revalued(1);
+    backup.treatMirrorsAndClones(document, false);
     if (database.changeNotification())
         database.changeNotification()();
     return true;
