@@ -77,6 +77,20 @@ TEST(FrameScriptImport, ChartsAreCreatedInTheChosenSet)
     EXPECT_GT(yoke, 0);
     EXPECT_GT(chart, yoke);
     EXPECT_TRUE(run.out.contains(QStringLiteral("measures 91.0000 91.0000 91.0000 91.0000")));
+
+    // The set's charts exported (the "Hip" line) and read back: no change.
+    QString const exported = dir.filePath(QStringLiteral("m.txt"));
+    QStringList const charted = drawnShirt() << QStringLiteral("frameset") << QStringLiteral("Yoke")
+                                             << QStringLiteral("import") << QStringLiteral("Measurement Charts")
+                                             << charts;
+    HostRun const written = host(QStringList(charted) << QStringLiteral("export") << QStringLiteral("Measurement Charts")
+                                                      << exported << QStringLiteral("dump"));
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_TRUE(readAll(exported).endsWith("\rHip\t91\t91\t91\t91\r"));
+    HostRun const back = host(QStringList(charted) << QStringLiteral("import") << QStringLiteral("Measurement Charts")
+                                                   << exported << QStringLiteral("dump"));
+    ASSERT_EQ(back.exitCode, 0) << back.err.toStdString();
+    EXPECT_EQ(back.out, written.out);
 }
 
 } // namespace
