@@ -168,15 +168,24 @@ double sideOf(GeoPoint2D const& p, GeoPoint2D const& a, GeoPoint2D const& direct
     return direction.crossProduct(p - a) < 0.0 ? -1.0 : 1.0;
 }
 
-// Sets the offset of a 0-based size so that the point stands at `target` in that size.
-void moveInSize(CDbPointQOR& point, short size, short sizes, GeoPoint2D const& target)
+// Puts the point at `target` in a 0-based size, the other sizes staying where they are: the
+// offset of that size changes, or in the base size the base position (and so every offset).
+void moveInSize(CDbPointQOR& point, short size, GradationData const& grading, GeoPoint2D const& target)
 {
     std::vector<GeoPoint2D> deltas;
-    for (short i = 0; i < sizes; ++i)
+    for (short i = 0; i < grading.gradationNum(); ++i)
         deltas.push_back(point.delta(t_0_Based(i)));
-    deltas[size_t(size)] = target - point.basePosition();
     if (point.irregularGradation())
         point.setIrregularGradation(nullptr);
+    if (size == grading.sampleSize().zeroBased().value) {
+        GeoPoint2D const shift = target - deltas[size_t(size)] - point.basePosition();
+        for (short i = 0; i < grading.gradationNum(); ++i)
+            if (i != size)
+                deltas[size_t(i)] = deltas[size_t(i)] - shift;
+        point.setPosition(point.basePosition() + shift);
+    } else {
+        deltas[size_t(size)] = target - point.basePosition();
+    }
     point.setGrading(deltas);
 }
 } // namespace
@@ -224,11 +233,11 @@ void GestFrames::regrade(BaseFrame& element) const
         if (std::fabs(present - measure) <= kFileRounding
             && std::fabs(placeOf(p1, a, a + direction).along - frame->levels()[i]) <= kFileRounding)
             continue;
-        moveInSize(*first, i, sizes,
+        moveInSize(*first, i, *m_document->getGradingData(),
                    a + direction * frame->levels()[i] + across * (sideOf(p1, a, direction) * measure * share));
         if (second) {
             double const along2 = placeOf(p2, a, a + direction).along;
-            moveInSize(*second, i, sizes,
+            moveInSize(*second, i, *m_document->getGradingData(),
                        a + direction * along2 + across * (sideOf(p2, a, direction) * measure * (1.0 - share)));
         }
     }

@@ -159,6 +159,10 @@ TEST_F(FrameModelTest, RegradingMovesTheFramePointsToTheValues)
         EXPECT_NEAR(acrossOf(waist->firstPoint(), size), 5.0, 1e-9);
         EXPECT_NEAR(acrossOf(waist->secondPoint(), size), 15.0, 1e-9);
     }
+    // In the base size (M) the point itself moves and keeps no offset.
+    CDbPointQOR const* first = manager->findPoint(waist->firstPoint());
+    EXPECT_NEAR(first->delta(t_0_Based(1)).module(), 0.0, 1e-12);
+    EXPECT_NEAR(first->basePosition().x(), manager->position(center->firstPoint()).x() + 5.0, 1e-9);
     manager->measure(*waist);
     EXPECT_EQ(waist->measures(), (QListEx<double>{20, 20, 20}));
     EXPECT_EQ(waist->levels(), (QListEx<double>{1, 2, 3}));
