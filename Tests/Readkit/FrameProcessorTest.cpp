@@ -1,6 +1,7 @@
 // Frame files read back into a frame set: what the reader accepts and rejects, the sweeps,
 // and that every rejection leaves the document as it was.
 #include "Dialog/FrameOptionsWidget.h"
+#include "FrameImportTesting.h"
 #include "Frame/FrameProcessor.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
@@ -43,17 +44,9 @@ QByteArray record(QByteArray const& centre, QByteArray const& name, QByteArray c
     return centre + "\tFolded\t\t" + name + "\t" + measures + "\r\t\t\tLevel\t" + levels + "\r";
 }
 
-class FrameProcessorTest : public ::testing::Test
+class FrameProcessorTest : public Testing::FrameImportFixture
 {
 protected:
-    void SetUp() override
-    {
-        document = Testing::framedDocument();
-        MessageBoxCloser::instance()->clear();
-    }
-    void TearDown() override { QorLocale::setUserUnit(LengthUnit::centimeter()); }
-
-    FrameSet& body() { return *document->database()->gestFrames()->sets().at(0); }
     BaseFrame& element(QString const& key) { return *body().foundElementAccordingName(key, false); }
 
     // Runs the processor on the bytes; answers what buildDocument said.
@@ -89,7 +82,6 @@ protected:
         EXPECT_EQ(DocumentReport::dump(*document), before);
     }
 
-    DocumentPatPtr document;
     QBuffer buffer;
     QString failure;
 };

@@ -1,5 +1,6 @@
 // Measurement-chart files read into a frame set: charts set or created, names made unique,
 // and a failed import that takes out again what it created.
+#include "FrameImportTesting.h"
 #include "Frame/MeasurementChartProcessor.h"
 
 #include <QorConjoin/CDbQORDocument.h>
@@ -25,17 +26,9 @@ QByteArray header()
     return "Style File:\tshirt.dxf\r\rNumber of Sizes:\t3\r\tSmall\tMedium\tLarge\rName\t1\t2\t3\r";
 }
 
-class MeasurementChartProcessorTest : public ::testing::Test
+class MeasurementChartProcessorTest : public Testing::FrameImportFixture
 {
 protected:
-    void SetUp() override
-    {
-        document = Testing::framedDocument();
-        MessageBoxCloser::instance()->clear();
-    }
-    void TearDown() override { QorLocale::setUserUnit(LengthUnit::centimeter()); }
-
-    FrameSet& body() { return *document->database()->gestFrames()->sets().at(0); }
     QStringList chartNames()
     {
         QStringList names;
@@ -69,7 +62,6 @@ protected:
         EXPECT_EQ(DocumentReport::dump(*document), before);
     }
 
-    DocumentPatPtr document;
     QString failure;
 };
 
