@@ -60,4 +60,21 @@ int FrameSetAnswer::answer(QDialog& dialog)
     return dialog.result();
 }
 
+QString FrameSetAnswer::chooseImportSet(QWidget* panel, QStringList const& names)
+{
+    QListWidget* list = panel ? panel->findChild<QListWidget*>(QStringLiteral("listSet")) : nullptr;
+    if (names.isEmpty() || !list || list->count() == 0)
+        return QString();
+    QStringList shown;
+    for (int row = 0; row < list->count(); ++row) {
+        shown << list->item(row)->text();
+        if (shown.last() == names.first().trimmed()) {
+            list->setCurrentRow(row);
+            return QString();
+        }
+    }
+    return QStringLiteral("frameset: the document has no frame set \"%1\"; sets: %2")
+        .arg(names.first(), shown.join(QStringLiteral(", ")));
+}
+
 } // namespace QorSystem

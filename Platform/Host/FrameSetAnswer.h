@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QDialog;
+class QWidget;
 
 namespace QorSystem {
 
@@ -22,6 +23,11 @@ public:
 
     // Why the dialog was refused (a named set it does not list), empty if it was not.
     QString failure() const { return m_failure; }
+
+    // Makes the row of the first named set current in an import panel's set list ("listSet"),
+    // as a click would; nothing without names or without such a list. Answers why the name
+    // could not be chosen, empty when it was.
+    static QString chooseImportSet(QWidget* panel, QStringList const& names);
 
 private:
     int answer(QDialog& dialog);

@@ -343,8 +343,12 @@ bool HostSession::importFile(QString const& formatName, QString const& fileName)
     boost::shared_ptr<Importer> importer = takeImporter(formatName);
     if (!importer)
         return false;
+    // The set the frame and chart imports read into: the one a "frameset" verb named.
+    HostTransfer::Choose const choose = [this](Importer& chosen) {
+        return FrameSetAnswer::chooseImportSet(chosen.optionsPanel(), m_frameSets);
+    };
     QString error;
-    return HostTransfer::importFile(*importer, *m_document, formatName, fileName, &error) || fail(error);
+    return HostTransfer::importFile(*importer, *m_document, formatName, fileName, &error, choose) || fail(error);
 }
 
 namespace {

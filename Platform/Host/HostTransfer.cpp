@@ -190,7 +190,7 @@ QString HostTransfer::dialogFailure()
 }
 
 bool HostTransfer::importFile(Importer& importer, DocumentPat& document, QString const& format,
-                              QString const& fileName, QString* error)
+                              QString const& fileName, QString* error, Choose const& choose)
 {
     // Opened once; what was opened must be a regular file (a FIFO swapped in is not waited on).
     QFile file;
@@ -199,7 +199,11 @@ bool HostTransfer::importFile(Importer& importer, DocumentPat& document, QString
         return failWith(error, QStringLiteral("cannot read %1: %2").arg(fileName, why));
     if (!importer.canImport(&document))
         return failWith(error, QStringLiteral("the document cannot take an import as %1").arg(format));
+    QString const refused = choose ? choose(importer) : QString();
+    if (!refused.isEmpty())
+        return failWith(error, refused);
     ImportGuard guard(document);
+    int const piecesBefore = document.pieces(255).size();
     DialogScript::instance()->clear();
     if (!importer.importFile(file, fileName, &document)) {
         QString reason = importer.errorString();
@@ -208,8 +212,10 @@ bool HostTransfer::importFile(Importer& importer, DocumentPat& document, QString
         return failWith(error, reason.isEmpty() ? QStringLiteral("could not import %1").arg(fileName) : reason);
     }
     guard.keep();
-    // Exports that name the style file see where it came from.
-    document.setFilePath(QFileInfo(fileName).absoluteFilePath());
+    // Exports that name the style file see where it came from (not a frame or chart file,
+    // which brings no pieces).
+    if (document.pieces(255).size() != piecesBefore)
+        document.setFilePath(QFileInfo(fileName).absoluteFilePath());
     return true;
 }
 

@@ -45,8 +45,11 @@ public:
 
     // Reads the file into the document through the importer. On failure the document is as it
     // was and `error` says why in one line.
+    // `choose`, when given, runs once the importer has seen the document (its options panel
+    // filled) and answers why the import cannot go on, or nothing.
+    typedef boost::function<QString(Importer&)> Choose;
     static bool importFile(Importer& importer, DocumentPat& document, QString const& format, QString const& fileName,
-                           QString* error);
+                           QString* error, Choose const& choose = Choose());
     // Runs the exporter's prepare: false stops the export, with why in `reason` when known.
     typedef boost::function<bool(Exporter<Document>&, DocumentPat const&, QString* reason)> Prepare;
     // Writes the document to the file through the exporter, after `prepare` (by default the

@@ -61,6 +61,14 @@ bool BaseFrame::applyMeasuresLevelsDirectly(ValuesAccordingSizes const& measures
     return true;
 }
 
+bool BaseFrame::setMeasures(ValuesAccordingSizes const& measures, int, int)
+{
+    if (m_refusesValues)
+        return false;
+    m_measures = measures.values;
+    return true;
+}
+
 void BaseFrame::refresh(int)
 {
     ++m_refreshCount;

@@ -560,6 +560,15 @@ bool CDbGroupObject::selectChildren(bool selected)
     return changed;
 }
 
+void CDbGroupObject::setCloneOf(CDbGroupObject* master)
+{
+    if (m_master)
+        --m_master->m_cloneCount;
+    m_master = master;
+    if (m_master)
+        ++m_master->m_cloneCount;
+}
+
 void CDbGroupObject::swapGroup(CDbGroupObject& other)
 {
     std::swap(m_flag, other.m_flag);

@@ -70,6 +70,21 @@ bool FrameSet::sameName(QString const& a, QString const& b)
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+FrameMeasurementChart* FrameSet::findFrameMeasurementChartAccordingName(QString const& name) const
+{
+    FrameMeasurementChart* similar = nullptr;
+    int similarCount = 0;
+    for (BaseFramePtr const& chart : m_charts) {
+        if (chart->name() == name)
+            return static_cast<FrameMeasurementChart*>(chart.get());
+        if (sameName(chart->name(), name)) {
+            similar = static_cast<FrameMeasurementChart*>(chart.get());
+            ++similarCount;
+        }
+    }
+    return similarCount == 1 ? similar : nullptr;
+}
+
 BaseFrame* FrameSet::foundElementAccordingName(QString const& key, bool tolerant) const
 {
     // An exact match wins; else the one tolerant match, if there is exactly one.

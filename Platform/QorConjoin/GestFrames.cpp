@@ -14,6 +14,8 @@ namespace QorSystem {
 
 namespace {
 const double kTinyLength = 1e-9;
+// Half the last decimal of the frame files' numbers.
+const double kFileRounding = 5e-5;
 
 // Distance of a point from the line through a and b, and its place along it from a.
 struct AcrossAndAlong
@@ -157,6 +159,88 @@ void GestFrames::measure(FrameSegment& segment) const
         lengths.append(
             position(segment.firstPoint(), t_0_Based(i)).distance(position(segment.secondPoint(), t_0_Based(i))));
     segment.setValues(lengths, QListEx<double>());
+}
+
+namespace {
+// The side of the centre line a point is on: 1 left of it (or on it), -1 right.
+double sideOf(GeoPoint2D const& p, GeoPoint2D const& a, GeoPoint2D const& direction)
+{
+    return direction.crossProduct(p - a) < 0.0 ? -1.0 : 1.0;
+}
+
+// Puts the point at `target` in a 0-based size, the other sizes staying where they are: the
+// offset of that size changes, or in the base size the base position (and so every offset).
+void moveInSize(CDbPointQOR& point, short size, GradationData const& grading, GeoPoint2D const& target)
+{
+    std::vector<GeoPoint2D> deltas;
+    for (short i = 0; i < grading.gradationNum(); ++i)
+        deltas.push_back(point.delta(t_0_Based(i)));
+    if (point.irregularGradation())
+        point.setIrregularGradation(nullptr);
+    if (size == grading.sampleSize().zeroBased().value) {
+        GeoPoint2D const shift = target - deltas[size_t(size)] - point.basePosition();
+        for (short i = 0; i < grading.gradationNum(); ++i)
+            if (i != size)
+                deltas[size_t(i)] = deltas[size_t(i)] - shift;
+        point.setPosition(point.basePosition() + shift);
+    } else {
+        deltas[size_t(size)] = target - point.basePosition();
+    }
+    point.setGrading(deltas);
+}
+} // namespace
+
+void GestFrames::regrade(BaseFrame& element) const
+{
+    if (FrameLink* link = dynamic_cast<FrameLink*>(&element)) {
+        for (FrameFrame* frame : link->frames()) {
+            frame->setValues(link->measures(), link->levels());
+            regrade(*frame);
+        }
+        return;
+    }
+    FrameFrame* frame = dynamic_cast<FrameFrame*>(&element);
+    FrameCenter const* center = frame ? frame->center() : nullptr;
+    CDbPointQOR* first = frame ? findPoint(frame->firstPoint()) : nullptr;
+    if (!center || !first)
+        return;
+    CDbPointQOR* second = frame->withoutSides() || frame->secondPoint().samePoint(frame->firstPoint())
+                              ? nullptr
+                              : findPoint(frame->secondPoint());
+    short const sizes = m_document->getGradingData()->gradationNum();
+    for (short i = 0; i < sizes && i < frame->measures().size() && i < frame->levels().size(); ++i) {
+        GeoPoint2D const a = position(center->firstPoint(), t_0_Based(i));
+        GeoPoint2D direction = position(center->secondPoint(), t_0_Based(i)) - a;
+        if (direction.module() < kTinyLength)
+            continue;
+        direction *= 1.0 / direction.module();
+        GeoPoint2D const across(-direction.y(), direction.x());
+        GeoPoint2D const p1 = first->basePosition() + first->delta(t_0_Based(i));
+        double share = 1.0;
+        GeoPoint2D p2;
+        if (second) {
+            p2 = second->basePosition() + second->delta(t_0_Based(i));
+            double const across1 = placeOf(p1, a, a + direction).across;
+            double const across2 = placeOf(p2, a, a + direction).across;
+            share = frame->proportion() >= 0.0 ? frame->proportion()
+                    : across1 + across2 > kTinyLength ? across1 / (across1 + across2)
+                                                       : 0.5;
+        }
+        double const measure = frame->measures()[i];
+        double const present = placeOf(p1, a, a + direction).across
+                               + (second ? placeOf(p2, a, a + direction).across : 0.0);
+        // Values as a file gives them back (four decimals) leave the points where they are.
+        if (std::fabs(present - measure) <= kFileRounding
+            && std::fabs(placeOf(p1, a, a + direction).along - frame->levels()[i]) <= kFileRounding)
+            continue;
+        moveInSize(*first, i, *m_document->getGradingData(),
+                   a + direction * frame->levels()[i] + across * (sideOf(p1, a, direction) * measure * share));
+        if (second) {
+            double const along2 = placeOf(p2, a, a + direction).along;
+            moveInSize(*second, i, *m_document->getGradingData(),
+                       a + direction * along2 + across * (sideOf(p2, a, direction) * measure * (1.0 - share)));
+        }
+    }
 }
 
 } // namespace QorSystem

@@ -4,6 +4,8 @@
 #include "ASTM/ASTMProcessor.h"
 #include "Basic/BasicProcessor.h"
 #include "CutFileProcessor.h"
+#include "Frame/FrameProcessor.h"
+#include "Frame/MeasurementChartProcessor.h"
 #include "PlotGGT/PlotGGTProcessor.h"
 #include "PlotSTD/PlotSTDProcessor.h"
 #include "TIIP/TIIPProcessor.h"
@@ -47,7 +49,7 @@ struct FormatEntry
 // In the order supportedFormats lists them; "Plot File STD" is known but not listed.
 FormatEntry const kFormats[] = {
     {"Frame", QT_TRANSLATE_NOOP("QorSystem::FrameImporter", "Frame File (*.txt)"), "QorSystem::FrameImporter",
-     "qor_frame", 0, true, nullptr},
+     "qor_frame", 0, true, &createFileImporter<Import::FrameProcessor>},
     {"Plot File HPGL", QT_TRANSLATE_NOOP("QorSystem::HPGLImporter", "HPGL2 Plot File (*.plt)"),
      "QorSystem::HPGLImporter", "plt_hpgl", 54, true, &createFileImporter<Import::PlotGGTProcessor>},
     {"Cut File ANSI", QT_TRANSLATE_NOOP("QorSystem::CutImporter", "Text File (*.txt)"), "QorSystem::CutImporter",
@@ -63,7 +65,7 @@ FormatEntry const kFormats[] = {
      "dxf_basic", 53, true, &createDXFImporter<Import::BasicProcessor>},
     {"Measurement Charts",
      QT_TRANSLATE_NOOP("QorSystem::MeasurementChartImporter", "Measurement Charts File (*.txt)"),
-     "QorSystem::MeasurementChartImporter", "qor_measurementchart", 57, true, nullptr},
+     "QorSystem::MeasurementChartImporter", "qor_measurementchart", 57, true, &createFileImporter<Import::MeasurementChartProcessor>},
     {"Plot File STD", QT_TRANSLATE_NOOP("QorSystem::HPGLImporter", "STD Plot File (*.std)"), "QorSystem::HPGLImporter",
      "plt_std", 55, false, &createFileImporter<Import::PlotSTDProcessor>},
 };

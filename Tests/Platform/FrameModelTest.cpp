@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 
 using namespace QorSystem;
@@ -140,6 +142,41 @@ TEST_F(FrameModelTest, ElementsAreMeasuredInEverySizeFromTheirPoints)
     doc->undoStack()->push(QorUndoCommand::fromWorkingCopy(doc, front, copy, QStringLiteral("Move")));
     Frames::ElementInfo info = model.frameInfo("Set 1", "Front:Waist");
     EXPECT_EQ(GeoPoint2D(12, 5), boost::get<Frames::FrameInfo>(info).firstPoint);
+}
+
+TEST_F(FrameModelTest, RegradingMovesTheFramePointsToTheValues)
+{
+    GestFrames* manager = doc->database()->gestFrames();
+    auto acrossOf = [&](FramePoint const& point, int size) {
+        return std::fabs(manager->position(point, t_0_Based(size)).x()
+                         - manager->position(center->firstPoint(), t_0_Based(size)).x());
+    };
+    // A fixed share: a quarter of 20 on the first side.
+    waist->setProportion(0.25);
+    waist->setValues({20, 20, 20}, {1, 2, 3});
+    manager->regrade(*waist);
+    for (int size = 0; size < 3; ++size) {
+        EXPECT_NEAR(acrossOf(waist->firstPoint(), size), 5.0, 1e-9);
+        EXPECT_NEAR(acrossOf(waist->secondPoint(), size), 15.0, 1e-9);
+    }
+    // In the base size (M) the point itself moves and keeps no offset.
+    CDbPointQOR const* first = manager->findPoint(waist->firstPoint());
+    EXPECT_NEAR(first->delta(t_0_Based(1)).module(), 0.0, 1e-12);
+    EXPECT_NEAR(first->basePosition().x(), manager->position(center->firstPoint()).x() + 5.0, 1e-9);
+    manager->measure(*waist);
+    EXPECT_EQ(waist->measures(), (QListEx<double>{20, 20, 20}));
+    EXPECT_EQ(waist->levels(), (QListEx<double>{1, 2, 3}));
+
+    // In proportion: the present 5 and 15 become 10 and 30; the link passes its values on.
+    waist->setProportion(-1);
+    boost::shared_ptr<FrameLink> link(new FrameLink(QStringLiteral("Both")));
+    link->addFrame(waist);
+    link->setValues({40, 40, 40}, {1, 2, 3});
+    manager->regrade(*link);
+    EXPECT_NEAR(acrossOf(waist->firstPoint(), 1), 10.0, 1e-9);
+    EXPECT_NEAR(acrossOf(waist->secondPoint(), 1), 30.0, 1e-9);
+    manager->measure(*waist);
+    EXPECT_EQ(waist->measures(), (QListEx<double>{40, 40, 40}));
 }
 
 TEST_F(FrameModelTest, NewNamesAreCheckedInTheSet)

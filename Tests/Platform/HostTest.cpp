@@ -127,8 +127,9 @@ TEST(Host, FailuresSayOneLineAndExitNonZero)
         {"nothing to undo", {QStringLiteral("undo")}, "nothing to undo"},
         {"missing file", {QStringLiteral("import"), QStringLiteral("DXF-AAMA"), dir.filePath(QStringLiteral("none.dxf"))},
          "cannot read"},
-        {"format not imported", {QStringLiteral("import"), QStringLiteral("Frame"), dir.filePath(QStringLiteral("x.txt"))},
-         "is not imported yet"},
+        {"document cannot take the import",
+         {QStringLiteral("import"), QStringLiteral("Frame"), writeFile(dir, QStringLiteral("frames.txt"), "Center Name\r")},
+         "the document cannot take an import as Frame"},
         {"unknown format", {QStringLiteral("import"), QStringLiteral("Nope"), dir.filePath(QStringLiteral("x.txt"))},
          "unknown import format"},
     };

@@ -94,7 +94,10 @@ public:
     // (then nothing changes). `action` says what the values are for (3: measures and levels).
     virtual bool applyMeasuresLevelsDirectly(ValuesAccordingSizes const& measures, ValuesAccordingSizes const& levels,
                                              GradationData const* grading, int action);
-    // Makes the next applyMeasuresLevelsDirectly calls answer false (for tests).
+    // Takes the measures of a chart import; false when the element refuses them (then
+    // nothing changes). The two further arguments are unused here.
+    virtual bool setMeasures(ValuesAccordingSizes const& measures, int, int);
+    // Makes the next applyMeasuresLevelsDirectly and setMeasures calls answer false (for tests).
     void setRefusesValues(bool refuses) { m_refusesValues = refuses; }
 
     // Brings derived state up to date after the pieces changed; counted.

@@ -169,6 +169,14 @@ public:
     int getGroupSewingStatus() const { return m_sewingState; }
     void setSewingState(int state) { m_sewingState = state; }
 
+    // Master and clone relation (ours: set by tests and the clone tools). A clone names its
+    // master; a master counts its clones. The relation is the group's identity, not its
+    // contents: copies and swaps leave it.
+    bool isMaster() const { return m_cloneCount > 0; }
+    bool isClone() const { return m_master != nullptr; }
+    CDbGroupObject* master() const { return m_master; }
+    void setCloneOf(CDbGroupObject* master);
+
     // Exchanges the whole contents of two groups (the owning document stays).
     void swapGroup(CDbGroupObject& other);
 
@@ -216,6 +224,8 @@ private:
     bool m_seam;
     int m_sewingState;
     QStringList m_editLog;
+    CDbGroupObject* m_master = nullptr;
+    int m_cloneCount = 0;
 };
 
 } // namespace QorSystem

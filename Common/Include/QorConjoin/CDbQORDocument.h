@@ -36,6 +36,14 @@ public:
     // Deletes a plan made with newPlan.
     void destroyPlan(t_Plan* plan);
 
+    // Counts the groups and pieces before a frame import; answers the group count. Counted.
+    int culculateGroupsAndPiecesQty()
+    {
+        ++m_quantityCounts;
+        return m_plan.count();
+    }
+    int quantityCounts() const { return m_quantityCounts; }
+
     // A fresh group identifier.
     long newGroupIdentifier() { return ++m_lastIdentifier; }
 
@@ -50,6 +58,7 @@ private:
     std::vector<std::unique_ptr<t_Plan>> m_extraPlans;
     long m_lastIdentifier;
     boost::function0<void> m_changeNotification;
+    int m_quantityCounts = 0;
 };
 
 // The plan that holds the document's pieces, or null.

@@ -40,6 +40,9 @@ public:
     // Names compare exactly; with `tolerant`, a key that matches nothing exactly finds the
     // one element whose name differs only in letter case and surrounding blanks.
     BaseFrame* foundElementAccordingName(QString const& key, bool tolerant) const;
+    // The chart with that name (exact, else the one whose name differs only in letter case
+    // and surrounding blanks), or null.
+    FrameMeasurementChart* findFrameMeasurementChartAccordingName(QString const& name) const;
     // The names of every element of the set: centres, frames (their own names), links,
     // segments, specs and charts.
     QStringList elementNames() const;

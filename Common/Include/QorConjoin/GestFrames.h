@@ -58,6 +58,11 @@ public:
     // level along that line from the centre's first point; a segment its length.
     void measure(FrameFrame& frame) const;
     void measure(FrameSegment& segment) const;
+    // Moves the points of a frame in every size so that measure reads its stored values
+    // again: its first point to its level along the centre line, both points across it to
+    // their share of the measure (the frame's proportion, else their present shares). A
+    // link passes its values to each of its frames. Other elements are left.
+    void regrade(BaseFrame& element) const;
 
 private:
     CDbQORDocument* m_document;

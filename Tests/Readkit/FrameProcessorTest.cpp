@@ -1,0 +1,256 @@
+// Frame files read back into a frame set: what the reader accepts and rejects, the sweeps,
+// and that every rejection leaves the document as it was.
+#include "Dialog/FrameOptionsWidget.h"
+#include "FrameImportTesting.h"
+#include "Frame/FrameProcessor.h"
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbQORDocument.h>
+#include <QorConjoin/FrameFrame.h>
+#include <QorConjoin/FrameSet.h>
+#include <QorConjoin/GestFrames.h>
+#include <QorCore/LengthUnit.h>
+#include <QorCore/MessageBoxCloser.h>
+#include <QorCore/QorLocale.h>
+#include <Shapebase/DocumentReport.h>
+#include <Shapemerge/ClonePropagation.h>
+#include <TestSupport/DocumentBuilders.h>
+
+#include <QBuffer>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem;
+using namespace QorSystem::Import;
+
+namespace {
+
+const char* const kInvalid = "Cannot import, invalid file format.";
+const char* const kMissing = "Cannot import, Frame elements are missing or not unique.";
+const char* const kCannotApply = "Cannot apply frame import.";
+
+// The writer's five header lines for the three sizes of the framed document.
+QByteArray header(QByteArray const& keyword = "Center Name")
+{
+    return "Style File:\tshirt.dxf\r\rNumber of Sizes:\t3\r\t\t\t\tSmall\tMedium\tLarge\r" + keyword
+           + "\tType\tFormula\tName\t1\t2\t3\r";
+}
+
+// A record: the measure line and the level line, cells as given.
+QByteArray record(QByteArray const& centre, QByteArray const& name, QByteArray const& measures,
+                  QByteArray const& levels)
+{
+    return centre + "\tFolded\t\t" + name + "\t" + measures + "\r\t\t\tLevel\t" + levels + "\r";
+}
+
+class FrameProcessorTest : public Testing::FrameImportFixture
+{
+protected:
+    BaseFrame& element(QString const& key) { return *body().foundElementAccordingName(key, false); }
+
+    // Runs the processor on the bytes; answers what buildDocument said.
+    bool import(QByteArray bytes, FrameProcessor& processor, bool ask = true)
+    {
+        buffer.close();
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        if (ask)
+            EXPECT_TRUE(processor.canImport(document.get()));
+        EXPECT_TRUE(processor.createFileContent(buffer));
+        return processor.buildDocument(document.get());
+    }
+    bool import(QByteArray const& bytes)
+    {
+        FrameProcessor processor;
+        bool const built = import(bytes, processor);
+        failure = processor.failure();
+        return built;
+    }
+    // The last message box's text, without its line end.
+    QString lastMessage() const
+    {
+        auto const& boxes = MessageBoxCloser::instance()->boxes();
+        return boxes.empty() ? QString() : boxes.back().text.trimmed();
+    }
+    void expectRejected(QByteArray const& bytes, char const* message)
+    {
+        QString const before = DocumentReport::dump(*document);
+        EXPECT_FALSE(import(bytes));
+        EXPECT_EQ(lastMessage(), QString::fromLatin1(message));
+        EXPECT_EQ(failure, QString::fromLatin1(message));
+        EXPECT_EQ(DocumentReport::dump(*document), before);
+    }
+
+    QBuffer buffer;
+    QString failure;
+};
+
+TEST_F(FrameProcessorTest, AcceptedFilesSetTheNamedElements)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        const char* key;
+        QListEx<double> measures;
+        QListEx<double> levels;
+    } const cases[] = {
+        {"frame key is centre:name", header() + record("CF", "Waist", "11\t12.5\t13", "0\t0\t0"), "CF:Waist",
+         {11, 12.5, 13}, {0, 0, 0}},
+        {"link key is its name alone", header() + record("", "Waist Neck", "31\t32\t33", "2\t2\t2"), "Waist Neck",
+         {31, 32, 33}, {2, 2, 2}},
+        {"lower-case header", header("center name") + record("CF", "Hip", "20\t21\t22", "5\t6\t7"), "CF:Hip",
+         {20, 21, 22}, {5, 6, 7}},
+        {"CR LF line ends", QByteArray(header() + record("CF", "Hip", "20\t21\t22", "5\t6\t7")).replace("\r", "\r\n"),
+         "CF:Hip", {20, 21, 22}, {5, 6, 7}},
+        {"400 is in range", header() + record("CF", "Hip", "400\t0\t1", "5\t6\t7"), "CF:Hip", {400, 0, 1}, {5, 6, 7}},
+        {"empty cells repeat the size before", header() + record("CF", "Hip", "20\t25", "\t6\t"), "CF:Hip",
+         {20, 25, 25}, {0, 6, 6}},
+        {"extra fields are dropped", header() + record("CF", "Hip", "20\t21\t22\t99\t98", "5\t6\t7\t1"), "CF:Hip",
+         {20, 21, 22}, {5, 6, 7}},
+        {"NUL and form feed dropped from a name", header() + record("CF", QByteArray("H\0i\fp", 5), "1\t2\t3", "5\t6\t7"),
+         "CF:Hip", {1, 2, 3}, {5, 6, 7}},
+        {"blank lines between records", header() + "\r\r" + record("CF", "Hip", "1\t2\t3", "5\t6\t7") + "\r",
+         "CF:Hip", {1, 2, 3}, {5, 6, 7}},
+        {"last line without its CR", QByteArray(header() + record("CF", "Hip", "1\t2\t3", "5\t6\t7")).chopped(1),
+         "CF:Hip", {1, 2, 3}, {5, 6, 7}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        EXPECT_TRUE(import(c.bytes));
+        EXPECT_TRUE(MessageBoxCloser::instance()->boxes().empty());
+        EXPECT_EQ(element(c.key).measures(), c.measures);
+        EXPECT_EQ(element(c.key).levels(), c.levels);
+    }
+}
+
+TEST_F(FrameProcessorTest, RejectedFilesLeaveTheDocumentAsItWas)
+{
+    QByteArray const longName(300, 'W');
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        const char* message;
+    } const cases[] = {
+        {"empty file", QByteArray(), kInvalid},
+        {"LF line ends only", QByteArray(header() + record("CF", "Hip", "1\t2\t3", "5\t6\t7")).replace("\r", "\n"),
+         kInvalid},
+        {"no header", record("CF", "Hip", "1\t2\t3", "5\t6\t7"), kInvalid},
+        {"unknown element", header() + record("CF", "Knee", "1\t2\t3", "0\t0\t0"), kMissing},
+        {"repeated key", header() + record("CF", "Hip", "1\t2\t3", "0\t0\t0") + record("CF", "Hip", "1\t2\t3", "0\t0\t0"),
+         kMissing},
+        {"300-character name", header() + record("CF", longName, "1\t2\t3", "0\t0\t0"), kMissing},
+        {"measure above 400", header() + record("CF", "Hip", "1\t400.01\t3", "0\t0\t0"), kInvalid},
+        {"negative level", header() + record("CF", "Hip", "1\t2\t3", "0\t-0.5\t0"), kInvalid},
+        {"a value that is not a number", header() + record("CF", "Hip", "1\tabc\t3", "0\t0\t0"), kInvalid},
+        {"a spec named by a record", header() + record("CF", "Waist", "9\t9\t9", "0\t0\t0") + record("", "Across", "1\t2\t3", "0\t0\t0"),
+         kCannotApply},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        expectRejected(c.bytes, c.message);
+    }
+}
+
+TEST_F(FrameProcessorTest, ARefusalInSweepTwoPutsBackWhatSweepOneApplied)
+{
+    // Neck has a level but no measure: sweep 2. Waist is at level zero: sweep 1.
+    element("Side:Neck").setValues({0, 0, 0}, {1, 2, 3});
+    element("Side:Neck").setRefusesValues(true);
+    expectRejected(header() + record("Side", "Neck", "8\t9\t10", "1\t2\t3") + record("CF", "Waist", "1\t1\t1", "0\t0\t0"),
+                   kCannotApply);
+    EXPECT_EQ(body().refreshCount(), 1);
+}
+
+TEST_F(FrameProcessorTest, HeaderAloneSucceedsAndReevaluates)
+{
+    QString const before = DocumentReport::dump(*document);
+    EXPECT_TRUE(import(header()));
+    EXPECT_EQ(DocumentReport::dump(*document), before);
+    EXPECT_EQ(body().revaluations(), 1);
+    EXPECT_EQ(document->database()->gestFrames()->reevaluations(), 1);
+    EXPECT_EQ(document->database()->quantityCounts(), 1);
+}
+
+TEST_F(FrameProcessorTest, SuccessTreatsMirrorsAndMastersOnce)
+{
+    // Front is a mirrored master; the square is its clone and itself the master of a third
+    // piece, which the frame import leaves (a master that is a clone).
+    CDbGroupObject* front = document->pieces().first()->group();
+    CDbGroupObject* clone = Testing::addSquare(*document, 50, 0, 5)->group();
+    CDbGroupObject* third = Testing::addSquare(*document, 70, 0, 5)->group();
+    clone->setCloneOf(front);
+    third->setCloneOf(clone);
+    front->setMirrorLine(GeoPoint2D(0, 0), GeoPoint2D(0, 5));
+    clonePropagationLog().clear();
+    EXPECT_TRUE(import(header()));
+    QString const id = QString::number(front->identifier());
+    EXPECT_EQ(clonePropagationLog(),
+              (QStringList{"TreatMirror " + id, "buildStock " + id, "propagateToClones " + id}));
+}
+
+TEST_F(FrameProcessorTest, ValuesAreInTheUsersUnit)
+{
+    QorLocale::setUserUnit(LengthUnit::millimeter());
+    EXPECT_TRUE(import(header() + record("CF", "Hip", "55\t4000\t0", "5\t6\t7")));
+    EXPECT_EQ(element("CF:Hip").measures(), (QListEx<double>{5.5, 400, 0}));
+    expectRejected(header() + record("CF", "Hip", "4000.1\t1\t1", "0\t0\t0"), kInvalid);
+}
+
+TEST_F(FrameProcessorTest, PanelRowPicksTheSetAndARowOutsideIsRefused)
+{
+    FrameProcessor processor;
+    FrameOptionsWidget* panel = static_cast<FrameOptionsWidget*>(processor.optionsPanel());
+    ASSERT_TRUE(processor.canImport(document.get()));
+    panel->chooseRow(1);
+    EXPECT_TRUE(import(header() + record("SK", "Length", "70\t71\t72", "0\t0\t0"), processor, false));
+    EXPECT_EQ(processor.targetSet()->name(), QStringLiteral("Skirt"));
+
+    // No current row once the list is filled: no set is named.
+    FrameProcessor other;
+    ASSERT_TRUE(other.canImport(document.get()));
+    static_cast<FrameOptionsWidget*>(other.optionsPanel())->chooseRow(-1);
+    buffer.close();
+    buffer.setData(header());
+    buffer.open(QIODevice::ReadOnly);
+    other.createFileContent(buffer);
+    QString const before = DocumentReport::dump(*document);
+    EXPECT_FALSE(other.buildDocument(document.get()));
+    EXPECT_FALSE(other.failure().isEmpty());
+    EXPECT_EQ(DocumentReport::dump(*document), before);
+}
+
+TEST(FrameOptionsWidgetTest, ListsTwoOrMoreSetsTrimmedOnceWithRowZero)
+{
+    FrameOptionsWidget panel;
+    QListWidget* list = panel.findChild<QListWidget*>(QStringLiteral("listSet"));
+    QWidget* box = panel.findChild<QWidget*>(QStringLiteral("groupBox"));
+    ASSERT_TRUE(list && box);
+    panel.setFrameName({QStringLiteral("Body")});
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_EQ(list->count(), 0);
+
+    panel.setFrameName({QStringLiteral("  Body "), QStringLiteral("Skirt")});
+    panel.setFrameName({QStringLiteral("  Body "), QStringLiteral("Skirt")});
+    EXPECT_FALSE(box->isHidden());
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Body"));
+    EXPECT_EQ(panel.chosenRow(), 0);
+    list->setCurrentRow(1);
+    EXPECT_EQ(panel.chosenRow(), 1);
+}
+
+TEST_F(FrameProcessorTest, DocumentWithoutSizesOrElementsCannotTakeAnImport)
+{
+    FrameProcessor processor;
+    EXPECT_FALSE(processor.canImport(nullptr));
+    EXPECT_FALSE(processor.buildDocument(nullptr));
+    document->database()->setGradingData(GradationData());
+    EXPECT_FALSE(processor.canImport(document.get()));
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// Frame and chart files through the host program: a set exported as "Frame" reads back with
+// no change, edited values come in as edited, and charts are set or created.
+#include <TestSupport/HostRunner.h>
+#include <TestSupport/TestEnvironment.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem::Testing;
+
+namespace {
+
+QStringList drawnShirt()
+{
+    return {QStringLiteral("import"), QStringLiteral("DXF-AAMA"), sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf"),
+            QStringLiteral("tool"), QStringLiteral("frame"),
+            sourceDir() + QStringLiteral("/Tests/Writekit/data/drawn_frames.txt")};
+}
+
+QByteArray readAll(QString const& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+TEST(FrameScriptImport, ExportedSetReadsBackAndEditedValuesComeIn)
+{
+    QTemporaryDir dir;
+    QString const exported = dir.filePath(QStringLiteral("f.txt"));
+    HostRun const before = host(drawnShirt() << QStringLiteral("export") << QStringLiteral("Frame") << exported
+                                             << QStringLiteral("dump"));
+    ASSERT_EQ(before.exitCode, 0) << before.err.toStdString();
+    QString const body = dir.filePath(QStringLiteral("f-Body.txt"));
+
+    HostRun const back = host(drawnShirt() << QStringLiteral("import") << QStringLiteral("Frame") << body
+                                           << QStringLiteral("dump"));
+    ASSERT_EQ(back.exitCode, 0) << back.err.toStdString();
+    EXPECT_EQ(back.out, before.out);
+    EXPECT_FALSE(back.err.contains(QStringLiteral("message:")));
+
+    // Chest's first measure, written as 36.8254, edited by hand.
+    QByteArray edited = readAll(body);
+    ASSERT_TRUE(edited.contains("\tChest\t36.8254\t"));
+    edited.replace("\tChest\t36.8254\t", "\tChest\t37.12345\t");
+    HostRun const changed = host(drawnShirt() << QStringLiteral("import") << QStringLiteral("Frame")
+                                              << writeFile(dir, QStringLiteral("edited.txt"), edited)
+                                              << QStringLiteral("dump"));
+    ASSERT_EQ(changed.exitCode, 0) << changed.err.toStdString();
+    EXPECT_TRUE(changed.out.contains(QStringLiteral("measures 37.1235 38.0952 39.3651 40.6349")));
+    // Chest runs from FRONT #7 across the horizontal CF line at y 12.6984 (its points not
+    // graded): in size S #7 moves to y 12.6984 + 37.12345 and x 5.0794 + level 19.6825.
+    EXPECT_TRUE(changed.out.contains(QStringLiteral("values (0.0000, 0.0000) grading (-0.6350, -0.9718) (0.0000, 0.0000)")));
+
+    // The Yoke set's levels go below 0, so its file is refused with the reader's message.
+    HostRun const yoke = host(drawnShirt() << QStringLiteral("frameset") << QStringLiteral("Yoke")
+                                           << QStringLiteral("import") << QStringLiteral("Frame")
+                                           << dir.filePath(QStringLiteral("f-Yoke.txt")));
+    EXPECT_NE(yoke.exitCode, 0);
+    EXPECT_TRUE(yoke.err.contains(QStringLiteral("Cannot import, invalid file format.")));
+}
+
+TEST(FrameScriptImport, ChartsAreCreatedInTheChosenSet)
+{
+    QTemporaryDir dir;
+    QString const charts = writeFile(dir, QStringLiteral("c.txt"),
+                                     "Style File:\t\r\rNumber of Sizes:\t4\r\tSmall\tMedium\tLarge\tLarge\r"
+                                     "Name\t1\t2\t3\t4\rHip\t90\t94\t98\t102\rHip\t91\r");
+    HostRun const run = host(drawnShirt() << QStringLiteral("frameset") << QStringLiteral("Yoke")
+                                          << QStringLiteral("import") << QStringLiteral("Measurement Charts") << charts
+                                          << QStringLiteral("dump"));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    int const yoke = run.out.indexOf(QStringLiteral("Set 2 \"Yoke\""));
+    int const chart = run.out.indexOf(QStringLiteral("Chart \"Hip\""));
+    EXPECT_GT(yoke, 0);
+    EXPECT_GT(chart, yoke);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("measures 91.0000 91.0000 91.0000 91.0000")));
+
+    // The set's charts exported (the "Hip" line) and read back: no change.
+    QString const exported = dir.filePath(QStringLiteral("m.txt"));
+    QStringList const charted = drawnShirt() << QStringLiteral("frameset") << QStringLiteral("Yoke")
+                                             << QStringLiteral("import") << QStringLiteral("Measurement Charts")
+                                             << charts;
+    HostRun const written = host(QStringList(charted) << QStringLiteral("export") << QStringLiteral("Measurement Charts")
+                                                      << exported << QStringLiteral("dump"));
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_TRUE(readAll(exported).endsWith("\rHip\t91\t91\t91\t91\r"));
+    HostRun const back = host(QStringList(charted) << QStringLiteral("import") << QStringLiteral("Measurement Charts")
+                                                   << exported << QStringLiteral("dump"));
+    ASSERT_EQ(back.exitCode, 0) << back.err.toStdString();
+    EXPECT_EQ(back.out, written.out);
+}
+
+} // namespace

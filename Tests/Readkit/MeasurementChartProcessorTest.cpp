@@ -1,0 +1,109 @@
+// Measurement-chart files read into a frame set: charts set or created, names made unique,
+// and a failed import that takes out again what it created.
+#include "FrameImportTesting.h"
+#include "Frame/MeasurementChartProcessor.h"
+
+#include <QorConjoin/CDbQORDocument.h>
+#include <QorConjoin/FrameSet.h>
+#include <QorConjoin/GestFrames.h>
+#include <QorCore/LengthUnit.h>
+#include <QorCore/MessageBoxCloser.h>
+#include <QorCore/QorLocale.h>
+#include <Shapebase/DocumentReport.h>
+#include <TestSupport/DocumentBuilders.h>
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem;
+using namespace QorSystem::Import;
+
+namespace {
+
+QByteArray header()
+{
+    return "Style File:\tshirt.dxf\r\rNumber of Sizes:\t3\r\tSmall\tMedium\tLarge\rName\t1\t2\t3\r";
+}
+
+class MeasurementChartProcessorTest : public Testing::FrameImportFixture
+{
+protected:
+    QStringList chartNames()
+    {
+        QStringList names;
+        for (FrameMeasurementChart* chart : body().measurementCharts())
+            names << chart->name();
+        return names;
+    }
+    QListEx<double> measuresOf(QString const& chart)
+    {
+        return body().findFrameMeasurementChartAccordingName(chart)->measures();
+    }
+    bool import(QByteArray const& bytes)
+    {
+        MeasurementChartProcessor processor;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        EXPECT_TRUE(processor.canImport(document.get()));
+        processor.createFileContent(buffer);
+        bool const built = processor.buildDocument(document.get());
+        failure = processor.failure();
+        return built;
+    }
+    void expectRejected(QByteArray const& bytes, QString const& message)
+    {
+        QString const before = DocumentReport::dump(*document);
+        EXPECT_FALSE(import(bytes));
+        EXPECT_EQ(failure, message);
+        ASSERT_FALSE(MessageBoxCloser::instance()->boxes().empty());
+        EXPECT_EQ(MessageBoxCloser::instance()->boxes().back().text, message + QStringLiteral("\n"));
+        EXPECT_EQ(DocumentReport::dump(*document), before);
+    }
+
+    QString failure;
+};
+
+TEST_F(MeasurementChartProcessorTest, SetsChartsAndCreatesTheOthersUnderFreeNames)
+{
+    // "Across" is a spec of the set: new charts of that name become Across_1, then Across_2.
+    EXPECT_TRUE(import(header() + "Bust\t81\t85\t89\rAcross\t1\t2\t3\rAcross\t4\t5\t6\rNew\t7\r\rNew\t8\t9\t10\r"));
+    EXPECT_TRUE(MessageBoxCloser::instance()->boxes().empty());
+    EXPECT_EQ(chartNames(), (QStringList{"Bust", "Old", "Waist", "Across_1", "Across_2", "New"}));
+    EXPECT_EQ(measuresOf("Bust"), (QListEx<double>{81, 85, 89}));
+    EXPECT_EQ(measuresOf("Across_1"), (QListEx<double>{1, 2, 3}));
+    EXPECT_EQ(measuresOf("Across_2"), (QListEx<double>{4, 5, 6}));
+    EXPECT_EQ(measuresOf("New"), (QListEx<double>{8, 9, 10}));
+    EXPECT_EQ(body().revaluations(), 1);
+}
+
+TEST_F(MeasurementChartProcessorTest, EmptyFirstValueEndsTheImport)
+{
+    EXPECT_TRUE(import(header() + "Bust\t81\t85\t89\rWaist\t\t1\t1\rBust\t1\t1\t1\r"));
+    EXPECT_EQ(measuresOf("Bust"), (QListEx<double>{81, 85, 89}));
+    EXPECT_EQ(measuresOf("Waist"), (QListEx<double>{60.5, 64, 67.5}));
+}
+
+TEST_F(MeasurementChartProcessorTest, ValuesAreInTheUsersUnit)
+{
+    QorLocale::setUserUnit(LengthUnit::millimeter());
+    EXPECT_TRUE(import(header() + "Bust\t55\t\t60\r"));
+    EXPECT_EQ(measuresOf("Bust"), (QListEx<double>{5.5, 5.5, 6}));
+}
+
+TEST_F(MeasurementChartProcessorTest, RejectionsLeaveTheDocumentAsItWas)
+{
+    QString const invalid = QStringLiteral("Cannot import, invalid file format.");
+    SCOPED_TRACE("LF only");
+    expectRejected(QByteArray(header() + "Bust\t1\t2\t3\r").replace("\r", "\n"), invalid);
+    SCOPED_TRACE("over 400 in a line never applied");
+    expectRejected(header() + "Bust\t1\t2\t3\rWaist\t\t1\t1\rBust\t1\t400.5\t1\r", invalid);
+    SCOPED_TRACE("a refusal after a chart was created");
+    body().findFrameMeasurementChartAccordingName("Waist")->setRefusesValues(true);
+    expectRejected(header() + "Fresh\t1\t2\t3\rBust\t2\t2\t2\rWaist\t1\t2\t3\r",
+                   QStringLiteral("Cannot apply frame import."));
+    EXPECT_EQ(chartNames(), (QStringList{"Bust", "Old", "Waist"}));
+}
+
+} // namespace
