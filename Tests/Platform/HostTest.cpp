@@ -73,6 +73,7 @@ TEST(Host, ListsTheToolsWithTipAndKeys)
         QStringLiteral("split\tSplit Shapes\t"),
         QStringLiteral("spoint\tAdd Point to Segment\tS: D"),
         QStringLiteral("symmetry\tSymmetry\t"),
+        QStringLiteral("text\tText\t"),
         QStringLiteral("zoom\tZoom In/Out\tH: Control+Space"),
     };
     HostRun run = host({QStringLiteral("tools")});

@@ -79,7 +79,7 @@ inline std::vector<ToolRow> const& toolRegistrationTable()
         {"shirring", "QorSystem::ToolShirring", "", ":/images/tool_shirring.png", nullptr, 0, {}},
         {"split", "QorSystem::ToolSplitShapes", "", ":/images/tool_splitshapes.png", "Split Shapes", 0, {}},
         {"symmetry", "QorSystem::ToolSymmetry", "", ":/images/tool_symmetry.png", "Symmetry", 0, {}},
-        {"text", "QorSystem::ToolText", "", ":/images/tool_text.png", nullptr, 0, {}},
+        {"text", "QorSystem::ToolText", "", ":/images/tool_text.png", "Text", 0, {}},
         {"handgrip", "QorSystem::ToolViewTranslation", "", nullptr, kNoTip, 'H', {Qt::Key_Space}},
         {"zoom", "QorSystem::ToolZoom", "", ":/images/tool_zoom.png", "Zoom In/Out", 'H', {Qt::Key_Control, Qt::Key_Space}},
     };

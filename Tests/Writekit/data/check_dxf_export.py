@@ -51,6 +51,7 @@ class Piece:
         self.ring = []     # point numbers
         self.lines = []    # (kind, [point numbers along the line])
         self.punch_holes = []
+        self.texts = []    # the lines of the piece's texts
 
 
 def numbers(text):
@@ -100,6 +101,11 @@ def parse_dump(text):
         m = re.match(r"      curve .* inner \d+(.*)$", raw)
         if m and line is not None:
             line[1][1:1] = numbers(m.group(1))
+            continue
+        m = re.match(r'    text \d+ "((?:[^"\\]|\\.)*)" at ', raw)
+        if m:
+            content = re.sub(r"\\(.)", lambda e: "\n" if e.group(1) == "n" else e.group(1), m.group(1))
+            piece.texts.extend(line for line in content.split("\n") if line)
             continue
         m = re.match(r"  Punch holes: \d+(.*)$", raw)
         if m:
@@ -177,6 +183,8 @@ def check_block(block, piece, offset, size, with_rules, sewing, label):
     texts = [e.dxf.text for e in entities(block, "TEXT", "1")]
     expect(any(t.startswith("PIECE NAME: " + " ".join(piece.name.split())) for t in texts),
            "%s: no PIECE NAME text for %r in %s" % (label, piece.name, texts[:1]))
+    for line in piece.texts:
+        expect(line in texts, "%s: piece text %r not on layer 1" % (label, line))
 
     boundaries = entities(block, "POLYLINE", "1")
     if expect(len(boundaries) == 1, "%s: %d boundaries" % (label, len(boundaries))):

@@ -1,0 +1,131 @@
+#include "Dialog/TextDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem;
+
+namespace {
+
+template <typename T>
+T* child(QWidget& dialog, char const* name)
+{
+    T* widget = dialog.findChild<T*>(QLatin1String(name));
+    EXPECT_TRUE(widget) << name;
+    return widget;
+}
+
+class TextDialogTest : public testing::Test
+{
+protected:
+    void TearDown() override { QSettings().remove(QStringLiteral("text_list")); }
+};
+
+TEST_F(TextDialogTest, DifferingValuesShowNoChoiceAndComeBackMarked)
+{
+    struct Case
+    {
+        int alignment;
+        int letterSize;
+        int horizontalIndex;
+        int verticalIndex;
+        int expectedAlignment;
+        int expectedSize;
+    } const cases[] = {
+        {8 | 16, 24, -1, -1, 24, 24},
+        {Qt::AlignRight | 16, 0, 2, -1, Qt::AlignRight | 16, 0},
+        {Qt::AlignLeft | Qt::AlignTop, 13, 0, 2, Qt::AlignLeft | Qt::AlignTop, 8},
+    };
+    for (Case const& c : cases) {
+        TextInfo info;
+        info.alignment = c.alignment;
+        info.letterSize = c.letterSize;
+        TextDialog dialog(info);
+        EXPECT_EQ(c.horizontalIndex, child<QComboBox>(dialog, "selectAlignment")->currentIndex()) << c.alignment;
+        EXPECT_EQ(c.verticalIndex, child<QComboBox>(dialog, "selectVAlign")->currentIndex()) << c.alignment;
+        EXPECT_EQ(c.expectedAlignment, int(dialog.alignment()));
+        EXPECT_EQ(c.expectedSize, dialog.letterSize());
+    }
+}
+
+TEST_F(TextDialogTest, SegmentAlignAndAngleByCase)
+{
+    // (possible, info's segmentAlign, typed angle, box clicks) -> (segmentAlign(), angle or marker)
+    struct Case
+    {
+        bool possible;
+        int infoAlign;
+        char const* angle;
+        int clicks;
+        int expectedAlign;
+        double expectedAngle;
+    } const cases[] = {
+        {false, 0, "30", 0, 1, 30.0},                  // disabled box, typed angle
+        {false, 1, "30", 0, 1, TextInfo::kNoAngle},    // disabled box and field
+        {true, 0, "", 0, 0, TextInfo::kNoAngle},       // unchecked, empty angle
+        {true, 0, "45", 0, 0, 45.0},                   // unchecked, typed angle
+        {true, 0, "45", 1, 2, TextInfo::kNoAngle},     // checked while possible
+        {false, 2, "45", 0, 1, TextInfo::kNoAngle},    // partly checked after an info of 2
+        {false, 2, "45", 1, 0, 45.0},                  // one click: unchecked
+        {false, 2, "45", 2, 1, TextInfo::kNoAngle},    // never stays fully checked
+    };
+    for (Case const& c : cases) {
+        TextInfo info;
+        info.segmentAlignPossible = c.possible;
+        info.segmentAlign = c.infoAlign;
+        TextDialog dialog(info);
+        child<QLineEdit>(dialog, "editAngle")->setText(QString::fromLatin1(c.angle));
+        QCheckBox* box = child<QCheckBox>(dialog, "checkSegAlign");
+        for (int i = 0; i < c.clicks; ++i)
+            box->click();
+        EXPECT_EQ(c.expectedAlign, dialog.segmentAlign()) << c.possible << c.infoAlign << c.clicks;
+        EXPECT_EQ(c.expectedAngle, dialog.angle()) << c.possible << c.infoAlign << c.clicks;
+        EXPECT_NE(box->checkState(), c.possible ? Qt::PartiallyChecked : Qt::Checked);
+    }
+}
+
+TEST_F(TextDialogTest, TextListInsertsAtTheCursorAndShowsItsHeadAgain)
+{
+    {
+        TextDialog dialog{TextInfo()};
+        QComboBox* list = child<QComboBox>(dialog, "selectText");
+        ASSERT_EQ(3, list->count());
+        EXPECT_EQ(QStringLiteral("<Text List>"), list->itemText(0));
+        EXPECT_EQ(QStringLiteral("Edit..."), list->itemText(2));
+        list->setCurrentIndex(1);
+        list->setCurrentIndex(2);
+        EXPECT_EQ(QString(), dialog.text());
+        EXPECT_EQ(0, list->currentIndex());
+    }
+    QSettings().setValue(QStringLiteral("text_list"), QStringList{QStringLiteral("FRONT"), QStringLiteral("BACK")});
+    TextInfo info;
+    info.text = QStringLiteral("CUT ");
+    TextDialog dialog(info);
+    QComboBox* list = child<QComboBox>(dialog, "selectText");
+    ASSERT_EQ(5, list->count());
+    child<QPlainTextEdit>(dialog, "editText")->moveCursor(QTextCursor::End);
+    list->setCurrentIndex(2);
+    list->setCurrentIndex(2);
+    EXPECT_EQ(QStringLiteral("CUT BACKBACK"), dialog.text());
+    EXPECT_EQ(0, list->currentIndex());
+}
+
+TEST_F(TextDialogTest, LockedInfoDisablesOkAndTextNotEditableDisablesTheText)
+{
+    TextInfo info;
+    info.locked = true;
+    info.textEditable = false;
+    TextDialog dialog(info);
+    EXPECT_FALSE(child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+    EXPECT_FALSE(child<QPlainTextEdit>(dialog, "editText")->isEnabled());
+    EXPECT_FALSE(child<QComboBox>(dialog, "selectText")->isEnabled());
+}
+
+} // namespace

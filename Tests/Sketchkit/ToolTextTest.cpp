@@ -1,0 +1,123 @@
+#include "DartToolTesting.h"
+
+#include <Shapebase/ShapeInfoViewer.h>
+#include <Shapebase/TextInfo.h>
+
+#include <QorConjoin/TextQOR.h>
+
+#include <QPlainTextEdit>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+class ToolTextTest : public DartToolTest
+{
+protected:
+    void SetUp() override
+    {
+        DartToolTest::SetUp();
+        use("text");
+        QorDialog::setExecHook([this](QDialog& dialog) {
+            if (QPlainTextEdit* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("editText")))
+                shownTexts.append(edit->toPlainText());
+            return DialogScript::instance()->answer(dialog);
+        });
+    }
+
+    QList<TextQOR*> texts() const { return piece()->group()->texts(); }
+
+    QStringList shownTexts;
+};
+
+TEST_F(ToolTextTest, AFreeClickAddsTheTextAtThePressWithTheTypedAngleAndUndoRemovesIt)
+{
+    int const before = texts().size();
+    answerDialog(QStringLiteral("accept editText=HELLO editAngle=30 selectLetterSize=10"));
+    driver->click(GeoPoint2D(4, 1));
+    ASSERT_EQ(1, stack()->count());
+    ASSERT_EQ(before + 1, texts().size());
+    TextQOR const* text = texts().last();
+    EXPECT_EQ(QStringLiteral("HELLO"), text->content());
+    expectPoint(onPixel(GeoPoint2D(4, 1)), text->position());
+    EXPECT_DOUBLE_EQ(30.0, text->rotation());
+    EXPECT_EQ(10, text->letterSize());
+    EXPECT_EQ(Qt::AlignHCenter | Qt::AlignBottom, text->alignment());
+    EXPECT_EQ(1, int(document->pieces().size()));
+    stack()->undo();
+    EXPECT_EQ(before, texts().size());
+}
+
+TEST_F(ToolTextTest, AlongTheRightEdgeTheTextTurnsToTheEdgeAndReverseTurnsItAHalfTurnMore)
+{
+    struct Case
+    {
+        char const* answer;
+        double rotation;
+    } const cases[] = {
+        {"accept editText=FOLD checkSegAlign=on", 90.0},
+        {"accept editText=FOLD checkSegAlign=on checkReverse=on", -90.0},
+    };
+    for (Case const& c : cases) {
+        answerDialog(QString::fromLatin1(c.answer));
+        driver->click(GeoPoint2D(10, 2.5));
+        TextQOR const* text = texts().last();
+        EXPECT_EQ(QStringLiteral("FOLD"), text->content());
+        expectPoint(GeoPoint2D(10, onPixel(GeoPoint2D(10, 2.5)).y()), text->position());
+        EXPECT_DOUBLE_EQ(c.rotation, text->rotation()) << c.answer;
+        stack()->undo();
+    }
+}
+
+TEST_F(ToolTextTest, AClickOnATextShowsItAndChangesItInPlaceKeepingMarkedValues)
+{
+    answerDialog(QStringLiteral("accept editText=ONE editAngle=15"));
+    driver->click(GeoPoint2D(4, 1));
+    int const count = texts().size();
+    TextQOR const* text = texts().last();
+    GeoPoint2D inside = text->boundingRect().center();
+    answerDialog(QStringLiteral("accept editText=TWO editAngle="));
+    driver->click(inside);
+    ASSERT_EQ(2, shownTexts.size());
+    EXPECT_EQ(QStringLiteral("ONE"), shownTexts[1]);
+    EXPECT_EQ(count, texts().size());
+    EXPECT_EQ(QStringLiteral("TWO"), texts().last()->content());
+    EXPECT_DOUBLE_EQ(15.0, texts().last()->rotation()) << "no angle keeps the text's own";
+}
+
+TEST_F(ToolTextTest, ARefusedOrEmptyTextPushesNothing)
+{
+    int const before = texts().size();
+    CommandRecorder::instance()->refuseNext(QStringLiteral("AddTextCommand::create"));
+    answerDialog(QStringLiteral("accept editText=HELLO"));
+    driver->click(GeoPoint2D(4, 1));
+    answerDialog(QStringLiteral("accept editText="));
+    driver->click(GeoPoint2D(4, 1));
+    answerDialog(QStringLiteral("reject"));
+    driver->click(GeoPoint2D(4, 1));
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_EQ(before, texts().size());
+    EXPECT_TRUE(view->scene()->activateCalls().isEmpty());
+}
+
+TEST_F(ToolTextTest, TheViewerWritesTheSixFieldsBackAndNotALockedOne)
+{
+    TextInfo info;
+    info.segmentAlignPossible = true;
+    answerDialog(QStringLiteral("accept editText=NEW selectLetterSize=18 checkSegAlign=on checkReverse=on"));
+    ASSERT_TRUE(ShapeInfoViewer::instance()->view(info, nullptr));
+    EXPECT_EQ(QStringLiteral("NEW"), info.text);
+    EXPECT_EQ(18, info.letterSize);
+    EXPECT_EQ(TextInfo::kNoAngle, info.angle);
+    EXPECT_EQ(2, info.segmentAlign);
+    EXPECT_TRUE(info.reverse);
+    EXPECT_EQ(int(Qt::AlignHCenter | Qt::AlignBottom), info.alignment);
+
+    info.locked = true;
+    answerDialog(QStringLiteral("accept editText=OTHER"));
+    EXPECT_FALSE(ShapeInfoViewer::instance()->view(info, nullptr));
+    EXPECT_EQ(QStringLiteral("NEW"), info.text);
+}
+
+} // namespace
