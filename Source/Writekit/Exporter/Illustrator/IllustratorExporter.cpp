@@ -293,17 +293,26 @@ QColor sizeColor(CDbGroupObject const& group, GradationData const& grading, shor
     return SizeBreak(category).color();
 }
 
+void exportInColor(QTextStream& out, CDbGroupObject const& group, QColor const& color, Options const& options)
+{
+    exportColor(out, color);
+    exportPiece(out, group, options);
+    exportBlack(out);
+}
+
+// Every size in its category's colour, each copy freed once written; a grading without sizes
+// writes the piece as it stands, so that it is not lost.
 void exportPieceWithGrading(QTextStream& out, CDbGroupObject const& group, GradationData const& grading,
                             Options const& options)
 {
     begin(out);
+    if (grading.gradationNum() == 0)
+        exportInColor(out, group, fabricColor(group), options);
     for (short size = 1; size <= grading.gradationNum(); ++size) {
-        exportColor(out, sizeColor(group, grading, size));
         std::unique_ptr<CDbGroupObjectPAT> copy(new CDbGroupObjectPAT(&group));
         copy->generatesDesizing(size, &grading, false);
         copy->againObjects(false, &grading, true);
-        exportPiece(out, *copy, options);
-        exportBlack(out);
+        exportInColor(out, *copy, sizeColor(group, grading, size), options);
     }
     end(out);
 }
@@ -353,13 +362,10 @@ void IllustratorExporter::exportDocument(DocumentPat const& document, QIODevice*
         QOR_THROW_ASSERTION(invalidOperationText());
     for (PiecePatPtr const& piece : pieces) {
         CDbGroupObject const& group = *piece->group();
-        if (options & GradingNest) {
+        if (options & GradingNest)
             exportPieceWithGrading(out, group, *grading, options);
-        } else {
-            exportColor(out, fabricColor(group));
-            exportPiece(out, group, options);
-            exportBlack(out);
-        }
+        else
+            exportInColor(out, group, fabricColor(group), options);
     }
     exportStandardEndSection(out);
 }
