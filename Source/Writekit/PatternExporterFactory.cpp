@@ -2,6 +2,7 @@
 #include "AAMAExportImpl.h"
 #include "ASTMExportImpl.h"
 #include "Exporter/Frame/FrameExportImpl.h"
+#include "Exporter/Illustrator/IllustratorExportImpl.h"
 #include "Exporter/Specs/MeasurementChartsExportImpl.h"
 #include "Exporter/Specs/SpecsExportImpl.h"
 #include "Exporter/Text/ManagerTextExporter.h"
@@ -49,7 +50,7 @@ const FormatRow kFormats[] = {
     {"Text File", QT_TRANSLATE_NOOP("TextExportImpl", "Text File (*.txt)"), "TextExportImpl", "txt", 2,
      &createBridged<TextExportImpl>},
     {"Illustrator(TM)", QT_TRANSLATE_NOOP("IllustratorExportImpl", "Text File (*.txt)"), "IllustratorExportImpl",
-     "ill_88", 5, nullptr},
+     "ill_88", 5, &createBridged<IllustratorExportImpl>},
     {"Frame", QT_TRANSLATE_NOOP("FrameExportImpl", "Text File (*.txt)"), "FrameExportImpl", "qor_frame", 3,
      &createBridged<FrameExportImpl>},
     {"DXF-ASTM", QT_TRANSLATE_NOOP("ASTMExportImpl", "DXF File (*.dxf)"), "ASTMExportImpl", "dxf_astm", 7,

@@ -1,8 +1,9 @@
 // Writing speed of the column text writers on the writers' benchmark document: "Text File"
 // with all 38 columns and one line per size (480 lines), the manager format (40 lines) and the
-// manager XML document.
+// manager XML document; the Illustrator 88 file with the grading nest (every size of every piece).
 #include "BenchDocument.h"
 
+#include <Exporter/Illustrator/IllustratorExporter.h>
 #include <Exporter/Text/ManagerTextExporter.h>
 #include <Exporter/Text/TextExporter.h>
 #include <Exporter/XML/XMLExporterImpl.h>
@@ -79,6 +80,16 @@ void BM_ManagerXml(benchmark::State& state)
     });
 }
 BENCHMARK(BM_ManagerXml)->Unit(benchmark::kMillisecond);
+
+void BM_IllustratorGradingNest(benchmark::State& state)
+{
+    IllustratorExporter::setScale(1.0);
+    run(state, [](DocumentPat const& document, QBuffer& device) {
+        IllustratorExporter().exportDocument(document, &device, QStringLiteral("bench.ai"),
+                                             IllustratorExporter::Pieces | IllustratorExporter::GradingNest);
+    });
+}
+BENCHMARK(BM_IllustratorGradingNest)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include <AAMAExportImpl.h>
 #include <ASTMExportImpl.h>
+#include <Exporter/Illustrator/IllustratorExportImpl.h>
 #include <Exporter/Text/ManagerTextExporter.h>
 #include <Exporter/Text/TextExportImpl.h>
 #include <Exporter/XML/XMLExporterImpl.h>
@@ -95,8 +96,9 @@ TEST(PatternExporterFactory, DxfFormatsGiveANewBridgedAdapterOnEveryCall)
     EXPECT_NE(nullptr, dynamic_cast<XMLExporterImpl*>(target(xml)));
     EXPECT_EQ(nullptr, xml->optionsPanel());
 
-    for (char const* notYet : {"Illustrator(TM)"})
-        EXPECT_FALSE(factory->createExporter(QLatin1String(notYet))) << notYet;
+    boost::shared_ptr<Exporter<Document>> illustrator = factory->createExporter(QStringLiteral("Illustrator(TM)"));
+    EXPECT_NE(nullptr, dynamic_cast<IllustratorExportImpl*>(target(illustrator)));
+    EXPECT_NE(nullptr, illustrator->optionsPanel());
 }
 
 TEST(PatternExporterFactory, EntryPointAnswersTheOneFactoryOfTheLoadedLibrary)

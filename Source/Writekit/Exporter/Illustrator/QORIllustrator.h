@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class QTextStream;
+
+namespace QorSystem {
+
+class GeoRectangle;
+class PunchFeature;
+class TextQOR;
+
+// Writers of the pieces of an Adobe Illustrator 88 file. Coordinates are centimetres, turned
+// into points with the scale factor; every line ends with a lone CR.
+namespace QORIllustrator {
+
+double ILLUST_QOR_CM_A_72(double v);
+QString toString(double v);
+void setScale(float const& f);
+
+void exportHeaderSection(QTextStream& out, QString const& fileName, GeoRectangle const& box);
+void exportSetupSection(QTextStream& out);
+void exportStandardBeginSection(QTextStream& out);
+void exportStandardEndSection(QTextStream& out);
+// Channels of 0 to 65535.
+void exportRGBColor(QTextStream& out, unsigned short r, unsigned short g, unsigned short b);
+void exportBlack(QTextStream& out);
+void exportDashLine(QTextStream& out);
+void exportPlainLine(QTextStream& out);
+void moveTo(QTextStream& out, double x, double y);
+void lineTo(QTextStream& out, double x, double y);
+void curveTo(QTextStream& out, double x2, double y2, double x3, double y3);
+void exportStrokeBegin(QTextStream& out);
+void exportStrokeEnd(QTextStream& out);
+void exportPieceBeginEndFlag(QTextStream& out, bool begin);
+void exportText(QTextStream& out, TextQOR const* text);
+void exportMatch(QTextStream& out, double x, double y);
+void exportSimpleNotch(QTextStream& out, double length, double x, double y, double ux, double uy);
+void exportDoubleNotch(QTextStream& out, double length, double x, double y, double ux, double uy);
+void exportVNotch(QTextStream& out, double length, double x, double y, double ux, double uy);
+void exportPunchHole(QTextStream& out, double x, double y, PunchFeature const* feature);
+
+} // namespace QORIllustrator
+} // namespace QorSystem
