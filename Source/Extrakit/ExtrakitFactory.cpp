@@ -1,6 +1,5 @@
 #include "ExtrakitFactory.h"
 
-#include <QorCore/Logger.h>
 #include <QorCore/MainWindow.h>
 #include <QorCore/QorApplication.h>
 
@@ -31,21 +30,12 @@ ExtrakitFactory::ExtrakitFactory()
 
 std::vector<std::string> ExtrakitFactory::availableTools() const
 {
-    std::vector<std::string> ids;
-    ids.reserve(m_tools.size());
-    for (ToolMap::value_type const& entry : m_tools)
-        ids.push_back(entry.first);
-    return ids;
+    return ToolRegistry::ids(m_tools);
 }
 
 boost::shared_ptr<AbstractTool> ExtrakitFactory::createTool(std::string const& id)
 {
-    ToolMap::const_iterator found = m_tools.find(id);
-    if (found == m_tools.end()) {
-        LogLine(LogLevel2) << "No such tool id" << id.c_str();
-        return boost::shared_ptr<AbstractTool>();
-    }
-    return found->second(id);
+    return ToolRegistry::create(m_tools, id);
 }
 
 } // namespace QorSystem

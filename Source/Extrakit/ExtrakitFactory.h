@@ -1,45 +1,25 @@
 #pragma once
 
-#include "ToolBase.h"
-
-#include <QorCore/ToolFactory.h>
+#include "QorToolFactory.h"
 
 #include <QString>
 
-#include <boost/function.hpp>
-#include <boost/shared_ptr.hpp>
-
-#include <map>
 #include <string>
 #include <vector>
 
 namespace QorSystem {
 
-// The custom tools: tool id -> functor that builds the tool. Built while the library loads,
-// when it also hands the host the custom tool configuration file.
+// The custom tools: tool id -> functor that builds the tool, the drafting tools' registry
+// shape. Built while the library loads, when it also hands the host the custom tool
+// configuration file.
 class ExtrakitFactory : public ToolFactory
 {
 public:
-    typedef boost::function<boost::shared_ptr<AbstractTool>(std::string const&)> Functor;
-    typedef std::map<std::string, Functor> ToolMap;
-
+    typedef QorToolFactory::Functor Functor;
+    typedef QorToolFactory::ToolMap ToolMap;
     // Builds a tool of class T from the icon path.
     template <typename T>
-    class Constructor0
-    {
-    public:
-        explicit Constructor0(QString const& iconPath) : m_iconPath(iconPath) {}
-        virtual ~Constructor0() {}
-        virtual boost::shared_ptr<AbstractTool> operator()(std::string const& id) const
-        {
-            boost::shared_ptr<T> tool(new T(m_iconPath));
-            tool->setId(id);
-            return tool;
-        }
-
-    private:
-        QString m_iconPath;
-    };
+    using Constructor0 = QorToolFactory::Constructor0<T>;
 
     static ExtrakitFactory* instance();
 
