@@ -5,6 +5,7 @@
 
 #include <QorCore/QorApplication.h>
 #include <QorCore/QorLocale.h>
+#include <Shapeview/DocumentScene.h>
 #include <Shapeview/DocumentView.h>
 
 #include <QCheckBox>
@@ -105,7 +106,8 @@ TEST_F(RuffleToolTest, AcceptedPressAddsOneUndoableRuffle)
     EXPECT_EQ(1, dialogs);
     ASSERT_EQ(1, document->undoStack()->count());
     EXPECT_EQ(QStringLiteral("Add Ruffle"), document->undoStack()->text(0));
-    EXPECT_EQ(1, document->pieces().size());
+    ASSERT_EQ(1, document->pieces().size());
+    EXPECT_EQ(document->pieces().front(), view.scene()->activePiece()) << "the new piece is shown";
     document->undoStack()->undo();
     EXPECT_TRUE(document->pieces().isEmpty());
 }
