@@ -785,5 +785,35 @@ def tool_pictures(name):
             for suffix, background in VARIANT_BACKGROUNDS.items()]
 
 
-if __name__ == "__main__":
+RUFFLE_SIZE = 22
+
+
+def ruffle_picture(colour):
+    """The ruffle tool's motif: concentric rings crossed by radial strokes, 22 x 22 RGBA."""
+    rows = []
+    centre = (RUFFLE_SIZE - 1) / 2.0
+    for y in range(RUFFLE_SIZE):
+        row = []
+        for x in range(RUFFLE_SIZE):
+            dx, dy = x - centre, y - centre
+            radius = math.hypot(dx, dy)
+            angle = math.degrees(math.atan2(dy, dx)) % 45.0
+            ring = radius <= 10.5 and min(abs(radius - r) for r in (3.0, 6.0, 9.5)) < 0.6
+            stroke = 2.0 < radius <= 10.0 and min(angle, 45.0 - angle) * math.pi / 180.0 * radius < 0.5
+            row.extend(list(colour) + [255] if ring or stroke else [0, 0, 0, 0])
+        rows.append(row)
+    return png(rows, RUFFLE_SIZE, RUFFLE_SIZE, alpha=True)
+
+
+def ruffle_icons(target):
+    """The ruffle tool's plain (black), hover and down (blue) icons."""
+    os.makedirs(target, exist_ok=True)
+    for suffix, colour in (("", (0, 0, 0)), ("_hover", BLUE), ("_down", BLUE)):
+        with open(os.path.join(target, "tool_ruffled_collar%s.png" % suffix), "wb") as out:
+            out.write(ruffle_picture(colour))
+
+
+if __name__ == "__main__" and sys.argv[1:2] == ["--ruffle"]:
+    ruffle_icons(sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(__file__), "..", "Source", "Extrakit", "images"))
+elif __name__ == "__main__":
     main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "Source", "Sketchkit", "images"))

@@ -15,6 +15,7 @@
 #include <QorCore/QorInit.h>
 #include <QorCore/ReplacingFile.h>
 #include <QorCore/RegularFile.h>
+#include <QorCore/MainWindow.h>
 #include <QorCore/ToolFactory.h>
 #include <QorImpExp/Exporter.h>
 #include <QorImpExp/ExporterFactory.h>
@@ -65,6 +66,8 @@ HostSession::HostSession(QTextStream& out)
     // On the command line no dialog waits for a person: scripts answer them, others are refused.
     DialogScript::instance()->install();
     addVerb(QStringLiteral("tools"), 0, QStringLiteral("tools"), [this](QStringList const&) { return listTools(); });
+    addVerb(QStringLiteral("customtools"), 0, QStringLiteral("customtools"),
+            [this](QStringList const&) { return showCustomTools(); });
     addPluginVerb(QStringLiteral("tool"), 2, QStringLiteral("tool ID SCRIPT"),
                   [this](QStringList const& a) { return runTool(a[0], a[1]); });
     addVerb(QStringLiteral("formats"), 0, QStringLiteral("formats"), [this](QStringList const&) { return listFormats(); });
@@ -246,6 +249,20 @@ bool HostSession::listTools()
                   << '\n';
         }
     }
+    return true;
+}
+
+bool HostSession::showCustomTools()
+{
+    if (!MainWindow::hasCustomToolConfiguration()) {
+        m_out << "custom tool configuration: none\n";
+        return true;
+    }
+    QByteArray bytes = MainWindow::customToolConfiguration();
+    m_out << "custom tool configuration: " << bytes.size() << " bytes\n";
+    m_out << QString::fromUtf8(bytes);
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        m_out << '\n';
     return true;
 }
 

@@ -81,6 +81,7 @@ private:
     // A verb that runs plug-in code: its calls run through runGuarded.
     void addPluginVerb(QString const& name, int argumentCount, QString const& usage, VerbFunction const& run);
     bool listTools();
+    bool showCustomTools();
     bool undo();
     bool redo();
     bool summary();

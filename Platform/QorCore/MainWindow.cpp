@@ -10,6 +10,13 @@ QByteArray& customConfiguration()
     return bytes;
 }
 
+// An empty file and no file give the same bytes: the call itself is recorded.
+bool& customConfigurationRegistered()
+{
+    static bool registered = false;
+    return registered;
+}
+
 InfoBox& sharedInfoBox()
 {
     static InfoBox box;
@@ -27,6 +34,12 @@ InfoBox* MainWindow::infoBox() const
 void MainWindow::registerCustomToolWidgets(QByteArray const& configuration)
 {
     customConfiguration() = configuration;
+    customConfigurationRegistered() = true;
+}
+
+bool MainWindow::hasCustomToolConfiguration()
+{
+    return customConfigurationRegistered();
 }
 
 QByteArray MainWindow::customToolConfiguration()

@@ -1,6 +1,5 @@
 #include "QorToolFactory.h"
 
-#include <QorCore/Logger.h>
 #include <QorCore/QorInit.h>
 
 namespace QorSystem {
@@ -13,21 +12,12 @@ QorToolFactory* QorToolFactory::instance()
 
 std::vector<std::string> QorToolFactory::availableTools() const
 {
-    std::vector<std::string> ids;
-    ids.reserve(m_tools.size());
-    for (ToolMap::value_type const& entry : m_tools)
-        ids.push_back(entry.first);
-    return ids;
+    return ToolRegistry::ids(m_tools);
 }
 
 boost::shared_ptr<AbstractTool> QorToolFactory::createTool(std::string const& id)
 {
-    ToolMap::const_iterator found = m_tools.find(id);
-    if (found == m_tools.end()) {
-        LogLine(LogLevel2) << "No such tool id" << id.c_str();
-        return boost::shared_ptr<AbstractTool>();
-    }
-    return found->second(id);
+    return ToolRegistry::create(m_tools, id);
 }
 
 bool Registration::runOnce(boost::function<void()> const& function)

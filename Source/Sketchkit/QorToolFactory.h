@@ -2,6 +2,7 @@
 
 #include "ToolBase.h"
 
+#include <QorCore/Logger.h>
 #include <QorCore/ToolFactory.h>
 
 #include <QString>
@@ -68,6 +69,30 @@ private:
     QorToolFactory() {}
     ToolMap m_tools;
 };
+
+// What every tool registry does with its map; header-inline, for each library holding one.
+namespace ToolRegistry {
+// Every id in map order.
+inline std::vector<std::string> ids(QorToolFactory::ToolMap const& tools)
+{
+    std::vector<std::string> ids;
+    ids.reserve(tools.size());
+    for (QorToolFactory::ToolMap::value_type const& entry : tools)
+        ids.push_back(entry.first);
+    return ids;
+}
+
+// The new tool of the id, or an empty pointer and a log line for an id not registered.
+inline boost::shared_ptr<AbstractTool> create(QorToolFactory::ToolMap const& tools, std::string const& id)
+{
+    QorToolFactory::ToolMap::const_iterator found = tools.find(id);
+    if (found == tools.end()) {
+        LogLine(LogLevel2) << "No such tool id" << id.c_str();
+        return boost::shared_ptr<AbstractTool>();
+    }
+    return found->second(id);
+}
+} // namespace ToolRegistry
 
 } // namespace QorSystem
 

@@ -21,8 +21,9 @@ QString writeScript(QTemporaryDir const& dir, char const* text)
 
 TEST(Host, ListsTheToolsWithTipAndKeys)
 {
-    // One line per tool, in id order: id, tool tip and keys.
+    // One line per tool, plug-in by plug-in in id order: id, tool tip and keys.
     const QStringList expected = {
+        QStringLiteral("Ruffle\tRuffle\t"),
         QStringLiteral("align\tAlign Points\t"),
         QStringLiteral("alignx\tAlign Two Points in X\t"),
         QStringLiteral("aligny\tAlign Two Points in Y\t"),

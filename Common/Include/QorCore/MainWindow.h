@@ -36,6 +36,8 @@ public:
 
     static void registerCustomToolWidgets(QByteArray const& configuration);
     static QByteArray customToolConfiguration();
+    // Whether registerCustomToolWidgets was called at all.
+    static bool hasCustomToolConfiguration();
     int textListCalls() const { return m_textListCalls; }
 
 public Q_SLOTS:

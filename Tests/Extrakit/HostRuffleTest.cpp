@@ -1,0 +1,96 @@
+// The ruffle tool and the configuration hand-over as a user sees them: through the host.
+#include <TestSupport/HostRunner.h>
+#include <TestSupport/TestEnvironment.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+// A plug-ins folder holding only the custom tools library.
+QString pluginsFolder(QTemporaryDir const& dir)
+{
+    QString folder = dir.filePath(QStringLiteral("plugins"));
+    QDir().mkpath(folder);
+    QFile::link(QDir(pluginDir()).absoluteFilePath(QStringLiteral("libExtrakit.so")),
+                folder + QStringLiteral("/libExtrakit.so"));
+    return folder;
+}
+
+void writeConfiguration(QString const& folder, QByteArray const& bytes)
+{
+    QDir().mkpath(folder + QStringLiteral("/conf"));
+    QFile file(folder + QStringLiteral("/conf/custom.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString customTools(QString const& plugins, QTemporaryDir const& dir)
+{
+    HostRun run = runHost(QStringList{QStringLiteral("customtools")}, dir.path(), plugins);
+    EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
+    return run.out;
+}
+
+TEST(HostRuffle, ConfigurationBelowToolsIsHandedOver)
+{
+    QTemporaryDir dir;
+    QString plugins = pluginsFolder(dir);
+    writeConfiguration(plugins + QStringLiteral("/tools"), "<tools/>");
+    writeConfiguration(plugins, "<ignored/>");
+    EXPECT_EQ(QStringLiteral("custom tool configuration: 8 bytes\n<tools/>\n"), customTools(plugins, dir));
+}
+
+TEST(HostRuffle, ConfigurationBelowThePluginsWithoutTools)
+{
+    QTemporaryDir dir;
+    QString plugins = pluginsFolder(dir);
+    writeConfiguration(plugins, "<a/>\n");
+    EXPECT_EQ(QStringLiteral("custom tool configuration: 5 bytes\n<a/>\n"), customTools(plugins, dir));
+}
+
+TEST(HostRuffle, EmptyFileIsHandedOverAndNoFileIsNot)
+{
+    QTemporaryDir empty, none;
+    QString withEmpty = pluginsFolder(empty);
+    writeConfiguration(withEmpty, QByteArray());
+    EXPECT_EQ(QStringLiteral("custom tool configuration: 0 bytes\n"), customTools(withEmpty, empty));
+    EXPECT_EQ(QStringLiteral("custom tool configuration: none\n"), customTools(pluginsFolder(none), none));
+}
+
+TEST(HostRuffle, DrawUndoRedoAndGapWarning)
+{
+    QTemporaryDir dir;
+    QString plugins = pluginsFolder(dir);
+    QString script = writeFile(dir, QStringLiteral("ruffle.txt"),
+                               "dialog accept editLength=30 editHeight=2 editGap=0\npress 5 5\nrelease 5 5\n");
+    HostRun tools = runHost(QStringList{QStringLiteral("tools")}, dir.path(), plugins);
+    EXPECT_EQ(QStringLiteral("Ruffle\tRuffle\t\n"), tools.out);
+
+    HostRun run = runHost(QStringList{QStringLiteral("tool"), QStringLiteral("Ruffle"), script,
+                                      QStringLiteral("summary"), QStringLiteral("undo"), QStringLiteral("summary"),
+                                      QStringLiteral("redo"), QStringLiteral("summary")},
+                          dir.path(), plugins);
+    ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
+    QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(3, lines.size()) << run.out.toStdString();
+    EXPECT_EQ(1, lines[0].count(QStringLiteral("\"name\"")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("\"pieces\":[]")));
+    EXPECT_EQ(lines[0], lines[2]);
+
+    QString small = writeFile(dir, QStringLiteral("gap.txt"),
+                              "dialog accept editLength=30 editHeight=2 editGap=0.01\npress 5 5\nrelease 5 5\n");
+    HostRun warned = runHost(QStringList{QStringLiteral("tool"), QStringLiteral("Ruffle"), small,
+                                         QStringLiteral("summary")},
+                             dir.path(), plugins);
+    EXPECT_TRUE(warned.err.contains(QStringLiteral("Gap must be 0 or more than 0.015."))) << warned.err.toStdString();
+    EXPECT_TRUE(warned.out.contains(QStringLiteral("\"pieces\":[]")));
+}
+
+} // namespace

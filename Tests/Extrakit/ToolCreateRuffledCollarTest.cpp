@@ -1,0 +1,140 @@
+#include "CollarDialog.h"
+#include "Tools/ToolCreateRuffledCollar.h"
+
+#include "Dialog/DialogTesting.h"
+
+#include <QorCore/QorApplication.h>
+#include <QorCore/QorLocale.h>
+#include <Shapeview/DocumentScene.h>
+#include <Shapeview/DocumentView.h>
+
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QUndoStack>
+
+#include <boost/make_shared.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+QCheckBox* box(QDialog& dialog, char const* name)
+{
+    return dialog.findChild<QCheckBox*>(QString::fromLatin1(name));
+}
+
+class RuffleToolTest : public ExecHookTest
+{
+protected:
+    void SetUp() override
+    {
+        QorLocale::setUserUnit(LengthUnit::centimeter());
+        QorApplication::instance()->clearMessages();
+        view.resize(400, 400);
+        view.fixFrame(40.0, GeoPoint2D(0.0, 0.0));
+    }
+
+    // Answers the next dialog with the texts, pressing OK (or Cancel), and counts its runs.
+    void answer(QString const& length, QString const& height, QString const& gap, bool ok = true)
+    {
+        QorDialog::setExecHook([=](QDialog& d) {
+            ++dialogs;
+            typeInto(d, "editLength", length);
+            typeInto(d, "editHeight", height);
+            typeInto(d, "editGap", gap);
+            if (ok)
+                d.accept();
+            else
+                d.reject();
+            return d.result();
+        });
+    }
+
+    void press(Qt::MouseButton button = Qt::LeftButton)
+    {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(200, 200), button, button, Qt::NoModifier);
+        tool.mousePressEvent(&view, &event);
+    }
+
+    DocumentPatPtr document = boost::make_shared<DocumentPat>();
+    DocumentView view{document};
+    ToolCreateRuffledCollar tool{QStringLiteral(":/images/tool_ruffled_collar.png")};
+    int dialogs = 0;
+};
+
+TEST_F(RuffleToolTest, DialogFormAndCheckBoxInterplay)
+{
+    CollarDialog dialog(nullptr);
+    EXPECT_EQ(QStringLiteral("Draw Ruffle"), dialog.windowTitle());
+    EXPECT_EQ(QStringLiteral("Collar"), dialog.objectName());
+    box(dialog, "checkPieces")->click();
+    box(dialog, "checkInternal")->click();
+    CollarData data;
+    dialog.getInputData(&data);
+    EXPECT_TRUE(data.internalSegments);
+    EXPECT_FALSE(data.drawInPiecesView);
+    EXPECT_FALSE(box(dialog, "checkPieces")->isEnabled());
+    box(dialog, "checkInternal")->click();
+    EXPECT_TRUE(box(dialog, "checkPieces")->isEnabled());
+    EXPECT_FALSE(box(dialog, "checkPieces")->isChecked());
+}
+
+TEST_F(RuffleToolTest, DialogRefusesValuesOutsideTheirRanges)
+{
+    struct Case { char const* length; char const* height; char const* gap; bool accepted; };
+    Case const cases[] = {
+        {"10", "2", "0", true}, {"0", "2", "0", false}, {"10", "0", "0", false},
+        {"10", "2", "-0.1", false}, {"10", "2", "0.5", true},
+    };
+    for (Case const& c : cases) {
+        CollarDialog dialog(nullptr);
+        typeInto(dialog, "editLength", QString::fromLatin1(c.length));
+        typeInto(dialog, "editHeight", QString::fromLatin1(c.height));
+        typeInto(dialog, "editGap", QString::fromLatin1(c.gap));
+        dialog.accept();
+        EXPECT_EQ(c.accepted, dialog.result() == QDialog::Accepted) << c.length << " " << c.height << " " << c.gap;
+    }
+}
+
+TEST_F(RuffleToolTest, AcceptedPressAddsOneUndoableRuffle)
+{
+    answer(QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("0"));
+    press();
+    EXPECT_EQ(1, dialogs);
+    ASSERT_EQ(1, document->undoStack()->count());
+    EXPECT_EQ(QStringLiteral("Add Ruffle"), document->undoStack()->text(0));
+    ASSERT_EQ(1, document->pieces().size());
+    EXPECT_EQ(document->pieces().front(), view.scene()->activePiece()) << "the new piece is shown";
+    document->undoStack()->undo();
+    EXPECT_TRUE(document->pieces().isEmpty());
+}
+
+TEST_F(RuffleToolTest, CancelRightButtonAndMovesLeaveTheDocument)
+{
+    answer(QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("0"), false);
+    press();
+    tool.stop();
+    press(Qt::RightButton);
+    press(Qt::MiddleButton);
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 100), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    tool.mouseMoveEvent(&view, &move);
+    EXPECT_EQ(1, dialogs);
+    EXPECT_EQ(0, document->undoStack()->count());
+    EXPECT_TRUE(document->pieces().isEmpty());
+}
+
+TEST_F(RuffleToolTest, SmallGapWarnsAndHugeBandIsRefused)
+{
+    answer(QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("0.01"));
+    press();
+    answer(QStringLiteral("2147483647"), QStringLiteral("0.001"), QStringLiteral("0"));
+    press();
+    EXPECT_EQ(0, document->undoStack()->count());
+    ASSERT_EQ(2u, QorApplication::instance()->messages().size());
+    EXPECT_EQ(QStringLiteral("Gap must be 0 or more than 0.015."), QorApplication::instance()->messages()[0].text);
+}
+
+} // namespace
