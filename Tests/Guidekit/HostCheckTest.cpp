@@ -89,7 +89,7 @@ TEST(HostCheck, ListsTheKeys)
     QTemporaryDir dir;
     HostRun run = host(dir, {QStringLiteral("checks")});
     EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
-    EXPECT_EQ(QStringLiteral("Grading\nLine\nNotch\nPoint\nPoint Type\n"), run.out);
+    EXPECT_EQ(QStringLiteral("Grading\nLine\nNotch\nPoint\nPoint Type\nSeam Allowance\n"), run.out);
 }
 
 TEST(HostCheck, ReportsTwoDrawnLinesAlongEachOther)

@@ -56,7 +56,7 @@ TEST(StateFactory, EntryPointAnswersTheOneFactory)
 TEST(StateFactory, ListsTheKeysInStringOrder)
 {
     ASSERT_TRUE(factory());
-    std::vector<QString> expected = {"Grading", "Line", "Notch", "Point", "Point Type"};
+    std::vector<QString> expected = {"Grading", "Line", "Notch", "Point", "Point Type", "Seam Allowance"};
     EXPECT_EQ(expected, factory()->availableAssistants());
 }
 
