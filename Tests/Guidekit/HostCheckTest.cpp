@@ -10,6 +10,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <array>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace QorSystem;
@@ -284,4 +287,84 @@ TEST(HostCheck, GradingFindsNothingInTheSampleShirt)
                              QStringLiteral("Grading")});
     ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
     EXPECT_EQ(QList<bool>({true, true, true}), parse(run.out.trimmed()).valid);
+}
+
+namespace {
+QByteArray closedPolyline(int layer, std::vector<std::pair<double, double>> const& vertices)
+{
+    QByteArray dxf = group(0, "POLYLINE") + group(8, QByteArray::number(layer)) + group(66, "1") + group(70, "1");
+    for (auto const& vertex : vertices)
+        dxf += group(0, "VERTEX") + group(8, QByteArray::number(layer)) + number(10, vertex.first)
+               + number(20, vertex.second);
+    return dxf + group(0, "SEQEND");
+}
+
+// A 10 x 5 outline (points 1 to 4), a closed sew line (points 5 to 8) and internal lines.
+QByteArray sewnPiece(std::vector<std::pair<double, double>> const& sew, std::vector<std::array<double, 4>> const& lines)
+{
+    QByteArray dxf = group(0, "SECTION") + group(2, "BLOCKS");
+    dxf += group(0, "BLOCK") + group(8, "1") + group(2, "FRONT") + group(70, "0") + number(10, 0) + number(20, 0);
+    dxf += closedPolyline(1, {{0, 0}, {10, 0}, {10, 5}, {0, 5}}) + closedPolyline(14, sew);
+    for (auto const& line : lines)
+        dxf += group(0, "LINE") + group(8, "8") + number(10, line[0]) + number(20, line[1]) + number(11, line[2])
+               + number(21, line[3]);
+    return dxf + group(0, "ENDBLK") + group(0, "ENDSEC") + group(0, "SECTION") + group(2, "ENTITIES")
+           + group(0, "ENDSEC") + group(0, "EOF");
+}
+} // namespace
+
+TEST(HostCheck, SeamAllowanceReportsSeamLinesAndInternalLinesOutsideTheCutLine)
+{
+    QString const seamError = QStringLiteral("Seam allowance//Seam Allowance Error//");
+    QString const linesOutside = QStringLiteral("\nSeam allowance//Internal line is outside the contour//");
+    std::vector<std::pair<double, double>> const inside = {{1, 1}, {9, 1}, {9, 4}, {1, 4}};
+    std::vector<std::pair<double, double>> const outside = {{-1, -1}, {11, -1}, {11, 6}, {-1, 6}};
+    struct Case
+    {
+        char const* name;
+        std::vector<std::pair<double, double>> sew;
+        std::vector<std::array<double, 4>> lines;
+        QString report;
+    } const cases[] = {
+        // A line with an end on the cut line counts as inside.
+        {"all inside", inside, {{2, 2, 8, 2}, {0, 2.5, 5, 2.5}}, QString()},
+        {"sew line outside", outside, {{2, 2, 8, 2}}, seamError + linesOutside + QStringLiteral("5,6,6,7,7,8,8,5")},
+        // Sew lines are 5 to 8; the internal lines 9-10 (inside), 11-12 and 13-14.
+        {"internal lines outside", inside, {{2, 2, 8, 2}, {2, 2, 12, 2}, {0, 3, -3, 3}},
+         linesOutside + QStringLiteral("11,12,13,14")},
+        {"both", outside, {{2, 2, 12, 2}}, seamError + linesOutside + QStringLiteral("5,6,6,7,7,8,8,5,9,10")},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QString file = writeFile(dir, QStringLiteral("front.dxf"), sewnPiece(c.sew, c.lines));
+        // Centimetres, sew lines read.
+        HostRun run = host(dir, {QStringLiteral("option"), QStringLiteral("aama_import_options"),
+                                 QStringLiteral("1,1,1,0"), QStringLiteral("import"), QStringLiteral("DXF-AAMA"), file,
+                                 QStringLiteral("check"), QStringLiteral("Seam Allowance")});
+        ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
+        CheckAnswer answer = parse(run.out.trimmed());
+        EXPECT_EQ(QList<bool>({c.report.isEmpty()}), answer.valid);
+        EXPECT_EQ(QStringList({c.report}), answer.reports);
+    }
+}
+
+TEST(HostCheck, SeamAllowanceNeedsAContourAndLooksOnlyAtSewnPieces)
+{
+    QTemporaryDir dir;
+    // A drawn line makes a piece without contour; the sample shirt has no seam lines.
+    QString script = writeFile(dir, QStringLiteral("lines.txt"), "press 0 0\nmove 10 0\nrelease 10 0\n");
+    HostRun drawn = host(dir, {QStringLiteral("tool"), QStringLiteral("line"), script, QStringLiteral("check"),
+                               QStringLiteral("Seam Allowance")});
+    ASSERT_EQ(0, drawn.exitCode) << drawn.err.toStdString();
+    CheckAnswer none = parse(drawn.out.trimmed());
+    EXPECT_EQ(QList<bool>({false}), none.valid);
+    ASSERT_EQ(1, none.reports.size());
+    EXPECT_TRUE(none.reports[0].startsWith(QStringLiteral("Seam allowance at the entire piece ")));
+    EXPECT_TRUE(none.reports[0].endsWith(QStringLiteral(" does not exist.")));
+    HostRun shirt = host(dir, {QStringLiteral("import"), QStringLiteral("DXF-AAMA"),
+                               Testing::sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf"), QStringLiteral("check"),
+                               QStringLiteral("Seam Allowance")});
+    ASSERT_EQ(0, shirt.exitCode) << shirt.err.toStdString();
+    EXPECT_EQ(QList<bool>({true, true, true}), parse(shirt.out.trimmed()).valid);
 }
