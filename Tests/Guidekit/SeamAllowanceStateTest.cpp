@@ -134,4 +134,9 @@ TEST(SeamAllowance, UnsewnPiecesPassAndKeepTheReport)
         EXPECT_TRUE(check.isValid(sewn.group())) << state;
         EXPECT_EQ(missing, check.report()) << state;
     }
+    // A sewn piece that passes leaves the report as it was too.
+    SewnPiece sound;
+    sound.sew(sound.contour(kCut), {{1, 1}, {9, 1}, {9, 4}, {1, 4}, {1, 1}});
+    EXPECT_TRUE(check.isValid(sound.group()));
+    EXPECT_EQ(missing, check.report());
 }
