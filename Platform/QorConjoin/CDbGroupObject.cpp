@@ -81,6 +81,10 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
         for (CDbPointQOR* p : g->points())
             ring.push_back(pointOf(p));
         contour->setRing(ring);
+        std::vector<CDbPointQOR*> cutRing;
+        for (CDbPointQOR* p : g->cutRing())
+            cutRing.push_back(pointOf(p));
+        contour->setCutRing(cutRing);
         std::vector<CurveObject*> spans;
         for (CurveObject* c : g->curves())
             spans.push_back(curveOf(c));

@@ -235,6 +235,9 @@ void PieceEditor::addContourAndSewing(QorContourPtr const& contour, std::list<Qo
         for (int i = int(before); outline && i < lines.size(); ++i)
             outline->addSewing(new Sewing(lines[i]));
     }
+    // A contour with seam lines holds its cut line: sewing state 1.
+    if (outline && !outline->sewings().empty())
+        group->setSewingState(1);
 }
 
 void PieceEditor::addTemPoint(QorPointPtr const& point, bool single)

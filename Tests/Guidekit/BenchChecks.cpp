@@ -6,6 +6,7 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/LineObject.h>
+#include <QorGeo/Polygon2D.h>
 
 #include <benchmark/benchmark.h>
 
@@ -39,8 +40,21 @@ void pointCheck(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// A sound contour of many points: a comb along x, as a graded hem of small steps.
+void polygonSelfIntersection(benchmark::State& state)
+{
+    std::vector<GeoPoint2D> comb;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        comb.push_back(GeoPoint2D(double(i), (i % 2) ? 1.0 : 0.0));
+    GeoPolygon2D<GeoPoint2D> polygon(comb);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(polygon.selfIntersection());
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(polygonSelfIntersection)->RangeMultiplier(4)->Range(256, 65536)->Complexity();
 BENCHMARK(lineCheck)->RangeMultiplier(4)->Range(256, 65536)->Complexity();
 BENCHMARK(pointCheck)->RangeMultiplier(4)->Range(256, 65536)->Complexity();
 

@@ -2,12 +2,16 @@
 #include "CheckTesting.h"
 
 #include <TestSupport/HostRunner.h>
+#include <TestSupport/TestEnvironment.h>
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <array>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -88,7 +92,7 @@ TEST(HostCheck, ListsTheKeys)
     QTemporaryDir dir;
     HostRun run = host(dir, {QStringLiteral("checks")});
     EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
-    EXPECT_EQ(QStringLiteral("Line\nNotch\nPoint\nPoint Type\n"), run.out);
+    EXPECT_EQ(QStringLiteral("Grading\nLine\nNotch\nPoint\nPoint Type\nSeam Allowance\n"), run.out);
 }
 
 TEST(HostCheck, ReportsTwoDrawnLinesAlongEachOther)
@@ -184,7 +188,7 @@ TEST(HostCheck, EveryPieceGetsACheckOfItsOwn)
 TEST(HostCheck, AnUnknownKeyFailsWithOneLine)
 {
     QTemporaryDir dir;
-    for (char const* key : {"Grading", "line", ""}) {
+    for (char const* key : {"grading", "line", ""}) {
         SCOPED_TRACE(key);
         HostRun run = host(dir, {QStringLiteral("check"), QString::fromLatin1(key)});
         EXPECT_EQ(1, run.exitCode);
@@ -194,4 +198,173 @@ TEST(HostCheck, AnUnknownKeyFailsWithOneLine)
     HostRun missing = host(dir, {QStringLiteral("check")});
     EXPECT_NE(0, missing.exitCode);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("usage: check KEY")));
+}
+
+namespace {
+// A graded DXF-AAMA piece in centimetres: the outline (0, 0), (10, 0), (10, 5), (0, 5), its
+// top right corner graded by rule 1 and its top left corner by rule 2 of "cross.rul".
+QByteArray gradedPiece()
+{
+    QByteArray dxf = group(0, "SECTION") + group(2, "BLOCKS");
+    dxf += group(0, "BLOCK") + group(8, "1") + group(2, "FRONT") + group(70, "0") + number(10, 0) + number(20, 0);
+    dxf += group(0, "POLYLINE") + group(8, "1") + group(66, "1") + group(70, "1");
+    double const outline[][2] = {{0, 0}, {10, 0}, {10, 5}, {0, 5}};
+    for (auto const& vertex : outline)
+        dxf += group(0, "VERTEX") + group(8, "1") + number(10, vertex[0]) + number(20, vertex[1]);
+    dxf += group(0, "SEQEND");
+    dxf += group(0, "TEXT") + group(8, "1") + number(10, 10) + number(20, 5) + number(40, 0.3) + group(1, "# 1");
+    dxf += group(0, "TEXT") + group(8, "1") + number(10, 0) + number(20, 5) + number(40, 0.3) + group(1, "# 2");
+    dxf += group(0, "ENDBLK") + group(0, "ENDSEC") + group(0, "SECTION") + group(2, "ENTITIES");
+    dxf += group(0, "TEXT") + group(8, "1") + number(10, 0) + number(20, -5) + number(40, 0.3)
+           + group(1, "GRADE RULE TABLE: cross");
+    dxf += group(0, "ENDSEC") + group(0, "EOF");
+    return dxf;
+}
+
+// Sizes S, M (base) and L; each rule is its three deltas in millimetres.
+QByteArray crossRules(QByteArray const& rule1, QByteArray const& rule2)
+{
+    return "ASTM/D13 Proposal 1 VERSION: 1.0\nUNITS: METRIC\nGRADE RULE TABLE: cross\nSAMPLE SIZE: M\n"
+           "NUMBER OF SIZES: 3\nSIZE LIST: S M L\nRULE: DELTA 1\n"
+           + rule1 + "\nRULE: DELTA 2\n" + rule2 + "\nEND\n";
+}
+} // namespace
+
+TEST(HostCheck, GradingReportsAContourCrossingItselfInASize)
+{
+    QString const crossing = QStringLiteral("Grading//Grading Error//");
+    struct Case
+    {
+        char const* name;
+        QByteArray rule1;
+        QByteArray rule2;
+        bool valid;
+        QString report;
+    } const cases[] = {
+        // (10, 5) moves to (-10, 5) in L: the right side crosses the left one.
+        {"one size", "0,0  0,0  -200,0", "0,0  0,0  0,0", false, crossing},
+        {"two sizes", "-200,0  0,0  -200,0", "0,0  0,0  0,0", false, crossing},
+        {"graded but sound", "-10,0  0,0  10,10", "0,0  0,0  10,0", true, QString()},
+        // In L (10, 5) lands on (0, 5): the repeated point is dropped, the triangle is sound.
+        {"repeated point", "0,0  0,0  -100,0", "0,0  0,0  0,0", true, QString()},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QString file = writeFile(dir, QStringLiteral("front.dxf"), gradedPiece());
+        writeFile(dir, QStringLiteral("cross.rul"), crossRules(c.rule1, c.rule2));
+        HostRun run = host(dir, {QStringLiteral("option"), QStringLiteral("aama_import_options"),
+                                 QStringLiteral("1,1,0,0"), QStringLiteral("import"), QStringLiteral("DXF-AAMA"), file,
+                                 QStringLiteral("check"), QStringLiteral("Grading")});
+        ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
+        CheckAnswer answer = parse(run.out.trimmed());
+        EXPECT_EQ(QList<bool>({c.valid}), answer.valid);
+        EXPECT_EQ(QStringList({c.report}), answer.reports);
+    }
+}
+
+TEST(HostCheck, GradingPassesPiecesWithoutSizes)
+{
+    QTemporaryDir dir;
+    // No rule file: the piece has no sizes. A drawn piece has no contour.
+    QString file = writeFile(dir, QStringLiteral("front.dxf"), faultyPiece());
+    QString script = writeFile(dir, QStringLiteral("lines.txt"), "press 0 0\nmove 10 0\nrelease 10 0\n");
+    for (QStringList const& input : {QStringList({QStringLiteral("import"), QStringLiteral("DXF-AAMA"), file}),
+                                     QStringList({QStringLiteral("tool"), QStringLiteral("line"), script})}) {
+        HostRun run = host(dir, input + QStringList({QStringLiteral("check"), QStringLiteral("Grading")}));
+        ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
+        CheckAnswer answer = parse(run.out.trimmed());
+        EXPECT_EQ(QList<bool>({true}), answer.valid);
+        EXPECT_EQ(QStringList({QString()}), answer.reports);
+    }
+}
+
+TEST(HostCheck, GradingFindsNothingInTheSampleShirt)
+{
+    QTemporaryDir dir;
+    HostRun run = host(dir, {QStringLiteral("import"), QStringLiteral("DXF-AAMA"),
+                             Testing::sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf"), QStringLiteral("check"),
+                             QStringLiteral("Grading")});
+    ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
+    EXPECT_EQ(QList<bool>({true, true, true}), parse(run.out.trimmed()).valid);
+}
+
+namespace {
+QByteArray closedPolyline(int layer, std::vector<std::pair<double, double>> const& vertices)
+{
+    QByteArray dxf = group(0, "POLYLINE") + group(8, QByteArray::number(layer)) + group(66, "1") + group(70, "1");
+    for (auto const& vertex : vertices)
+        dxf += group(0, "VERTEX") + group(8, QByteArray::number(layer)) + number(10, vertex.first)
+               + number(20, vertex.second);
+    return dxf + group(0, "SEQEND");
+}
+
+// A 10 x 5 outline (points 1 to 4), a closed sew line (points 5 to 8) and internal lines.
+QByteArray sewnPiece(std::vector<std::pair<double, double>> const& sew, std::vector<std::array<double, 4>> const& lines)
+{
+    QByteArray dxf = group(0, "SECTION") + group(2, "BLOCKS");
+    dxf += group(0, "BLOCK") + group(8, "1") + group(2, "FRONT") + group(70, "0") + number(10, 0) + number(20, 0);
+    dxf += closedPolyline(1, {{0, 0}, {10, 0}, {10, 5}, {0, 5}}) + closedPolyline(14, sew);
+    for (auto const& line : lines)
+        dxf += group(0, "LINE") + group(8, "8") + number(10, line[0]) + number(20, line[1]) + number(11, line[2])
+               + number(21, line[3]);
+    return dxf + group(0, "ENDBLK") + group(0, "ENDSEC") + group(0, "SECTION") + group(2, "ENTITIES")
+           + group(0, "ENDSEC") + group(0, "EOF");
+}
+} // namespace
+
+TEST(HostCheck, SeamAllowanceReportsSeamLinesAndInternalLinesOutsideTheCutLine)
+{
+    QString const seamError = QStringLiteral("Seam allowance//Seam Allowance Error//");
+    QString const linesOutside = QStringLiteral("\nSeam allowance//Internal line is outside the contour//");
+    std::vector<std::pair<double, double>> const inside = {{1, 1}, {9, 1}, {9, 4}, {1, 4}};
+    std::vector<std::pair<double, double>> const outside = {{-1, -1}, {11, -1}, {11, 6}, {-1, 6}};
+    struct Case
+    {
+        char const* name;
+        std::vector<std::pair<double, double>> sew;
+        std::vector<std::array<double, 4>> lines;
+        QString report;
+    } const cases[] = {
+        // A line with an end on the cut line counts as inside.
+        {"all inside", inside, {{2, 2, 8, 2}, {0, 2.5, 5, 2.5}}, QString()},
+        {"sew line outside", outside, {{2, 2, 8, 2}}, seamError + linesOutside + QStringLiteral("5,6,6,7,7,8,8,5")},
+        // Sew lines are 5 to 8; the internal lines 9-10 (inside), 11-12 and 13-14.
+        {"internal lines outside", inside, {{2, 2, 8, 2}, {2, 2, 12, 2}, {0, 3, -3, 3}},
+         linesOutside + QStringLiteral("11,12,13,14")},
+        {"both", outside, {{2, 2, 12, 2}}, seamError + linesOutside + QStringLiteral("5,6,6,7,7,8,8,5,9,10")},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QString file = writeFile(dir, QStringLiteral("front.dxf"), sewnPiece(c.sew, c.lines));
+        // Centimetres, sew lines read.
+        HostRun run = host(dir, {QStringLiteral("option"), QStringLiteral("aama_import_options"),
+                                 QStringLiteral("1,1,1,0"), QStringLiteral("import"), QStringLiteral("DXF-AAMA"), file,
+                                 QStringLiteral("check"), QStringLiteral("Seam Allowance")});
+        ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
+        CheckAnswer answer = parse(run.out.trimmed());
+        EXPECT_EQ(QList<bool>({c.report.isEmpty()}), answer.valid);
+        EXPECT_EQ(QStringList({c.report}), answer.reports);
+    }
+}
+
+TEST(HostCheck, SeamAllowanceNeedsAContourAndLooksOnlyAtSewnPieces)
+{
+    QTemporaryDir dir;
+    // A drawn line makes a piece without contour; the sample shirt has no seam lines.
+    QString script = writeFile(dir, QStringLiteral("lines.txt"), "press 0 0\nmove 10 0\nrelease 10 0\n");
+    HostRun drawn = host(dir, {QStringLiteral("tool"), QStringLiteral("line"), script, QStringLiteral("check"),
+                               QStringLiteral("Seam Allowance")});
+    ASSERT_EQ(0, drawn.exitCode) << drawn.err.toStdString();
+    CheckAnswer none = parse(drawn.out.trimmed());
+    EXPECT_EQ(QList<bool>({false}), none.valid);
+    ASSERT_EQ(1, none.reports.size());
+    EXPECT_TRUE(none.reports[0].startsWith(QStringLiteral("Seam allowance at the entire piece ")));
+    EXPECT_TRUE(none.reports[0].endsWith(QStringLiteral(" does not exist.")));
+    HostRun shirt = host(dir, {QStringLiteral("import"), QStringLiteral("DXF-AAMA"),
+                               Testing::sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf"), QStringLiteral("check"),
+                               QStringLiteral("Seam Allowance")});
+    ASSERT_EQ(0, shirt.exitCode) << shirt.err.toStdString();
+    EXPECT_EQ(QList<bool>({true, true, true}), parse(shirt.out.trimmed()).valid);
 }

@@ -1,5 +1,6 @@
 #include "AllState.h"
 #include "CheckTesting.h"
+#include "GradingState.h"
 #include "LineState.h"
 #include "NotchState.h"
 #include "PointState.h"
@@ -55,7 +56,7 @@ TEST(StateFactory, EntryPointAnswersTheOneFactory)
 TEST(StateFactory, ListsTheKeysInStringOrder)
 {
     ASSERT_TRUE(factory());
-    std::vector<QString> expected = {"Line", "Notch", "Point", "Point Type"};
+    std::vector<QString> expected = {"Grading", "Line", "Notch", "Point", "Point Type", "Seam Allowance"};
     EXPECT_EQ(expected, factory()->availableAssistants());
 }
 
@@ -67,6 +68,7 @@ TEST(StateFactory, CreatesEachCheckNamedAfterItsKey)
         std::type_info const& type;
     };
     Case const cases[] = {
+        {"Grading", typeid(CGradingState)},
         {"Line", typeid(CLineState)},
         {"Notch", typeid(CNotchState)},
         {"Point", typeid(CPointState)},

@@ -33,6 +33,9 @@ public:
     // The ring, in order, without repeating the first point.
     std::vector<CDbPointQOR*> const& points() const { return m_ring; }
     void setRing(std::vector<CDbPointQOR*> const& ring);
+    // The cut line's ring while the ring holds the seam line (empty otherwise).
+    std::vector<CDbPointQOR*> const& cutRing() const { return m_cutRing; }
+    void setCutRing(std::vector<CDbPointQOR*> const& ring) { m_cutRing = ring; }
     int pointCount() const { return static_cast<int>(m_ring.size()); }
     std::vector<CurveObject*> const& curves() const { return m_curves; }
     void addCurve(CurveObject* curve) { m_curves.push_back(curve); }
@@ -105,6 +108,7 @@ private:
     friend class CDbGroupObject;
 
     std::vector<CDbPointQOR*> m_ring;
+    std::vector<CDbPointQOR*> m_cutRing;
     std::vector<CurveObject*> m_curves;
     std::vector<std::unique_ptr<Sewing>> m_sewings;
     std::vector<std::unique_ptr<DartContour>> m_darts;

@@ -26,6 +26,11 @@ public:
     bool contains(GeoPoint2D const& p, double tolerance) const;
     // Intersection of the two segments (ends included); false when they do not meet.
     bool absoluteIntersection(GeoSegment2D const& other, GeoPoint2D& at) const;
+    static bool absoluteIntersection(GeoSegment2D const& a, GeoSegment2D const& b)
+    {
+        GeoPoint2D at;
+        return a.absoluteIntersection(b, at);
+    }
 
 private:
     GeoPoint2D m_p1;

@@ -1,0 +1,153 @@
+// The polygon template as the checks use it, and its other operations.
+#include <QorCore/AssertionError.h>
+#include <QorGeo/Polygon2D.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace QorSystem;
+
+namespace {
+typedef GeoPolygon2D<GeoPoint2D> Polygon;
+
+Polygon polygon(std::vector<std::pair<double, double>> const& points, bool open = false)
+{
+    std::vector<GeoPoint2D> vertices;
+    for (auto const& p : points)
+        vertices.push_back(GeoPoint2D(p.first, p.second));
+    return Polygon(vertices, open);
+}
+
+Polygon square() { return polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}); }
+} // namespace
+
+TEST(Polygon2D, ContainsPointCountsTopAndRightEdgesInside)
+{
+    struct Case
+    {
+        double x, y;
+        bool inside;
+    } const cases[] = {{5, 5, true}, {5, 0, false}, {5, 10, true}, {0, 5, false}, {10, 5, true}, {15, 5, false}};
+    Polygon const shape = square();
+    for (Case const& c : cases)
+        EXPECT_EQ(c.inside, shape.containsPoint(GeoPoint2D(c.x, c.y))) << c.x << "," << c.y;
+    EXPECT_FALSE(Polygon().containsPoint(GeoPoint2D(0, 0)));
+}
+
+TEST(Polygon2D, ContainsWithinToleranceTestsTheClosingEdgeUnlessOpen)
+{
+    EXPECT_TRUE(square().contains(GeoPoint2D(5, 0), kEpsilonMinus6));
+    EXPECT_TRUE(square().contains(GeoPoint2D(5, 1e-7), kEpsilonMinus6));
+    EXPECT_FALSE(square().contains(GeoPoint2D(5, 1e-5), kEpsilonMinus6));
+    // (0, 5) lies on the closing edge from (0, 10) back to (0, 0).
+    EXPECT_TRUE(square().contains(GeoPoint2D(0, 5), kEpsilonMinus6));
+    Polygon open = polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    EXPECT_FALSE(open.contains(GeoPoint2D(0, 5), kEpsilonMinus6));
+    EXPECT_FALSE(polygon({{5, 0}}).contains(GeoPoint2D(5, 0), kEpsilonMinus6));
+}
+
+TEST(Polygon2D, SelfIntersection)
+{
+    EXPECT_TRUE(polygon({{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}}).selfIntersection());
+    EXPECT_FALSE(polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}).selfIntersection());
+    // A closed triangle has no pair to test; nor has an empty polygon.
+    EXPECT_FALSE(polygon({{0, 0}, {10, 0}, {0, 10}, {0, 0}}).selfIntersection());
+    EXPECT_FALSE(Polygon().selfIntersection());
+    // The first and the last segment are not tested against each other: they cross here.
+    EXPECT_FALSE(polygon({{0, 0}, {10, 0}, {10, 10}, {5, -5}}).selfIntersection());
+}
+
+TEST(Polygon2D, AreaLeavesOutTheClosingEdge)
+{
+    EXPECT_DOUBLE_EQ(100.0, polygon({{1, 1}, {11, 1}, {11, 11}, {1, 11}, {1, 1}}).area());
+    EXPECT_DOUBLE_EQ(105.0, polygon({{1, 1}, {11, 1}, {11, 11}, {1, 11}}).area());
+    EXPECT_DOUBLE_EQ(30.0, square().perimeter());
+}
+
+TEST(Polygon2D, BoundingRectOfOneVertexIsWidened)
+{
+    GeoRectangle rect = polygon({{2, 3}}).boundingRect();
+    EXPECT_DOUBLE_EQ(2 - 6e-05, rect.minX());
+    EXPECT_DOUBLE_EQ(2 + 6e-05, rect.maxX());
+    EXPECT_DOUBLE_EQ(3 - 6e-05, rect.minY());
+    EXPECT_DOUBLE_EQ(3 + 6e-05, rect.maxY());
+}
+
+TEST(Polygon2D, EndPointsTakeTheFirstExtremeVertex)
+{
+    Polygon::EndPoints ends = polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}).endPoints();
+    EXPECT_EQ(0, ends.minX);
+    EXPECT_EQ(1, ends.maxX);
+    EXPECT_EQ(2, ends.maxY);
+    EXPECT_EQ(0, ends.minY);
+    EXPECT_EQ(GeoPoint2D(10, 10), ends.maxYPoint);
+}
+
+TEST(Polygon2D, InvertReversesInPlace)
+{
+    Polygon five = polygon({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
+    five.invert();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(5.0 - i, five.vertice(i).x());
+}
+
+TEST(Polygon2D, SegmentOutsideDoesNotTestTheClosingEdge)
+{
+    Polygon shape = square();
+    EXPECT_FALSE(shape.segmentOutsidePolygon(GeoSegment2D(GeoPoint2D(5, -5), GeoPoint2D(5, 5))));
+    // Crosses only the closing edge from (0, 10) to (0, 0).
+    EXPECT_TRUE(shape.segmentOutsidePolygon(GeoSegment2D(GeoPoint2D(-5, 5), GeoPoint2D(5, 5))));
+    EXPECT_TRUE(shape.segmentOutsidePolygon(GeoSegment2D(GeoPoint2D(2, 2), GeoPoint2D(8, 8))));
+}
+
+TEST(Polygon2D, ContainsAnotherPolygonByItsVertices)
+{
+    EXPECT_TRUE(square().contains(&static_cast<Polygon const&>(polygon({{2, 2}, {8, 2}, {5, 8}}))));
+    Polygon sticking = polygon({{2, 2}, {12, 2}, {5, 8}});
+    EXPECT_FALSE(square().contains(&sticking));
+    EXPECT_FALSE(Polygon().contains(&sticking));
+}
+
+TEST(Polygon2D, TransformsEveryVertex)
+{
+    Polygon shape = polygon({{1, 2}, {3, 4}});
+    shape.translate(GeoPoint2D(1, 1));
+    EXPECT_EQ(GeoPoint2D(2, 3), shape.vertice(0));
+    shape.scale(2, 3, GeoPoint2D(0, 0));
+    EXPECT_EQ(GeoPoint2D(4, 9), shape.vertice(0));
+    shape.verticalSymmetry(1);
+    EXPECT_EQ(GeoPoint2D(4, -7), shape.vertice(0));
+    shape.rotate(90.0, GeoPoint2D(0, 0));
+    EXPECT_EQ(GeoPoint2D(7, 4), shape.vertice(0));
+}
+
+TEST(Polygon2D, AVertexOutsideThrows)
+{
+    Polygon shape = square();
+    Polygon const& constant = shape;
+    for (int index : {-1, 4}) {
+        EXPECT_THROW(shape.vertice(index), AssertionError);
+        EXPECT_THROW(constant.vertice(index), AssertionError);
+    }
+    EXPECT_THROW(Polygon().vertice(0), AssertionError);
+}
+
+TEST(Polygon2D, LargePolygonsPastSixteenBitIndices)
+{
+    const int n = 40000;
+    std::vector<GeoPoint2D> zigzag;
+    // A comb along x that never crosses itself.
+    for (int i = 0; i < n; ++i)
+        zigzag.push_back(GeoPoint2D(i, (i % 2) ? 1.0 : 0.0));
+    Polygon comb(zigzag);
+    EXPECT_FALSE(comb.selfIntersection());
+    comb.invert();
+    for (int i : {0, 1, 19999, 20000, n - 1})
+        EXPECT_EQ(double(n - 1 - i), comb.vertice(i).x()) << i;
+    // Segment 35000 is pulled back across the first segment.
+    zigzag[34999] = GeoPoint2D(0.5, -1.0);
+    zigzag[35000] = GeoPoint2D(0.5, 2.0);
+    EXPECT_TRUE(Polygon(zigzag).selfIntersection());
+}
