@@ -68,18 +68,18 @@ IbaFixture::File sleeve()
     f.sizes.first = 34, f.sizes.stepBelow = 2, f.sizes.base = 40, f.sizes.stepAbove = 4, f.sizes.brk = 48;
     f.sizes.last = 48;
     IbaFixture::Point p1, p2, p3;
-    p1.kind = 7, p1.mode = 5, p1.deltas = {{-30, -20}, {0, 0}, {30, 20}}, p1.lineType = 1;
-    p2.kind = 1, p2.mode = 5, p2.deltas = {{-10, 0}, {0, 0}, {10, 0}}, p2.attribute = 23, p2.lineType = 2;
-    p3.kind = 8, p3.lineType = 3;
+    p1.kind = 7, p1.mode = 2, p1.deltas = {{-30, -20}, {0, 0}, {30, 20}}, p1.lineType = 1;
+    p2.kind = 6, p2.mode = 2, p2.deltas = {{-9, 0}, {12, 3}, {0, 0}}, p2.attribute = 23, p2.lineType = 2;
+    p3.kind = 8, p3.mode = 1, p3.lineType = 3;
     f.points = {p1, p2, p3};
     IbaFixture::Dimension d;
     d.names = {"S", "M", "L"};
     d.sizes.first = 0, d.sizes.stepBelow = 1, d.sizes.base = 1, d.sizes.stepAbove = 1, d.sizes.brk = 2;
     d.sizes.last = 2;
     IbaFixture::Grade g1, g2, g3;
-    g1.kind = 7, g1.mode = 2, g1.deltas = {{-5, 0}, {0, 0}, {5, 0}};
-    g2.kind = 1;
-    g3.kind = 8;
+    g1.kind = 7, g1.mode = 2, g1.deltas = {{-5, 0}, {5, 2}};
+    g2.kind = 6, g2.mode = 1;
+    g3.kind = 8, g3.mode = 1;
     d.grades = {g1, g2, g3};
     f.dimensions = {d};
     f.sizeNames = {"XS", "S", "M", "L", "XL", "XXL"};
@@ -103,7 +103,7 @@ void expectSleeve(iba_file const* f)
     ASSERT_EQ(3, listLength(f->point_records));
     tag_iba_point_record const* p = f->point_records;
     EXPECT_EQ(7, p->kind);
-    EXPECT_EQ(5, p->mode);
+    EXPECT_EQ(2, p->mode);
     EXPECT_EQ(1, p->line_type);
     EXPECT_EQ((Pairs{{-30, -20}, {0, 0}, {30, 20}}), pairsOf(p->dx, p->dy, p->count));
     p = p->next;
@@ -125,7 +125,7 @@ void expectSleeve(iba_file const* f)
     ASSERT_EQ(3, listLength(f->grading1->grade_records));
     tag_iba_grade_record const* g = f->grading1->grade_records;
     EXPECT_EQ(2, g->mode);
-    EXPECT_EQ((Pairs{{-5, 0}, {0, 0}, {5, 0}}), pairsOf(g->dx, g->dy, g->count));
+    EXPECT_EQ((Pairs{{-5, 0}, {5, 2}}), pairsOf(g->dx, g->dy, g->count));
     EXPECT_EQ(8, g->next->next->kind);
 
     ASSERT_NE(nullptr, f->size_names);
@@ -224,7 +224,7 @@ TEST(IbaFile, RecordChainEdgeCases)
     FilePtr graded = parse(IbaFixture::write(open));
     ASSERT_NE(nullptr, graded);
     ASSERT_EQ(1, listLength(graded->grading1->grade_records));
-    EXPECT_EQ((Pairs{{-5, 0}, {0, 0}, {5, 0}}),
+    EXPECT_EQ((Pairs{{-5, 0}, {5, 2}}),
               pairsOf(graded->grading1->grade_records->dx, graded->grading1->grade_records->dy,
                       graded->grading1->grade_records->count));
 
@@ -305,6 +305,7 @@ TEST(IbaFile, HostileFilesFailWithTheirCode)
         {"the chain cut short", good.substr(0, second + 10), IbaErrorPointRecord},
         {"a name list word below 2", nameListWordZero, IbaErrorDimension},
         {"a grade length of 2", patched(dimension + 4 + 12 + 16 + 2, 2), IbaErrorDimension},
+        {"a grade length of 0", patched(dimension + 4 + 12 + 16 + 2, 0), IbaErrorDimension},
         {"a coordinate word of 1", patched(coordinates + 4, 1), IbaErrorCoordinates},
     };
     for (HostileCase const& c : cases) {
