@@ -1,0 +1,569 @@
+#include "IbaData.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace QorSystem {
+
+namespace {
+
+template <typename Record>
+std::vector<Record*> listOf(Record* head)
+{
+    std::vector<Record*> out;
+    for (; head; head = head->next)
+        out.push_back(head);
+    return out;
+}
+
+// The records of one file side by side: the i-th element of each list is the i-th point.
+struct RecordLists
+{
+    std::vector<tag_iba_point_record*> points;
+    std::vector<tag_iba_coord_record*> coords;
+    std::vector<tag_iba_grade_record*> grades[2];
+    bool hasDimension[2];
+
+    explicit RecordLists(iba_file const* f)
+        : points(listOf(f->point_records)), coords(listOf(f->coord_records)),
+          hasDimension{f->grading1 != nullptr, f->grading2 != nullptr}
+    {
+        if (f->grading1)
+            grades[0] = listOf(f->grading1->grade_records);
+        if (f->grading2)
+            grades[1] = listOf(f->grading2->grade_records);
+    }
+
+    bool complete(std::size_t i) const
+    {
+        if (i >= coords.size())
+            return false;
+        for (int d = 0; d < 2; ++d) {
+            if (hasDimension[d] && i >= grades[d].size())
+                return false;
+        }
+        return true;
+    }
+
+    tag_iba_grade_record const* grade(int d, std::size_t i) const
+    {
+        return i < grades[d].size() ? grades[d][i] : nullptr;
+    }
+};
+
+void freePoint(iba_point& p)
+{
+    delete[] p.coords;
+    for (std::uint32_t d = 0; d < p.num_delta_arrays; ++d)
+        delete[] p.deltas[d].delta;
+    delete[] p.deltas;
+    p = iba_point();
+}
+
+void freeLines(iba_file_data* model)
+{
+    for (std::uint32_t l = 0; l < model->num_lines; ++l) {
+        for (std::uint32_t p = 0; p < model->lines[l].num_points; ++p)
+            freePoint(model->lines[l].points[p]);
+        std::free(model->lines[l].points);
+    }
+    std::free(model->lines);
+    model->lines = nullptr;
+    model->num_lines = 0;
+}
+
+void freeDimensions(iba_file_data* model)
+{
+    for (std::uint32_t d = 0; d < model->num_dimensions; ++d)
+        delete[] model->dimensions[d].sizes;
+    delete[] model->dimensions;
+    model->dimensions = nullptr;
+    model->num_dimensions = 0;
+}
+
+int constructMainDimension(iba_file const* f, iba_dimension& dim)
+{
+    std::vector<std::int32_t> const values = iba_enumerate_sizes(
+        f->first_size, f->step_below_base, f->base_size, f->step_above_base, f->break_size, f->step_above_break,
+        f->last_size);
+    dim.num_sizes = static_cast<std::uint32_t>(values.size());
+    dim.sizes = new (std::nothrow) iba_size_entry[values.size()]();
+    if (!dim.sizes)
+        return IbaLoadNoMemory;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        iba_size_entry& size = dim.sizes[k];
+        size.value = values[k];
+        if (values[k] == f->base_size)
+            dim.base_index = dim.active_index = static_cast<std::uint32_t>(k);
+        if (values[k] == f->break_size)
+            dim.break_index = static_cast<std::uint32_t>(k);
+        std::int64_t const entry = std::int64_t(f->first_size) + std::int64_t(k);
+        if (f->size_names && entry >= 0 && entry < std::int64_t(f->size_names->count)) {
+            std::memcpy(size.name, f->size_names->names[entry], 7);
+        } else {
+            size.numeric = 1;
+            std::snprintf(size.name, sizeof size.name, "%d", static_cast<int>(values[k]));
+        }
+    }
+    return IbaLoaded;
+}
+
+// A dimension record's base or break position beyond its sizes is refused: the expansion
+// would read and write past the delta array.
+int constructExtraDimension(iba_extra_grading const* record, iba_dimension& dim)
+{
+    dim.num_sizes = record->count;
+    if (record->count == 0)
+        return IbaLoaded;
+    if (record->base_index >= record->count || record->break_index >= record->count)
+        return IbaLoadMalformed;
+    dim.base_index = dim.active_index = record->base_index;
+    dim.break_index = record->break_index;
+    dim.sizes = new (std::nothrow) iba_size_entry[record->count]();
+    if (!dim.sizes)
+        return IbaLoadNoMemory;
+    for (std::uint32_t k = 0; k < record->count; ++k)
+        std::memcpy(dim.sizes[k].name, record->names[k], 7);
+    return IbaLoaded;
+}
+
+int expandDeltas(iba_dimension const& dim, iba_delta_array& array)
+{
+    int const sizes = static_cast<int>(dim.num_sizes);
+    int const base = static_cast<int>(dim.base_index);
+    int const brk = static_cast<int>(dim.break_index);
+    int const given = static_cast<int>(array.count);
+    int needed = 0;
+    switch (array.mode) {
+    case 1: needed = 0; break;
+    case 2:
+    case 3: needed = 2; break;
+    case 4: needed = 3; break;
+    case 5: needed = sizes - 1; break;
+    case 6:
+    case 7: needed = sizes + 1 - brk; break;
+    default: return IbaLoadMalformed;
+    }
+    if (given < needed)
+        return IbaLoadMalformed;
+    if (sizes == 0) {
+        delete[] array.delta;
+        array.delta = nullptr;
+        array.count = 0;
+        return IbaLoaded;
+    }
+    iba_delta* expanded = new (std::nothrow) iba_delta[sizes]();
+    if (!expanded)
+        return IbaLoadNoMemory;
+    iba_delta const* d = array.delta;
+    switch (array.mode) {
+    case 2:
+    case 3:
+        ibadata_distribute_delta(expanded, base, 0, d[0].dx, d[0].dy);
+        ibadata_distribute_delta(expanded, base, sizes - 1, d[1].dx, d[1].dy);
+        break;
+    case 4:
+        ibadata_distribute_delta(expanded, base, 0, d[0].dx, d[0].dy);
+        ibadata_distribute_delta(expanded, base, brk, d[1].dx, d[1].dy);
+        ibadata_distribute_delta(expanded, brk, sizes - 1, d[2].dx, d[2].dy);
+        break;
+    case 5:
+        for (int s = 0, next = 0; s < sizes; ++s) {
+            if (s != base)
+                expanded[s] = d[next++];
+        }
+        break;
+    case 6:
+    case 7:
+        ibadata_distribute_delta(expanded, base, 0, d[0].dx, d[0].dy);
+        ibadata_distribute_delta(expanded, base, brk, d[1].dx, d[1].dy);
+        for (int s = brk + 1, next = 2; s < sizes; ++s)
+            expanded[s] = d[next++];
+        break;
+    default: break;
+    }
+    delete[] array.delta;
+    array.delta = expanded;
+    array.count = static_cast<std::uint32_t>(sizes);
+    return IbaLoaded;
+}
+
+template <typename Record>
+int readDeltaArray(Record const* record, int dimension, iba_delta_array& array)
+{
+    array.dimension = dimension;
+    if (!record) {
+        array.mode = 1;
+        return IbaLoaded;
+    }
+    array.mode = record->mode;
+    array.count = record->count;
+    if (record->count == 0)
+        return IbaLoaded;
+    array.delta = new (std::nothrow) iba_delta[record->count];
+    if (!array.delta)
+        return IbaLoadNoMemory;
+    for (std::uint32_t k = 0; k < record->count; ++k)
+        array.delta[k] = iba_delta{record->dx[k], record->dy[k]};
+    return IbaLoaded;
+}
+
+int constructCornerGrading(iba_file_data const* model, tag_iba_point_record const* p,
+                           tag_iba_grade_record const* g1, tag_iba_grade_record const* g2, iba_point& point)
+{
+    point.deltas = new (std::nothrow) iba_delta_array[model->num_dimensions]();
+    if (!point.deltas)
+        return IbaLoadNoMemory;
+    point.num_delta_arrays = model->num_dimensions;
+    int result = readDeltaArray(p, 0, point.deltas[0]);
+    if (result == IbaLoaded && model->num_dimensions > 1)
+        result = readDeltaArray(g1, 1, point.deltas[1]);
+    if (result == IbaLoaded && model->num_dimensions > 2)
+        result = readDeltaArray(g2, 2, point.deltas[2]);
+    for (std::uint32_t d = 0; result == IbaLoaded && d < model->num_dimensions; ++d)
+        result = expandDeltas(model->dimensions[d], point.deltas[d]);
+    return result;
+}
+
+iba_point* appendPoint(iba_line& line)
+{
+    void* grown = std::realloc(line.points, sizeof(iba_point) * (line.num_points + 1));
+    if (!grown)
+        return nullptr;
+    line.points = static_cast<iba_point*>(grown);
+    iba_point* point = &line.points[line.num_points++];
+    *point = iba_point();
+    return point;
+}
+
+int constructPoint(iba_file_data const* model, RecordLists const& records, std::size_t i, iba_line& line)
+{
+    tag_iba_point_record const* p = records.points[i];
+    tag_iba_coord_record const* c = records.coords[i];
+    iba_point* point = appendPoint(line);
+    if (!point)
+        return IbaLoadNoMemory;
+    point->corner = 1;
+    point->kind = p->kind;
+    point->attribute = p->attribute;
+    point->line_type = p->line_type;
+    if (c->count < 1)
+        return IbaLoadMissingCoordinates;
+    bool const notch = (p->kind == 9 || p->kind == 6) && c->count > 1;
+    point->coords = new (std::nothrow) std::int32_t[2][2];
+    if (!point->coords)
+        return IbaLoadNoMemory;
+    point->num_coords = notch ? 2 : 1;
+    point->coords[0][0] = c->x[0];
+    point->coords[0][1] = c->y[0];
+    int const result = constructCornerGrading(model, p, records.grade(0, i), records.grade(1, i), *point);
+    if (result != IbaLoaded)
+        return result;
+    if (notch) {
+        point->coords[1][0] = c->x[1];
+        point->coords[1][1] = c->y[1];
+        point->notch = p->attribute == 23 ? 2 : 1;
+    }
+    // Curve points between corners are not built yet: refuse rather than drop them.
+    int const used = notch ? 2 : 1;
+    return c->count > used ? IbaLoadMalformed : IbaLoaded;
+}
+
+int constructLine(iba_file_data* model, RecordLists const& records, std::size_t& i)
+{
+    void* grown = std::realloc(model->lines, sizeof(iba_line) * (model->num_lines + 1));
+    if (!grown)
+        return IbaLoadNoMemory;
+    model->lines = static_cast<iba_line*>(grown);
+    iba_line& line = model->lines[model->num_lines];
+    line = iba_line();
+    line.first_line = model->num_lines == 0 ? 1 : 0;
+    ++model->num_lines;
+    std::size_t const n = records.points.size();
+    if (i >= n)
+        return IbaLoaded;
+    if (!records.complete(i))
+        return IbaLoadMissingCoordinates;
+    int const start = records.points[i]->kind;
+    for (bool first = true;; first = false) {
+        int const result = constructPoint(model, records, i, line);
+        if (result != IbaLoaded)
+            return result;
+        int const kind = records.points[i]->kind;
+        if (kind == 3 || (kind == 8 && start == 8 && !first) || (kind == 9 && first)) {
+            ++i;
+            return IbaLoaded;
+        }
+        if (kind == 8 && start != 8)
+            return IbaLoaded;
+        if (++i >= n || (start != 7 && records.points[i]->kind == 3))
+            return IbaLoaded;
+        if (!records.complete(i))
+            return IbaLoadMissingCoordinates;
+    }
+}
+
+int analyzeFile(iba_file_data* model)
+{
+    iba_file const* f = model->file;
+    std::memcpy(model->name, f->name, sizeof model->name);
+    std::memcpy(model->text, f->text, sizeof model->text);
+    std::uint32_t const count = 1 + (f->grading1 ? 1 : 0) + (f->grading2 ? 1 : 0);
+    model->dimensions = new (std::nothrow) iba_dimension[count]();
+    if (!model->dimensions)
+        return IbaLoadNoMemory;
+    model->num_dimensions = count;
+    int result = constructMainDimension(f, model->dimensions[0]);
+    if (result == IbaLoaded && f->grading1)
+        result = constructExtraDimension(f->grading1, model->dimensions[1]);
+    if (result == IbaLoaded && f->grading2)
+        result = constructExtraDimension(f->grading2, model->dimensions[2]);
+    RecordLists const records(f);
+    for (std::size_t i = 0; result == IbaLoaded && i < records.points.size();)
+        result = constructLine(model, records, i);
+    for (std::uint32_t l = 1; l < model->num_lines; ++l)
+        model->lines[l].cutout = 1;
+    return result;
+}
+
+iba_file_data* modelOf(void* handle)
+{
+    return static_cast<iba_file_data*>(handle);
+}
+
+iba_line const* lineOf(void* handle, unsigned line)
+{
+    iba_file_data const* model = modelOf(handle);
+    return model && line < model->num_lines ? &model->lines[line] : nullptr;
+}
+
+iba_point const* pointOf(void* handle, unsigned line, unsigned point)
+{
+    iba_line const* l = lineOf(handle, line);
+    return l && point < l->num_points ? &l->points[point] : nullptr;
+}
+
+iba_dimension* dimensionOf(void* handle, unsigned dim)
+{
+    iba_file_data* model = modelOf(handle);
+    return model && dim < model->num_dimensions ? &model->dimensions[dim] : nullptr;
+}
+
+iba_delta effectiveDelta(iba_file_data const* model, iba_point const& point)
+{
+    iba_delta sum{0, 0};
+    for (std::uint32_t d = 0; d < point.num_delta_arrays && d < model->num_dimensions; ++d) {
+        std::uint32_t const s = model->dimensions[d].active_index;
+        if (s < point.deltas[d].count) {
+            sum.dx += point.deltas[d].delta[s].dx;
+            sum.dy += point.deltas[d].delta[s].dy;
+        }
+    }
+    return sum;
+}
+
+} // namespace
+
+void ibadata_distribute_delta(iba_delta* array, int from, int to, int x, int y)
+{
+    if (from == to)
+        return;
+    iba_delta const base = array[from];
+    int const n = to > from ? to - from : from - to;
+    int const step = to > from ? 1 : -1;
+    for (int k = 1; k <= n; ++k) {
+        array[from + step * k].dx = base.dx + static_cast<std::int32_t>((std::int64_t(x) - base.dx) * k / n);
+        array[from + step * k].dy = base.dy + static_cast<std::int32_t>((std::int64_t(y) - base.dy) * k / n);
+    }
+    array[to] = iba_delta{x, y};
+}
+
+int IBADataLoadFile(QString path, void** handle, double factor1, double factor2, std::vector<iba_file_data*>& list)
+{
+    iba_file_data* model = new (std::nothrow) iba_file_data();
+    if (!model)
+        return IbaLoadNoMemory;
+    model->file = iba_file_load(path);
+    if (!model->file) {
+        delete model;
+        return iba_get_last_error() == IbaErrorAllocation ? IbaLoadNoMemory : IbaLoadMalformed;
+    }
+    model->factor1 = factor1;
+    model->factor2 = factor2;
+    int const result = analyzeFile(model);
+    if (result != IbaLoaded) {
+        IBADataReleaseFile(model);
+        return result;
+    }
+    model->base_name = QFileInfo(path).completeBaseName();
+    list.push_back(model);
+    *handle = model;
+    return IbaLoaded;
+}
+
+int IBADataReleaseFile(void* handle)
+{
+    iba_file_data* model = modelOf(handle);
+    if (!model)
+        return 0;
+    freeDimensions(model);
+    freeLines(model);
+    iba_file_free(model->file);
+    delete model;
+    return 0;
+}
+
+int IBADataGetAttributes(void* handle, char** text, char** name)
+{
+    iba_file_data* model = modelOf(handle);
+    if (!model)
+        return IbaAccessOutOfRange;
+    *text = model->text;
+    *name = model->name;
+    return IbaAccessOk;
+}
+
+int IBADataGetNumDimensions(void* handle, unsigned* n)
+{
+    if (!handle)
+        return IbaAccessOutOfRange;
+    *n = modelOf(handle)->num_dimensions;
+    return IbaAccessOk;
+}
+
+int IBADataGetNumSizes(void* handle, unsigned dim, unsigned* n)
+{
+    iba_dimension const* d = dimensionOf(handle, dim);
+    if (!d)
+        return IbaAccessOutOfRange;
+    *n = d->num_sizes;
+    return IbaAccessOk;
+}
+
+int IBADataGetBaseSizeIndex(void* handle, unsigned dim, unsigned* i)
+{
+    iba_dimension const* d = dimensionOf(handle, dim);
+    if (!d)
+        return IbaAccessOutOfRange;
+    *i = d->base_index;
+    return IbaAccessOk;
+}
+
+int IBADataGetSizeInfo(void* handle, unsigned dim, unsigned size, int* value, int* numeric, char** name)
+{
+    iba_dimension* d = dimensionOf(handle, dim);
+    if (!d || size >= d->num_sizes)
+        return IbaAccessOutOfRange;
+    *value = d->sizes[size].value;
+    *numeric = d->sizes[size].numeric;
+    *name = d->sizes[size].name;
+    return IbaAccessOk;
+}
+
+int IBADataResetActiveSize(void* handle, unsigned dim)
+{
+    iba_dimension* d = dimensionOf(handle, dim);
+    if (!d)
+        return IbaAccessOutOfRange;
+    d->active_index = d->base_index;
+    return IbaAccessOk;
+}
+
+int IBADataSetActiveSize(void* handle, unsigned dim, unsigned size)
+{
+    iba_dimension* d = dimensionOf(handle, dim);
+    if (!d || size >= d->num_sizes)
+        return IbaAccessOutOfRange;
+    d->active_index = size;
+    return IbaAccessOk;
+}
+
+int IBADataGetNumLines(void* handle, unsigned* n)
+{
+    if (!handle)
+        return IbaAccessOutOfRange;
+    *n = modelOf(handle)->num_lines;
+    return IbaAccessOk;
+}
+
+int IBADataGetNumPoints(void* handle, unsigned line, unsigned* n)
+{
+    iba_line const* l = lineOf(handle, line);
+    if (!l)
+        return IbaAccessOutOfRange;
+    *n = l->num_points;
+    return IbaAccessOk;
+}
+
+int IBADataGetLineType(void* handle, unsigned line, int* type)
+{
+    iba_line const* l = lineOf(handle, line);
+    if (!l)
+        return IbaAccessOutOfRange;
+    *type = l->num_points > 0 ? l->points[0].line_type : 0;
+    return IbaAccessOk;
+}
+
+int IBADataGetLineInfo(void* handle, unsigned line, int* first)
+{
+    iba_line const* l = lineOf(handle, line);
+    if (!l)
+        return IbaAccessOutOfRange;
+    *first = l->first_line;
+    return IbaAccessOk;
+}
+
+int IBADataGetLineCutoutInfo(void* handle, unsigned line, int* cutout)
+{
+    iba_line const* l = lineOf(handle, line);
+    if (!l)
+        return IbaAccessOutOfRange;
+    *cutout = l->cutout;
+    return IbaAccessOk;
+}
+
+int IBADataGetPointCoords(void* handle, unsigned line, unsigned point, int* x, int* y, int* corner, int* arc)
+{
+    iba_point const* p = pointOf(handle, line, point);
+    if (!p)
+        return IbaAccessOutOfRange;
+    iba_delta const delta = effectiveDelta(modelOf(handle), *p);
+    *x = p->coords[0][0] + delta.dx;
+    *y = p->coords[0][1] + delta.dy;
+    *corner = p->corner;
+    *arc = p->arc_point;
+    return IbaAccessOk;
+}
+
+int IBADataGetPointDelta(void* handle, unsigned line, unsigned point, unsigned dim, unsigned size, int* dx, int* dy)
+{
+    iba_point const* p = pointOf(handle, line, point);
+    if (!p || dim >= p->num_delta_arrays || size >= p->deltas[dim].count)
+        return IbaAccessOutOfRange;
+    *dx = p->deltas[dim].delta[size].dx;
+    *dy = p->deltas[dim].delta[size].dy;
+    return IbaAccessOk;
+}
+
+int IBADataGetNotchInfo(void* handle, unsigned line, unsigned point, int* has_notch, int* x, int* y, int* attribute)
+{
+    iba_point const* p = pointOf(handle, line, point);
+    if (!p)
+        return IbaAccessOutOfRange;
+    *attribute = p->attribute;
+    if (p->notch == 0 || p->num_coords < 2) {
+        *has_notch = 0;
+        return IbaAccessOk;
+    }
+    iba_delta const delta = effectiveDelta(modelOf(handle), *p);
+    *has_notch = 1;
+    *x = p->coords[1][0] + delta.dx;
+    *y = p->coords[1][1] + delta.dy;
+    return IbaAccessOk;
+}
+
+} // namespace QorSystem

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "IbaFile.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// The piece model of one loaded IBA file: its grading dimensions with their size lists and
+// its lines of graded points. Plain structures; every function answers a small result code.
+namespace QorSystem {
+
+struct iba_size_entry
+{
+    std::int32_t numeric;
+    std::int32_t value;
+    char name[8];
+};
+
+struct iba_dimension
+{
+    std::uint32_t num_sizes;
+    std::uint32_t base_index;
+    std::uint32_t break_index;
+    std::uint32_t active_index;
+    iba_size_entry* sizes;
+};
+
+struct iba_delta
+{
+    std::int32_t dx;
+    std::int32_t dy;
+};
+
+struct iba_delta_array
+{
+    std::int32_t dimension;
+    std::int32_t mode;
+    std::uint32_t count;
+    iba_delta* delta;
+};
+
+struct iba_point
+{
+    std::uint32_t num_coords;
+    std::int32_t (*coords)[2];
+    std::int32_t notch;
+    std::int32_t corner;
+    std::int32_t arc_point;
+    std::int32_t kind;
+    std::int32_t attribute;
+    std::int32_t line_type;
+    std::uint32_t num_delta_arrays;
+    iba_delta_array* deltas;
+};
+
+struct iba_line
+{
+    std::uint32_t num_points;
+    std::int32_t first_line;
+    std::int32_t cutout;
+    iba_point* points;
+};
+
+struct iba_file_data
+{
+    iba_file* file;
+    std::uint32_t num_dimensions;
+    iba_dimension* dimensions;
+    std::uint32_t num_lines;
+    iba_line* lines;
+    double factor1;
+    double factor2;
+    char name[10];
+    char text[32];
+    QString base_name;
+    QString fabric;
+    QString quantity;
+    std::uint32_t base_size_position;
+};
+
+// Load results.
+enum IbaLoadResult
+{
+    IbaLoaded = 0,
+    IbaLoadNoMemory = 1,
+    IbaLoadMalformed = 2,
+    IbaLoadMissingCoordinates = 4,
+};
+
+// Accessor results.
+enum IbaAccessResult
+{
+    IbaAccessOk = 0,
+    IbaAccessOutOfRange = 3,
+};
+
+int IBADataLoadFile(QString path, void** handle, double factor1, double factor2, std::vector<iba_file_data*>& list);
+int IBADataReleaseFile(void* handle);
+
+int IBADataGetAttributes(void* handle, char** text, char** name);
+int IBADataGetNumDimensions(void* handle, unsigned* n);
+int IBADataGetNumSizes(void* handle, unsigned dim, unsigned* n);
+int IBADataGetBaseSizeIndex(void* handle, unsigned dim, unsigned* i);
+int IBADataGetSizeInfo(void* handle, unsigned dim, unsigned size, int* value, int* numeric, char** name);
+int IBADataResetActiveSize(void* handle, unsigned dim);
+int IBADataSetActiveSize(void* handle, unsigned dim, unsigned size);
+int IBADataGetNumLines(void* handle, unsigned* n);
+int IBADataGetNumPoints(void* handle, unsigned line, unsigned* n);
+int IBADataGetLineType(void* handle, unsigned line, int* type);
+int IBADataGetLineInfo(void* handle, unsigned line, int* first);
+int IBADataGetLineCutoutInfo(void* handle, unsigned line, int* cutout);
+int IBADataGetPointCoords(void* handle, unsigned line, unsigned point, int* x, int* y, int* corner, int* arc);
+int IBADataGetPointDelta(void* handle, unsigned line, unsigned point, unsigned dim, unsigned size, int* dx, int* dy);
+int IBADataGetNotchInfo(void* handle, unsigned line, unsigned point, int* has_notch, int* x, int* y, int* attribute);
+
+// Fills array[from..to] (either direction) from array[from] towards (x, y) in equal steps.
+void ibadata_distribute_delta(iba_delta* array, int from, int to, int x, int y);
+
+} // namespace QorSystem

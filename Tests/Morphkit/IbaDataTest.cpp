@@ -1,0 +1,275 @@
+#include "IbaData.h"
+#include "IbaFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace QorSystem;
+using IbaFixture::Pairs;
+
+namespace {
+
+// Loads bytes through a file, as the conversion does; answers the load result.
+class Loaded
+{
+public:
+    explicit Loaded(std::string const& bytes)
+    {
+        QString const path = dir.filePath(QStringLiteral("piece.iba"));
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        out.close();
+        result = IBADataLoadFile(path, &handle, 1.0, 0.025, models);
+    }
+    explicit Loaded(QString const& path) { result = IBADataLoadFile(path, &handle, 1.0, 0.025, models); }
+    ~Loaded()
+    {
+        for (iba_file_data* m : models)
+            IBADataReleaseFile(m);
+    }
+    QTemporaryDir dir;
+    void* handle = nullptr;
+    std::vector<iba_file_data*> models;
+    int result = -1;
+};
+
+IbaFixture::Point point(int kind, int mode = 1, Pairs deltas = {})
+{
+    IbaFixture::Point p;
+    p.kind = kind;
+    p.mode = mode;
+    p.deltas = deltas;
+    return p;
+}
+
+// A piece of one corner per record kind, each at (10 i, 0), graded over `sizes` sizes 1, 2, ...
+// with the base at `base`.
+IbaFixture::File piece(std::vector<int> const& kinds, int sizes = 1, int base = 1)
+{
+    IbaFixture::File f;
+    f.sizes.first = 1, f.sizes.stepBelow = 1, f.sizes.base = base, f.sizes.stepAbove = 1;
+    f.sizes.brk = sizes, f.sizes.last = sizes;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        f.points.push_back(point(kinds[i]));
+        f.coordinates.push_back({{static_cast<int>(10 * i), 0}});
+    }
+    return f;
+}
+
+std::vector<int> lineSizes(void* handle)
+{
+    unsigned lines = 0;
+    IBADataGetNumLines(handle, &lines);
+    std::vector<int> out;
+    for (unsigned l = 0; l < lines; ++l) {
+        unsigned n = 0;
+        IBADataGetNumPoints(handle, l, &n);
+        out.push_back(static_cast<int>(n));
+    }
+    return out;
+}
+
+Pairs deltasOf(void* handle, unsigned line, unsigned pointIndex, unsigned dim, unsigned sizes)
+{
+    Pairs out;
+    for (unsigned s = 0; s < sizes; ++s) {
+        int dx = 99, dy = 99;
+        EXPECT_EQ(0, IBADataGetPointDelta(handle, line, pointIndex, dim, s, &dx, &dy));
+        out.emplace_back(dx, dy);
+    }
+    return out;
+}
+
+TEST(IbaData, LoadsTheScriptSleeveIntoGradedLines)
+{
+    Loaded sleeve(QString::fromLatin1(MORPHKIT_DATA_DIR "/iba_sleeve.iba"));
+    ASSERT_EQ(IbaLoaded, sleeve.result);
+    ASSERT_EQ(1u, sleeve.models.size());
+    EXPECT_EQ(sleeve.handle, sleeve.models[0]);
+    EXPECT_EQ(QStringLiteral("iba_sleeve"), sleeve.models[0]->base_name);
+    void* h = sleeve.handle;
+
+    unsigned n = 0;
+    EXPECT_EQ(0, IBADataGetNumDimensions(h, &n));
+    EXPECT_EQ(2u, n);
+    EXPECT_EQ(0, IBADataGetNumSizes(h, 0, &n));
+    EXPECT_EQ(6u, n);
+    EXPECT_EQ(0, IBADataGetBaseSizeIndex(h, 0, &n));
+    EXPECT_EQ(3u, n);
+    int value = 0, numeric = 0;
+    char* name = nullptr;
+    EXPECT_EQ(0, IBADataGetSizeInfo(h, 0, 4, &value, &numeric, &name));
+    EXPECT_EQ(44, value);
+    EXPECT_EQ(1, numeric);
+    EXPECT_STREQ("44", name);
+    EXPECT_EQ(0, IBADataGetSizeInfo(h, 1, 2, &value, &numeric, &name));
+    EXPECT_EQ(0, numeric);
+    EXPECT_STREQ("L   ", name);
+
+    // Kinds 7, 6, 8: the kind-8 record ends the first line and starts the second.
+    EXPECT_EQ((std::vector<int>{3, 1}), lineSizes(h));
+    int flag = -1;
+    EXPECT_EQ(0, IBADataGetLineCutoutInfo(h, 1, &flag));
+    EXPECT_EQ(1, flag);
+    EXPECT_EQ(0, IBADataGetLineInfo(h, 1, &flag));
+    EXPECT_EQ(0, flag);
+    EXPECT_EQ(0, IBADataGetLineType(h, 1, &flag));
+    EXPECT_EQ(3, flag);
+
+    // Mode 2 distributes from the base at position 3 towards both ends.
+    EXPECT_EQ((Pairs{{-30, -20}, {-20, -13}, {-10, -6}, {0, 0}, {0, 0}, {0, 0}}), deltasOf(h, 0, 0, 0, 6));
+    EXPECT_EQ((Pairs{{-9, 0}, {-6, 0}, {-3, 0}, {0, 0}, {6, 1}, {12, 3}}), deltasOf(h, 0, 1, 0, 6));
+    EXPECT_EQ((Pairs{{-5, 0}, {0, 0}, {5, 2}}), deltasOf(h, 0, 0, 1, 3));
+
+    int x = 0, y = 0, corner = 0, arc = -1;
+    EXPECT_EQ(0, IBADataGetPointCoords(h, 0, 0, &x, &y, &corner, &arc));
+    EXPECT_EQ(100, x);
+    EXPECT_EQ(200, y);
+    EXPECT_EQ(1, corner);
+    EXPECT_EQ(0, arc);
+    EXPECT_EQ(0, IBADataSetActiveSize(h, 0, 0));
+    EXPECT_EQ(0, IBADataSetActiveSize(h, 1, 2));
+    EXPECT_EQ(0, IBADataGetPointCoords(h, 0, 0, &x, &y, &corner, &arc));
+    EXPECT_EQ(100 - 30 + 5, x);
+    EXPECT_EQ(200 - 20 + 2, y);
+
+    int hasNotch = 0, attribute = 0;
+    EXPECT_EQ(0, IBADataGetNotchInfo(h, 0, 1, &hasNotch, &x, &y, &attribute));
+    EXPECT_EQ(1, hasNotch);
+    EXPECT_EQ(-310 - 9, x);
+    EXPECT_EQ(420, y);
+    EXPECT_EQ(23, attribute);
+    EXPECT_EQ(2, sleeve.models[0]->lines[0].points[1].notch);
+    EXPECT_EQ(0, IBADataResetActiveSize(h, 0));
+    EXPECT_EQ(0, IBADataGetPointCoords(h, 0, 1, &x, &y, &corner, &arc));
+    EXPECT_EQ(-300, x);
+
+    // Out of range and null handles answer 3 and write nothing.
+    x = 7;
+    EXPECT_EQ(3, IBADataGetPointCoords(h, 0, 3, &x, &y, &corner, &arc));
+    EXPECT_EQ(3, IBADataGetPointCoords(nullptr, 0, 0, &x, &y, &corner, &arc));
+    EXPECT_EQ(7, x);
+    EXPECT_EQ(3, IBADataSetActiveSize(h, 0, 6));
+    EXPECT_EQ(3, IBADataGetNumSizes(h, 2, &n));
+    EXPECT_EQ(3, IBADataGetPointDelta(h, 0, 0, 1, 3, &x, &y));
+}
+
+TEST(IbaData, SplitsLinesByRecordKind)
+{
+    struct Case
+    {
+        std::vector<int> kinds;
+        std::vector<int> lines;
+    } const cases[] = {
+        {{7, 1, 1, 3, 8, 1, 8}, {4, 3}},
+        {{1, 1, 8, 1, 8}, {3, 3}},
+        {{9, 1, 1}, {1, 2}},
+        {{1, 9, 1}, {3}},
+        {{1, 1, 3}, {2, 1}},
+    };
+    for (Case const& c : cases) {
+        Loaded loaded(IbaFixture::write(piece(c.kinds)));
+        ASSERT_EQ(IbaLoaded, loaded.result);
+        EXPECT_EQ(c.lines, lineSizes(loaded.handle)) << c.kinds.size();
+    }
+}
+
+TEST(IbaData, NamesSizesFromTheTableFromTheFirstSize)
+{
+    IbaFixture::File f = piece({1});
+    f.sizes.first = 2, f.sizes.base = 5, f.sizes.brk = 10, f.sizes.last = 10; // sizes 2 to 10
+    f.sizeNames = {"N0", "N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9"};
+    Loaded loaded(IbaFixture::write(f));
+    ASSERT_EQ(IbaLoaded, loaded.result);
+    int value = 0, numeric = 0;
+    char* name = nullptr;
+    EXPECT_EQ(0, IBADataGetSizeInfo(loaded.handle, 0, 0, &value, &numeric, &name));
+    EXPECT_STREQ("N2    ", name);
+    EXPECT_EQ(0, IBADataGetSizeInfo(loaded.handle, 0, 7, &value, &numeric, &name));
+    EXPECT_STREQ("N9    ", name);
+    EXPECT_EQ(0, numeric);
+    EXPECT_EQ(0, IBADataGetSizeInfo(loaded.handle, 0, 8, &value, &numeric, &name));
+    EXPECT_STREQ("10", name);
+    EXPECT_EQ(1, numeric);
+    unsigned base = 9;
+    EXPECT_EQ(0, IBADataGetBaseSizeIndex(loaded.handle, 0, &base));
+    EXPECT_EQ(3u, base);
+}
+
+TEST(IbaData, ExpandsDeltasByMode)
+{
+    struct Case
+    {
+        int mode, sizes, base;
+        Pairs given, expected;
+    } const cases[] = {
+        {2, 5, 3, {{-20, 0}, {20, 0}}, {{-20, 0}, {-10, 0}, {0, 0}, {10, 0}, {20, 0}}},
+        {5, 4, 2, {{1, 1}, {2, 2}, {3, 3}}, {{1, 1}, {0, 0}, {2, 2}, {3, 3}}},
+        {1, 3, 2, {{5, 5}}, {{0, 0}, {0, 0}, {0, 0}}},
+        {2, 4, 1, {{0, 0}, {10, -10}}, {{0, 0}, {3, -3}, {6, -6}, {10, -10}}},
+    };
+    for (Case const& c : cases) {
+        IbaFixture::File f = piece({1}, c.sizes, c.base);
+        f.points[0] = point(1, c.mode, c.given);
+        Loaded loaded(IbaFixture::write(f));
+        ASSERT_EQ(IbaLoaded, loaded.result) << c.mode;
+        EXPECT_EQ(c.expected, deltasOf(loaded.handle, 0, 0, 0, static_cast<unsigned>(c.sizes))) << c.mode;
+    }
+}
+
+TEST(IbaData, RefusesBadFilesWithTheirResult)
+{
+    IbaFixture::File modeZero = piece({1}, 3, 2);
+    modeZero.points[0].mode = 0;
+    IbaFixture::File shortDeltas = piece({1}, 3, 2);
+    shortDeltas.points[0] = point(1, 2, {{1, 1}});
+    IbaFixture::File noCoordinates = piece({1, 1});
+    noCoordinates.coordinates.pop_back();
+    IbaFixture::File noGrade = piece({1, 1});
+    IbaFixture::Dimension d;
+    d.names = {"A", "B"};
+    d.sizes.first = 0, d.sizes.stepBelow = 1, d.sizes.base = 1, d.sizes.brk = 1, d.sizes.last = 1;
+    d.grades.resize(1);
+    d.grades[0].mode = 1;
+    noGrade.dimensions = {d};
+    IbaFixture::File basePastSizes = piece({1});
+    d.grades.resize(2);
+    d.grades[1].mode = 1;
+    d.sizes.base = 5, d.sizes.brk = 5; // two names for the two sizes 0 and 1: the positions are taken as stored
+    d.sizes.first = 0, d.sizes.stepBelow = 0, d.sizes.stepAbove = 0, d.sizes.stepBreak = 1, d.sizes.last = 1;
+    basePastSizes.dimensions = {d};
+    IbaFixture::File curve = piece({1});
+    curve.coordinates[0].push_back({5, 5});
+
+    struct Case
+    {
+        char const* what;
+        IbaFixture::File file;
+        int result;
+    } const cases[] = {
+        {"mode 0", modeZero, IbaLoadMalformed},
+        {"fewer deltas than the mode needs", shortDeltas, IbaLoadMalformed},
+        {"a point without coordinates", noCoordinates, IbaLoadMissingCoordinates},
+        {"a dimension without the point's grade", noGrade, IbaLoadMissingCoordinates},
+        {"a base position past the sizes", basePastSizes, IbaLoadMalformed},
+        {"curve points, not read yet", curve, IbaLoadMalformed},
+    };
+    for (Case const& c : cases) {
+        Loaded loaded(IbaFixture::write(c.file));
+        EXPECT_EQ(c.result, loaded.result) << c.what;
+        EXPECT_TRUE(loaded.models.empty()) << c.what;
+        EXPECT_EQ(nullptr, loaded.handle) << c.what;
+    }
+    Loaded loop(QString::fromLatin1(MORPHKIT_DATA_DIR "/iba_zero_length.iba"));
+    EXPECT_EQ(IbaLoadMalformed, loop.result);
+    Loaded missing(QString::fromLatin1(MORPHKIT_DATA_DIR "/no_such_piece.iba"));
+    EXPECT_EQ(IbaLoadMalformed, missing.result);
+}
+
+} // namespace
