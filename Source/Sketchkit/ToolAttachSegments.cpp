@@ -1,6 +1,7 @@
 #include "ToolAttachSegments.h"
 
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/QorCursor.h>
 #include <Shapeview/AttachSegmentsCommand.h>
@@ -13,7 +14,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 
 [[maybe_unused]] const bool registered =
     Registration::constructor0<ToolAttachSegments>("attach", QStringLiteral(":/images/tool_attachsegments.png"));

@@ -1,4 +1,5 @@
 #include "ToolBase.h"
+#include "ToolValues.h"
 
 #include "GridStep.h"
 
@@ -227,6 +228,16 @@ ToolBase::SnapResult ToolBase::snappedPoint(DocumentView* view, QPoint const& po
 ToolBase::SnapResult ToolBase::snappedPoint(DocumentView* view, QPoint const& pos, unsigned mask)
 {
     return snappedPoint(view, pos, GeoPoint2D(0.0, 0.0), mask & ~kReferenceSnapBit);
+}
+
+SelectionPtr ToolBase::pickOntoPoint(DocumentView* view, QPoint const& pos, GeoPoint2D* at)
+{
+    SnapResult const snapped = snappedPoint(view, pos, kOntoPoint);
+    if (snapped.second != kOntoPoint)
+        return SelectionPtr();
+    if (at)
+        *at = snapped.first;
+    return view->pick(view->mapFromScene(snapped.first.toQPointF()));
 }
 
 } // namespace QorSystem

@@ -3,6 +3,7 @@
 #include <QorCore/AbstractTool.h>
 #include <QorCore/QListEx.h>
 #include <QorGeo/GeoPoint2D.h>
+#include <Shapebase/Selection.h>
 
 #include <QGraphicsRectItem>
 #include <QString>
@@ -82,6 +83,9 @@ public:
     // The snapped scene point for a view position and the snap kinds that applied.
     static SnapResult snappedPoint(DocumentView* view, QPoint const& pos, GeoPoint2D const& reference, unsigned mask);
     static SnapResult snappedPoint(DocumentView* view, QPoint const& pos, unsigned mask);
+    // The pick at the point the position snaps onto (snap kind 1 of the mask 0x1, a point or
+    // a point of a segment), with that point in `at`; null when it snaps onto nothing.
+    static SelectionPtr pickOntoPoint(DocumentView* view, QPoint const& pos, GeoPoint2D* at = nullptr);
 
     // Snap bits read here.
     static const unsigned kGridSnapBit = 0x10000;

@@ -2,6 +2,7 @@
 
 #include "Dialog/CopyShapeDialog.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/QorCursor.h>
 #include <Shapeview/DocumentView.h>
@@ -13,10 +14,7 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 // Only the snap kind of bit 0: onto a point of the pattern.
-const unsigned kOntoPoint = 0x1u;
-const unsigned kShiftKey = 0x01000020u;
 
 [[maybe_unused]] const bool registered =
     Registration::constructor0<ToolCopyShape>("scopy", QStringLiteral(":/images/tool_copyshape.png"));
@@ -79,14 +77,14 @@ void ToolCopyShape::mousePressEvent(DocumentView* view, QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     event->accept();
-    SnapResult snapped = snappedPoint(view, event->pos(), kOntoPoint);
-    if (snapped.second != 1)
+    GeoPoint2D at;
+    SelectionPtr selection = pickOntoPoint(view, event->pos(), &at);
+    if (!selection)
         return;
-    SelectionPtr selection = view->pick(view->mapFromScene(snapped.first.toQPointF()));
     if (m_copy)
         paste(view, selection);
     else
-        copy(view, selection, snapped.first);
+        copy(view, selection, at);
     view->updateCursor(*this);
 }
 

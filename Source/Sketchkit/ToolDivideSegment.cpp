@@ -1,6 +1,7 @@
 #include "ToolDivideSegment.h"
 
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include "Dialog/ui_DivideSegment.h"
 
@@ -16,7 +17,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 
 [[maybe_unused]] const bool registered =
     Registration::constructor0<ToolDivideSegment>("divide", QStringLiteral(":/images/tool_dividesegment.png"));

@@ -2,6 +2,7 @@
 
 #include "Dialog/DistributeGradingDialog.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/QorCursor.h>
 #include <Shapeview/DocumentView.h>
@@ -13,7 +14,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 
 [[maybe_unused]] const bool registered =
     Registration::constructor0<ToolGradeDistribute>("grdistribute", QStringLiteral(":/images/tool_grdistribute.png"));

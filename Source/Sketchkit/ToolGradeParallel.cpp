@@ -2,6 +2,7 @@
 
 #include "Dialog/ParallelGradingDialog.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/QorCursor.h>
 #include <Shapeview/DocumentView.h>
@@ -14,7 +15,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 
 [[maybe_unused]] const bool registered =
     Registration::constructor0<ToolGradeParallel>("grparallel", QStringLiteral(":/images/tool_grparallel.png"));

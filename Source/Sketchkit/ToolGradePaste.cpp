@@ -1,4 +1,5 @@
 #include "ToolGradePaste.h"
+#include "ToolValues.h"
 
 #include <QorCore/QorCursor.h>
 #include <Shapeview/DocumentView.h>
@@ -8,10 +9,6 @@
 #include <QUndoStack>
 
 namespace QorSystem {
-
-namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
-} // namespace
 
 ToolGradePaste::ToolGradePaste(QString const& iconPath) : ToolBase(iconPath), m_keep(false) {}
 

@@ -2,6 +2,7 @@
 
 #include "Dialog/SmoothGradingDialog.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/QorCursor.h>
 #include <Shapeview/DocumentView.h>
@@ -13,7 +14,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 
 [[maybe_unused]] const bool registered =
     Registration::constructor0<ToolGradeSmooth>("grsmooth", QStringLiteral(":/images/tool_grsmooth.png"));

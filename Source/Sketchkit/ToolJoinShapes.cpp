@@ -2,6 +2,7 @@
 
 #include "QorToolFactory.h"
 #include "ToolSplitShapes.h"
+#include "ToolValues.h"
 
 #include <QorCore/QorCursor.h>
 #include <Shapeview/DocumentView.h>
@@ -13,10 +14,7 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 // Only the snap kind of bit 0: onto a point of the pattern.
-const unsigned kOntoPoint = 0x1u;
-const unsigned kShiftKey = 0x01000020u;
 
 [[maybe_unused]] const bool registered =
     Registration::constructor0<ToolJoinShapes>("join", QStringLiteral(":/images/tool_joinshapes.png"));

@@ -1,6 +1,7 @@
 #include "ToolMirror.h"
 
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include "Dialog/ui_Mirror.h"
 
@@ -20,7 +21,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 const QorLocale::Options kFormat(QorLocale::WithSymbol);
 
 // "Mirror": where the reflection is cut and whether that holds for all sizes; the viewer

@@ -3,6 +3,7 @@
 #include "Dialog/ParallelLinesDialog.h"
 #include "GridStep.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorCursor.h>
@@ -22,7 +23,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 const unsigned kFieldDistance = 16;
 
 [[maybe_unused]] const bool registered =

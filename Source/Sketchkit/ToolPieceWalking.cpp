@@ -2,6 +2,7 @@
 
 #include "Dialog/PieceWalkingDialog.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorCore/QorCursor.h>
@@ -29,7 +30,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 const double kStep = 0.1;
 // The walk advances 5 cm a second.
 const double kCentimetresPerSecond = 5.0;

@@ -2,6 +2,7 @@
 
 #include "Dialog/PleatDialog.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <Shapebase/PleatInfoEx.h>
 #include <Shapebase/ShapeInfoViewer.h>
@@ -14,7 +15,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 
 // A locked record is never written, even when code accepts the dialog past its disabled OK.
 bool G_ShowPleatInfo(PleatInfoEx& info, QWidget* parent)

@@ -3,6 +3,7 @@
 #include "Dialog/SelectionLengthsDialog.h"
 #include "Dialog/ToolRulerDialogs.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/QorApplication.h>
 #include <QorCore/QorCursor.h>
@@ -31,7 +32,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 // Every snap kind but grid rounding.
 const unsigned kMeasureSnaps = 0xFFFEFFFFu;
 const double kSamePoint = 1e-4;

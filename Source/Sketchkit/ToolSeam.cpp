@@ -3,6 +3,7 @@
 #include "Dialog/SeamAllowanceDialog.h"
 #include "Dialog/SewingInfoDialog.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/QorCursor.h>
 #include <Shapebase/SewingInfo.h>
@@ -17,7 +18,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 // How far a side's number stands from its point, in pixels.
 const double kNumberDistance = 12.0;
 

@@ -3,6 +3,7 @@
 #include "Dialog/SeamCornerDialog.h"
 #include "Dialog/SeamEndCornerDialog.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/Logger.h>
 #include <QorCore/QorCursor.h>
@@ -20,7 +21,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 // How far a side's marker stands from its corner, in pixels.
 const double kMarkerDistance = 20.0;
 

@@ -4,6 +4,7 @@
 
 #include "Dialog/ui_SegmentAngle.h"
 #include "Dialog/ui_SlashSpread.h"
+#include "ToolValues.h"
 
 #include <QorCore/Logger.h>
 #include <QorCore/QorCursor.h>
@@ -26,9 +27,7 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 // Only the snap kind of bit 0: onto a point of the pattern.
-const unsigned kOntoPoint = 0x1u;
 const QorLocale::Options kFormat(QorLocale::WithSymbol);
 const double kDegreesPerRadian = 57.29577951308232;
 
@@ -145,10 +144,9 @@ void ToolSegmentAngle::mousePressEvent(DocumentView* view, QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     event->accept();
-    SnapResult snapped = snappedPoint(view, event->pos(), kOntoPoint);
-    if (snapped.second != 1)
+    SelectionPtr selection = pickOntoPoint(view, event->pos());
+    if (!selection)
         return;
-    SelectionPtr selection = view->pick(view->mapFromScene(snapped.first.toQPointF()));
     assert(selection && "selection");
     if (selection->isEmpty())
         return;

@@ -19,7 +19,6 @@ namespace QorSystem {
 
 namespace {
 // Only the snap kind of bit 0: onto a point of the pattern.
-const unsigned kOntoPoint = 0x1u;
 
 [[maybe_unused]] const bool registered =
     Registration::constructor0<ToolSegmentLength>("slength", QStringLiteral(":/images/tool_segmentlength.png"));
@@ -66,10 +65,9 @@ void ToolSegmentLength::mousePressEvent(DocumentView* view, QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     event->accept();
-    SnapResult snapped = snappedPoint(view, event->pos(), kOntoPoint);
-    if (snapped.second != 1)
+    SelectionPtr selection = pickOntoPoint(view, event->pos());
+    if (!selection)
         return;
-    SelectionPtr selection = view->pick(view->mapFromScene(snapped.first.toQPointF()));
     DocumentPatPtr document = boost::dynamic_pointer_cast<DocumentPat>(view->document());
     double length = 0.0;
     bool locked = false;

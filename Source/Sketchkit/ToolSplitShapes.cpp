@@ -1,6 +1,7 @@
 #include "ToolSplitShapes.h"
 
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <QorCore/QorCursor.h>
 #include <Shapeview/DocumentView.h>
@@ -13,7 +14,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 
 [[maybe_unused]] const bool registered =
     Registration::constructor0<ToolSplitShapes>("split", QStringLiteral(":/images/tool_splitshapes.png"));

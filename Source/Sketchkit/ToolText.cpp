@@ -2,6 +2,7 @@
 
 #include "Dialog/TextDialog.h"
 #include "QorToolFactory.h"
+#include "ToolValues.h"
 
 #include <Shapebase/ShapeInfoViewer.h>
 #include <Shapebase/TextInfo.h>
@@ -16,7 +17,6 @@
 namespace QorSystem {
 
 namespace {
-const unsigned kAllSnaps = 0xFFFFFFFFu;
 
 // A locked text is never written, even when code accepts the dialog past its disabled OK.
 bool G_ShowTextInfo(TextInfo& info, QWidget* parent)
