@@ -244,8 +244,10 @@ TEST(IbaData, RefusesBadFilesWithTheirResult)
     d.sizes.base = 5, d.sizes.brk = 5; // two names for the two sizes 0 and 1: the positions are taken as stored
     d.sizes.first = 0, d.sizes.stepBelow = 0, d.sizes.stepAbove = 0, d.sizes.stepBreak = 1, d.sizes.last = 1;
     basePastSizes.dimensions = {d};
-    IbaFixture::File curve = piece({1});
-    curve.coordinates[0].push_back({5, 5});
+    IbaFixture::File arcEndMissing = piece({1});
+    arcEndMissing.points[0].mode = 1;
+    arcEndMissing.coordinates[0].push_back({5, 5}); // an arc middle whose end is in the next, empty record
+    arcEndMissing.coordinates.push_back({});
 
     struct Case
     {
@@ -258,7 +260,7 @@ TEST(IbaData, RefusesBadFilesWithTheirResult)
         {"a point without coordinates", noCoordinates, IbaLoadMissingCoordinates},
         {"a dimension without the point's grade", noGrade, IbaLoadMissingCoordinates},
         {"a base position past the sizes", basePastSizes, IbaLoadMalformed},
-        {"curve points, not read yet", curve, IbaLoadMalformed},
+        {"an arc ending in an empty coordinate record", arcEndMissing, IbaLoadMissingCoordinates},
     };
     for (Case const& c : cases) {
         Loaded loaded(IbaFixture::write(c.file));
