@@ -56,6 +56,8 @@ int gradeFromCorners(iba_file_data const* model, iba_line* line, unsigned index,
     if (!point.deltas)
         return 1;
     point.num_delta_arrays = model->num_dimensions;
+    QORGrade_Blend const blend = QORGrade_PrepareBlend(first.coords[0][0], first.coords[0][1], second.coords[0][0],
+                                                       second.coords[0][1], point.coords[0][0], point.coords[0][1]);
     for (std::uint32_t d = 0; d < model->num_dimensions; ++d) {
         iba_delta_array& array = point.deltas[d];
         array.dimension = static_cast<std::int32_t>(d);
@@ -71,8 +73,7 @@ int gradeFromCorners(iba_file_data const* model, iba_line* line, unsigned index,
             iba_delta const a = s < first.deltas[d].count ? first.deltas[d].delta[s] : iba_delta{0, 0};
             iba_delta const b = s < second.deltas[d].count ? second.deltas[d].delta[s] : iba_delta{0, 0};
             double gx = 0, gy = 0;
-            QORGrade_Interpoliert(first.coords[0][0], first.coords[0][1], a.dx, a.dy, second.coords[0][0],
-                                  second.coords[0][1], b.dx, b.dy, point.coords[0][0], point.coords[0][1], &gx, &gy);
+            QORGrade_ApplyBlend(blend, a.dx, a.dy, b.dx, b.dy, &gx, &gy);
             array.delta[s] = iba_delta{truncatedInt(std::floor(gx)), truncatedInt(std::floor(gy))};
         }
     }

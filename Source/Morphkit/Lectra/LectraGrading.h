@@ -17,4 +17,18 @@ double QORGrade_CalculatePointsDistance(double x1, double y1, double x2, double 
 void QORGrade_Interpoliert(double x1, double y1, double dx1, double dy1, double x2, double y2, double dx2,
                            double dy2, double x, double y, double* gx, double* gy);
 
+// The part of QORGrade_Interpoliert that depends on the three positions alone, worked out once
+// for a point graded in many sizes.
+struct QORGrade_Blend
+{
+    enum Kind { FirstDelta, SecondDelta, Zero, Turned } kind;
+    double cos1, sin1; // the turn of the first delta
+    double cos2, sin2; // the turn of the second delta
+    double w1, w2;
+};
+
+QORGrade_Blend QORGrade_PrepareBlend(double x1, double y1, double x2, double y2, double x, double y);
+void QORGrade_ApplyBlend(QORGrade_Blend const& blend, double dx1, double dy1, double dx2, double dy2, double* gx,
+                         double* gy);
+
 } // namespace QorSystem
