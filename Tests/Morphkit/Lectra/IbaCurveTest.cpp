@@ -112,6 +112,7 @@ TEST(IbaCurve, SubArcsKeepTheChordHeightBelowTheTolerance)
         {"45 degrees at radius 100", 100, 0, 100 * r, 100 * r, -1, 10, 1},
         {"45 degrees at radius 1000", 1000, 0, 1000 * r, 1000 * r, -1, 10, 3},
         {"a quarter turn the long way", 100, 0, 0, 100, 1, 10, 6},
+        {"a small arc keeps one sub-arc per quarter", 8, 0, -8 * r, 8 * r, -1, 10, 2}, // 135 degrees
         {"a chord shorter than the tolerance", 100, 0, 99, 9, -1, 10, 0},
         {"no tolerance stops at the cap", -100, 0, 100, 0, 1, 0, 128},
     };
@@ -136,6 +137,7 @@ TEST(IbaCurve, ArcPointsDivideEachHalfOfTheBiarc)
         {"end point left to the next record", -100, 0, 0, 100, 100, 0, 0, {{-70, 70, 1}, {0, 100, 0}, {70, 70, 1}}},
         {"collinear points make no arc", 0, 0, 50, 0, 100, 0, 1, {{50, 0, 0}, {100, 0, 0}}},
         {"0.02 from the line makes no arc", 0, 0, 40, 9, 89, 20, 1, {{40, 9, 0}, {89, 20, 0}}},
+        {"0.02 from the line the other way makes no arc", 0, 0, 40, 9, 71, 16, 1, {{40, 9, 0}, {71, 16, 0}}},
         {"chords under the tolerance get no inner point", 0, 0, 3, 4, 6, 0, 1, {{3, 4, 0}, {6, 0, 0}}},
     };
     for (Case const& c : cases) {
