@@ -2,6 +2,7 @@
 
 #include "LectraGrading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -178,15 +179,15 @@ int ibadata_get_curve_length(iba_line const* line, unsigned from, unsigned to, i
     unsigned const n = line->num_points;
     if (from == to || from >= n || to >= n)
         return 0;
-    int length = 0;
+    std::int64_t length = 0;
     for (unsigned at = from; at != to;) {
         unsigned const step = direction > 0 ? (at + 1) % n : (at + n - 1) % n;
         std::int64_t const dx = std::int64_t(line->points[step].coords[0][0]) - line->points[at].coords[0][0];
         std::int64_t const dy = std::int64_t(line->points[step].coords[0][1]) - line->points[at].coords[0][1];
-        length += static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+        length += static_cast<std::int64_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
         at = step;
     }
-    return length;
+    return static_cast<int>(std::min<std::int64_t>(length, std::numeric_limits<int>::max()));
 }
 
 long double ibadata_get_distance(long double x1, long double y1, long double x2, long double y2)
