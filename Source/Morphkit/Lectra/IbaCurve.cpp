@@ -295,6 +295,54 @@ int ibadata_get_required_iterations(long double cx, long double cy, long double 
     return n;
 }
 
+int ibadata_get_circle(long double x1, long double y1, long double x2, long double y2, long double x3, long double y3,
+                       long double* cx, long double* cy, long double* r2)
+{
+    long double const ux = x2 - x1, uy = y2 - y1;
+    long double const wx = x3 - x1, wy = y3 - y1;
+    long double const cross = 2 * (ux * wy - uy * wx);
+    if (cross == 0)
+        return -1;
+    long double const u2 = ux * ux + uy * uy;
+    long double const w2 = wx * wx + wy * wy;
+    long double const ox = (wy * u2 - uy * w2) / cross;
+    long double const oy = (ux * w2 - wx * u2) / cross;
+    *cx = x1 + ox;
+    *cy = y1 + oy;
+    *r2 = ox * ox + oy * oy;
+    return 0;
+}
+
+int ibadata_get_length_delta(long double h, long double r, long double* length)
+{
+    long double const k = std::trunc(2 * r - h);
+    if (!(k > 0))
+        return -1;
+    *length = 2 * std::sqrt(h * k);
+    return 0;
+}
+
+void ibadata_rotate_point(int x, int y, long double cx, long double cy, int direction, long double a, long double b,
+                          long double c, int* rx, int* ry)
+{
+    if (c == 0) {
+        *rx = x;
+        *ry = y;
+        return;
+    }
+    long double const cosine = (c - b) / c;
+    long double const sine = a / (2 * c);
+    long double const u = x - cx;
+    long double const v = y - cy;
+    if (direction == -1) {
+        *rx = truncatedInt(cx + u * cosine - v * sine);
+        *ry = truncatedInt(cy + u * sine + v * cosine);
+    } else {
+        *rx = truncatedInt(cx + u * cosine + v * sine);
+        *ry = truncatedInt(cy - u * sine + v * cosine);
+    }
+}
+
 double ibadata_safe_sqrt(double x)
 {
     return x > 0 ? std::sqrt(x) : 0;

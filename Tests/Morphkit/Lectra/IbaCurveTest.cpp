@@ -172,6 +172,41 @@ TEST(IbaCurve, CurveLengthWalksEitherWayAndWraps)
     EXPECT_EQ(0, ibadata_get_curve_length(&curve.line, 0, 3, 1));
 }
 
+TEST(IbaCurve, CircleChordAndRotationHelpers)
+{
+    long double cx = 0, cy = 0, r2 = 0;
+    ASSERT_EQ(0, ibadata_get_circle(0, 0, 2, 0, 0, 2, &cx, &cy, &r2));
+    EXPECT_NEAR(1, double(cx), 1e-12);
+    EXPECT_NEAR(1, double(cy), 1e-12);
+    EXPECT_NEAR(2, double(r2), 1e-12);
+    EXPECT_EQ(-1, ibadata_get_circle(0, 0, 1, 1, 3, 3, &cx, &cy, &r2));
+
+    long double length = 0;
+    ASSERT_EQ(0, ibadata_get_length_delta(2, 5, &length)); // half chord sqrt(5² - 3²)
+    EXPECT_NEAR(8, double(length), 1e-12);
+    EXPECT_EQ(-1, ibadata_get_length_delta(10, 5, &length));
+
+    long double const s = std::sqrt(0.5L);
+    struct Case
+    {
+        int direction;
+        long double a, b, c;
+        int x, y;
+    } const cases[] = {
+        {-1, 2, 1, 1, 10, 20}, // a quarter turn counter-clockwise about (10, 10)
+        {1, 2, 1, 1, 10, 0},
+        {-1, 2 * s, 1 - s, 1, 17, 17}, // 45 degrees: 10 + 7.07, truncated
+        {1, 2 * s, 1 - s, 1, 17, 2},
+        {1, 2, 1, 0, 20, 10}, // no angle: the point stays
+    };
+    for (Case const& c : cases) {
+        int x = 0, y = 0;
+        ibadata_rotate_point(20, 10, 10, 10, c.direction, c.a, c.b, c.c, &x, &y);
+        EXPECT_EQ(c.x, x) << c.direction << " " << double(c.a);
+        EXPECT_EQ(c.y, y) << c.direction << " " << double(c.a);
+    }
+}
+
 TEST(IbaCurve, PointOnLineWithinTenUnits)
 {
     EXPECT_EQ(1, ibadata_is_point_on_line(0, 0, 100, 0, 50, 9));
