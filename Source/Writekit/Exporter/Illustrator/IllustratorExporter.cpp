@@ -188,6 +188,9 @@ void exportMarks(QTextStream& out, CDbPointQOR const& point, double notchLength)
         case PointFeature::VNotch: exportVNotch(out, notchLength, x, y, ux, uy); break;
         case PointFeature::PunchHole:
         case PointFeature::UserPunchHole: exportPunchHole(out, x, y, point.punchFeature().get()); break;
+        case PointFeature::UserNotch:
+            exportUserNotch(out, x, y, ux, uy, point.notchThird(), point.notchInside());
+            break;
         default: break;
         }
     }

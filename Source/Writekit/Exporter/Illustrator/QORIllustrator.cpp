@@ -1,5 +1,6 @@
 #include "QORIllustrator.h"
 
+#include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/PointFeature.h>
 #include <QorConjoin/TextQOR.h>
 #include <QorCore/AssertionError.h>
@@ -305,6 +306,17 @@ void exportVNotch(QTextStream& out, double s, double x, double y, double ux, dou
     lineTo(out, x + s * ux, y + s * uy);
     lineTo(out, x - 0.5 * s * uy, y + 0.5 * s * ux);
     exportStrokeBegin(out);
+    exportPieceBeginEndFlag(out, false);
+}
+
+void exportUserNotch(QTextStream& out, double x, double y, double ux, double uy, double, NotchInside const& inside)
+{
+    exportPieceBeginEndFlag(out, true);
+    for (auto const& stroke : CDbPointQOR::getNotchSegments(GeoPoint2D(x, y), GeoPoint2D(ux, uy), inside)) {
+        moveTo(out, stroke.first.x(), stroke.first.y());
+        lineTo(out, stroke.second.x(), stroke.second.y());
+        exportStrokeBegin(out);
+    }
     exportPieceBeginEndFlag(out, false);
 }
 

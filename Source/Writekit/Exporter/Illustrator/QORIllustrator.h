@@ -7,6 +7,7 @@ class QTextStream;
 namespace QorSystem {
 
 class GeoRectangle;
+class NotchInside;
 class PunchFeature;
 class TextQOR;
 
@@ -38,6 +39,9 @@ void exportMatch(QTextStream& out, double x, double y);
 void exportSimpleNotch(QTextStream& out, double length, double x, double y, double ux, double uy);
 void exportDoubleNotch(QTextStream& out, double length, double x, double y, double ux, double uy);
 void exportVNotch(QTextStream& out, double length, double x, double y, double ux, double uy);
+// The strokes of a user-drawn notch; the width is not used.
+void exportUserNotch(QTextStream& out, double x, double y, double ux, double uy, double width,
+                     NotchInside const& inside);
 void exportPunchHole(QTextStream& out, double x, double y, PunchFeature const* feature);
 
 } // namespace QORIllustrator

@@ -221,3 +221,28 @@ TEST(IllustratorExporter, GradingNestWritesEverySizeInItsOwnGroup)
     addRectangle(*unsized, QStringLiteral("Front"), 0, 10);
     EXPECT_EQ(1, count(exported(*unsized, 2 + 32), QStringLiteral("s")));
 }
+
+TEST(IllustratorExporter, UserNotchOfTheContourIsDrawnAsItsShape)
+{
+    // A user notch drawn as one stroke of the notch length (0.5) along its direction is the
+    // simple notch without its bar.
+    DocumentPatPtr document = threeSizes();
+    PiecePatPtr piece = addPiece(*document, QStringLiteral("Front"), 0);
+    QStringList const simple = exported(*document, 2);
+    CDbPointQOR* notch = nullptr;
+    for (CDbPointQOR* point : piece->group()->getFirstGabarit()->points())
+        if (point->featureCode() == PointFeature::SingleNotch)
+            notch = point;
+    ASSERT_TRUE(notch);
+    notch->setFeatureCode(PointFeature::UserNotch);
+    NotchInside stroke;
+    stroke.addStroke(GeoPoint2D(0, 0), GeoPoint2D(0.5, 0));
+    notch->setNotchInside(stroke);
+    QStringList const user = exported(*document, 2);
+    int const at = simple.indexOf(QRegExp(QStringLiteral(".* m$")), simple.indexOf(QStringLiteral("s")));
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(QStringLiteral("u"), simple[at - 1]);
+    QStringList expected = simple;
+    expected.erase(expected.begin() + at + 3, expected.begin() + at + 6);
+    EXPECT_EQ(expected, user);
+}
