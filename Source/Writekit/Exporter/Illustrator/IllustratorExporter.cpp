@@ -1,5 +1,6 @@
 #include "IllustratorExporter.h"
 #include "QORIllustrator.h"
+#include "t_Trait_Params_IllustratorPat.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbInternalDart.h>
@@ -21,6 +22,7 @@
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/PiecePat.h>
 #include <Shapebase/SizeBreak.h>
+#include <Shapeview/GraphicDevice.h>
 
 #include <QIODevice>
 #include <QTextStream>
@@ -79,15 +81,11 @@ QColor fabricColor(CDbGroupObject const& group)
     return FabricList::loadFromPreferences().color(fabric, group.color());
 }
 
-// Each straight step of the line is its own group.
-void exportLine(QTextStream& out, LineObject const* line)
+// The line cut by its style; each straight segment is its own group.
+void exportLine(QTextStream& out, LineObject* line)
 {
-    std::vector<GeoPoint2D> const points = line->positions();
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        begin(out);
-        segment(out, points[i - 1], points[i]);
-        end(out);
-    }
+    t_Trait_Params_IllustratorPat params(out);
+    GraphicDevice().drawTrait(line, &params, 0.0);
 }
 
 void exportPince(QTextStream& out, DartContour const* dart)
@@ -274,7 +272,7 @@ void exportPiece(QTextStream& out, CDbGroupObject const& group, Options const& o
         if (point->match())
             exportMatch(out, point->x(), point->y());
     }
-    for (LineObject const* line = group.firstLine(); line; line = line->nextLine())
+    for (LineObject* line = group.firstLine(); line; line = line->nextLine())
         if (line->kind() != LineObject::SewingLine || sewing)
             exportLine(out, line);
     for (CDbInternalDart const* dart = group.grPremiereDart(); dart; dart = dart->next())

@@ -7,6 +7,7 @@
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/IteratorGabarit.h>
+#include <QorConjoin/LineObject.h>
 #include <QorCore/QorApplication.h>
 
 #include <QAbstractButton>
@@ -245,4 +246,21 @@ TEST(IllustratorExporter, UserNotchOfTheContourIsDrawnAsItsShape)
     QStringList expected = simple;
     expected.erase(expected.begin() + at + 3, expected.begin() + at + 6);
     EXPECT_EQ(expected, user);
+}
+
+TEST(IllustratorExporter, InternalLinesAreDrawnInTheirStyle)
+{
+    // The straight internal line runs 8 cm: dashed 0.4 on, 0.2 off, it is 14 dashes, each in its
+    // own group, in place of one segment.
+    DocumentPatPtr document = threeSizes();
+    PiecePatPtr piece = addPiece(*document, QStringLiteral("Front"), 0);
+    QStringList const solid = exported(*document, 2);
+    LineObject* line = piece->group()->firstLine();
+    ASSERT_TRUE(line && !line->getCurve());
+    ASSERT_DOUBLE_EQ(8.0, line->length());
+    line->setLineStyle(e_Dashed);
+    QStringList const dashed = exported(*document, 2);
+    EXPECT_EQ(count(solid, QStringLiteral("S")) + 13, count(dashed, QStringLiteral("S")));
+    EXPECT_EQ(count(solid, QStringLiteral("u")) + 13, count(dashed, QStringLiteral("u")));
+    EXPECT_EQ(count(dashed, QStringLiteral("u")), count(dashed, QStringLiteral("U")));
 }
