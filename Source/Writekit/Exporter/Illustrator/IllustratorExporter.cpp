@@ -28,6 +28,7 @@
 #include <QTextStream>
 
 #include <memory>
+#include <set>
 
 namespace QorSystem {
 
@@ -257,6 +258,17 @@ void exportGabarit(QTextStream& out, GabaritObject const& contour, bool sewing)
     exportPlainLine(out);
 }
 
+std::set<LineObject const*> sewingLines(CDbGroupObject const& group)
+{
+    std::set<LineObject const*> lines;
+    IteratorGabarit contours(&group);
+    GabaritObject* contour = nullptr;
+    while (contours.next(contour))
+        for (Sewing const* seam : contour->sewings())
+            lines.insert(seam->line());
+    return lines;
+}
+
 void exportPiece(QTextStream& out, CDbGroupObject const& group, Options const& options)
 {
     bool const sewing = options & IllustratorExporter::SewingLines;
@@ -272,8 +284,11 @@ void exportPiece(QTextStream& out, CDbGroupObject const& group, Options const& o
         if (point->match())
             exportMatch(out, point->x(), point->y());
     }
+    // With Sewing Lines a contour's sewing lines are drawn dashed with their contour; drawn
+    // here again, solid, they would hide it.
+    std::set<LineObject const*> const drawnWithContour = sewing ? sewingLines(group) : std::set<LineObject const*>();
     for (LineObject* line = group.firstLine(); line; line = line->nextLine())
-        if (line->kind() != LineObject::SewingLine || sewing)
+        if ((line->kind() != LineObject::SewingLine || sewing) && !drawnWithContour.count(line))
             exportLine(out, line);
     for (CDbInternalDart const* dart = group.grPremiereDart(); dart; dart = dart->next())
         exportInternalDart(out, dart);

@@ -8,6 +8,7 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/IteratorGabarit.h>
 #include <QorConjoin/LineObject.h>
+#include <QorConjoin/Sewing.h>
 #include <QorCore/QorApplication.h>
 
 #include <QAbstractButton>
@@ -263,4 +264,28 @@ TEST(IllustratorExporter, InternalLinesAreDrawnInTheirStyle)
     EXPECT_EQ(count(solid, QStringLiteral("S")) + 13, count(dashed, QStringLiteral("S")));
     EXPECT_EQ(count(solid, QStringLiteral("u")) + 13, count(dashed, QStringLiteral("u")));
     EXPECT_EQ(count(dashed, QStringLiteral("u")), count(dashed, QStringLiteral("U")));
+}
+
+TEST(IllustratorExporter, SewingLinesAreDrawnOnceDashedWithTheirContour)
+{
+    DocumentPatPtr document = threeSizes();
+    PiecePatPtr piece = addRectangle(*document, QStringLiteral("Front"), 0, 10);
+    CDbGroupObject* group = piece->group();
+    std::vector<CDbPointQOR*> const corners = group->getFirstGabarit()->points();
+    LineObject* seam = group->addLine(new LineObject(corners[0], corners[1], LineObject::SewingLine));
+    group->getFirstGabarit()->addSewing(new Sewing(seam, 1.0));
+    // A sewing line that no contour holds is still drawn, solid.
+    group->addLine(new LineObject(corners[2], corners[3], LineObject::SewingLine));
+
+    QStringList const plain = exported(*document, 2);
+    QStringList const sewn = exported(*document, 2 + 16);
+    // The seam runs along the bottom edge: its start is the contour's first point.
+    QString const start = plain[plain.indexOf(QRegExp(QStringLiteral(".* m$")))];
+    EXPECT_EQ(1, count(plain, start));
+    EXPECT_EQ(2, count(sewn, start));
+    int const drawn = sewn.lastIndexOf(start);
+    EXPECT_EQ(QStringLiteral("[1 1]0 d"), sewn[drawn - 3]);
+    EXPECT_EQ(QStringLiteral("[]0 d"), sewn[drawn + 5]);
+    // The free one: one more segment group, after the contour's.
+    EXPECT_EQ(count(plain, QStringLiteral("S")) + 2, count(sewn, QStringLiteral("S")));
 }
