@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QLineEdit>
 #include <QSettings>
+#include <QValidator>
 
 #include <cmath>
 
@@ -139,17 +140,42 @@ TEST(IllustratorExportImpl, ScaleThatIsNotAPositivePercentageIsRefused)
     DocumentPatPtr document = threeSizes();
     addRectangle(*document, QStringLiteral("Front"), 0, 10);
     IllustratorExportImpl exporter;
-    for (char const* text : {"0 %", "-50 %", "abc", "", "nan %", "1e999 %"}) {
+    for (char const* text : {"0 %", "-50 %", "abc", "", "nan %", "1e999 %", "9.9 %", "100.5 %", "200 %"}) {
         SCOPED_TRACE(text);
         QorApplication::instance()->clearMessages();
         factorEdit(exporter)->setText(QString::fromLatin1(text));
         EXPECT_FALSE(exporter.prepare(*document));
         EXPECT_EQ(1u, QorApplication::instance()->messages().size());
     }
-    QorApplication::instance()->clearMessages();
-    factorEdit(exporter)->setText(QStringLiteral("50 %"));
-    EXPECT_TRUE(exporter.prepare(*document));
-    EXPECT_TRUE(QorApplication::instance()->messages().empty());
+    for (char const* text : {"10 %", "50 %", "100 %"}) {
+        SCOPED_TRACE(text);
+        QorApplication::instance()->clearMessages();
+        factorEdit(exporter)->setText(QString::fromLatin1(text));
+        EXPECT_TRUE(exporter.prepare(*document));
+        EXPECT_TRUE(QorApplication::instance()->messages().empty());
+    }
+    // The edit's own validator: a percentage from 10 % to 100 %, never empty.
+    QValidator const* validator = factorEdit(exporter)->validator();
+    ASSERT_TRUE(validator);
+    EXPECT_EQ(factorEdit(exporter), validator->parent());
+    QString empty, half = QStringLiteral("50 %");
+    int at = 0;
+    EXPECT_EQ(QValidator::Intermediate, validator->validate(empty, at));
+    EXPECT_EQ(QValidator::Acceptable, validator->validate(half, at));
+}
+
+TEST(IllustratorExportOptionsWidget, ParentAndUpdateButtonState)
+{
+    Cleared cleared;
+    QWidget parent;
+    IllustratorExportOptionsWidget* panel = new IllustratorExportOptionsWidget(&parent);
+    EXPECT_EQ(&parent, panel->parentWidget());
+    panel->updateButtonState(1, false);
+    EXPECT_TRUE(button(panel, "radioPiece")->isChecked());
+    panel->updateButtonState(2 + 4, true);
+    EXPECT_TRUE(button(panel, "radioPlan")->isChecked());
+    EXPECT_FALSE(button(panel, "checkPieceInfo")->isEnabled());
+    EXPECT_EQ(1, panel->options());
 }
 
 TEST(IllustratorExporter, PiecesAreMovedToTheOriginAndTheBoxSpansEverySize)
