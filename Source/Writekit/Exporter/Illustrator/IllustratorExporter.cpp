@@ -19,6 +19,7 @@
 #include <QorCore/AssertionError.h>
 #include <QorCore/FabricList.h>
 #include <QorCore/PlotOptions.h>
+#include <QorCore/RGBColor.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/PiecePat.h>
 #include <Shapebase/SizeBreak.h>
@@ -71,9 +72,7 @@ void end(QTextStream& out)
 
 void exportColor(QTextStream& out, QColor const& color)
 {
-    // 8-bit channels widened by 256: white arrives as 65280.
-    exportRGBColor(out, static_cast<unsigned short>(color.red() * 256), static_cast<unsigned short>(color.green() * 256),
-                   static_cast<unsigned short>(color.blue() * 256));
+    exportRGBColor(out, classicConvert<RGBColor, QColor>(color));
 }
 
 QColor fabricColor(CDbGroupObject const& group)

@@ -5,6 +5,7 @@
 #include <QorConjoin/TextQOR.h>
 #include <QorCore/AssertionError.h>
 #include <QorCore/PlotOptions.h>
+#include <QorCore/RGBColor.h>
 #include <QorGeo/GeoRectangle.h>
 
 #include <QApplication>
@@ -193,9 +194,9 @@ void exportStandardEndSection(QTextStream& out)
     line(out, ILLUST_EOF);
 }
 
-void exportRGBColor(QTextStream& out, unsigned short r, unsigned short g, unsigned short b)
+void exportRGBColor(QTextStream& out, RGBColor const& color)
 {
-    double const c = 1 - r / 65535.0, m = 1 - g / 65535.0, y = 1 - b / 65535.0;
+    double const c = 1 - color.red / 65535.0, m = 1 - color.green / 65535.0, y = 1 - color.blue / 65535.0;
     double const k = std::min(c, std::min(m, y));
     QString const values = QStringList{QString::number(c - k, 'g', 4), QString::number(m - k, 'g', 4),
                                        QString::number(y - k, 'g', 4), QString::number(k, 'g', 4)}
@@ -206,7 +207,7 @@ void exportRGBColor(QTextStream& out, unsigned short r, unsigned short g, unsign
 
 void exportBlack(QTextStream& out)
 {
-    exportRGBColor(out, 0, 0, 0);
+    exportRGBColor(out, kRGB_Noir);
 }
 
 void exportDashLine(QTextStream& out)

@@ -9,6 +9,7 @@ namespace QorSystem {
 class GeoRectangle;
 class NotchInside;
 class PunchFeature;
+struct RGBColor;
 class TextQOR;
 
 // Writers of the pieces of an Adobe Illustrator 88 file. Coordinates are centimetres, turned
@@ -23,8 +24,7 @@ void exportHeaderSection(QTextStream& out, QString const& fileName, GeoRectangle
 void exportSetupSection(QTextStream& out);
 void exportStandardBeginSection(QTextStream& out);
 void exportStandardEndSection(QTextStream& out);
-// Channels of 0 to 65535.
-void exportRGBColor(QTextStream& out, unsigned short r, unsigned short g, unsigned short b);
+void exportRGBColor(QTextStream& out, RGBColor const& color);
 void exportBlack(QTextStream& out);
 void exportDashLine(QTextStream& out);
 void exportPlainLine(QTextStream& out);

@@ -4,6 +4,7 @@
 #include <QorConjoin/PointFeature.h>
 #include <QorConjoin/TextQOR.h>
 #include <QorCore/AssertionError.h>
+#include <QorCore/RGBColor.h>
 #include <QorGeo/GeoRectangle.h>
 
 #include <QProcess>
@@ -120,16 +121,16 @@ TEST(QORIllustrator, ColoursAreFourCmykValuesAndTheOperator)
 {
     struct Case
     {
-        unsigned short r, g, b;
+        RGBColor color;
         char const* values;
-    } const cases[] = {{0, 0, 0, "0 0 0 1"},
-                       {65535, 65535, 65535, "0 0 0 0"},
-                       {65280, 65280, 65280, "0 0 0 0.003891"},
-                       {65535, 0, 0, "0 1 1 0"},
-                       {30000, 30000, 30000, "0 0 0 0.5422"}};
+    } const cases[] = {{kRGB_Noir, "0 0 0 1"},
+                       {{65535, 65535, 65535}, "0 0 0 0"},
+                       {classicConvert<RGBColor, QColor>(Qt::white), "0 0 0 0.003891"},
+                       {{65535, 0, 0}, "0 1 1 0"},
+                       {{30000, 30000, 30000}, "0 0 0 0.5422"}};
     for (Case const& c : cases) {
         Written written;
-        exportRGBColor(written.out(), c.r, c.g, c.b);
+        exportRGBColor(written.out(), c.color);
         QString const values = QLatin1String(c.values);
         EXPECT_EQ(QStringList({values + QStringLiteral(" k"), values + QStringLiteral(" K")}), written.lines());
     }
