@@ -135,6 +135,11 @@ void dumpPoint(QTextStream& out, CDbPointQOR const* p, short sizeCount)
         out << " notch direction " << point(GeoPoint2D(p->notchDirectionX(), p->notchDirectionY())) << " values "
             << point(GeoPoint2D(p->notchValue1(), p->notchValue2()));
     }
+    if (p->featureCode() == PointFeature::UserNotch) {
+        out << " shape depth " << fixed(p->notchInside().depth());
+        for (NotchInside::Stroke const& stroke : p->notchInside().strokes())
+            out << " stroke " << point(stroke.first) << ' ' << point(stroke.second);
+    }
     if (p->isPunchHole() && p->punchFeature())
         out << " punch rotation " << fixed(p->punchFeature()->rotation());
     if (p->marker())
