@@ -61,6 +61,38 @@ void BM_DxfSaveWithRules(benchmark::State& state)
 }
 BENCHMARK(BM_DxfSaveWithRules)->Unit(benchmark::kMillisecond);
 
+// Building one line of n points with a rule each, merged as a loader merges them: the time per
+// point should stay flat as n grows.
+void BM_DxfBuildLine(benchmark::State& state)
+{
+    int const n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        void* h = nullptr;
+        DXFCreateNewFile(&h);
+        int set = -1;
+        DXFAddSizeSet(h, &set);
+        DXFAddSize(h, set, "S");
+        DXFAddSize(h, set, "M");
+        int piece = -1, element = -1;
+        DXFAddPiece(h, "P", &piece);
+        DXFCreateElement(h, piece, 8, 0, &element);
+        for (int i = 0; i < n; ++i) {
+            int rule = -1, merged = -1, point = -1;
+            DXFCreateGradeRule(h, &rule);
+            DXFSetDelta(h, rule, 0, 0, i % 1000, i / 1000);
+            DXFFixupGradeRule(h, rule, &merged);
+            DXFAddPoint(h, piece, element, 8, 0, i, i, 0, 0, 0, 0, merged, &point);
+        }
+        double x = 0, y = 0;
+        for (int i = 0; i < n; ++i)
+            DXFGetPointAttributes(h, piece, element, i, nullptr, nullptr, &x, &y, nullptr, nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(x);
+        DXFReleaseFile(&h);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DxfBuildLine)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
