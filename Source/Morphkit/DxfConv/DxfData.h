@@ -4,8 +4,7 @@
 // the size sets (grading dimensions) and the grade rules the points share. C-style: the drawing
 // travels as an opaque handle, everything is addressed by 0-based index (positions in singly
 // linked lists kept in insertion order), and every operation answers a small status code.
-// Lengths are millimetres, angles degrees. Nothing here is reentrant-sensitive but nothing is
-// thread-safe either.
+// Lengths are millimetres, angles degrees. Not thread-safe.
 namespace QorSystem {
 
 // Status codes of the DXF family.
@@ -150,7 +149,7 @@ struct dxf_file
 
 // The exported operations.
 int DXFCreateNewFile(void** handle);
-int DXFLoadFromFile(void** handle, char const* path);
+int DXFLoadFromFile(void** handle, char const* path); // the drawing loader's
 int DXFReleaseFile(void** handle);
 int DXFSetFileMetric(void* handle, int flag);
 
