@@ -170,7 +170,7 @@ bool develop(PiecePat& copy, Place const& place, ShirringInfo const& record)
 }
 
 // The record of one value record per side; false when a value is not finite or a new length
-// is 0 or less.
+// (the run's length plus the added measure) is 0 or less.
 bool makeRecord(Place const& place, QList<ShirringInfo::Param> const& params, ShirringInfo& record)
 {
     if (!place.valid() || params.size() != place.sides.size())
@@ -241,9 +241,6 @@ DevelopShirringCommand* DevelopShirringCommand::create(DocumentPatPtr document, 
     if (params.size() != place.sides.size())
         return nullptr;
     for (int i = 0; i < params.size(); ++i) {
-        // A new length of 0 or less makes no shirring.
-        if (!(params[i].length > 0.0))
-            return nullptr;
         params[i].addedMeasure = params[i].length - place.sides[i].length;
         params[i].length = place.sides[i].length;
         params[i].smoothing = params[i].smoothing != 0 ? 1 : 0;
