@@ -254,6 +254,34 @@ TEST_F(ToolShirringTest, TheCommandRefusesSidesThatDoNotMatchTheClick)
     EXPECT_TRUE(made);
 }
 
+TEST_F(ToolShirringTest, ALockedShirringOrTwoShirringsAtTheClickRefuseIt)
+{
+    // Picked again after each change: a pick names the piece as it was.
+    auto at = [this](double x, double y) { return view->pick(view->mapFromScene(QPointF(x, y))); };
+    double const added = 1.0;
+    QUndoCommand* onEdge = DevelopShirringCommand::create(document, at(10, 2.5), &added, nullptr);
+    ASSERT_TRUE(onEdge);
+    stack()->push(onEdge);
+    QUndoCommand* onTop = DevelopShirringCommand::create(document, at(5, 6), &added, nullptr);
+    ASSERT_TRUE(onTop);
+    stack()->push(onTop);
+    ASSERT_EQ(2u, shirrings().size());
+    ShirringInfo::Param a, b;
+    EXPECT_EQ(std::make_pair(false, false), DevelopShirringCommand::validateClick(at(10, 5), &a, &b))
+        << "the corner's sides meet both shirrings";
+    EXPECT_FALSE(DevelopShirringCommand::create(document, at(10, 5), &added, &added));
+
+    stack()->undo();
+    boost::shared_ptr<ShirringInfo> locked = boost::make_shared<ShirringInfo>(*record());
+    locked->locked = true;
+    PieceFeature feature = piece()->features()[0];
+    feature.info = locked;
+    piece()->setFeature(0, feature);
+    EXPECT_EQ(std::make_pair(false, false), DevelopShirringCommand::validateClick(at(10, 2.5), &a, &b));
+    EXPECT_FALSE(DevelopShirringCommand::create(document, at(10, 2.5), &added, nullptr));
+    EXPECT_EQ(std::make_pair(true, true), DevelopShirringCommand::validateClick(at(5, 6), &a, &b));
+}
+
 TEST_F(ToolShirringTest, TheViewerWritesBothSidesBackAndNeverALockedRecord)
 {
     ShirringInfo info;
