@@ -230,7 +230,7 @@ TEST_F(ToolShirringTest, RefusedClicksDialogsAndCommandsPushNothing)
     answerDialog(QStringLiteral("accept editAdd=-5"));
     driver->click(GeoPoint2D(10, 2.5));
     EXPECT_EQ(4, shown.size());
-    EXPECT_EQ(2, calls("DevelopShirringCommand::create") - 1);
+    EXPECT_EQ(3, calls("DevelopShirringCommand::create")) << "none after the cancelled dialog";
     EXPECT_EQ(0, stack()->count());
     EXPECT_TRUE(shirrings().empty());
 }
