@@ -124,6 +124,7 @@ QJsonObject pieceSummary(PiecePat const& piece)
     summary.insert(QStringLiteral("bbox"), bbox);
     summary.insert(QStringLiteral("darts"), FeatureReport::dartCount(piece));
     summary.insert(QStringLiteral("pleats"), FeatureReport::pleatCount(piece));
+    summary.insert(QStringLiteral("shirrings"), FeatureReport::shirringCount(piece));
     return summary;
 }
 
@@ -271,10 +272,14 @@ void dumpContours(QTextStream& out, PiecePat const& piece)
         for (Sewing const* sewing : contour->sewings())
             out << "    sewing line " << lines.indexOf(sewing->line()) + 1 << " allowance " << fixed(sewing->allowance())
                 << '\n';
-        for (QorShirring const* shirring : contour->shirrings())
+        for (QorShirring const* shirring : contour->shirrings()) {
+            // A one-sided shirring has no side 2.
+            QString const side2 = shirring->getVector(1, 2)
+                                      ? numbers({shirring->getVector(1, 2), shirring->getVector(2, 2)})
+                                      : QStringLiteral("none");
             out << "    shirring " << shirring->identifier() << " side 1 "
-                << numbers({shirring->getVector(1, 1), shirring->getVector(2, 1)}) << " side 2 "
-                << numbers({shirring->getVector(1, 2), shirring->getVector(2, 2)}) << '\n';
+                << numbers({shirring->getVector(1, 1), shirring->getVector(2, 1)}) << " side 2 " << side2 << '\n';
+        }
     }
 }
 

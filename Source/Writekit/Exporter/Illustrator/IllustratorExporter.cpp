@@ -126,6 +126,9 @@ void exportShirring(QTextStream& out, QorShirring const* shirring)
 {
     begin(out);
     for (short i = 1; i <= 2; ++i) {
+        // A one-sided shirring has no side 2.
+        if (!shirring->getVector(1, i) || !shirring->getVector(2, i))
+            continue;
         GeoPoint2D const p = at(shirring->getVector(1, i)), q = at(shirring->getVector(2, i)), m = (p + q) * 0.5;
         segment(out, p, m);
         exportDashLine(out);

@@ -8,6 +8,7 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/IteratorGabarit.h>
 #include <QorConjoin/LineObject.h>
+#include <QorConjoin/QorShirring.h>
 #include <QorConjoin/Sewing.h>
 #include <QorCore/QorApplication.h>
 
@@ -227,6 +228,26 @@ TEST(IllustratorExporter, CurvesAndCurvePointsOutsideACurve)
                       kinds << cornerLines[i].section(QLatin1Char(' '), -1);
                   return kinds;
               }());
+}
+
+TEST(IllustratorExporter, AShirringDrawsEachSideItHasInTwoSteps)
+{
+    auto moves = [](int secondSide) {
+        DocumentPatPtr document = threeSizes();
+        PiecePatPtr piece = addRectangle(*document, QStringLiteral("Back"), 0, 10);
+        GabaritObject* contour = piece->group()->getFirstGabarit();
+        std::vector<CDbPointQOR*> const ring = contour->points();
+        if (secondSide >= 0)
+            contour->addShirring(new QorShirring(1, ring[0], ring[1], secondSide ? ring[1] : nullptr,
+                                                 secondSide ? ring[2] : nullptr));
+        int count = 0;
+        for (QString const& line : exported(*document, 2))
+            count += line.endsWith(QStringLiteral(" m"));
+        return count;
+    };
+    int const none = moves(-1);
+    EXPECT_EQ(none + 4, moves(1)) << "two sides, each drawn to its middle and on";
+    EXPECT_EQ(none + 2, moves(0)) << "a one-sided shirring has no second side to draw";
 }
 
 TEST(IllustratorExporter, GradingNestWritesEverySizeInItsOwnGroup)
