@@ -1,7 +1,7 @@
 // Raw read of generated IBA piece files: 60 files of 1000 point records, 12 sizes each, ten
 // further coordinates per corner. Reports bytes per second and the peak resident size.
 #include "IbaFile.h"
-#include "IbaFixture.h"
+#include "BenchPieces.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,35 +14,9 @@ using namespace QorSystem;
 
 namespace {
 
-std::string generatedPiece(int seed)
-{
-    IbaFixture::File f;
-    f.nameWords[0] = 1641;
-    f.sizes.first = 34, f.sizes.stepBelow = 2, f.sizes.base = 44, f.sizes.stepAbove = 2, f.sizes.brk = 56;
-    f.sizes.last = 56;
-    for (int i = 0; i < 1000; ++i) {
-        IbaFixture::Point p;
-        p.kind = i == 0 ? 7 : (i % 7 == 0 ? 3 : 1);
-        p.mode = 5;
-        for (int s = 0; s < 12; ++s)
-            p.deltas.emplace_back((s - 5) * (i % 13 + seed), (s - 5) * (i % 11));
-        f.points.push_back(p);
-        IbaFixture::Pairs coords;
-        for (int c = 0; c < 11; ++c)
-            coords.emplace_back((i * 37 + c) % 30000, (i * 53 + c * 7) % 30000);
-        f.coordinates.push_back(coords);
-    }
-    return IbaFixture::write(f);
-}
-
 std::vector<std::string> const& pieces()
 {
-    static std::vector<std::string> const generated = [] {
-        std::vector<std::string> out;
-        for (int i = 0; i < 60; ++i)
-            out.push_back(generatedPiece(i));
-        return out;
-    }();
+    static std::vector<std::string> const generated = BenchPieces::generatedPieces(60);
     return generated;
 }
 
