@@ -1,7 +1,6 @@
 // Conversion of a generated VET variant of 60 articles, whose piece files are those of the IBA
-// reader benchmark cut to 900 point records (the most whose chain offsets fit in 16 bits), into
-// a fresh document per round. Argument: further coordinates per point
-// record (0: corners only). Reports pieces and bytes per second and the peak resident size.
+// reader benchmark, into a fresh document per round. Reports pieces and bytes per second and
+// the peak resident size.
 #include "BenchPieces.h"
 #include "FileConverter.h"
 #include "VetFixture.h"
@@ -24,11 +23,13 @@ using namespace QorSystem;
 namespace {
 
 // Writes the variant and its piece files into the folder; answers the bytes written.
-std::int64_t writeVariant(QString const& dir, int extraCoordinates)
+std::int64_t writeVariant(QString const& dir)
 {
     std::int64_t bytes = 0;
     std::vector<VetFixture::Article> articles;
-    std::vector<std::string> const pieces = BenchPieces::generatedPieces(60, extraCoordinates, 900);
+    std::vector<std::string> pieces;
+    for (int i = 0; i < BenchPieces::Files; ++i)
+        pieces.push_back(BenchPieces::generatedPiece(i));
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         VetFixture::Article article;
         article.name = "P" + std::to_string(i);
@@ -45,7 +46,7 @@ std::int64_t writeVariant(QString const& dir, int extraCoordinates)
 void convertVariant(benchmark::State& state)
 {
     QTemporaryDir dir;
-    std::int64_t const bytes = writeVariant(dir.path(), static_cast<int>(state.range(0)));
+    std::int64_t const bytes = writeVariant(dir.path());
     QString const path = dir.filePath(QStringLiteral("MODEL.VET"));
     std::int64_t pieces = 0;
     for (auto _ : state) {
@@ -62,7 +63,7 @@ void convertVariant(benchmark::State& state)
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_kb"] = static_cast<double>(usage.ru_maxrss);
 }
-BENCHMARK(convertVariant)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(convertVariant)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
