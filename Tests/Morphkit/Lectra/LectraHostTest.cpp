@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,9 @@ TEST(LectraHost, AVariantConvertsIntoItsSizesAndPieces)
     EXPECT_EQ(2, front.value("notches").toInt());
     EXPECT_EQ(1, front.value("drillHoles").toInt());
     EXPECT_EQ(1, front.value("internalLines").toInt());
+    EXPECT_EQ(0, front.value("curvePoints").toInt());
+    // The back's intermediate coordinate and its half circle give curve points.
+    EXPECT_GT(pieces[2].toObject().value("curvePoints").toInt(), 10);
 }
 
 TEST(LectraHost, TheDumpCarriesInformationMirrorLineAndGradingAndTheDrawingMatchesIt)
@@ -62,16 +66,20 @@ TEST(LectraHost, TheDumpCarriesInformationMirrorLineAndGradingAndTheDrawingMatch
              "quantity 1 paired yes",
              "Info: pattern \"\" category \"\" description \"Back panel\" fabric \"LINING\" code \"\" reference \"\" "
              "quantity 1 paired no",
-             // The front's grain line stands at 90 degrees: the piece is turned by it.
-             "Mirror line: (30.0000, 45.2667) (0.0000, 45.2667)",
+             // The back's intermediate point halfway between corners graded by -0.3 and -0.6.
+             "(8.0000, 0.0000) type 3 code 0 grading (-0.4500, ",
              "Punch holes: 1 #9",
              "line 1 kind 0 #7-#8 straight",
              // The back's five sizes are padded behind its base to the set's eight.
-             "#2 (16.0000, 0.0000) type 1 code 0 grading (-0.6000, 0.0000) (-0.4000, 0.0000) (-0.2000, 0.0000) "
+             "#2 (16.0000, 1.0000) type 1 code 0 grading (-0.6000, 0.0000) (-0.4000, 0.0000) (-0.2000, 0.0000) "
              "(0.0000, 0.0000) (0.2000, 0.0000) (0.0000, 0.0000) (0.0000, 0.0000) (0.0000, 0.0000)",
          })
         EXPECT_TRUE(dump.contains(QString::fromLatin1(line))) << line << "\n" << dump.toStdString();
     EXPECT_EQ(4, dump.count(QStringLiteral("notch direction"))); // two in each front
+    // Both fronts keep the mirror line on their edge (the grain line turned them upright).
+    EXPECT_EQ(2, dump.count(QRegularExpression(QStringLiteral("Mirror line: \\((\\d+\\.\\d+), (\\d+\\.\\d+)\\) "
+                                                              "\\((\\d+\\.\\d+), \\2\\)"))));
+    EXPECT_EQ(1, dump.count(QStringLiteral("Mirror line: none")));
 
     if (!QFile::exists(QStringLiteral("/usr/lib/python3/dist-packages/ezdxf")))
         GTEST_SKIP() << "the system's python has no ezdxf";

@@ -292,6 +292,23 @@ TEST(LectraGeneration, PadsShortGradingOnTheSideOfTheMissingSizes)
     }
 }
 
+TEST(LectraGeneration, PointsBetweenCornersAreCurvePoints)
+{
+    Models models;
+    std::vector<P> points = outline();
+    points[0] = P{7, {{0, 0}, {500, -100}}, 0, 1, 2, {{-10, 0}, {10, 0}}};
+    models.load(file(points, sizes(1, 2, 3, 3, 1)));
+    std::vector<ConverterPieces> records = generated(models, nestOf(3, 2));
+    ASSERT_EQ(1u, records.size());
+    std::vector<Point> vertices(records[0].outline.at(0).vertices.begin(), records[0].outline.at(0).vertices.end());
+    ASSERT_EQ(4u, vertices.size());
+    EXPECT_EQ(Point::PlainPoint, vertices[0].type);
+    EXPECT_EQ(Point::CurvePoint, vertices[1].type);
+    EXPECT_DOUBLE_EQ(5.0, vertices[1].x);
+    EXPECT_DOUBLE_EQ(-1.0, vertices[1].y);
+    EXPECT_EQ(3u, vertices[1].grading.size());
+}
+
 TEST(LectraGeneration, MoreDeltasThanSizesIsAnInvalidOperation)
 {
     Models models;

@@ -72,14 +72,15 @@ def front():
 
 def back():
     """A 16 x 24 cm panel over the sizes 34 to 42 only (base 40), graded in the four sizes
-    below its base."""
+    below its base, with a curve point on its lower edge and a half circle up from its top
+    right corner."""
     points = [
         (7, 5, [(-30, 0), (-20, 0), (-10, 0), (10, 0)], 0, 1),
         graded(1, (-60, 0), (20, 0)),
-        graded(1, (-60, -40), (20, 10)),
+        still(1),                                    # a mode-1 record: its pairs are arcs
         graded(3, (0, -40), (0, 10)),
     ]
-    coords = [[(0, 0)], [(1600, 0)], [(1600, 2400)], [(0, 2400)]]
+    coords = [[(0, 0), (800, -100)], [(1600, 0)], [(1600, 2400), (1200, 2800), (800, 2400)], [(0, 2400)]]
     return iba.piece("BACK", "Back panel", (34, 40, 42, 42, 2, 2, 0), points, iba.coordinate_section(coords))
 
 
