@@ -23,12 +23,12 @@ using namespace QorSystem;
 namespace {
 
 // Writes the variant and its piece files into the folder; answers the bytes written.
-std::int64_t writeVariant(QString const& dir)
+std::int64_t writeVariant(QString const& dir, int count)
 {
     std::int64_t bytes = 0;
     std::vector<VetFixture::Article> articles;
     std::vector<std::string> pieces;
-    for (int i = 0; i < BenchPieces::Files; ++i)
+    for (int i = 0; i < count; ++i)
         pieces.push_back(BenchPieces::generatedPiece(i));
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         VetFixture::Article article;
@@ -46,7 +46,7 @@ std::int64_t writeVariant(QString const& dir)
 void convertVariant(benchmark::State& state)
 {
     QTemporaryDir dir;
-    std::int64_t const bytes = writeVariant(dir.path());
+    std::int64_t const bytes = writeVariant(dir.path(), static_cast<int>(state.range(0)));
     QString const path = dir.filePath(QStringLiteral("MODEL.VET"));
     std::int64_t pieces = 0;
     for (auto _ : state) {
@@ -63,7 +63,7 @@ void convertVariant(benchmark::State& state)
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_kb"] = static_cast<double>(usage.ru_maxrss);
 }
-BENCHMARK(convertVariant)->Unit(benchmark::kMillisecond);
+BENCHMARK(convertVariant)->Arg(1)->Arg(BenchPieces::Files)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
