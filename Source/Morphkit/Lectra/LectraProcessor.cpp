@@ -36,12 +36,6 @@ QTextCodec* compatCodec()
     return application ? application->codecForCompat() : nullptr;
 }
 
-QString decoded(char const* text)
-{
-    QTextCodec* codec = compatCodec();
-    return codec ? codec->toUnicode(text) : QString::fromLatin1(text);
-}
-
 SizeBreak categoryOf(int i, int count, int base)
 {
     if (i == base)
@@ -177,7 +171,7 @@ Converter::ConverterPieces recordOf(iba_file_data const* piece)
     Converter::ConverterPieces record;
     record.pieceName = piece->base_name.toLatin1().toStdString();
     record.pieceInfo << infoText(QStringLiteral("Piece Name:") + piece->base_name);
-    record.pieceInfo << infoText(QStringLiteral("Description:") + decoded(piece->text));
+    record.pieceInfo << infoText(QStringLiteral("Description:") + vetdata_compat_text(piece->text));
     if (!piece->fabric.isEmpty())
         record.pieceInfo << infoText(QStringLiteral("Fabric:") + piece->fabric);
     record.pieceInfo << infoText(piece->quantity.isEmpty() ? QStringLiteral("Quantity:1,0") : piece->quantity);

@@ -129,13 +129,6 @@ tag_vetdata_piece* vetdata_load_piece_article(QByteArray const& bytes, std::uint
     return piece;
 }
 
-QString decodedText(char const* text)
-{
-    QorApplication* application = QorApplication::instance();
-    QTextCodec* codec = application ? application->codecForCompat() : nullptr;
-    return codec ? codec->toUnicode(text) : QString::fromLatin1(text);
-}
-
 void vetdata_load_iba(vetdata_variant* variant, tag_vetdata_piece* piece, std::vector<iba_file_data*>& list)
 {
     void* model = nullptr;
@@ -143,7 +136,7 @@ void vetdata_load_iba(vetdata_variant* variant, tag_vetdata_piece* piece, std::v
         != IbaLoaded)
         return;
     piece->model = list.back();
-    piece->model->fabric = decodedText(piece->fabric);
+    piece->model->fabric = vetdata_compat_text(piece->fabric);
     piece->model->quantity = QStringLiteral("Quantity:%1,%2").arg(piece->quantity1).arg(piece->quantity2);
 }
 
@@ -215,6 +208,13 @@ int vetdata_are_bsls_equal(iba_file_data* m1, iba_file_data* m2)
 }
 
 } // namespace
+
+QString vetdata_compat_text(char const* text)
+{
+    QorApplication* application = QorApplication::instance();
+    QTextCodec* codec = application ? application->codecForCompat() : nullptr;
+    return codec ? codec->toUnicode(text) : QString::fromLatin1(text);
+}
 
 QString vetdata_piece_path(vetdata_variant const* variant, tag_vetdata_piece const* piece)
 {

@@ -69,6 +69,8 @@ int VETDataSetPieceMatchFlag(void* handle, unsigned index, int flag);
 int VETDataAreBSLsEqual(void* model1, void* model2);
 int VETDataAreBSLsEqualInDim(void* model1, void* model2, unsigned dim);
 
+// A text of the files in the application's compatibility codec (Latin-1 without one).
+QString vetdata_compat_text(char const* text);
 // The path of an article's IBA file in the variant's directory.
 QString vetdata_piece_path(vetdata_variant const* variant, tag_vetdata_piece const* piece);
 
