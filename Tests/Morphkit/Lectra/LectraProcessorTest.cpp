@@ -240,6 +240,19 @@ TEST(LectraGeneration, SortsLinesIntoOutlineInternalMirrorGrainAndHoles)
     EXPECT_NEAR(std::atan2(1.0, 1.0), r.rotation, 1e-12);
 }
 
+TEST(LectraGeneration, AKindEightLineWithAGrainPointIsTheGrainLine)
+{
+    Models models;
+    std::vector<P> points = outline();
+    points.push_back({8, {{0, 0}}, 0, 0});
+    points.push_back({8, {{0, 1000}}, 0, 84});
+    models.load(file(points));
+    std::vector<ConverterPieces> records = generated(models);
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(-1, records[0].mirrorLine.number);
+    EXPECT_NEAR(std::atan2(1.0, 0.0), records[0].rotation, 1e-12);
+}
+
 TEST(LectraGeneration, APieceOfSinglePointsOnlyGivesNoRecord)
 {
     Models models;

@@ -187,6 +187,13 @@ TEST(VetData, TakesTheLargestGroupOfEqualSizeListsAsReference)
     EXPECT_EQ(0, VETDataAreBSLsEqual(v.models[0], v.models[1]));
     EXPECT_EQ(1, VETDataAreBSLsEqualInDim(v.models[0], v.models[1], 1)); // neither has it
     EXPECT_EQ(0, VETDataAreBSLsEqualInDim(v.models[0], v.models[1], 0));
+
+    // Of equal counts the first stays the reference.
+    Variant tie(VetFixture::write({named("X"), named("Y")}), {{QStringLiteral("X.IBA"), VetFixture::piece(34, 36, 38)},
+                                                               {QStringLiteral("Y.IBA"), VetFixture::piece(34, 36, 40)}});
+    ASSERT_EQ(VetOk, tie.result);
+    EXPECT_EQ(1, tie.article(0)->reference_match);
+    EXPECT_EQ(0, tie.article(1)->reference_match);
 }
 
 TEST(VetData, AnUnopenableFileGivesThreeAndLeavesTheHandle)
