@@ -2,6 +2,7 @@
 
 #include "LectraGrading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -178,15 +179,15 @@ int ibadata_get_curve_length(iba_line const* line, unsigned from, unsigned to, i
     unsigned const n = line->num_points;
     if (from == to || from >= n || to >= n)
         return 0;
-    int length = 0;
+    std::int64_t length = 0;
     for (unsigned at = from; at != to;) {
         unsigned const step = direction > 0 ? (at + 1) % n : (at + n - 1) % n;
         std::int64_t const dx = std::int64_t(line->points[step].coords[0][0]) - line->points[at].coords[0][0];
         std::int64_t const dy = std::int64_t(line->points[step].coords[0][1]) - line->points[at].coords[0][1];
-        length += static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+        length += static_cast<std::int64_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
         at = step;
     }
-    return length;
+    return static_cast<int>(std::min<std::int64_t>(length, std::numeric_limits<int>::max()));
 }
 
 long double ibadata_get_distance(long double x1, long double y1, long double x2, long double y2)
@@ -292,6 +293,54 @@ int ibadata_get_required_iterations(long double cx, long double cy, long double 
             return n;
     }
     return n;
+}
+
+int ibadata_get_circle(long double x1, long double y1, long double x2, long double y2, long double x3, long double y3,
+                       long double* cx, long double* cy, long double* r2)
+{
+    long double const ux = x2 - x1, uy = y2 - y1;
+    long double const wx = x3 - x1, wy = y3 - y1;
+    long double const cross = 2 * (ux * wy - uy * wx);
+    if (cross == 0)
+        return -1;
+    long double const u2 = ux * ux + uy * uy;
+    long double const w2 = wx * wx + wy * wy;
+    long double const ox = (wy * u2 - uy * w2) / cross;
+    long double const oy = (ux * w2 - wx * u2) / cross;
+    *cx = x1 + ox;
+    *cy = y1 + oy;
+    *r2 = ox * ox + oy * oy;
+    return 0;
+}
+
+int ibadata_get_length_delta(long double h, long double r, long double* length)
+{
+    long double const k = std::trunc(2 * r - h);
+    if (!(k > 0))
+        return -1;
+    *length = 2 * std::sqrt(h * k);
+    return 0;
+}
+
+void ibadata_rotate_point(int x, int y, long double cx, long double cy, int direction, long double a, long double b,
+                          long double c, int* rx, int* ry)
+{
+    if (c == 0) {
+        *rx = x;
+        *ry = y;
+        return;
+    }
+    long double const cosine = (c - b) / c;
+    long double const sine = a / (2 * c);
+    long double const u = x - cx;
+    long double const v = y - cy;
+    if (direction == -1) {
+        *rx = truncatedInt(cx + u * cosine - v * sine);
+        *ry = truncatedInt(cy + u * sine + v * cosine);
+    } else {
+        *rx = truncatedInt(cx + u * cosine + v * sine);
+        *ry = truncatedInt(cy - u * sine + v * cosine);
+    }
 }
 
 double ibadata_safe_sqrt(double x)

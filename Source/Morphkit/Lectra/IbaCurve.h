@@ -54,6 +54,19 @@ long double ibadata_get_length_difference(long double cx, long double cy, long d
 int ibadata_get_required_iterations(long double cx, long double cy, long double x1, long double y1, long double x2,
                                     long double y2, int direction, long double tolerance);
 
+// The centre and squared radius of the circle through three points; 0, or -1 when they are
+// collinear.
+int ibadata_get_circle(long double x1, long double y1, long double x2, long double y2, long double x3, long double y3,
+                       long double* cx, long double* cy, long double* r2);
+// The chord of height h at radius r, 2 sqrt(h k) with k the whole part of 2r - h; 0, or -1 when
+// k is not positive.
+int ibadata_get_length_delta(long double h, long double r, long double* length);
+// Rotates (x, y) about C by the angle of cosine (c - b) / c and sine a / (2c): counter-clockwise
+// for direction -1, clockwise otherwise; the outputs truncated toward zero. A c of 0 leaves the
+// point where it is.
+void ibadata_rotate_point(int x, int y, long double cx, long double cy, int direction, long double a, long double b,
+                          long double c, int* rx, int* ry);
+
 double ibadata_safe_sqrt(double x);
 double ibadata_get_ddistance(double x1, double y1, double x2, double y2);
 // 1 when P3 lies at most 10 units from the line through P1 and P2 (P3 equal to P1 when those

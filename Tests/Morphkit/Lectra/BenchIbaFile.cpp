@@ -2,7 +2,8 @@
 // mode 5, ten further coordinates per corner, every fourth record a mode-1 record whose
 // coordinates are five half circles. The raw read of the bytes in memory and from the files,
 // and the whole model load; bytes and points per second and the peak resident size (run one
-// benchmark at a time with --benchmark_filter for its own peak).
+// benchmark at a time with --benchmark_filter for its own peak). The point-record chain stays
+// under the 16-bit end offset of the header.
 #include "IbaData.h"
 #include "IbaFile.h"
 #include "BenchPieces.h"
@@ -74,6 +75,8 @@ void rawRead(benchmark::State& state)
         for (std::string const& data : files) {
             iba_file* f = iba_file_parse(reinterpret_cast<unsigned char const*>(data.data()),
                                          static_cast<std::uint32_t>(data.size()));
+            if (!f)
+                state.SkipWithError("a generated piece did not parse");
             benchmark::DoNotOptimize(f);
             iba_file_free(f);
         }
@@ -90,6 +93,8 @@ void rawFileRead(benchmark::State& state)
     for (auto _ : state) {
         for (QString const& path : paths) {
             iba_file* f = iba_file_load(path);
+            if (!f)
+                state.SkipWithError("a generated piece did not parse");
             benchmark::DoNotOptimize(f);
             iba_file_free(f);
         }

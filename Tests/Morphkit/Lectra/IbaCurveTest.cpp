@@ -112,6 +112,7 @@ TEST(IbaCurve, SubArcsKeepTheChordHeightBelowTheTolerance)
         {"45 degrees at radius 100", 100, 0, 100 * r, 100 * r, -1, 10, 1},
         {"45 degrees at radius 1000", 1000, 0, 1000 * r, 1000 * r, -1, 10, 3},
         {"a quarter turn the long way", 100, 0, 0, 100, 1, 10, 6},
+        {"a small arc keeps one sub-arc per quarter", 8, 0, -8 * r, 8 * r, -1, 10, 2}, // 135 degrees
         {"a chord shorter than the tolerance", 100, 0, 99, 9, -1, 10, 0},
         {"no tolerance stops at the cap", -100, 0, 100, 0, 1, 0, 128},
     };
@@ -136,6 +137,7 @@ TEST(IbaCurve, ArcPointsDivideEachHalfOfTheBiarc)
         {"end point left to the next record", -100, 0, 0, 100, 100, 0, 0, {{-70, 70, 1}, {0, 100, 0}, {70, 70, 1}}},
         {"collinear points make no arc", 0, 0, 50, 0, 100, 0, 1, {{50, 0, 0}, {100, 0, 0}}},
         {"0.02 from the line makes no arc", 0, 0, 40, 9, 89, 20, 1, {{40, 9, 0}, {89, 20, 0}}},
+        {"0.02 from the line the other way makes no arc", 0, 0, 40, 9, 71, 16, 1, {{40, 9, 0}, {71, 16, 0}}},
         {"chords under the tolerance get no inner point", 0, 0, 3, 4, 6, 0, 1, {{3, 4, 0}, {6, 0, 0}}},
     };
     for (Case const& c : cases) {
@@ -168,6 +170,41 @@ TEST(IbaCurve, CurveLengthWalksEitherWayAndWraps)
     EXPECT_EQ(16, ibadata_get_curve_length(&curve.line, 1, 0, 1));
     EXPECT_EQ(0, ibadata_get_curve_length(&curve.line, 1, 1, 1));
     EXPECT_EQ(0, ibadata_get_curve_length(&curve.line, 0, 3, 1));
+}
+
+TEST(IbaCurve, CircleChordAndRotationHelpers)
+{
+    long double cx = 0, cy = 0, r2 = 0;
+    ASSERT_EQ(0, ibadata_get_circle(0, 0, 2, 0, 0, 2, &cx, &cy, &r2));
+    EXPECT_NEAR(1, double(cx), 1e-12);
+    EXPECT_NEAR(1, double(cy), 1e-12);
+    EXPECT_NEAR(2, double(r2), 1e-12);
+    EXPECT_EQ(-1, ibadata_get_circle(0, 0, 1, 1, 3, 3, &cx, &cy, &r2));
+
+    long double length = 0;
+    ASSERT_EQ(0, ibadata_get_length_delta(2, 5, &length)); // half chord sqrt(5² - 3²)
+    EXPECT_NEAR(8, double(length), 1e-12);
+    EXPECT_EQ(-1, ibadata_get_length_delta(10, 5, &length));
+
+    long double const s = std::sqrt(0.5L);
+    struct Case
+    {
+        int direction;
+        long double a, b, c;
+        int x, y;
+    } const cases[] = {
+        {-1, 2, 1, 1, 10, 20}, // a quarter turn counter-clockwise about (10, 10)
+        {1, 2, 1, 1, 10, 0},
+        {-1, 2 * s, 1 - s, 1, 17, 17}, // 45 degrees: 10 + 7.07, truncated
+        {1, 2 * s, 1 - s, 1, 17, 2},
+        {1, 2, 1, 0, 20, 10}, // no angle: the point stays
+    };
+    for (Case const& c : cases) {
+        int x = 0, y = 0;
+        ibadata_rotate_point(20, 10, 10, 10, c.direction, c.a, c.b, c.c, &x, &y);
+        EXPECT_EQ(c.x, x) << c.direction << " " << double(c.a);
+        EXPECT_EQ(c.y, y) << c.direction << " " << double(c.a);
+    }
 }
 
 TEST(IbaCurve, PointOnLineWithinTenUnits)

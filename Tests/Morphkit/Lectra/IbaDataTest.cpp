@@ -159,7 +159,7 @@ TEST(IbaData, LoadsCurvePointsFromTheScriptAndTheWriterAlike)
     EXPECT_EQ(3u, p.deltas[0].count);
 }
 
-TEST(IbaData, ArcEndPastItsRecord)
+TEST(IbaData, ArcsOfModeOneRecords)
 {
     struct Case
     {
@@ -168,7 +168,19 @@ TEST(IbaData, ArcEndPastItsRecord)
         std::vector<Pairs> coordinates;
         std::vector<std::vector<int>> points;
     } const cases[] = {
-        {"ends at the next record's point",
+        {"two arcs in one record: the second starts where the first ends",
+         {1},
+         {{{-100, 0}, {0, 100}, {100, 0}, {200, -100}, {300, 0}}},
+         {{-100, 0, 1, 0},
+          {-70, 70, 0, 1},
+          {0, 100, 0, 0},
+          {70, 70, 0, 1},
+          {100, 0, 0, 0},
+          {129, -70, 0, 1},
+          {200, -100, 0, 0},
+          {270, -70, 0, 1},
+          {300, 0, 0, 0}}},
+        {"an arc past its record ends at the next record's point",
          {7, 1},
          {{{-100, 0}, {0, 100}}, {{100, 0}}},
          {{-100, 0, 1, 0}, {-70, 70, 0, 1}, {0, 100, 0, 0}, {70, 70, 0, 1}, {100, 0, 1, 0}}},
