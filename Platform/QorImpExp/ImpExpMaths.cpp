@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 
 namespace QorSystem {
 
@@ -271,17 +273,40 @@ void changeTypePointOfIntersection(std::vector<std::vector<Polyline>>& groups)
 
 void changeTypePointOfIntersection(std::vector<Polyline>& chains)
 {
+    // Every vertex filed by its cell of the join tolerance's size: a point within the
+    // tolerance lies in its own cell or a neighbour, so each point is compared with its
+    // neighbourhood only. Positions are not changed, so the order of the checks does not
+    // matter.
+    typedef std::pair<std::int64_t, std::int64_t> Cell;
+    auto cellOf = [](Point const& p) {
+        auto index = [](double v) {
+            double const cell = std::floor(v / kJoinTolerance);
+            return static_cast<std::int64_t>(std::max(-4e18, std::min(4e18, cell)));
+        };
+        return Cell(index(p.x), index(p.y));
+    };
+    std::map<Cell, std::vector<std::pair<std::size_t, Point const*>>> cells;
+    for (std::size_t i = 0; i < chains.size(); ++i)
+        for (Point const& point : chains[i].vertices)
+            if (std::isfinite(point.x) && std::isfinite(point.y))
+                cells[cellOf(point)].emplace_back(i, &point);
     for (std::size_t i = 0; i < chains.size(); ++i) {
         for (Point& point : chains[i].vertices) {
             if (point.type != Point::PlainPoint && point.type != Point::CurvePoint)
                 continue;
-            for (std::size_t j = 0; j < chains.size() && point.type != Point::TurnPoint; ++j) {
-                if (j == i)
-                    continue;
-                for (Point const& other : chains[j].vertices) {
-                    if (isSamePos(point, other, kJoinTolerance)) {
-                        point.type = Point::TurnPoint;
-                        break;
+            if (!std::isfinite(point.x) || !std::isfinite(point.y))
+                continue;
+            Cell const centre = cellOf(point);
+            for (std::int64_t dx = -1; dx <= 1 && point.type != Point::TurnPoint; ++dx) {
+                for (std::int64_t dy = -1; dy <= 1 && point.type != Point::TurnPoint; ++dy) {
+                    auto found = cells.find(Cell(centre.first + dx, centre.second + dy));
+                    if (found == cells.end())
+                        continue;
+                    for (auto const& other : found->second) {
+                        if (other.first != i && isSamePos(point, *other.second, kJoinTolerance)) {
+                            point.type = Point::TurnPoint;
+                            break;
+                        }
                     }
                 }
             }

@@ -173,6 +173,22 @@ TEST(ImportMaths, PointTypesOverGroupsOfChains)
     EXPECT_EQ(int(Point::Notch), b[2].type) << "a notch stays";
 }
 
+TEST(ImportMaths, PointsMeetWithinTheJoinToleranceAcrossCellsAndNotBeyond)
+{
+    // 1e-6 is the tolerance: the pairs straddle grid lines at 0, -1e-6 and 5e-6.
+    Polyline chain;
+    chain.vertices = {point(-0.4e-6, 0, 0), point(4.6e-6, 3, 0), point(7, 7, 0), point(-1.2e-6, 9, 0)};
+    Polyline other;
+    other.vertices = {point(0.5e-6, 0.2e-6, 0), point(5.4e-6, 3, 0), point(7.0000025, 7, 0), point(-0.6e-6, 9, 0)};
+    std::vector<Polyline> chains{chain, other};
+    changeTypePointOfIntersection(chains);
+    std::vector<Point> a(chains[0].vertices.begin(), chains[0].vertices.end());
+    EXPECT_EQ(int(Point::TurnPoint), a[0].type);
+    EXPECT_EQ(int(Point::TurnPoint), a[1].type);
+    EXPECT_EQ(int(Point::PlainPoint), a[2].type) << "2.5e-6 apart";
+    EXPECT_EQ(int(Point::TurnPoint), a[3].type);
+}
+
 } // namespace
 
 namespace {
