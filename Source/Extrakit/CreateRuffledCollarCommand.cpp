@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 
+#include <boost/functional/hash.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -100,27 +102,28 @@ EdgeCurves curvesOf(std::vector<GeoPoint2D> const& edge, GradationData const* gr
 }
 
 // The curves of the second edge by the cells their reach covers, so that the curves a point
-// may lie on are found without walking them all.
+// may lie on are found without walking them all; a curve's reach is its box grown by the
+// overlap distance.
 class CurveCells
 {
 public:
     explicit CurveCells(std::vector<CurveObject*> const& curves) : m_curves(curves)
     {
-        std::vector<GeoRectangle> reach;
         double sizes = 0.0;
         for (CurveObject* curve : curves) {
             GeoRectangle box;
             for (GeoPoint2D const& p : curve->positions())
                 box.include(p);
+            m_reach.push_back(GeoRectangle(box.minX() - kOverlapDistance, box.maxX() + kOverlapDistance,
+                                           box.minY() - kOverlapDistance, box.maxY() + kOverlapDistance));
             sizes += std::max(box.maxX() - box.minX(), box.maxY() - box.minY());
-            reach.push_back(box);
         }
-        m_cell = std::max(0.05, curves.empty() ? 1.0 : sizes / double(curves.size()));
+        // A quarter of the mean curve: each curve covers some sixteen cells.
+        m_cell = std::max(0.05, curves.empty() ? 1.0 : 0.25 * sizes / double(curves.size()));
         for (size_t i = 0; i < curves.size(); ++i) {
-            long long x0 = cellOf(reach[i].minX() - kOverlapDistance), x1 = cellOf(reach[i].maxX() + kOverlapDistance);
-            long long y0 = cellOf(reach[i].minY() - kOverlapDistance), y1 = cellOf(reach[i].maxY() + kOverlapDistance);
-            for (long long x = x0; x <= x1; ++x)
-                for (long long y = y0; y <= y1; ++y)
+            GeoRectangle const& reach = m_reach[i];
+            for (long long x = cellOf(reach.minX()); x <= cellOf(reach.maxX()); ++x)
+                for (long long y = cellOf(reach.minY()); y <= cellOf(reach.maxY()); ++y)
                     m_cells[std::make_pair(x, y)].push_back(i);
         }
     }
@@ -131,14 +134,18 @@ public:
     {
         GeoPoint2D start = curve->getStartPoint()->position();
         auto found = m_cells.find(std::make_pair(cellOf(start.x()), cellOf(start.y())));
-        if (found != m_cells.end()) {
-            for (size_t i : found->second) {
-                CurveObject* other = m_curves[i];
-                if (*curve == *other)
-                    return std::make_pair(other, true);
-                if (testCurveOverlap(curve, other))
-                    return std::make_pair(other, false);
-            }
+        if (found == m_cells.end())
+            return std::make_pair(nullptr, false);
+        for (size_t i : found->second) {
+            GeoRectangle const& reach = m_reach[i];
+            if (start.x() < reach.minX() || start.x() > reach.maxX() || start.y() < reach.minY()
+                || start.y() > reach.maxY())
+                continue;
+            CurveObject* other = m_curves[i];
+            if (*curve == *other)
+                return std::make_pair(other, true);
+            if (testCurveOverlap(curve, other))
+                return std::make_pair(other, false);
         }
         return std::make_pair(nullptr, false);
     }
@@ -147,8 +154,10 @@ private:
     long long cellOf(double v) const { return (long long)std::floor(v / m_cell); }
 
     std::vector<CurveObject*> const& m_curves;
+    std::vector<GeoRectangle> m_reach;
     double m_cell;
-    std::map<std::pair<long long, long long>, std::vector<size_t>> m_cells;
+    std::unordered_map<std::pair<long long, long long>, std::vector<size_t>, boost::hash<std::pair<long long, long long>>>
+        m_cells;
 };
 
 // The first selected piece with a polygon that passes the conditions, or null; when none
