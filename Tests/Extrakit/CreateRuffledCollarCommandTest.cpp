@@ -191,6 +191,50 @@ TEST_F(CreateRuffledCollarCommandTest, JoinedEndFallsBackToTheLastPointOfTheFirs
     EXPECT_TRUE(near(band.secondEdge.front(), atStart->getV2()->position()));
 }
 
+TEST_F(CreateRuffledCollarCommandTest, OverlapDropsACurveOnlyOnABandLongerThanItsFirstTurn)
+{
+    // Hand-made edges: the first first-edge curve lies within the second edge's one curve
+    // without being equal to it; the next one leads away. Height 2: T = 9.4247778.
+    std::vector<GeoPoint2D> second{GeoPoint2D(0, 0), GeoPoint2D(1, 0), GeoPoint2D(2, 0)};
+    std::vector<GeoPoint2D> first{GeoPoint2D(0.5, 0), GeoPoint2D(1, 0), GeoPoint2D(1.5, 0), GeoPoint2D(1.5, 1),
+                                  GeoPoint2D(1.5, 2)};
+    for (double length : {9.0, 10.0}) {
+        document = boost::make_shared<DocumentPat>();
+        band.length = length;
+        band.height = 2.0;
+        band.gap = 0.5;
+        CDbGroupObject* group =
+            pushed(CreateRuffledCollarCommand::create(document, ViewFilter(), first, second, 0.07, false, true, &band));
+        ASSERT_NE(nullptr, group);
+        EXPECT_EQ(length > 9.4247778 ? 4 : 5, group->lines().size()) << length;
+    }
+}
+
+TEST_F(CreateRuffledCollarCommandTest, JoinedEndOnTheBandsFirstPointGivesWayToTheFirstEdge)
+{
+    // The last first-edge curve is dropped (no gap, longer than T); its end lies 0.03 from the
+    // second edge's first point, so the closing line goes to the first edge's last point
+    // in the piece instead.
+    std::vector<GeoPoint2D> second{GeoPoint2D(0, 0), GeoPoint2D(1, 1), GeoPoint2D(2, 0)};
+    std::vector<GeoPoint2D> first{GeoPoint2D(0, 3), GeoPoint2D(1, 4), GeoPoint2D(2, 3), GeoPoint2D(1, 1.5),
+                                  GeoPoint2D(0.03, 0)};
+    band.length = 10.0;
+    band.height = 2.0;
+    band.gap = 0.0;
+    CDbGroupObject* group =
+        pushed(CreateRuffledCollarCommand::create(document, ViewFilter(), first, second, 0.07, false, true, &band));
+    ASSERT_NE(nullptr, group);
+    LineObject const* atEnd = straightLineFrom(*group, GeoPoint2D(2, 0));
+    ASSERT_NE(nullptr, atEnd);
+    EXPECT_EQ(GeoPoint2D(2, 3), atEnd->getV2()->position());
+    LineObject const* atStart = straightLineFrom(*group, GeoPoint2D(0, 3));
+    ASSERT_NE(nullptr, atStart);
+    EXPECT_EQ(GeoPoint2D(0, 0), atStart->getV2()->position());
+    // The dropped curve's end is not in the piece.
+    for (CDbPointQOR const* p : group->vectors())
+        EXPECT_NE(GeoPoint2D(0.03, 0), p->position());
+}
+
 TEST_F(CreateRuffledCollarCommandTest, NewPieceTakesTheClosedBandAsContourAndPieceInformation)
 {
     document->setName(QStringLiteral("Blouse"));
