@@ -40,7 +40,7 @@ private:
 class CAnyState : public CValidationState
 {
 public:
-    bool isValid(CDbGroupObject* piece) const override { return piece != nullptr; }
+    bool isValid(CDbGroupObject*) const override { return true; }
     CValidationState* duplicate() const override { return new CAnyState(*this); }
     QString name() const override;
 };
