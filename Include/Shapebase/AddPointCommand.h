@@ -6,6 +6,9 @@
 #include <Shapebase/QorUndoCommand.h>
 #include <Shapebase/Selection.h>
 
+#include <QStringList>
+
+#include <utility>
 #include <vector>
 
 namespace QorSystem {
@@ -50,6 +53,13 @@ public:
     // line nearest the position; null for an edge that is not there.
     static CDbPointQOR* insertPoint(CDbGroupObject& group, GabaritObject* contour, int edge, GeoPoint2D const& position);
     static CDbPointQOR* insertPoint(CDbGroupObject& group, LineObject* line, GeoPoint2D const& position);
+    // The piece's point at a position: its nearest point within the tolerance, else a point
+    // newly inserted at the foot on the nearest contour edge or line step within the
+    // tolerance; second tells whether it was inserted. (null, false) when nothing of the
+    // piece lies that near. The flags, the other piece and the report are kept as given.
+    static std::pair<CDbPointQOR*, bool> insertPoint(DocumentPatPtr d, PiecePatPtr piece, GeoPoint2D const& position,
+                                                     double tolerance, bool, bool, PiecePatPtr other,
+                                                     QStringList* report);
     // A new internal point with zero offsets in the group's sizes.
     static CDbPointQOR* addInternalPoint(CDbGroupObject& group, GeoPoint2D const& position);
     // A new point of the group (a turn point unless said), graded with zero offsets.

@@ -129,6 +129,7 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
     m_symmetry = source.m_symmetry;
     m_desizedSize = source.m_desizedSize;
     m_selected = source.m_selected;
+    m_isPiece = source.m_isPiece;
     m_locked = source.m_locked;
     m_seam = source.m_seam;
     m_sewingState = source.m_sewingState;
@@ -539,6 +540,86 @@ void CDbGroupObject::cleanDesizing(GradationData const*, bool)
     m_desizedSize = 0;
 }
 
+namespace {
+// Whether the line's points follow each other on the ring from `at`, forwards or backwards.
+bool runsAlongRing(std::vector<CDbPointQOR*> const& ring, size_t at, std::vector<CDbPointQOR*> const& points)
+{
+    size_t n = ring.size();
+    if (points.size() < 2 || points.size() > n)
+        return false;
+    bool forward = true, backward = true;
+    for (size_t j = 1; j < points.size() && (forward || backward); ++j) {
+        forward = forward && ring[(at + j) % n] == points[j];
+        backward = backward && ring[(at + n - j % n) % n] == points[j];
+    }
+    return forward || backward;
+}
+} // namespace
+
+GabaritObject* CDbGroupObject::createContourFromThePath(std::vector<CDbPointQOR*> const& path,
+                                                        std::vector<CDbPointQOR*>* points)
+{
+    if (path.size() < 3)
+        return nullptr;
+    std::unordered_map<CDbPointQOR const*, size_t> ringIndex;
+    for (size_t i = 0; i < path.size(); ++i)
+        ringIndex.emplace(path[i], i);
+    std::vector<std::pair<size_t, CurveObject*>> spans;
+    std::vector<std::unique_ptr<LineObject>> kept;
+    for (auto& line : m_lines) {
+        std::vector<CDbPointQOR*> run = line->points();
+        auto start = run.empty() ? ringIndex.end() : ringIndex.find(run.front());
+        if (start != ringIndex.end() && runsAlongRing(path, start->second, run)) {
+            if (CurveObject* curve = line->getCurve())
+                spans.emplace_back(start->second, curve);
+            continue; // the line becomes part of the contour
+        }
+        kept.push_back(std::move(line));
+    }
+    m_lines = std::move(kept);
+    relinkLines();
+    std::sort(spans.begin(), spans.end(),
+              [](std::pair<size_t, CurveObject*> const& a, std::pair<size_t, CurveObject*> const& b) {
+                  return a.first < b.first;
+              });
+    GabaritObject* contour = addGabarit(new GabaritObject);
+    contour->setRing(path);
+    for (auto const& span : spans)
+        contour->addCurve(span.second);
+    if (points)
+        *points = path;
+    return contour;
+}
+
+void CDbGroupObject::setPiece(bool piece, QString const* name)
+{
+    m_isPiece = piece;
+    if (name)
+        m_pieceInfo->name = *name;
+}
+
+void CDbGroupObject::setPieceInformation(GradationData const*, bool, QList<int> const&, int, QString const& documentName,
+                                         QString const& text, int)
+{
+    m_pieceInfo->patternNumber = documentName;
+    if (!text.isEmpty())
+        m_pieceInfo->description = text;
+    appendEditLog(QStringLiteral("piece information \"%1\"").arg(documentName));
+}
+
+void CDbGroupObject::centerGrainLineAndTextPieceInfo()
+{
+    GeoRectangle bounds = getGroupBoundRect(false);
+    if (bounds.isNull())
+        return;
+    double quarter = (bounds.maxX() - bounds.minX()) * 0.25;
+    double middleY = (bounds.minY() + bounds.maxY()) * 0.5;
+    setGrainLine(GeoPoint2D(bounds.minX() + quarter, middleY), GeoPoint2D(bounds.maxX() - quarter, middleY));
+    if (TextQOR* text = pieceInfoText())
+        text->setPosition(GeoPoint2D((bounds.minX() + bounds.maxX()) * 0.5, middleY));
+    appendEditLog(QStringLiteral("grain line and piece information centred"));
+}
+
 bool CDbGroupObject::selectionAllGroup(bool selected)
 {
     bool changed = m_selected != selected;
@@ -597,6 +678,7 @@ void CDbGroupObject::swapGroup(CDbGroupObject& other)
     std::swap(m_symmetry, other.m_symmetry);
     std::swap(m_desizedSize, other.m_desizedSize);
     std::swap(m_selected, other.m_selected);
+    std::swap(m_isPiece, other.m_isPiece);
     std::swap(m_locked, other.m_locked);
     std::swap(m_seam, other.m_seam);
     std::swap(m_sewingState, other.m_sewingState);

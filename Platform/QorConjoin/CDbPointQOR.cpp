@@ -33,6 +33,14 @@ CDbPointQOR* CDbPointQOR::clone() const
     return new CDbPointQOR(*this);
 }
 
+void CDbPointQOR::destroyVectorObject(CDbPointQOR** point)
+{
+    if (!point)
+        return;
+    delete *point;
+    *point = nullptr;
+}
+
 void CDbPointQOR::setPosition(GeoPoint2D const& position)
 {
     set(position.x(), position.y());

@@ -247,6 +247,11 @@ double GabaritObject::signedArea() const
     return ringArea(polygon());
 }
 
+bool GabaritObject::isPolygon() const
+{
+    return m_ring.size() >= 3 && std::fabs(signedArea()) > 1e-12;
+}
+
 bool GabaritObject::isClockwiseRotation() const
 {
     return signedArea() < 0.0;

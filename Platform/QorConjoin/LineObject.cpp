@@ -14,6 +14,16 @@ LineObject::LineObject(CDbPointQOR* v1, CDbPointQOR* v2, short kind, CurveObject
 
 LineObject::~LineObject() {}
 
+void LineObject::destoryLine(LineObject** line)
+{
+    if (!line || !*line)
+        return;
+    (*line)->setEnds(nullptr, nullptr);
+    (*line)->setCurve(nullptr);
+    delete *line;
+    *line = nullptr;
+}
+
 void LineObject::setEnds(CDbPointQOR* v1, CDbPointQOR* v2)
 {
     m_v1 = v1;

@@ -320,6 +320,47 @@ CDbPointQOR* AddPointCommand::insertPoint(CDbGroupObject& group, LineObject* lin
     return added.empty() ? nullptr : added.front();
 }
 
+std::pair<CDbPointQOR*, bool> AddPointCommand::insertPoint(DocumentPatPtr, PiecePatPtr piece, GeoPoint2D const& position,
+                                                          double tolerance, bool, bool, PiecePatPtr, QStringList*)
+{
+    CDbGroupObject* group = piece ? piece->group() : nullptr;
+    if (!group)
+        return std::make_pair(nullptr, false);
+    CDbPointQOR* nearest = nullptr;
+    double best = tolerance;
+    for (CDbPointQOR* point : group->vectors()) {
+        double d = point->position().distance(position);
+        if (d <= best) {
+            best = d;
+            nearest = point;
+        }
+    }
+    if (nearest)
+        return std::make_pair(nearest, false);
+
+    Insertion target{ nullptr, nullptr, -1, position };
+    best = tolerance;
+    auto consider = [&](std::vector<CDbPointQOR*> const& points, bool ring, GabaritObject* contour, LineObject* line) {
+        size_t steps = ring ? points.size() : (points.empty() ? 0 : points.size() - 1);
+        for (size_t i = 0; i < steps; ++i) {
+            GeoPoint2D a = points[i]->position(), b = points[(i + 1) % points.size()]->position();
+            double d = CDbPointQOR::vectorToSegmentDistance(&position, &a, &b);
+            if (d <= best) {
+                best = d;
+                target = Insertion{ contour, line, int(i), position };
+            }
+        }
+    };
+    for (GabaritObject* contour : group->gabarits())
+        consider(contour->points(), true, contour, nullptr);
+    for (LineObject* line : group->lines())
+        consider(line->points(), false, nullptr, line);
+    if (target.step < 0)
+        return std::make_pair(nullptr, false);
+    std::vector<CDbPointQOR*> added = insertPoints(*group, std::vector<Insertion>(1, target), 0.0);
+    return std::make_pair(added.empty() ? nullptr : added.front(), !added.empty());
+}
+
 CDbPointQOR* AddPointCommand::addInternalPoint(CDbGroupObject& group, GeoPoint2D const& position)
 {
     return newPoint(group, position, CDbPointQOR::TurnPoint);

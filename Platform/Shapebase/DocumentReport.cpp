@@ -220,6 +220,8 @@ void dumpPieceState(QTextStream& out, PiecePat const& piece)
         state << QStringLiteral("colour ") + group->color().name();
     if (group->isSelected())
         state << QStringLiteral("selected");
+    if (group->isPiece())
+        state << QStringLiteral("piece");
     if (group->isLocked())
         state << QStringLiteral("locked");
     if (group->hasSeam())

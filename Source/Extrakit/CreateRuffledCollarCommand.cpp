@@ -1,39 +1,290 @@
 #include "CreateRuffledCollarCommand.h"
 
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CDbQORDocument.h>
+#include <QorConjoin/CurveObject.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/LineObject.h>
 #include <QorCore/QorApplication.h>
 #include <Shapebase/AddPointCommand.h>
-#include <Shapebase/PieceEditor.h>
-#include <Shapebase/QorContour.h>
-#include <Shapebase/QorPoint.h>
+#include <Shapebase/ViewFilter.h>
+#include <Shapemerge/CValidation.h>
+#include <Shapemerge/RoadGrClosed.h>
 
 #include <QCoreApplication>
 
-#include <boost/make_shared.hpp>
+#include <boost/functional/hash.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <unordered_map>
 
 namespace QorSystem {
 
 namespace {
 const double kZeroGap = 1e-12;
 const double kSmallestGap = 0.015;
+const double kCurveEquality = 6e-05;
+const double kOverlapDistance = 0.015;
 
-// Points of even index end the band's half-circle pieces, those between are their controls.
-void addEdge(QorContour& contour, std::vector<GeoPoint2D> const& edge, bool backwards)
+// What the command made that has not reached the working piece; released with the holder.
+template <class T>
+class Unplaced
 {
-    std::size_t count = edge.size();
-    for (std::size_t n = 0; n < count; ++n) {
-        std::size_t i = backwards ? count - 1 - n : n;
-        QorPoint::Category category = i % 2 == 0 ? QorPoint::CurvePoint : QorPoint::ControlPoint;
-        contour.addPoint(boost::make_shared<QorPoint>(edge[i].x(), edge[i].y(), category));
+public:
+    T* add(T* object)
+    {
+        m_objects[object].reset(object);
+        return object;
     }
+    // Gives up ownership (to the piece or to a destroy call); objects not held pass through.
+    T* release(T* object)
+    {
+        auto found = m_objects.find(object);
+        if (found != m_objects.end()) {
+            found->second.release();
+            m_objects.erase(found);
+        }
+        return object;
+    }
+
+private:
+    std::unordered_map<T*, std::unique_ptr<T>> m_objects;
+};
+
+struct Made
+{
+    Unplaced<CDbPointQOR> points;
+    Unplaced<CurveObject> curves;
+    Unplaced<LineObject> lines;
+};
+
+// The end points and the curves of one edge.
+struct EdgeCurves
+{
+    std::vector<CDbPointQOR*> points;
+    std::vector<CurveObject*> curves;
+};
+
+CDbPointQOR* createPointQOR(GeoPoint2D const& p)
+{
+    CDbPointQOR* point = new CDbPointPAT;
+    point->setPosition(p);
+    point->setType(CDbPointQOR::TurnPoint);
+    return point;
 }
 
-bool usableEdges(std::vector<GeoPoint2D> const& first, std::vector<GeoPoint2D> const& second)
+// One point per end position and one curve per triple, its inner points computed.
+EdgeCurves curvesOf(std::vector<GeoPoint2D> const& edge, GradationData const* grading, Made& made)
 {
-    return first.size() >= 3 && first.size() % 2 == 1 && second.size() == first.size();
+    EdgeCurves result;
+    if (edge.empty())
+        return result;
+    result.points.push_back(made.points.add(createPointQOR(edge[0])));
+    for (size_t i = 0; i + 1 < edge.size(); i += 2) {
+        CDbPointQOR* start = result.points.back();
+        CDbPointQOR* end = made.points.add(createPointQOR(edge[i + 2]));
+        result.points.push_back(end);
+        CurveObject* curve = made.curves.add(new CurveObjectPAT(
+            start, CurveObject::getOldCurveCtrlFromNurbs(edge[i], edge[i + 1], edge[i + 2]), end));
+        std::vector<CDbPointQOR*> inner;
+        for (int s = 1; s < CurveObject::kGeneratedSteps; ++s)
+            inner.push_back(made.points.add(new CDbPointPAT(0.0, 0.0, CDbPointQOR::CurveInnerPoint)));
+        curve->setInnerPoints(inner);
+        curve->setGenerated(true);
+        curve->recalculatesCurve(true, grading);
+        result.curves.push_back(curve);
+    }
+    return result;
+}
+
+// The curves of the second edge by the cells their reach covers, so that the curves a point
+// may lie on are found without walking them all; a curve's reach is its box grown by the
+// overlap distance.
+class CurveCells
+{
+public:
+    explicit CurveCells(std::vector<CurveObject*> const& curves) : m_curves(curves)
+    {
+        double sizes = 0.0;
+        for (CurveObject* curve : curves) {
+            GeoRectangle box;
+            for (GeoPoint2D const& p : curve->positions())
+                box.include(p);
+            m_reach.push_back(GeoRectangle(box.minX() - kOverlapDistance, box.maxX() + kOverlapDistance,
+                                           box.minY() - kOverlapDistance, box.maxY() + kOverlapDistance));
+            sizes += std::max(box.maxX() - box.minX(), box.maxY() - box.minY());
+        }
+        // A quarter of the mean curve: each curve covers some sixteen cells.
+        m_cell = std::max(0.05, curves.empty() ? 1.0 : 0.25 * sizes / double(curves.size()));
+        for (size_t i = 0; i < curves.size(); ++i) {
+            GeoRectangle const& reach = m_reach[i];
+            for (long long x = cellOf(reach.minX()); x <= cellOf(reach.maxX()); ++x)
+                for (long long y = cellOf(reach.minY()); y <= cellOf(reach.maxY()); ++y)
+                    m_cells[std::make_pair(x, y)].push_back(i);
+        }
+    }
+
+    // The first curve, in edge order, that `curve` equals or overlaps, with whether it is
+    // equal; null when there is none.
+    std::pair<CurveObject*, bool> firstMeeting(CurveObject* curve) const
+    {
+        GeoPoint2D start = curve->getStartPoint()->position();
+        auto found = m_cells.find(std::make_pair(cellOf(start.x()), cellOf(start.y())));
+        if (found == m_cells.end())
+            return std::make_pair(nullptr, false);
+        for (size_t i : found->second) {
+            GeoRectangle const& reach = m_reach[i];
+            if (start.x() < reach.minX() || start.x() > reach.maxX() || start.y() < reach.minY()
+                || start.y() > reach.maxY())
+                continue;
+            CurveObject* other = m_curves[i];
+            if (*curve == *other)
+                return std::make_pair(other, true);
+            if (testCurveOverlap(curve, other))
+                return std::make_pair(other, false);
+        }
+        return std::make_pair(nullptr, false);
+    }
+
+private:
+    long long cellOf(double v) const { return (long long)std::floor(v / m_cell); }
+
+    std::vector<CurveObject*> const& m_curves;
+    std::vector<GeoRectangle> m_reach;
+    double m_cell;
+    std::unordered_map<std::pair<long long, long long>, std::vector<size_t>, boost::hash<std::pair<long long, long long>>>
+        m_cells;
+};
+
+// The first selected piece with a polygon that passes the conditions, or null; when none
+// passes, what the conditions found is shown.
+PiecePatPtr selectedTarget(DocumentPat const& doc)
+{
+    CValidation validation;
+    validation.addCondition(CConditionValidation(CMasterState(), CNonLocksState(2)));
+    validation.addCondition(CConditionValidation(CAnyState(), CNonLocksState(0)));
+    CReportValidation report;
+    for (CDbGroupObject* group : getDataPlan(doc.database())->groups()) {
+        if (!group->isSelected())
+            continue;
+        for (GabaritObject const* contour : group->gabarits()) {
+            if (contour->isPolygon() && validation.conditionsAreValid(group, 0, report))
+                return doc.pieceOfGroup(group);
+        }
+    }
+    if (!report.isEmpty())
+        report.display(1);
+    return PiecePatPtr();
+}
+
+// Puts a point into the group (once), graded with zero offsets.
+CDbPointQOR* addPoint(CDbGroupObject& group, CDbPointQOR* point, Made& made)
+{
+    if (group.isGroupVector(point))
+        return point;
+    made.points.release(point);
+    if (point->grading().empty())
+        point->setGrading(std::vector<GeoPoint2D>(size_t(std::max<short>(group.sizeCount(), 0)), GeoPoint2D()));
+    return group.groupAddVector(point);
+}
+
+// Puts a line into the group: its first point, its second, its curve with its inner points,
+// then the line.
+void addLine(CDbGroupObject& group, LineObject* line, Made& made)
+{
+    addPoint(group, line->getV1(), made);
+    addPoint(group, line->getV2(), made);
+    if (CurveObject* curve = line->getCurve()) {
+        for (CDbPointQOR* inner : curve->innerPoints())
+            addPoint(group, inner, made);
+        group.addCurve(made.curves.release(curve));
+    }
+    group.addLine(made.lines.release(line));
+}
+
+void destroyPoint(CDbPointQOR* point, Made& made)
+{
+    CDbPointQOR* released = made.points.release(point);
+    CDbPointQOR::destroyVectorObject(&released);
+}
+
+// The point of the working piece at `position` that a closing line may end on, or null.
+CDbPointQOR* joinedPoint(DocumentPatPtr const& doc, PiecePatPtr const& piece, ViewFilter const& filter,
+                         GeoPoint2D const& position, double tolerance)
+{
+    return AddPointCommand::insertPoint(doc, piece, position, tolerance, filter.isVisible(4), false, PiecePatPtr(),
+                                        nullptr)
+        .first;
+}
+
+// The lines from A[0] to B[0] and from the last of B to the last of A. Joined, each end takes
+// the piece's point there instead (a point of A it replaces is destroyed); at the end, a
+// joined point that is where the last curve of A starts, or the band's first point, gives way
+// to the last point of A that is in the piece.
+void addClosingLines(DocumentPatPtr const& doc, PiecePatPtr const& working, ViewFilter const& filter, double tolerance,
+                     bool joined, std::vector<CDbPointQOR*> pointsA, std::vector<CDbPointQOR*> const& pointsB,
+                     Made& made)
+{
+    CDbGroupObject& group = *working->group();
+    CDbPointQOR* firstB = pointsB.front();
+    CDbPointQOR* lastB = pointsB.back();
+    CDbPointQOR* start = joined ? joinedPoint(doc, working, filter, pointsA.front()->position(), tolerance) : nullptr;
+    if (!start) {
+        start = addPoint(group, pointsA.front(), made);
+    } else if (!group.isGroupVector(pointsA.front())) {
+        destroyPoint(pointsA.front(), made);
+        pointsA.front() = nullptr;
+    }
+    addLine(group, made.lines.add(new LineObject(start, firstB)), made);
+
+    CDbPointQOR* lastA = pointsA.back();
+    CDbPointQOR* end = joined ? joinedPoint(doc, working, filter, lastA->position(), tolerance) : nullptr;
+    if (end && (end == pointsA[pointsA.size() - 2] || end == pointsA.front() || end == firstB)) {
+        for (auto p = pointsA.rbegin(); p != pointsA.rend(); ++p) {
+            if (*p && group.isGroupVector(*p)) {
+                end = *p;
+                break;
+            }
+        }
+    }
+    if (!end)
+        end = addPoint(group, lastA, made);
+    else if (end != lastA && !group.isGroupVector(lastA))
+        destroyPoint(lastA, made);
+    addLine(group, made.lines.add(new LineObject(lastB, end)), made);
+}
+
+bool usableEdge(std::vector<GeoPoint2D> const& edge)
+{
+    return edge.size() >= 3 && edge.size() % 2 == 1;
 }
 } // namespace
+
+bool operator==(CurveObject const& a, CurveObject const& b)
+{
+    auto same = [](GeoPoint2D const& p, GeoPoint2D const& q) {
+        return GeoPoint2D(p.x(), p.y()).isEqual(GeoPoint2D(q.x(), q.y()), kCurveEquality);
+    };
+    return a.getStartPoint() && b.getStartPoint() && a.getEndPoint() && b.getEndPoint()
+        && same(*a.getStartPoint(), *b.getStartPoint()) && same(*a.getEndPoint(), *b.getEndPoint())
+        && same(a.control(), b.control());
+}
+
+bool testCurveOverlap(CurveObject* a, CurveObject* b)
+{
+    if (!a || !b)
+        return false;
+    for (short i = 1; i <= a->pointNumber(); ++i) {
+        if (std::fabs(b->distance(a->getCurvePointByIndex(i)->position(), SizeParam::k_Ignore_Gradation))
+            > kOverlapDistance)
+            return false;
+    }
+    return true;
+}
 
 CreateRuffledCollarCommand::CreateRuffledCollarCommand(DocumentPatPtr doc)
     : QorUndoCommand(doc, QCoreApplication::translate("CreateRuffledCollarCommand", "Add Ruffle"))
@@ -55,14 +306,15 @@ bool CreateRuffledCollarCommand::gapRefused(double gap)
     return !gapCountsAsZero(gap) && gap < kSmallestGap;
 }
 
-CreateRuffledCollarCommand* CreateRuffledCollarCommand::create(DocumentPatPtr doc, ViewFilter const&,
+CreateRuffledCollarCommand* CreateRuffledCollarCommand::create(DocumentPatPtr doc, ViewFilter const& filter,
                                                                std::vector<GeoPoint2D> const& first,
-                                                               std::vector<GeoPoint2D> const& second, double,
-                                                               bool drawInPiecesView, bool internalSegments,
-                                                               CollarObjectPat* band)
+                                                               std::vector<GeoPoint2D> const& second,
+                                                               double tolerance, bool drawInPiecesView,
+                                                               bool internalSegments, CollarObjectPat* band)
 {
-    if (!doc || !band || !usableEdges(first, second))
+    if (!doc || !band || !usableEdge(first) || (!second.empty() && !usableEdge(second)))
         return nullptr;
+    // Refused before anything is looked for or made.
     if (gapRefused(band->gap)) {
         QorApplication::instance()->displayWarning(
             QCoreApplication::translate("CreateRuffledCollarCommand", "Gap must be 0 or more than 0.015."), QString(),
@@ -70,20 +322,68 @@ CreateRuffledCollarCommand* CreateRuffledCollarCommand::create(DocumentPatPtr do
         return nullptr;
     }
 
-    // The band as one ring: out along the first edge, back along the second.
-    QorContourPtr ring = boost::make_shared<QorContour>();
-    addEdge(*ring, first, false);
-    addEdge(*ring, second, true);
+    PiecePatPtr target = internalSegments ? selectedTarget(*doc) : PiecePatPtr();
+    GradationData const* grading = doc->wrappedGradingNest();
+    Made made;
+    EdgeCurves a = curvesOf(first, grading, made);
+    EdgeCurves b = curvesOf(second, grading, made);
 
-    PiecePatPtr piece = AddPointCommand::newPiece(*doc);
-    piece->setStyleKind(drawInPiecesView ? PiecePat::kPatternStyle : PiecePat::kPlanStyle);
-    if (internalSegments)
-        PieceEditor(piece).addInternalSegment(ring, true);
-    else
-        PieceEditor(piece).addContour(ring);
-    CreateRuffledCollarCommand* command = new CreateRuffledCollarCommand(doc);
-    command->addChange(PiecePatPtr(), piece);
-    return command;
+    std::unique_ptr<CreateRuffledCollarCommand> command(new CreateRuffledCollarCommand(doc));
+    PiecePatPtr working;
+    if (target) {
+        working = target->workingCopy();
+        command->addChange(target, working);
+    } else {
+        working = AddPointCommand::newPiece(*doc);
+        working->setStyleKind(drawInPiecesView ? PiecePat::kPatternStyle : PiecePat::kPlanStyle);
+        command->addChange(PiecePatPtr(), working);
+    }
+    CDbGroupObject& group = *working->group();
+    group.setSelected(true);
+
+    std::vector<LineObject*> lines;
+    for (CurveObject* curve : b.curves)
+        lines.push_back(made.lines.add(new LineObject(curve->getStartPoint(), curve->getEndPoint(),
+                                                      LineObject::InternalLine, curve)));
+    // First-edge curves that lie on the second edge are left out: equal ones always, others
+    // that overlap only on a band longer than its first turn, and with no gap the last one.
+    bool joined = gapCountsAsZero(band->gap);
+    bool longBand = band->length > testLength(band->height);
+    CurveCells secondEdge(b.curves);
+    for (CurveObject* curve : a.curves) {
+        LineObject* line =
+            made.lines.add(new LineObject(curve->getStartPoint(), curve->getEndPoint(), LineObject::InternalLine, curve));
+        std::pair<CurveObject*, bool> meeting = secondEdge.firstMeeting(curve);
+        bool dropped = meeting.first && (meeting.second || longBand);
+        if (joined && curve == a.curves.back() && longBand)
+            dropped = true;
+        if (dropped) {
+            LineObject* gone = made.lines.release(line);
+            LineObject::destoryLine(&gone);
+            continue;
+        }
+        lines.push_back(line);
+    }
+    for (LineObject* line : lines)
+        addLine(group, line, made);
+
+    if (!b.points.empty())
+        addClosingLines(doc, working, filter, tolerance, joined, a.points, b.points, made);
+
+    group.againObjects(true, grading, false);
+    group.selectionAllGroup(true);
+    std::vector<CDbPointQOR*> path;
+    bool closed = RoadGrClosed::findClosePathMaximal(group, path);
+    if (!internalSegments && closed)
+        group.createContourFromThePath(path, nullptr);
+    if (target && !command->propagateChangesToSubordinates(true, true, 1, false, QListEx<PiecePatPtr>()))
+        return nullptr;
+    group.setPiece(drawInPiecesView, nullptr);
+    if (drawInPiecesView && closed) {
+        group.setPieceInformation(grading, true, QList<int>(), 0, doc->name(), QString(), 0);
+        group.centerGrainLineAndTextPieceInfo();
+    }
+    return command.release();
 }
 
 } // namespace QorSystem

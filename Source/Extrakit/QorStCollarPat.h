@@ -14,7 +14,7 @@ class CollarObjectPat
 {
 public:
     // Builds refuse bands with more points per edge than this.
-    static const std::size_t kMaximumPoints = 200000;
+    static const std::size_t kMaximumPoints = 40000;
 
     CollarObjectPat();
 

@@ -139,8 +139,8 @@ TEST(CollarGeometry, OneEdgeSpiralIsTheFirstEdgeWithoutGap)
 TEST(CollarGeometry, LongBandIsBuiltWithoutRecursion)
 {
     // Thousands of rings: a call per ring would run deep.
-    Band band = build(0.05, 0.0, 2000000.0);
-    EXPECT_GT(band.first.size() / 8, 5000u);
+    Band band = build(0.05, 0.0, 1500000.0);
+    EXPECT_GT(band.first.size() / 8, 4000u);
     EXPECT_EQ(1u, band.first.size() % 2);
 }
 

@@ -1,7 +1,14 @@
 #include "CreateRuffledCollarCommand.h"
 
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPieceInfo.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CurveObject.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/LineObject.h>
 #include <QorCore/QorApplication.h>
 #include <Shapebase/ViewFilter.h>
+#include <TestSupport/DocumentBuilders.h>
 
 #include <QUndoStack>
 
@@ -9,7 +16,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cmath>
+
 using namespace QorSystem;
+using QorSystem::Testing::addSquare;
 
 namespace {
 
@@ -18,16 +28,31 @@ class CreateRuffledCollarCommandTest : public testing::Test
 protected:
     void SetUp() override { QorApplication::instance()->clearMessages(); }
 
-    CreateRuffledCollarCommand* create(double gap, double length = 10.0, double height = 2.0)
+    CreateRuffledCollarCommand* create(double gap, double length = 10.0, double height = 2.0, bool internal = false,
+                                       bool piecesView = false)
     {
+        band = CollarObjectPat();
         band.length = length;
         band.height = height;
         band.gap = gap;
         CollarObjectPat::getHeYeLingPointShape2(&band.firstEdge, &band.secondEdge, GeoPoint2D(5, 5), height / 2, gap,
                                                 length, 0.0, 0);
-        return CreateRuffledCollarCommand::create(document, ViewFilter(), band.firstEdge, band.secondEdge, 0.07, false,
-                                                  false, &band);
+        return CreateRuffledCollarCommand::create(document, ViewFilter(), band.firstEdge, band.secondEdge, 0.07,
+                                                  piecesView, internal, &band);
     }
+
+    // Pushes the command and answers the group of the piece it added or changed.
+    CDbGroupObject* pushed(CreateRuffledCollarCommand* command)
+    {
+        EXPECT_NE(nullptr, command);
+        if (!command)
+            return nullptr;
+        document->undoStack()->push(command);
+        return command->modifiedPiece()->group();
+    }
+
+    // Curves per edge: one per point triple.
+    int curvesPerEdge() const { return int(band.firstEdge.size() - 1) / 2; }
 
     DocumentPatPtr document = boost::make_shared<DocumentPat>();
     CollarObjectPat band;
@@ -94,6 +119,231 @@ TEST_F(CreateRuffledCollarCommandTest, GapRulesAndTestLength)
     EXPECT_TRUE(CreateRuffledCollarCommand::gapRefused(0.0149));
     EXPECT_FALSE(CreateRuffledCollarCommand::gapRefused(0.015));
     EXPECT_FALSE(CreateRuffledCollarCommand::gapRefused(0.0));
+}
+
+bool near(GeoPoint2D const& a, GeoPoint2D const& b)
+{
+    return std::fabs(a.x() - b.x()) < 1e-9 && std::fabs(a.y() - b.y()) < 1e-9;
+}
+
+// The group's straight line from a point at `from`, or null.
+LineObject const* straightLineFrom(CDbGroupObject const& group, GeoPoint2D const& from)
+{
+    for (LineObject const* line : group.lines()) {
+        if (!line->getCurve() && near(line->getV1()->position(), from))
+            return line;
+    }
+    return nullptr;
+}
+
+TEST_F(CreateRuffledCollarCommandTest, GapOfTheSmallestSizeClosesTheBandAtItsEnds)
+{
+    // Internal segments without a selected piece: a new piece whose lines stay lines.
+    CDbGroupObject* group = pushed(create(0.015, 10.0, 2.0, true));
+    ASSERT_NE(nullptr, group);
+    EXPECT_TRUE(group->gabarits().isEmpty());
+    LineObject const* atStart = straightLineFrom(*group, band.firstEdge.front());
+    LineObject const* atEnd = straightLineFrom(*group, band.secondEdge.back());
+    ASSERT_NE(nullptr, atStart);
+    ASSERT_NE(nullptr, atEnd);
+    EXPECT_TRUE(near(band.secondEdge.front(), atStart->getV2()->position()));
+    EXPECT_TRUE(near(band.firstEdge.back(), atEnd->getV2()->position()));
+}
+
+TEST_F(CreateRuffledCollarCommandTest, CurvesOfTheFirstEdgeOnTheSecondAreDropped)
+{
+    struct Case
+    {
+        double gap, length;
+        int droppedFromFirstEdge;
+    };
+    // Height 2: T = 9.4247778. Up to T the first edge runs its first two rings, at 9.43 one
+    // curve of the third ring lies on the second edge's first curve; at 30 every first-edge
+    // curve after the first two rings (four curves a ring) lies on the second edge.
+    Case const cases[] = {
+        {0.0, 9.42, 0}, {0.0, 9.43, 1}, {0.5, 9.0, 0}, {0.0, 30.0, -8},
+    };
+    for (Case const& c : cases) {
+        document = boost::make_shared<DocumentPat>();
+        CDbGroupObject* group = pushed(create(c.gap, c.length, 2.0, true));
+        ASSERT_NE(nullptr, group);
+        int curves = curvesPerEdge();
+        int keptFirst = c.droppedFromFirstEdge >= 0 ? curves - c.droppedFromFirstEdge : -c.droppedFromFirstEdge;
+        EXPECT_EQ(curves + keptFirst + 2, group->lines().size()) << c.gap << " " << c.length;
+        EXPECT_EQ(curves + keptFirst, group->curves().size()) << c.length;
+    }
+}
+
+TEST_F(CreateRuffledCollarCommandTest, JoinedEndFallsBackToTheLastPointOfTheFirstEdgeInThePiece)
+{
+    // At 9.43 the last first-edge curve is dropped; its end lies 0.005 from the second edge's
+    // first point, which is also where the last kept curve ends (the third ring's start).
+    CDbGroupObject* group = pushed(create(0.0, 9.43, 2.0, true));
+    ASSERT_NE(nullptr, group);
+    LineObject const* atEnd = straightLineFrom(*group, band.secondEdge.back());
+    ASSERT_NE(nullptr, atEnd);
+    GeoPoint2D thirdRingStart = band.firstEdge[16];
+    EXPECT_TRUE(near(thirdRingStart, atEnd->getV2()->position()));
+    EXPECT_TRUE(group->isGroupVector(atEnd->getV2()));
+    // The band's first point is a point of the piece: the start line begins there.
+    LineObject const* atStart = straightLineFrom(*group, band.firstEdge.front());
+    ASSERT_NE(nullptr, atStart);
+    EXPECT_TRUE(near(band.secondEdge.front(), atStart->getV2()->position()));
+}
+
+TEST_F(CreateRuffledCollarCommandTest, OverlapDropsACurveOnlyOnABandLongerThanItsFirstTurn)
+{
+    // Hand-made edges: the first first-edge curve lies within the second edge's one curve
+    // without being equal to it; the next one leads away. Height 2: T = 9.4247778.
+    std::vector<GeoPoint2D> second{GeoPoint2D(0, 0), GeoPoint2D(1, 0), GeoPoint2D(2, 0)};
+    std::vector<GeoPoint2D> first{GeoPoint2D(0.5, 0), GeoPoint2D(1, 0), GeoPoint2D(1.5, 0), GeoPoint2D(1.5, 1),
+                                  GeoPoint2D(1.5, 2)};
+    for (double length : {9.0, 10.0}) {
+        document = boost::make_shared<DocumentPat>();
+        band.length = length;
+        band.height = 2.0;
+        band.gap = 0.5;
+        CDbGroupObject* group =
+            pushed(CreateRuffledCollarCommand::create(document, ViewFilter(), first, second, 0.07, false, true, &band));
+        ASSERT_NE(nullptr, group);
+        EXPECT_EQ(length > 9.4247778 ? 4 : 5, group->lines().size()) << length;
+    }
+}
+
+TEST_F(CreateRuffledCollarCommandTest, JoinedEndOnTheBandsFirstPointGivesWayToTheFirstEdge)
+{
+    // The last first-edge curve is dropped (no gap, longer than T); its end lies 0.03 from the
+    // second edge's first point, so the closing line goes to the first edge's last point
+    // in the piece instead.
+    std::vector<GeoPoint2D> second{GeoPoint2D(0, 0), GeoPoint2D(1, 1), GeoPoint2D(2, 0)};
+    std::vector<GeoPoint2D> first{GeoPoint2D(0, 3), GeoPoint2D(1, 4), GeoPoint2D(2, 3), GeoPoint2D(1, 1.5),
+                                  GeoPoint2D(0.03, 0)};
+    band.length = 10.0;
+    band.height = 2.0;
+    band.gap = 0.0;
+    CDbGroupObject* group =
+        pushed(CreateRuffledCollarCommand::create(document, ViewFilter(), first, second, 0.07, false, true, &band));
+    ASSERT_NE(nullptr, group);
+    LineObject const* atEnd = straightLineFrom(*group, GeoPoint2D(2, 0));
+    ASSERT_NE(nullptr, atEnd);
+    EXPECT_EQ(GeoPoint2D(2, 3), atEnd->getV2()->position());
+    LineObject const* atStart = straightLineFrom(*group, GeoPoint2D(0, 3));
+    ASSERT_NE(nullptr, atStart);
+    EXPECT_EQ(GeoPoint2D(0, 0), atStart->getV2()->position());
+    // The dropped curve's end is not in the piece.
+    for (CDbPointQOR const* p : group->vectors())
+        EXPECT_NE(GeoPoint2D(0.03, 0), p->position());
+}
+
+TEST_F(CreateRuffledCollarCommandTest, NewPieceTakesTheClosedBandAsContourAndPieceInformation)
+{
+    document->setName(QStringLiteral("Blouse"));
+    CDbGroupObject* group = pushed(create(0.5, 9.0, 2.0, false, true));
+    ASSERT_NE(nullptr, group);
+    // A band with a gap is one ring: both edges and the two closing lines.
+    ASSERT_EQ(1, group->gabarits().size());
+    GabaritObject const* contour = group->getFirstGabarit();
+    EXPECT_EQ(group->vectors().size(), contour->pointCount());
+    EXPECT_EQ(2 * curvesPerEdge(), int(contour->curves().size()));
+    EXPECT_TRUE(group->lines().isEmpty());
+    EXPECT_TRUE(group->isPiece());
+    EXPECT_TRUE(group->isSelected());
+    EXPECT_EQ(QStringLiteral("Blouse"), group->pieceInfo()->patternNumber);
+    EXPECT_TRUE(group->hasOwnGrainLine());
+
+    // Outside the pieces view: the contour, but no piece information.
+    document = boost::make_shared<DocumentPat>();
+    group = pushed(create(0.5, 9.0, 2.0, false, false));
+    ASSERT_NE(nullptr, group);
+    EXPECT_EQ(1, group->gabarits().size());
+    EXPECT_FALSE(group->isPiece());
+    EXPECT_FALSE(group->hasOwnGrainLine());
+}
+
+TEST_F(CreateRuffledCollarCommandTest, InternalSegmentsGoIntoACopyOfTheSelectedPiece)
+{
+    PiecePatPtr square = addSquare(*document, 0.0, 0.0, 20.0);
+    square->group()->setSelected(true);
+    int squareLines = square->group()->lines().size();
+    CreateRuffledCollarCommand* command = create(0.5, 9.0, 2.0, true);
+    ASSERT_NE(nullptr, command);
+    ASSERT_EQ(1, command->beforePieces().size());
+    EXPECT_EQ(square, command->beforePieces().front());
+    PiecePatPtr copy = command->modifiedPiece();
+    ASSERT_NE(square, copy);
+    document->undoStack()->push(command);
+    ASSERT_EQ(1, document->pieces().size());
+    CDbGroupObject* group = document->pieces().front()->group();
+    EXPECT_EQ(1, group->gabarits().size());
+    EXPECT_EQ(squareLines + 2 * curvesPerEdge() + 2, group->lines().size());
+    document->undoStack()->undo();
+    ASSERT_EQ(1, document->pieces().size());
+    EXPECT_EQ(squareLines, document->pieces().front()->group()->lines().size());
+    document->undoStack()->redo();
+    EXPECT_EQ(squareLines + 2 * curvesPerEdge() + 2, document->pieces().front()->group()->lines().size());
+}
+
+TEST_F(CreateRuffledCollarCommandTest, RefusedPropagationGivesNoCommand)
+{
+    PiecePatPtr square = addSquare(*document, 0.0, 0.0, 20.0);
+    square->group()->setSelected(true);
+    QorUndoCommand::setPropagationRefused(true);
+    CreateRuffledCollarCommand* command = create(0.5, 9.0, 2.0, true);
+    QorUndoCommand::setPropagationRefused(false);
+    EXPECT_EQ(nullptr, command);
+    ASSERT_EQ(1, document->pieces().size());
+    EXPECT_EQ(square, document->pieces().front());
+    EXPECT_EQ(0, square->group()->lines().size());
+}
+
+TEST_F(CreateRuffledCollarCommandTest, LockedSelectionShowsTheReportAndAddsANewPieceWithoutContour)
+{
+    PiecePatPtr square = addSquare(*document, 0.0, 0.0, 20.0);
+    square->group()->setSelected(true);
+    square->group()->setLockGroup(true);
+    CDbGroupObject* group = pushed(create(0.5, 9.0, 2.0, true));
+    ASSERT_NE(nullptr, group);
+    EXPECT_NE(square->group(), group);
+    EXPECT_EQ(2, document->pieces().size());
+    EXPECT_TRUE(group->gabarits().isEmpty());
+    EXPECT_EQ(2 * curvesPerEdge() + 2, group->lines().size());
+    ASSERT_EQ(1u, QorApplication::instance()->messages().size());
+    EXPECT_TRUE(QorApplication::instance()->messages().front().text.contains(QStringLiteral("Square")));
+
+    // An unselected piece is not looked at: nothing to report.
+    QorApplication::instance()->clearMessages();
+    square->group()->setSelected(false);
+    EXPECT_NE(nullptr, pushed(create(0.5, 9.0, 2.0, true)));
+    EXPECT_TRUE(QorApplication::instance()->messages().empty());
+}
+
+TEST_F(CreateRuffledCollarCommandTest, CommandWithoutPiecesHasNoModifiedPiece)
+{
+    CreateRuffledCollarCommand command(document);
+    EXPECT_EQ(PiecePatPtr(), command.modifiedPiece());
+}
+
+TEST(RuffleCurves, EqualityAndOverlap)
+{
+    CDbPointQOR a(0, 0), b(2, 0), a2(0, 0.00005), b2(2, 0.00005), far(0, 1);
+    CurveObjectPAT curve(&a, GeoPoint2D(1, 1), &b);
+    CurveObjectPAT close(&a2, GeoPoint2D(1, 1.00005), &b2);
+    CurveObjectPAT reversed(&b, GeoPoint2D(1, 1), &a);
+    CurveObjectPAT other(&far, GeoPoint2D(1, 1), &b);
+    EXPECT_TRUE(curve == close);
+    EXPECT_FALSE(curve == reversed);
+    EXPECT_FALSE(curve == other);
+    EXPECT_TRUE(testCurveOverlap(&curve, &reversed));
+    EXPECT_FALSE(testCurveOverlap(&other, &curve));
+    EXPECT_FALSE(testCurveOverlap(&curve, nullptr));
+    // Within 0.015 of the other curve, and not.
+    CDbPointQOR c(0.5, 0.014), d(1.5, 0.014), e(0.5, 0.016);
+    CurveObjectPAT inside(&c, GeoPoint2D(1, 0.014), &d);
+    CurveObjectPAT outside(&e, GeoPoint2D(1, 0.014), &d);
+    CDbPointQOR s(0, 0), t(2, 0);
+    CurveObjectPAT straight(&s, GeoPoint2D(1, 0), &t);
+    EXPECT_TRUE(testCurveOverlap(&inside, &straight));
+    EXPECT_FALSE(testCurveOverlap(&outside, &straight));
 }
 
 } // namespace

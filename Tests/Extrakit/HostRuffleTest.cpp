@@ -93,4 +93,37 @@ TEST(HostRuffle, DrawUndoRedoAndGapWarning)
     EXPECT_TRUE(warned.out.contains(QStringLiteral("\"pieces\":[]")));
 }
 
+TEST(HostRuffle, SecondRuffleWithInternalSegmentsGoesIntoTheFirst)
+{
+    QTemporaryDir dir;
+    QString plugins = pluginsFolder(dir);
+    // The first ruffle becomes a selected piece with the band as its contour; the second,
+    // with internal segments, is drawn into it.
+    QString piece = writeFile(dir, QStringLiteral("piece.txt"),
+                              "dialog accept editLength=12 editHeight=2 editGap=0.5 checkPieces=on\n"
+                              "press 5 5\nrelease 5 5\n");
+    QString inside = writeFile(dir, QStringLiteral("inside.txt"),
+                               "dialog accept editLength=5 editHeight=1 editGap=0.5 checkInternal=on\n"
+                               "press 5 5\nrelease 5 5\n");
+    HostRun run = runHost(QStringList{QStringLiteral("tool"), QStringLiteral("Ruffle"), piece, QStringLiteral("dump"),
+                                      QStringLiteral("tool"), QStringLiteral("Ruffle"), inside,
+                                      QStringLiteral("summary"), QStringLiteral("undo"), QStringLiteral("summary")},
+                          dir.path(), plugins);
+    ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("  State: selected piece\n")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("  Contour 1: ")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("  Lines: 0\n")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("    \"grain line and piece information centred\"\n")));
+    QStringList summaries;
+    for (QString const& line : run.out.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('{')))
+            summaries << line;
+    }
+    ASSERT_EQ(2, summaries.size()) << run.out.toStdString();
+    EXPECT_EQ(1, summaries[0].count(QStringLiteral("\"name\"")));
+    EXPECT_FALSE(summaries[0].contains(QStringLiteral("\"internalLines\":0")));
+    EXPECT_TRUE(summaries[1].contains(QStringLiteral("\"internalLines\":0")));
+    EXPECT_EQ(1, summaries[1].count(QStringLiteral("\"name\"")));
+}
+
 } // namespace

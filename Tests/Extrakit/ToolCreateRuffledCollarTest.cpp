@@ -3,6 +3,9 @@
 
 #include "Dialog/DialogTesting.h"
 
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/LineObject.h>
 #include <QorCore/QorApplication.h>
 #include <QorCore/QorLocale.h>
 #include <Shapeview/DocumentScene.h>
@@ -38,13 +41,16 @@ protected:
     }
 
     // Answers the next dialog with the texts, pressing OK (or Cancel), and counts its runs.
-    void answer(QString const& length, QString const& height, QString const& gap, bool ok = true)
+    void answer(QString const& length, QString const& height, QString const& gap, bool ok = true,
+                bool internal = false)
     {
         QorDialog::setExecHook([=](QDialog& d) {
             ++dialogs;
             typeInto(d, "editLength", length);
             typeInto(d, "editHeight", height);
             typeInto(d, "editGap", gap);
+            if (internal)
+                box(static_cast<QDialog&>(d), "checkInternal")->click();
             if (ok)
                 d.accept();
             else
@@ -110,6 +116,23 @@ TEST_F(RuffleToolTest, AcceptedPressAddsOneUndoableRuffle)
     EXPECT_EQ(document->pieces().front(), view.scene()->activePiece()) << "the new piece is shown";
     document->undoStack()->undo();
     EXPECT_TRUE(document->pieces().isEmpty());
+}
+
+TEST_F(RuffleToolTest, BandIsBuiltWithHalfTheHeightAsItsUnit)
+{
+    // With a gap the closing lines join the edges straight across: one band height, so the
+    // builder got a = height / 2.
+    answer(QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("0.5"), true, true);
+    press();
+    ASSERT_EQ(1, document->pieces().size());
+    int straight = 0;
+    for (LineObject const* line : document->pieces().front()->group()->lines()) {
+        if (line->getCurve())
+            continue;
+        ++straight;
+        EXPECT_NEAR(2.0, line->getV1()->position().distance(line->getV2()->position()), 1e-9);
+    }
+    EXPECT_EQ(2, straight);
 }
 
 TEST_F(RuffleToolTest, CancelRightButtonAndMovesLeaveTheDocument)

@@ -153,6 +153,25 @@ public:
     // The 1-based size the group is de-sized to; 0 at the base size.
     short desizedSize() const { return m_desizedSize; }
 
+    // Makes a closed path of the group's lines its contour: `path` is the ring of points in
+    // order (each step along a line, inner curve points included). The curves of the lines
+    // the ring runs along whole become the contour's spans, and those lines leave the line
+    // chain; lines it runs along in part stay. `points`, when given, receives the ring.
+    // Null for a path of fewer than three points.
+    GabaritObject* createContourFromThePath(std::vector<CDbPointQOR*> const& path, std::vector<CDbPointQOR*>* points);
+
+    // Whether the group is a piece of the pieces view (else a drawing of the plan); `name`,
+    // when given, names the piece.
+    void setPiece(bool piece, QString const* name);
+    bool isPiece() const { return m_isPiece; }
+    // Fills the piece information: the document's name becomes the pattern number and a
+    // non-empty text the description (recorded in the edit log).
+    void setPieceInformation(GradationData const* grading, bool, QList<int> const& sizes, int,
+                             QString const& documentName, QString const& text, int);
+    // Lays the grain line horizontally through the middle of the piece, over half its width,
+    // and puts the piece information text at the middle (recorded in the edit log).
+    void centerGrainLineAndTextPieceInfo();
+
     // Selection and lock.
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected) { m_selected = selected; }
@@ -220,6 +239,7 @@ private:
 
     short m_desizedSize;
     bool m_selected;
+    bool m_isPiece = false;
     bool m_locked;
     bool m_seam;
     int m_sewingState;

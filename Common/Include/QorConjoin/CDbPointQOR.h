@@ -31,6 +31,8 @@ public:
     ~CDbPointQOR() override;
 
     virtual CDbPointQOR* clone() const;
+    // Deletes a point that belongs to no group and sets the pointer to null.
+    static void destroyVectorObject(CDbPointQOR** point);
 
     int number() const { return m_number; }
     void setNumber(int number) { m_number = number; }

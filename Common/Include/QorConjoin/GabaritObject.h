@@ -85,6 +85,8 @@ public:
     // Whether the ring turns clockwise (x right, y up).
     bool isClockwiseRotation() const;
     double signedArea() const;
+    // Whether the ring is a polygon: at least three points enclosing an area.
+    bool isPolygon() const;
     // Whether the point is an inner point of one of the contour's curves.
     bool isIntermediateInGabaritCurve(CDbPointQOR const* point) const;
     // The curve that has `point` as an inner point, or null.

@@ -49,6 +49,10 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected) { m_selected = selected; }
 
+    // Empties a line that belongs to no group (no ends, no curve), deletes it and sets the
+    // pointer to null; the points and the curve are left to their owners.
+    static void destoryLine(LineObject** line);
+
 private:
     friend class CDbGroupObject;
 

@@ -103,6 +103,12 @@ void ToolCreateRuffledCollar::mousePressEvent(DocumentView* view, QMouseEvent* e
     stop();
 }
 
+void ToolCreateRuffledCollar::showPiece(DocumentScene& scene, CreateRuffledCollarCommand const& command)
+{
+    if (PiecePatPtr piece = command.modifiedPiece())
+        scene.activatePiece(piece, true);
+}
+
 void ToolCreateRuffledCollar::stop()
 {
     if (m_view) {
@@ -115,9 +121,7 @@ void ToolCreateRuffledCollar::stop()
                 band.internalSegments, &band);
             if (command) {
                 document->undoStack()->push(command);
-                // Show the new piece.
-                if (PiecePatPtr piece = command->modifiedPiece())
-                    m_view->scene()->activatePiece(piece, true);
+                showPiece(*m_view->scene(), *command);
             }
         }
         m_view = nullptr;

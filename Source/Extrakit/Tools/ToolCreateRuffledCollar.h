@@ -9,6 +9,9 @@
 
 namespace QorSystem {
 
+class CreateRuffledCollarCommand;
+class DocumentScene;
+
 // Draws a ruffle: a left press asks for length, height and gap and builds the band around
 // the snapped press point as one undoable command.
 class ToolCreateRuffledCollar : public ToolBase
@@ -36,6 +39,9 @@ public:
     using ToolBase::mousePressEvent;
     void mouseReleaseEvent(DocumentView* view, QMouseEvent* event) override;
     void mouseMoveEvent(DocumentView* view, QMouseEvent* event) override;
+
+    // Shows the piece the command added or changed, when there is one.
+    static void showPiece(DocumentScene& scene, CreateRuffledCollarCommand const& command);
 
     // The tolerance handed to the command for joining the band's ends.
     static constexpr double kJoinTolerance = 0.07;
