@@ -1,5 +1,6 @@
 #include "FileConverter.h"
 #include "Processor.h"
+#include "Gerber/GerberProcessor.h"
 
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorApplication.h>
@@ -82,7 +83,8 @@ ProcessorKind processorKind(QString const& path)
 Processor* createProcessor(QString const& path)
 {
     switch (processorKind(path)) {
-    case ProcessorKind::Gerber: // the Gerber archive reader is not built yet
+    case ProcessorKind::Gerber:
+        return new GerberProcessor(path);
     case ProcessorKind::Lectra: // the Lectra readers are not built yet
     case ProcessorKind::None:
         break;

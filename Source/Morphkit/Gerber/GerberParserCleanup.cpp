@@ -1,0 +1,177 @@
+// The clean-up of a parsed piece's lines: merging, corners and curve points, close curve
+// points and the end dots of open lines.
+#include "GerberParser.h"
+
+#include <cmath>
+#include <iterator>
+#include <unordered_map>
+
+namespace QorSystem {
+namespace Gerber {
+
+namespace {
+
+typedef std::list<tag_ggtpiece_line>::iterator LineIt;
+typedef std::list<tag_ggtpiece_dot>::iterator DotIt;
+
+const double kPi = 3.1415926;
+const double kCornerAngle = 80.0;
+// Dots are close when their distance, truncated to whole file units and divided by the unit
+// divisor, is below 0.1: below 394 units (393.75 rounds up to the first whole unit above).
+const double kCloseUnits = 394.0;
+const int kBsplineDotKind = 65535;
+
+bool mergeable(tag_ggtpiece_line const& line)
+{
+    return !line.dots.empty() && !line.isClosed() && (line.id & kNeverMergedBit) == 0;
+}
+
+bool sameJoint(tag_ggtpiece_dot const& a, tag_ggtpiece_dot const& b)
+{
+    return a.x == b.x && a.y == b.y && a.interpolated == b.interpolated && a.rule == b.rule && a.type == b.type;
+}
+
+// One merge of a line onto the end of another; false when no pair continues.
+bool mergeOnePair(std::list<tag_ggtpiece_line>& lines)
+{
+    for (LineIt a = std::next(lines.begin()); a != lines.end(); ++a) {
+        if (!mergeable(*a))
+            continue;
+        for (LineIt b = std::next(lines.begin()); b != lines.end(); ++b) {
+            if (b == a || !mergeable(*b) || a->kindCode != b->kindCode || !sameJoint(a->dots.back(), b->dots.front()))
+                continue;
+            a->dots.splice(a->dots.end(), b->dots, std::next(b->dots.begin()), b->dots.end());
+            lines.erase(b);
+            return true;
+        }
+    }
+    return false;
+}
+
+void classifyDots(ggtpiece_piece& piece, tag_ggtpiece_line& line)
+{
+    if (line.dots.empty())
+        return;
+    if (line.letter() == 'G' && line.kindCode != 'G' && line.dots.front().kind == kBsplineDotKind)
+        piece.bspline = true;
+    if (line.dots.front().attribute.isEmpty())
+        line.dots.front().markCorner();
+    if (line.dots.size() < 3)
+        return;
+    DotIt previous = line.dots.begin();
+    for (DotIt dot = std::next(previous), next = std::next(dot); next != line.dots.end(); previous = dot, dot = next++) {
+        if (dot->isCorner())
+            continue;
+        double const angle = GerberParser::Avoir_Angle(dot->x - previous->x, dot->y - previous->y,
+                                                       next->x - dot->x, next->y - dot->y);
+        if (angle > kCornerAngle || angle == 0.0 || dot->type == kNotchDot)
+            dot->markCorner();
+        else
+            dot->type = kCurveDot;
+    }
+    if (line.isClosed() && line.dots.back().type == kNotchDot)
+        line.dots.back().markCorner();
+}
+
+bool close(tag_ggtpiece_dot const& a, tag_ggtpiece_dot const& b)
+{
+    double const dx = static_cast<double>(a.x) - b.x;
+    double const dy = static_cast<double>(a.y) - b.y;
+    return std::sqrt(dx * dx + dy * dy) < kCloseUnits;
+}
+
+// The dots of a line filed by grid cells one closeness wide, so that a dot's close
+// neighbours lie in its own cell and the eight around it.
+class DotGrid
+{
+public:
+    void add(tag_ggtpiece_dot const* dot) { m_cells[key(cell(dot->x), cell(dot->y))].push_back(dot); }
+
+    bool anyClose(tag_ggtpiece_dot const& dot) const
+    {
+        long long const cx = cell(dot.x);
+        long long const cy = cell(dot.y);
+        for (long long i = cx - 1; i <= cx + 1; ++i)
+            for (long long j = cy - 1; j <= cy + 1; ++j) {
+                auto found = m_cells.find(key(i, j));
+                if (found == m_cells.end())
+                    continue;
+                for (tag_ggtpiece_dot const* other : found->second)
+                    if (other != &dot && close(dot, *other))
+                        return true;
+            }
+        return false;
+    }
+
+private:
+    static long long cell(int value) { return static_cast<long long>(std::floor(value / kCloseUnits)); }
+    static long long key(long long x, long long y) { return x * 4294967311LL + y; }
+
+    std::unordered_map<long long, std::vector<tag_ggtpiece_dot const*>> m_cells;
+};
+
+// A curve point close to an earlier curve point that stays is deleted; then a curve point
+// close to any other dot is deleted. Deleting a dot never makes two others close, so one
+// pass in line order gives what restarting after every deletion gives.
+void deleteCloseCurvePoints(tag_ggtpiece_line& line)
+{
+    DotGrid kept;
+    for (DotIt dot = line.dots.begin(); dot != line.dots.end();) {
+        if (dot->type != kCurveDot) {
+            ++dot;
+        } else if (kept.anyClose(*dot)) {
+            dot = line.dots.erase(dot);
+        } else {
+            kept.add(&*dot);
+            ++dot;
+        }
+    }
+    // The curve points left are apart, so only the other dots can delete them now.
+    DotGrid others;
+    for (tag_ggtpiece_dot const& dot : line.dots)
+        if (dot.type != kCurveDot)
+            others.add(&dot);
+    for (DotIt dot = line.dots.begin(); dot != line.dots.end();) {
+        if (dot->type == kCurveDot && others.anyClose(*dot))
+            dot = line.dots.erase(dot);
+        else
+            ++dot;
+    }
+}
+
+void markOpenEnds(tag_ggtpiece_line& line)
+{
+    if (line.dots.empty() || line.isClosed())
+        return;
+    for (tag_ggtpiece_dot* end : {&line.dots.front(), &line.dots.back()})
+        if (!end->attribute.isEmpty())
+            GerberParser::checkAttrEnd(end->attribute);
+}
+
+} // namespace
+
+double GerberParser::Avoir_Angle(double x1, double y1, double x2, double y2)
+{
+    double const lengths = std::sqrt(x1 * x1 + y1 * y1) * std::sqrt(x2 * x2 + y2 * y2);
+    if (lengths == 0.0)
+        return 0.0;
+    double const c = (x1 * x2 + y1 * y2) / lengths;
+    return std::fabs(c) <= 1.0 ? std::acos(c) * 180.0 / kPi : 0.0;
+}
+
+void GerberParser::cleanUpLines(ggtpiece_piece& piece)
+{
+    if (piece.lines.empty())
+        return;
+    while (mergeOnePair(piece.lines)) {
+    }
+    for (tag_ggtpiece_line& line : piece.lines)
+        classifyDots(piece, line);
+    for (tag_ggtpiece_line& line : piece.lines)
+        deleteCloseCurvePoints(line);
+    for (LineIt line = std::next(piece.lines.begin()); line != piece.lines.end(); ++line)
+        markOpenEnds(*line);
+}
+
+} // namespace Gerber
+} // namespace QorSystem
