@@ -395,22 +395,22 @@ bool GerberParser::ggtpiece_get_dot(int& pos, tag_ggtpiece_dot& dot) const
         readUnsigned16(pos, dot.referenceLine);
         readUnsigned16(pos, dot.third);
     }
-    dot.attribute.resize(attributeLength);
-    if (!readData(dot.attribute.data(), pos, attributeLength))
+    dot.attribute.resize(static_cast<std::size_t>(attributeLength));
+    if (!readData(&dot.attribute[0], pos, attributeLength))
         dot.attribute.clear();
     if (dot.type == kNotchDot || dot.interpolated == 0)
         checkAttrEnd(dot.attribute);
     return true;
 }
 
-void GerberParser::checkAttrEnd(QByteArray& attribute)
+void GerberParser::checkAttrEnd(std::string& attribute)
 {
-    if (attribute.contains('\t'))
+    if (attribute.find('\t') != std::string::npos)
         return;
     if (attribute.size() >= 65535)
-        attribute[attribute.size() - 1] = '\t';
+        attribute.back() = '\t';
     else
-        attribute.append('\t');
+        attribute.push_back('\t');
 }
 
 bool GerberParser::parseModelRecord()

@@ -56,7 +56,7 @@ public:
     // The angle between two vectors in degrees; 0 when one is null.
     static double Avoir_Angle(double x1, double y1, double x2, double y2);
     // Makes sure the attribute text holds a TAB.
-    static void checkAttrEnd(QByteArray& attribute);
+    static void checkAttrEnd(std::string& attribute);
 
     std::vector<ggtpiece_piece> const& pieces() const { return m_pieces; }
     std::vector<GerberModelEntry> const& models() const { return m_models; }

@@ -18,7 +18,7 @@ const double kPi = 3.1415926;
 const double kCornerAngle = 80.0;
 // Dots are close when their distance, truncated to whole file units and divided by the unit
 // divisor, is below 0.1: below 394 units (393.75 rounds up to the first whole unit above).
-const double kCloseUnits = 394.0;
+constexpr double kCloseUnits = 394.0;
 const int kBsplineDotKind = 65535;
 
 bool mergeable(tag_ggtpiece_line const& line)
@@ -54,7 +54,7 @@ void classifyDots(ggtpiece_piece& piece, tag_ggtpiece_line& line)
         return;
     if (line.letter() == 'G' && line.kindCode != 'G' && line.dots.front().kind == kBsplineDotKind)
         piece.bspline = true;
-    if (line.dots.front().attribute.isEmpty())
+    if (line.dots.front().attribute.empty())
         line.dots.front().markCorner();
     if (line.dots.size() < 3)
         return;
@@ -80,34 +80,54 @@ bool close(tag_ggtpiece_dot const& a, tag_ggtpiece_dot const& b)
     return std::sqrt(dx * dx + dy * dy) < kCloseUnits;
 }
 
-// The dots of a line filed by grid cells one closeness wide, so that a dot's close
-// neighbours lie in its own cell and the eight around it.
+// The dots of a line filed by grid cells two closenesses wide. A dot's close neighbours lie
+// in the two-by-two block of cells around the corner of its cell nearest to it.
 class DotGrid
 {
 public:
-    void add(tag_ggtpiece_dot const* dot) { m_cells[key(cell(dot->x), cell(dot->y))].push_back(dot); }
+    explicit DotGrid(std::size_t expected)
+    {
+        m_heads.reserve(expected);
+        m_entries.reserve(expected);
+    }
+
+    void add(tag_ggtpiece_dot const* dot)
+    {
+        int& head = m_heads.emplace(key(cell(dot->x), cell(dot->y)), -1).first->second;
+        m_entries.push_back(Entry{dot, head});
+        head = static_cast<int>(m_entries.size()) - 1;
+    }
 
     bool anyClose(tag_ggtpiece_dot const& dot) const
     {
         long long const cx = cell(dot.x);
         long long const cy = cell(dot.y);
-        for (long long i = cx - 1; i <= cx + 1; ++i)
-            for (long long j = cy - 1; j <= cy + 1; ++j) {
-                auto found = m_cells.find(key(i, j));
-                if (found == m_cells.end())
-                    continue;
-                for (tag_ggtpiece_dot const* other : found->second)
-                    if (other != &dot && close(dot, *other))
+        long long const nx = dot.x - cx * kCellWidth < kCloseUnits ? cx - 1 : cx + 1;
+        long long const ny = dot.y - cy * kCellWidth < kCloseUnits ? cy - 1 : cy + 1;
+        for (long long i : {cx, nx})
+            for (long long j : {cy, ny}) {
+                auto found = m_heads.find(key(i, j));
+                for (int at = found == m_heads.end() ? -1 : found->second; at >= 0; at = m_entries[at].next)
+                    if (m_entries[at].dot != &dot && close(dot, *m_entries[at].dot))
                         return true;
             }
         return false;
     }
 
 private:
-    static long long cell(int value) { return static_cast<long long>(std::floor(value / kCloseUnits)); }
+    struct Entry
+    {
+        tag_ggtpiece_dot const* dot;
+        int next;
+    };
+
+    static constexpr double kCellWidth = 2 * kCloseUnits;
+
+    static long long cell(int value) { return static_cast<long long>(std::floor(value / kCellWidth)); }
     static long long key(long long x, long long y) { return x * 4294967311LL + y; }
 
-    std::unordered_map<long long, std::vector<tag_ggtpiece_dot const*>> m_cells;
+    std::unordered_map<long long, int> m_heads; // cell to its last entry
+    std::vector<Entry> m_entries;               // each with the entry before it in its cell
 };
 
 // A curve point close to an earlier curve point that stays is deleted; then a curve point
@@ -115,7 +135,7 @@ private:
 // pass in line order gives what restarting after every deletion gives.
 void deleteCloseCurvePoints(tag_ggtpiece_line& line)
 {
-    DotGrid kept;
+    DotGrid kept(line.dots.size());
     for (DotIt dot = line.dots.begin(); dot != line.dots.end();) {
         if (dot->type != kCurveDot) {
             ++dot;
@@ -127,7 +147,7 @@ void deleteCloseCurvePoints(tag_ggtpiece_line& line)
         }
     }
     // The curve points left are apart, so only the other dots can delete them now.
-    DotGrid others;
+    DotGrid others(line.dots.size());
     for (tag_ggtpiece_dot const& dot : line.dots)
         if (dot.type != kCurveDot)
             others.add(&dot);
@@ -144,7 +164,7 @@ void markOpenEnds(tag_ggtpiece_line& line)
     if (line.dots.empty() || line.isClosed())
         return;
     for (tag_ggtpiece_dot* end : {&line.dots.front(), &line.dots.back()})
-        if (!end->attribute.isEmpty())
+        if (!end->attribute.empty())
             GerberParser::checkAttrEnd(end->attribute);
 }
 

@@ -114,6 +114,37 @@ void gradedNeighbours(std::vector<tag_ggtpiece_dot const*> const& dots, std::vec
     }
 }
 
+// Where an interpolated dot D lies between its graded neighbours P and Q: on one of them, or
+// between them, where it takes P's delta turned by the angle at Q and weighted by D's
+// distance from Q, plus Q's turned by the angle at P and weighted by D's distance from P.
+struct Placement
+{
+    enum Kind { Ungraded, AtP, AtQ, Blend } kind = Ungraded;
+    double turnP = 0.0;
+    double turnQ = 0.0;
+    double weightP = 0.0;
+    double weightQ = 0.0;
+};
+
+Placement placeBetween(tag_ggtpiece_dot const& d, tag_ggtpiece_dot const& p, tag_ggtpiece_dot const& q,
+                       bool oneNeighbour)
+{
+    Placement place;
+    if (oneNeighbour || samePlace(d, p)) {
+        place.kind = Placement::AtP;
+    } else if (samePlace(d, q)) {
+        place.kind = Placement::AtQ;
+    } else if (!samePlace(p, q)) {
+        double const dPQ = length(q.x - p.x, q.y - p.y);
+        place.kind = Placement::Blend;
+        place.weightP = length(d.x - q.x, d.y - q.y) / dPQ;
+        place.weightQ = length(d.x - p.x, d.y - p.y) / dPQ;
+        place.turnP = std::atan2(d.y - q.y, d.x - q.x) - std::atan2(p.y - q.y, p.x - q.x);
+        place.turnQ = std::atan2(d.y - p.y, d.x - p.x) - std::atan2(q.y - p.y, q.x - p.x);
+    }
+    return place;
+}
+
 void appendInfo(Converter::ConverterPieces& record, QString const& text)
 {
     record.pieceInfo.append(QorText{0.0, 0.0, 0.0, 0.0, text, QString()});
@@ -329,6 +360,9 @@ void GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::Co
             point.y = dot.y / kUnitDivisor;
             point.notchAngle = 720.0;
             point.grading.assign(static_cast<std::size_t>(std::max(m_chosenSizes, 0)), GeoPoint2D(0.0, 0.0));
+            Placement const place = dot.interpolated == 0 || before[i] < 0
+                                        ? Placement()
+                                        : placeBetween(dot, *dots[before[i]], *dots[after[i]], before[i] == after[i]);
             for (int s = first; s < end; ++s) {
                 int const target = s + offset;
                 if (s == pieceBase || target < 0 || target >= static_cast<int>(point.grading.size()))
@@ -338,31 +372,18 @@ void GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::Co
                     Delta const d = ownDelta(dot, s);
                     vx = d.dx;
                     vy = d.dy;
-                } else if (before[i] >= 0) {
-                    tag_ggtpiece_dot const& p = *dots[before[i]];
-                    tag_ggtpiece_dot const& q = *dots[after[i]];
-                    Delta const a = ownDelta(p, s);
-                    Delta const c = before[i] == after[i] ? a : ownDelta(q, s);
-                    if (before[i] == after[i] || samePlace(dot, p)) {
-                        vx = a.dx;
-                        vy = a.dy;
-                    } else if (samePlace(dot, q)) {
-                        vx = c.dx;
-                        vy = c.dy;
-                    } else if (!samePlace(p, q)) {
-                        double const dPQ = length(q.x - p.x, q.y - p.y);
-                        double const dPD = length(dot.x - p.x, dot.y - p.y);
-                        double const dQD = length(dot.x - q.x, dot.y - q.y);
-                        double const a1 = std::atan2(dot.y - p.y, dot.x - p.x);
-                        double const a2 = std::atan2(q.y - p.y, q.x - p.x);
-                        double const a3 = std::atan2(dot.y - q.y, dot.x - q.x);
-                        double const a4 = std::atan2(p.y - q.y, p.x - q.x);
-                        double ax = a.dx, ay = a.dy, cx = c.dx, cy = c.dy;
-                        QORGrade_RotatePoint(a3 - a4, ax, ay);
-                        QORGrade_RotatePoint(a1 - a2, cx, cy);
-                        vx = std::floor(ax * (dQD / dPQ) + cx * (dPD / dPQ));
-                        vy = std::floor(ay * (dQD / dPQ) + cy * (dPD / dPQ));
-                    }
+                } else if (place.kind == Placement::AtP || place.kind == Placement::AtQ) {
+                    Delta const d = ownDelta(*dots[place.kind == Placement::AtP ? before[i] : after[i]], s);
+                    vx = d.dx;
+                    vy = d.dy;
+                } else if (place.kind == Placement::Blend) {
+                    Delta const a = ownDelta(*dots[before[i]], s);
+                    Delta const c = ownDelta(*dots[after[i]], s);
+                    double ax = a.dx, ay = a.dy, cx = c.dx, cy = c.dy;
+                    QORGrade_RotatePoint(place.turnP, ax, ay);
+                    QORGrade_RotatePoint(place.turnQ, cx, cy);
+                    vx = std::floor(ax * place.weightP + cx * place.weightQ);
+                    vy = std::floor(ay * place.weightP + cy * place.weightQ);
                 }
                 point.grading[target] = GeoPoint2D(vx / kUnitDivisor, vy / kUnitDivisor);
             }

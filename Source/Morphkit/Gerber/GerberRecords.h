@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,10 +36,10 @@ struct tag_ggtpiece_dot
     int rule = 0;             // grade rule number
     int referenceLine = 0;    // id of the line whose direction turns the rule, 0 for none
     int third = 0;            // read, not used
-    QByteArray attribute;     // a TAB in it marks a corner
+    std::string attribute;    // a TAB in it marks a corner
 
-    bool isCorner() const { return attribute.contains('\t'); }
-    void markCorner() { attribute = QByteArray(1, '\t'); }
+    bool isCorner() const { return attribute.find('\t') != std::string::npos; }
+    void markCorner() { attribute.assign(1, '\t'); }
 };
 
 struct tag_ggtpiece_line

@@ -158,7 +158,7 @@ TEST(GerberArchive, RepeatedDotsAreDroppedAndDotFieldsRead)
     EXPECT_TRUE(second.hasExtra);
     EXPECT_EQ(3, second.rule);
     EXPECT_EQ(9, second.referenceLine);
-    EXPECT_EQ(QByteArray("N\t"), second.attribute);
+    EXPECT_EQ("N\t", second.attribute);
     EXPECT_EQ(1, std::next(dots.begin(), 2)->interpolated);
 }
 

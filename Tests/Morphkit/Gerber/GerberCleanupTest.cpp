@@ -7,7 +7,7 @@ using namespace QorSystem::Gerber;
 
 namespace {
 
-tag_ggtpiece_dot at(int x, int y, int type = kPlainDot, QByteArray const& attribute = QByteArray())
+tag_ggtpiece_dot at(int x, int y, int type = kPlainDot, std::string const& attribute = std::string())
 {
     tag_ggtpiece_dot dot;
     dot.x = x;
@@ -124,8 +124,8 @@ TEST(GerberCleanup, TwoDotLinesAndOpenEnds)
     ggtpiece_piece piece = pieceOf({lineOf(1, 'I', {at(0, 0), at(1000, 0, kPlainDot, "A")})});
     GerberParser::cleanUpLines(piece);
     tag_ggtpiece_line const& line = piece.lines.back();
-    EXPECT_EQ(QByteArray("\t"), line.dots.front().attribute);
-    EXPECT_EQ(QByteArray("A\t"), line.dots.back().attribute);
+    EXPECT_EQ("\t", line.dots.front().attribute);
+    EXPECT_EQ("A\t", line.dots.back().attribute);
     EXPECT_EQ(kPlainDot, line.dots.back().type);
 }
 
@@ -143,6 +143,8 @@ TEST(GerberCleanup, CloseCurvePointsGo)
          "0,0 2000,200 5000,1000"},
         {"400 units apart", lineOf(1, 'I', {at(0, 0), at(2000, 200), at(2400, 200), at(5000, 1000)}),
          "0,0 2000,200 2400,200 5000,1000"},
+        {"380 units apart, the later one to the left", lineOf(1, 'I', {at(5000, 1000), at(2380, 200), at(2000, 200), at(0, 0)}),
+         "5000,1000 2380,200 0,0"},
         {"100 units from a corner", lineOf(1, 'I', {at(0, 0), at(100, 5), at(3000, 400), at(3000, 5000)}),
          "0,0 3000,400 3000,5000"},
         {"the closing dot stays", lineOf(1, 'I', {at(0, 0), at(3000, 300), at(6000, 1200), at(4000, 4000),
