@@ -63,11 +63,6 @@ void calcQuantity(signed char& a, signed char& b)
     }
 }
 
-void appendInfo(Converter::ConverterPieces& record, QString const& text)
-{
-    record.pieceInfo.append(QorText{0.0, 0.0, 0.0, 0.0, text, QString()});
-}
-
 } // namespace
 
 GerberParser::GerberParser() : m_maths(Import::ImpExpConvert) {}

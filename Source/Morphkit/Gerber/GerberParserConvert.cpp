@@ -145,11 +145,6 @@ Placement placeBetween(tag_ggtpiece_dot const& d, tag_ggtpiece_dot const& p, tag
     return place;
 }
 
-void appendInfo(Converter::ConverterPieces& record, QString const& text)
-{
-    record.pieceInfo.append(QorText{0.0, 0.0, 0.0, 0.0, text, QString()});
-}
-
 std::vector<Point> smoothedRun(std::vector<Point> const& run, bool bspline)
 {
     if (bspline) {
@@ -175,6 +170,11 @@ std::vector<Point> smoothedRun(std::vector<Point> const& run, bool bspline)
 }
 
 } // namespace
+
+void appendInfo(Converter::ConverterPieces& record, QString const& text)
+{
+    record.pieceInfo.append(QorText{0.0, 0.0, 0.0, 0.0, text, QString()});
+}
 
 void QORGrade_RotatePoint(double angle, double& x, double& y)
 {
