@@ -290,7 +290,16 @@ bool GerberParser::parsePieceRecord(char const* header)
     pos = kSizeEntriesAt + kSizeEntryWidth * sizeCount;
     if (sizeCount == 0)
         piece.ruleCount = 0;
-    if (static_cast<qint64>(piece.ruleCount) * kRuleWidth > m_bodyLength - pos)
+    // Each step between neighbouring sizes takes the pair of its break interval.
+    int intervals = 0;
+    for (int j = 0; j < sizeCount - 1; ++intervals) {
+        int k = j + 1;
+        while (k < sizeCount - 1 && !breakFlag(k))
+            ++k;
+        piece.stepIntervals.insert(piece.stepIntervals.end(), k - j, intervals);
+        j = k;
+    }
+    if (static_cast<qint64>(piece.ruleCount) * (kRuleWidth + kDeltaWidth * intervals) > m_bodyLength - pos)
         return false;
 
     piece.rules.resize(piece.ruleCount);
@@ -300,19 +309,10 @@ bool GerberParser::parsePieceRecord(char const* header)
         if (readUnsigned16(at, number))
             rule.number = number;
         pos += kRuleWidth;
-        if (sizeCount < 2)
-            continue;
-        rule.deltas.assign(sizeCount - 1, std::make_pair(0, 0));
-        for (int j = 0; j < sizeCount - 1;) {
-            int k = j + 1;
-            while (k < sizeCount - 1 && !breakFlag(k))
-                ++k;
-            unsigned char pair[kDeltaWidth] = {};
-            if (!readData(pair, pos, kDeltaWidth))
-                std::fill(pair, pair + kDeltaWidth, 0);
-            std::pair<int, int> const delta(littleEndian32(pair), littleEndian32(pair + 4));
-            std::fill(rule.deltas.begin() + j, rule.deltas.begin() + k, delta);
-            j = k;
+        for (int i = 0; i < intervals; ++i) {
+            unsigned char pair[kDeltaWidth];
+            readData(pair, pos, kDeltaWidth); // inside the body: the count was checked
+            rule.deltas.emplace_back(littleEndian32(pair), littleEndian32(pair + 4));
         }
     }
     if (piece.ruleCount != 0) {

@@ -84,7 +84,6 @@ private:
     bool breakFlag(int index) const;
 
     // Conversion of one piece.
-    void ggtpiece_get_grading_delta(ggtpiece_piece const& piece, int size, int rule, int& dx, int& dy) const;
     void add2Interline(Converter::ConverterPieces& record, Polyline& line);
     void fileLine(ggtpiece_piece const& piece, tag_ggtpiece_line const& line, Polyline& polyline,
                   Converter::ConverterPieces& record);

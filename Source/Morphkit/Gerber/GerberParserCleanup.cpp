@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <iterator>
+#include <map>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace QorSystem {
@@ -26,26 +29,54 @@ bool mergeable(tag_ggtpiece_line const& line)
     return !line.dots.empty() && !line.isClosed() && (line.id & kNeverMergedBit) == 0;
 }
 
-bool sameJoint(tag_ggtpiece_dot const& a, tag_ggtpiece_dot const& b)
+// The kind code and joint data of a line's end, as merging compares them.
+typedef std::tuple<int, int, int, int, int, int> JointKey;
+
+JointKey jointKey(int kindCode, tag_ggtpiece_dot const& dot)
 {
-    return a.x == b.x && a.y == b.y && a.interpolated == b.interpolated && a.rule == b.rule && a.type == b.type;
+    return JointKey(kindCode, dot.x, dot.y, dot.interpolated, dot.rule, dot.type);
 }
 
-// One merge of a line onto the end of another; false when no pair continues.
-bool mergeOnePair(std::list<tag_ggtpiece_line>& lines)
+// Merging, repeated until no pair continues: the first line A in list order whose last dot
+// starts another line B (the first such B in list order) takes B's dots after its first.
+// A merge gives no earlier line a partner (first dots only go, and lines only close), so
+// each line in turn takes its partners until it has none; the lines waiting as partners are
+// filed by their first dot.
+void mergeContinuingLines(std::list<tag_ggtpiece_line>& lines)
 {
-    for (LineIt a = std::next(lines.begin()); a != lines.end(); ++a) {
-        if (!mergeable(*a))
+    std::vector<LineIt> byOrder;
+    std::map<JointKey, std::set<int>> starts;
+    for (LineIt line = std::next(lines.begin()); line != lines.end(); ++line) {
+        if (mergeable(*line))
+            starts[jointKey(line->kindCode, line->dots.front())].insert(static_cast<int>(byOrder.size()));
+        byOrder.push_back(line);
+    }
+    for (int order = 0; order < static_cast<int>(byOrder.size()); ++order) {
+        LineIt const a = byOrder[order];
+        if (a == lines.end())
             continue;
-        for (LineIt b = std::next(lines.begin()); b != lines.end(); ++b) {
-            if (b == a || !mergeable(*b) || a->kindCode != b->kindCode || !sameJoint(a->dots.back(), b->dots.front()))
-                continue;
-            a->dots.splice(a->dots.end(), b->dots, std::next(b->dots.begin()), b->dots.end());
+        while (mergeable(*a)) {
+            auto found = starts.find(jointKey(a->kindCode, a->dots.back()));
+            if (found == starts.end())
+                break;
+            auto partner = found->second.begin();
+            if (partner != found->second.end() && *partner == order)
+                ++partner;
+            if (partner == found->second.end())
+                break;
+            LineIt const b = byOrder[*partner];
+            byOrder[*partner] = lines.end();
+            found->second.erase(partner);
+            b->dots.pop_front(); // the joint, which A holds already
+            a->dots.splice(a->dots.end(), b->dots);
             lines.erase(b);
-            return true;
+        }
+        if (!mergeable(*a) && !a->dots.empty()) {
+            auto filed = starts.find(jointKey(a->kindCode, a->dots.front()));
+            if (filed != starts.end())
+                filed->second.erase(order);
         }
     }
-    return false;
 }
 
 void classifyDots(ggtpiece_piece& piece, tag_ggtpiece_line& line)
@@ -183,8 +214,7 @@ void GerberParser::cleanUpLines(ggtpiece_piece& piece)
 {
     if (piece.lines.empty())
         return;
-    while (mergeOnePair(piece.lines)) {
-    }
+    mergeContinuingLines(piece.lines);
     for (tag_ggtpiece_line& line : piece.lines)
         classifyDots(piece, line);
     for (tag_ggtpiece_line& line : piece.lines)

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <unordered_map>
 
 namespace QorSystem {
 namespace Gerber {
@@ -37,13 +38,17 @@ double length(double x, double y)
     return std::sqrt(x * x + y * y);
 }
 
-// The directions of the reference lines of one piece: the unit vector from the first to
-// the second dot of the first line (after the piece's own point list) with the id.
-class ReferenceLines
+// The grading deltas of one piece's dots by their own rules, in whole file units, one per
+// piece size: the per-step deltas summed from the base size outwards (negated below it),
+// turned into the direction of the dot's reference line, the unit vector from the first to
+// the second dot of the first line (after the piece's own point list) with that id.
+class PieceGrading
 {
 public:
-    explicit ReferenceLines(ggtpiece_piece const& piece)
+    explicit PieceGrading(ggtpiece_piece const& piece) : m_piece(piece)
     {
+        for (GradeRule const& rule : piece.rules)
+            m_rules.emplace(rule.number, &rule);
         for (auto line = std::next(piece.lines.begin()); line != piece.lines.end(); ++line) {
             if (m_units.count(line->id))
                 continue;
@@ -59,7 +64,36 @@ public:
         }
     }
 
-    // ggtpiece_rotate_grading_vector: turns the delta into the reference line's direction.
+    // ggtpiece_get_grading_delta for every size, each turned by ggtpiece_rotate_grading_vector.
+    std::vector<Delta> deltas(tag_ggtpiece_dot const& dot) const
+    {
+        int const count = m_piece.sizeCount;
+        int const base = m_piece.baseSize;
+        std::vector<Delta> result(static_cast<std::size_t>(std::max(count, 0)));
+        auto found = m_rules.find(dot.rule);
+        if (found == m_rules.end() || base < 0 || base >= count || found->second->deltas.empty())
+            return result;
+        GradeRule const& rule = *found->second;
+        Delta sum;
+        for (int s = base + 1; s < count; ++s) {
+            std::pair<int, int> const step = m_piece.stepDelta(rule, s - 1);
+            sum.dx += step.first;
+            sum.dy += step.second;
+            result[s] = sum;
+        }
+        sum = Delta();
+        for (int s = base - 1; s >= 0; --s) {
+            std::pair<int, int> const step = m_piece.stepDelta(rule, s);
+            sum.dx -= step.first;
+            sum.dy -= step.second;
+            result[s] = sum;
+        }
+        for (Delta& delta : result)
+            rotate(delta, dot.referenceLine);
+        return result;
+    }
+
+private:
     void rotate(Delta& delta, int id) const
     {
         if (id == 0)
@@ -74,13 +108,14 @@ public:
         delta.dy = static_cast<int>(dy);
     }
 
-private:
     struct Unit
     {
         bool valid = false;
         double x = 0.0;
         double y = 0.0;
     };
+    ggtpiece_piece const& m_piece;
+    std::unordered_map<int, GradeRule const*> m_rules; // the first rule of each number
     std::map<int, Unit> m_units;
 };
 
@@ -300,23 +335,6 @@ bool connectTo(Converter::PolylineMap& map, Polyline& line)
     return true;
 }
 
-void GerberParser::ggtpiece_get_grading_delta(ggtpiece_piece const& piece, int size, int rule, int& dx,
-                                              int& dy) const
-{
-    dx = 0;
-    dy = 0;
-    auto found = std::find_if(piece.rules.begin(), piece.rules.end(),
-                              [rule](GradeRule const& r) { return r.number == rule; });
-    int const base = piece.baseSize;
-    if (found == piece.rules.end() || base < 0 || base >= piece.sizeCount || found->deltas.empty())
-        return;
-    int const sign = size > base ? 1 : -1;
-    for (int k = std::min(size, base); k < std::max(size, base); ++k) {
-        dx += sign * found->deltas[k].first;
-        dy += sign * found->deltas[k].second;
-    }
-}
-
 void GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::ConverterPieces>& out)
 {
     Converter::ConverterPieces record;
@@ -332,13 +350,7 @@ void GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::Co
     int const first = std::max(0, pieceBase - m_baseSize);
     int const end = piece.sizeCount - pieceBase > m_chosenSizes - m_baseSize ? m_chosenSizes + pieceBase - m_baseSize
                                                                             : piece.sizeCount;
-    ReferenceLines const references(piece);
-    auto ownDelta = [&](tag_ggtpiece_dot const& dot, int size) {
-        Delta delta;
-        ggtpiece_get_grading_delta(piece, size, dot.rule, delta.dx, delta.dy);
-        references.rotate(delta, dot.referenceLine);
-        return delta;
-    };
+    PieceGrading const grading(piece);
 
     for (tag_ggtpiece_line const& line : piece.lines) {
         if (line.letter() == 'G' || line.dots.empty())
@@ -363,23 +375,25 @@ void GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::Co
             Placement const place = dot.interpolated == 0 || before[i] < 0
                                         ? Placement()
                                         : placeBetween(dot, *dots[before[i]], *dots[after[i]], before[i] == after[i]);
+            std::vector<Delta> own, a, c;
+            if (dot.interpolated == 0)
+                own = grading.deltas(dot);
+            else if (place.kind == Placement::AtP || place.kind == Placement::AtQ)
+                own = grading.deltas(*dots[place.kind == Placement::AtP ? before[i] : after[i]]);
+            else if (place.kind == Placement::Blend) {
+                a = grading.deltas(*dots[before[i]]);
+                c = grading.deltas(*dots[after[i]]);
+            }
             for (int s = first; s < end; ++s) {
                 int const target = s + offset;
                 if (s == pieceBase || target < 0 || target >= static_cast<int>(point.grading.size()))
                     continue;
                 double vx = 0.0, vy = 0.0;
-                if (dot.interpolated == 0) {
-                    Delta const d = ownDelta(dot, s);
-                    vx = d.dx;
-                    vy = d.dy;
-                } else if (place.kind == Placement::AtP || place.kind == Placement::AtQ) {
-                    Delta const d = ownDelta(*dots[place.kind == Placement::AtP ? before[i] : after[i]], s);
-                    vx = d.dx;
-                    vy = d.dy;
-                } else if (place.kind == Placement::Blend) {
-                    Delta const a = ownDelta(*dots[before[i]], s);
-                    Delta const c = ownDelta(*dots[after[i]], s);
-                    double ax = a.dx, ay = a.dy, cx = c.dx, cy = c.dy;
+                if (!own.empty()) {
+                    vx = own[s].dx;
+                    vy = own[s].dy;
+                } else if (!a.empty()) {
+                    double ax = a[s].dx, ay = a[s].dy, cx = c[s].dx, cy = c[s].dy;
                     QORGrade_RotatePoint(place.turnP, ax, ay);
                     QORGrade_RotatePoint(place.turnQ, cx, cy);
                     vx = std::floor(ax * place.weightP + cx * place.weightQ);

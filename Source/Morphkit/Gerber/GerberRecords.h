@@ -57,7 +57,7 @@ struct tag_ggtpiece_line
     }
 };
 
-// One grade rule: its number and one (dx, dy) per step between neighbouring sizes.
+// One grade rule: its number and one (dx, dy) per break interval of the piece's sizes.
 struct GradeRule
 {
     int number = 0;
@@ -75,9 +75,17 @@ struct ggtpiece_piece
     int baseSize = -1;        // position of the sample size among the piece's sizes
     unsigned char sizeForm = 0;
     std::vector<GradeRule> rules;
+    std::vector<int> stepIntervals; // per step between neighbouring sizes, its break interval
     std::list<tag_ggtpiece_line> lines; // the piece's own point list first
     double angle = 0.0;
     bool bspline = false;     // curve runs become B-spline points
+
+    // The (dx, dy) of the rule from size `step` to the next.
+    std::pair<int, int> stepDelta(GradeRule const& rule, int step) const
+    {
+        std::size_t const interval = static_cast<std::size_t>(stepIntervals[step]);
+        return interval < rule.deltas.size() ? rule.deltas[interval] : std::make_pair(0, 0);
+    }
 };
 
 // One entry of a model record.

@@ -4,7 +4,8 @@
 // model record. Figures: uncompressed record bytes per second for reading, parsing and
 // clean-up, and for the whole conversion into a document; the close-point clean-up alone on
 // one dense line of growing length; the peak resident size (run one benchmark at a time
-// with --benchmark_filter for its own peak).
+// with --benchmark_filter for its own peak); the merging of a long chain of lines filed in
+// reverse order.
 #include "GerberFixture.h"
 #include "GerberParser.h"
 #include "GerberProcessor.h"
@@ -165,6 +166,36 @@ void denseLineCleanUp(benchmark::State& state)
     state.SetComplexityN(n);
 }
 BENCHMARK(denseLineCleanUp)->RangeMultiplier(4)->Range(1000, 64000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// The merging of n two-dot lines that continue each other, filed in reverse order.
+void reversedChainMerge(benchmark::State& state)
+{
+    int const n = static_cast<int>(state.range(0));
+    Gerber::ggtpiece_piece model;
+    model.lines.emplace_back();
+    for (int i = n - 1; i >= 0; --i) {
+        Gerber::tag_ggtpiece_line link;
+        link.id = 1 + i % 30000; // below the never-merge bit
+        link.kindCode = 'I';
+        for (int end : {i, i + 1}) {
+            Gerber::tag_ggtpiece_dot d;
+            d.x = end * 1000;
+            d.y = (end % 2) * 1000;
+            link.dots.push_back(d);
+        }
+        model.lines.push_back(link);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Gerber::ggtpiece_piece piece = model;
+        state.ResumeTiming();
+        Gerber::GerberParser::cleanUpLines(piece);
+        if (piece.lines.size() != 2)
+            state.SkipWithError("not merged into one line");
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(reversedChainMerge)->RangeMultiplier(4)->Range(1000, 64000)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -132,7 +132,10 @@ TEST(GerberArchive, BreakIntervalsReadOnePairEachAndFillTheirSteps)
         Gerber::ggtpiece_piece const& read = parser.pieces()[0];
         ASSERT_EQ(1u, read.rules.size());
         EXPECT_EQ(7, read.rules[0].number);
-        EXPECT_EQ(c.steps, read.rules[0].deltas);
+        std::vector<std::pair<int, int>> steps;
+        for (int step = 0; step < 4; ++step)
+            steps.push_back(read.stepDelta(read.rules[0], step));
+        EXPECT_EQ(c.steps, steps);
         // The dots after the rules are read from the right place.
         EXPECT_EQ(5u, read.lines.front().dots.size());
     }
@@ -189,6 +192,20 @@ QByteArray statedCounts(int sizes, int rules, int dots, int lines)
     return pieceRecord(piece);
 }
 
+// 3000 sizes, every one a break size, and ten rules stated where the body holds one with its
+// 2999 pairs.
+QByteArray rulesBeyondTheBody()
+{
+    Piece piece = squarePiece();
+    std::vector<int> numbers(3000, 1);
+    piece.sizes = numberedSizes(numbers);
+    for (Size& size : piece.sizes)
+        size.breakSize = true;
+    piece.rules = {Rule{1, std::vector<std::pair<int, int>>(2999, {1, 1})}};
+    piece.statedRules = 10;
+    return pieceRecord(piece);
+}
+
 TEST(GerberArchive, AMalformedEntryIsLostAloneWithAWarning)
 {
     QByteArray const body = squarePiece().body();
@@ -199,6 +216,7 @@ TEST(GerberArchive, AMalformedEntryIsLostAloneWithAWarning)
         {"zero dot count", zeroDotLine()},
         {"40000 sizes", statedCounts(40000, -1, -1, -1)},
         {"40000 rules", statedCounts(-1, 40000, -1, -1)},
+        {"rule pairs beyond the body", rulesBeyondTheBody()},
         {"40000 dots", statedCounts(-1, -1, 40000, -1)},
         {"40000 lines", statedCounts(-1, -1, -1, 40000)},
         {"short header", QByteArray(30, '\x14')},

@@ -59,6 +59,60 @@ TEST(GerberCleanup, ContinuingLinesMergeAgainAndAgain)
     EXPECT_EQ((std::vector<std::string>{"0,0 100,0 200,0 300,0"}), shapes(piece));
 }
 
+// Merging as plainly stated: merge the first continuing pair in list order, then start again.
+void mergeByRestarting(std::list<tag_ggtpiece_line>& lines)
+{
+    auto mergeable = [](tag_ggtpiece_line const& l) {
+        return !l.dots.empty() && !l.isClosed() && (l.id & 0x8000) == 0;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto a = std::next(lines.begin()); a != lines.end() && !merged; ++a)
+            for (auto b = std::next(lines.begin()); b != lines.end() && !merged; ++b) {
+                if (a == b || !mergeable(*a) || !mergeable(*b) || a->kindCode != b->kindCode)
+                    continue;
+                tag_ggtpiece_dot const& last = a->dots.back();
+                tag_ggtpiece_dot const& first = b->dots.front();
+                if (last.x != first.x || last.y != first.y || last.rule != first.rule || last.type != first.type
+                    || last.interpolated != first.interpolated)
+                    continue;
+                a->dots.insert(a->dots.end(), std::next(b->dots.begin()), b->dots.end());
+                lines.erase(b);
+                merged = true;
+            }
+    }
+}
+
+TEST(GerberCleanup, MergingMatchesRestartingAfterEveryMerge)
+{
+    // Short lines along one axis between five points far apart (so no dot becomes a curve
+    // point or is close to another), with shared starts so that the order decides, grade
+    // rules that may differ at a joint, and rings that close.
+    unsigned seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(range));
+    };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        ggtpiece_piece piece = pieceOf({});
+        for (int i = 0; i < 30; ++i) {
+            tag_ggtpiece_line l = lineOf(1 + i, next(3) == 0 ? 'S' : 'I', {});
+            for (int d = 0, count = 2 + next(2); d < count; ++d) {
+                l.dots.push_back(at(next(5) * 5000, 0));
+                l.dots.back().rule = next(4) == 0 ? 1 : 0;
+            }
+            piece.lines.push_back(l);
+        }
+        std::list<tag_ggtpiece_line> expected = piece.lines;
+        mergeByRestarting(expected);
+        GerberParser::cleanUpLines(piece);
+        ggtpiece_piece reference;
+        reference.lines = expected;
+        EXPECT_EQ(shapes(reference), shapes(piece));
+    }
+}
+
 TEST(GerberCleanup, MergingRefusals)
 {
     struct Case

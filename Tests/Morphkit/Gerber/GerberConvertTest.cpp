@@ -51,6 +51,8 @@ ggtpiece_piece gradedPiece(int sizes, int base, std::vector<std::pair<int, int>>
     rule.number = 1;
     rule.deltas = steps;
     piece.rules.push_back(rule);
+    for (int step = 0; step + 1 < sizes; ++step)
+        piece.stepIntervals.push_back(step);
     piece.lines.push_back(lineOf(kOwnPointsId, 0, own));
     return piece;
 }
