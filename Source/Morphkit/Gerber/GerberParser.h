@@ -107,8 +107,6 @@ bool connectTo(Converter::PolylineMap& map, Polyline& line);
 bool mergeLines(std::list<Point>& a, std::list<Point>& b);
 // Appends an information text ("KEY:VALUE") to the record.
 void appendInfo(Converter::ConverterPieces& record, QString const& text);
-// Turns (x, y) by `angle` radians counter-clockwise.
-void QORGrade_RotatePoint(double angle, double& x, double& y);
 // Cuts the points into straight and curve runs and smooths (B-spline) or thins the curve
 // runs.
 void rebuildRuns(std::list<Point>& points, bool bspline);

@@ -149,14 +149,31 @@ void gradedNeighbours(std::vector<tag_ggtpiece_dot const*> const& dots, std::vec
     }
 }
 
+// A turn by an angle, its cosine and sine worked out once.
+struct Turn
+{
+    Turn() {}
+    explicit Turn(double angle) : c(std::cos(angle)), s(std::sin(angle)) {}
+
+    void apply(double& x, double& y) const
+    {
+        double const turnedX = x * c - y * s;
+        y = x * s + y * c;
+        x = turnedX;
+    }
+
+    double c = 1.0;
+    double s = 0.0;
+};
+
 // Where an interpolated dot D lies between its graded neighbours P and Q: on one of them, or
 // between them, where it takes P's delta turned by the angle at Q and weighted by D's
 // distance from Q, plus Q's turned by the angle at P and weighted by D's distance from P.
 struct Placement
 {
     enum Kind { Ungraded, AtP, AtQ, Blend } kind = Ungraded;
-    double turnP = 0.0;
-    double turnQ = 0.0;
+    Turn turnP;
+    Turn turnQ;
     double weightP = 0.0;
     double weightQ = 0.0;
 };
@@ -174,8 +191,8 @@ Placement placeBetween(tag_ggtpiece_dot const& d, tag_ggtpiece_dot const& p, tag
         place.kind = Placement::Blend;
         place.weightP = length(d.x - q.x, d.y - q.y) / dPQ;
         place.weightQ = length(d.x - p.x, d.y - p.y) / dPQ;
-        place.turnP = std::atan2(d.y - q.y, d.x - q.x) - std::atan2(p.y - q.y, p.x - q.x);
-        place.turnQ = std::atan2(d.y - p.y, d.x - p.x) - std::atan2(q.y - p.y, q.x - p.x);
+        place.turnP = Turn(std::atan2(d.y - q.y, d.x - q.x) - std::atan2(p.y - q.y, p.x - q.x));
+        place.turnQ = Turn(std::atan2(d.y - p.y, d.x - p.x) - std::atan2(q.y - p.y, q.x - p.x));
     }
     return place;
 }
@@ -211,15 +228,6 @@ void appendInfo(Converter::ConverterPieces& record, QString const& text)
     record.pieceInfo.append(QorText{0.0, 0.0, 0.0, 0.0, text, QString()});
 }
 
-void QORGrade_RotatePoint(double angle, double& x, double& y)
-{
-    double const c = std::cos(angle);
-    double const s = std::sin(angle);
-    double const turnedX = x * c - y * s;
-    y = x * s + y * c;
-    x = turnedX;
-}
-
 void rebuildRuns(std::list<Point>& points, bool bspline)
 {
     enum class State { None, Straight, Curve };
@@ -232,25 +240,25 @@ void rebuildRuns(std::list<Point>& points, bool bspline)
             runs.push_back(std::move(run));
         run.clear();
     };
-    for (Point const& point : points) {
+    for (Point& point : points) {
         if (point.type == kCurveDot) {
             if (state == State::Straight) {
                 if (!straight.empty()) {
-                    curve.push_back(straight.back());
+                    curve.push_back(std::move(straight.back()));
                     straight.pop_back();
                     close(straight);
                 } else if (!runs.empty()) {
                     curve.push_back(runs.back().back());
                 }
             }
-            curve.push_back(point);
+            curve.push_back(std::move(point));
             state = State::Curve;
         } else if (state == State::Curve) {
-            curve.push_back(point);
+            curve.push_back(std::move(point));
             close(curve);
             state = State::Straight;
         } else {
-            straight.push_back(point);
+            straight.push_back(std::move(point));
             state = State::Straight;
         }
     }
@@ -260,13 +268,14 @@ void rebuildRuns(std::list<Point>& points, bool bspline)
     for (std::vector<Point>& run : runs) {
         bool const isCurve = run.size() >= 2 && run[1].type == kCurveDot;
         if (!isCurve) {
-            points.insert(points.end(), run.begin(), run.end());
+            points.insert(points.end(), std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
             continue;
         }
-        std::vector<Point> const replaced = smoothedRun(run, bspline);
+        std::vector<Point> replaced = smoothedRun(run, bspline);
         if (!points.empty() && Import::isSamePos(points.back(), replaced.front(), kSamePosition))
             points.pop_back();
-        points.insert(points.end(), replaced.begin(), replaced.end());
+        points.insert(points.end(), std::make_move_iterator(replaced.begin()),
+                      std::make_move_iterator(replaced.end()));
     }
 }
 
@@ -394,8 +403,8 @@ void GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::Co
                     vy = own[s].dy;
                 } else if (!a.empty()) {
                     double ax = a[s].dx, ay = a[s].dy, cx = c[s].dx, cy = c[s].dy;
-                    QORGrade_RotatePoint(place.turnP, ax, ay);
-                    QORGrade_RotatePoint(place.turnQ, cx, cy);
+                    place.turnP.apply(ax, ay);
+                    place.turnQ.apply(cx, cy);
                     vx = std::floor(ax * place.weightP + cx * place.weightQ);
                     vy = std::floor(ay * place.weightP + cy * place.weightQ);
                 }

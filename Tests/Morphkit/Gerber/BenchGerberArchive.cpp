@@ -2,7 +2,8 @@
 // (an outline of curve runs with interpolated dots between graded corners, two sewing lines
 // that continue each other, internal lines whose curve points lie 100 units apart) and a
 // model record. Figures: uncompressed record bytes per second for reading, parsing and
-// clean-up, and for the whole conversion into a document; the close-point clean-up alone on
+// clean-up, for that and the conversion into records, and for the whole conversion into a
+// document; the close-point clean-up alone on
 // one dense line of growing length; the peak resident size (run one benchmark at a time
 // with --benchmark_filter for its own peak); the merging of a long chain of lines filed in
 // reverse order.
@@ -125,6 +126,25 @@ void readParseAndCleanUp(benchmark::State& state)
     reportPeak(state);
 }
 BENCHMARK(readParseAndCleanUp)->Unit(benchmark::kMillisecond);
+
+void readAndConvertRecords(benchmark::State& state)
+{
+    Archive& a = archive();
+    for (auto _ : state) {
+        Gerber::GerberParser parser;
+        bool const read = parser.open(a.path) && parser.readEntries();
+        parser.chooseSizeSet();
+        std::vector<Converter::ConverterPieces> records;
+        std::vector<QString> names;
+        parser.convertPieces(records, names);
+        parser.addQuantityTexts(records, names);
+        if (!read || records.size() != 2 * Pieces)
+            state.SkipWithError("records lost");
+    }
+    state.SetBytesProcessed(state.iterations() * a.recordBytes);
+    reportPeak(state);
+}
+BENCHMARK(readAndConvertRecords)->Unit(benchmark::kMillisecond);
 
 void wholeConversion(benchmark::State& state)
 {

@@ -142,6 +142,21 @@ TEST(GerberConversion, InterpolatedDotsTakeTheMeanOfTheirGradedNeighbours)
     EXPECT_EQ((std::vector<std::string>{"0,0 10,1", "0,0 15,1", "0,0 21,2", "0,0 21,2"}), gradings);
 }
 
+TEST(GerberConversion, AnInterpolatedDotOffTheChordTurnsItsNeighboursVectors)
+{
+    // P's (7, 3) turned by the angle at Q, Q's (2, 11) by the angle at P, weighted by the
+    // distances: (4.125, 5.375) worked out by hand, rounded down.
+    ggtpiece_piece piece = gradedPiece(2, 0, {{7, 3}}, {});
+    GradeRule second;
+    second.number = 2;
+    second.deltas = {{2, 11}};
+    piece.rules.push_back(second);
+    piece.lines.push_back(lineOf(3, 'I', {at(0, 0, 1), between(3000, 1000), at(8000, 0, 2)}));
+    Converter::ConverterPieces const record = convert(piece, 2, 0);
+    ASSERT_EQ(1u, record.internalLines.size());
+    EXPECT_EQ("0,0 4,5", unitsOf(*std::next(record.internalLines.begin()->second.vertices.begin())));
+}
+
 Point typed(double x, double y, int type)
 {
     Point point;
