@@ -7,23 +7,13 @@ using namespace QorSystem::Gerber;
 
 namespace {
 
+using Testing::lineOf;
+
 tag_ggtpiece_dot at(int x, int y, int type = kPlainDot, std::string const& attribute = std::string())
 {
-    tag_ggtpiece_dot dot;
-    dot.x = x;
-    dot.y = y;
-    dot.type = type;
+    tag_ggtpiece_dot dot = Testing::parsedDot(x, y, 0, type);
     dot.attribute = attribute;
     return dot;
-}
-
-tag_ggtpiece_line lineOf(int id, int kindCode, std::initializer_list<tag_ggtpiece_dot> dots)
-{
-    tag_ggtpiece_line line;
-    line.id = id;
-    line.kindCode = kindCode;
-    line.dots.assign(dots.begin(), dots.end());
-    return line;
 }
 
 // A piece whose own point list is one dot far away, followed by the lines.

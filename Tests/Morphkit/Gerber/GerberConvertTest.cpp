@@ -13,14 +13,11 @@ namespace {
 
 const double kDivisor = 3937.5000000000614;
 
+using Testing::lineOf;
+
 tag_ggtpiece_dot at(int x, int y, int rule = 1, int type = kPlainDot)
 {
-    tag_ggtpiece_dot dot;
-    dot.x = x;
-    dot.y = y;
-    dot.rule = rule;
-    dot.type = type;
-    return dot;
+    return Testing::parsedDot(x, y, rule, type);
 }
 
 tag_ggtpiece_dot between(int x, int y)
@@ -28,15 +25,6 @@ tag_ggtpiece_dot between(int x, int y)
     tag_ggtpiece_dot dot = at(x, y, 0);
     dot.interpolated = 1;
     return dot;
-}
-
-tag_ggtpiece_line lineOf(int id, int kindCode, std::vector<tag_ggtpiece_dot> const& dots)
-{
-    tag_ggtpiece_line line;
-    line.id = id;
-    line.kindCode = kindCode;
-    line.dots.assign(dots.begin(), dots.end());
-    return line;
 }
 
 // A piece of n sizes around `base` whose rule 1 has the per-step deltas given.
@@ -125,36 +113,42 @@ TEST(GerberConversion, AReferenceLineAlongYTurnsTheDelta)
     EXPECT_EQ(1u, record.outline.size());
 }
 
-TEST(GerberConversion, InterpolatedDotsTakeTheMeanOfTheirGradedNeighbours)
+TEST(GerberConversion, InterpolatedDotsBlendTheirGradedNeighbours)
 {
-    ggtpiece_piece piece = gradedPiece(2, 0, {{10, 1}}, {});
-    GradeRule second;
-    second.number = 2;
-    second.deltas = {{21, 2}};
-    piece.rules.push_back(second);
-    piece.lines.push_back(lineOf(3, 'I', {at(0, 0, 1), between(4000, 0), between(8000, 0), at(8000, 0, 2)}));
-    // The repeated position is the clean-up's to drop; here it shows a dot on its neighbour.
-    Converter::ConverterPieces const record = convert(piece, 2, 0);
-    ASSERT_EQ(1u, record.internalLines.size());
-    std::vector<std::string> gradings;
-    for (Point const& point : record.internalLines.begin()->second.vertices)
-        gradings.push_back(unitsOf(point));
-    EXPECT_EQ((std::vector<std::string>{"0,0 10,1", "0,0 15,1", "0,0 21,2", "0,0 21,2"}), gradings);
-}
-
-TEST(GerberConversion, AnInterpolatedDotOffTheChordTurnsItsNeighboursVectors)
-{
-    // P's (7, 3) turned by the angle at Q, Q's (2, 11) by the angle at P, weighted by the
-    // distances: (4.125, 5.375) worked out by hand, rounded down.
-    ggtpiece_piece piece = gradedPiece(2, 0, {{7, 3}}, {});
-    GradeRule second;
-    second.number = 2;
-    second.deltas = {{2, 11}};
-    piece.rules.push_back(second);
-    piece.lines.push_back(lineOf(3, 'I', {at(0, 0, 1), between(3000, 1000), at(8000, 0, 2)}));
-    Converter::ConverterPieces const record = convert(piece, 2, 0);
-    ASSERT_EQ(1u, record.internalLines.size());
-    EXPECT_EQ("0,0 4,5", unitsOf(*std::next(record.internalLines.begin()->second.vertices.begin())));
+    struct Case
+    {
+        char const* name;
+        std::pair<int, int> first;  // rule 1, of P at (0, 0)
+        std::pair<int, int> second; // rule 2, of Q at (8000, 0)
+        std::vector<tag_ggtpiece_dot> inner;
+        std::vector<std::string> gradings; // of P, the dots between, Q
+    };
+    Case const cases[] = {
+        // Halfway: the mean, rounded down; a dot on Q (the clean-up's to drop) takes Q's.
+        {"on the chord", {10, 1}, {21, 2}, {between(4000, 0), between(8000, 0)},
+         {"0,0 10,1", "0,0 15,1", "0,0 21,2", "0,0 21,2"}},
+        // P's turned by the angle at Q, Q's by the angle at P, weighted by the distances:
+        // (4.125, 5.375) worked out by hand.
+        {"off the chord", {7, 3}, {2, 11}, {between(3000, 1000)}, {"0,0 7,3", "0,0 4,5", "0,0 2,11"}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ggtpiece_piece piece = gradedPiece(2, 0, {c.first}, {});
+        GradeRule second;
+        second.number = 2;
+        second.deltas = {c.second};
+        piece.rules.push_back(second);
+        std::vector<tag_ggtpiece_dot> dots = c.inner;
+        dots.insert(dots.begin(), at(0, 0, 1));
+        dots.push_back(at(8000, 0, 2));
+        piece.lines.push_back(lineOf(3, 'I', dots));
+        Converter::ConverterPieces const record = convert(piece, 2, 0);
+        ASSERT_EQ(1u, record.internalLines.size());
+        std::vector<std::string> gradings;
+        for (Point const& point : record.internalLines.begin()->second.vertices)
+            gradings.push_back(unitsOf(point));
+        EXPECT_EQ(c.gradings, gradings);
+    }
 }
 
 Point typed(double x, double y, int type)

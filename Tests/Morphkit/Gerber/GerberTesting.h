@@ -86,6 +86,26 @@ inline GerberFixture::Entry pieceEntry(QString const& name, GerberFixture::Piece
     return GerberFixture::Entry{name, GerberFixture::pieceRecord(piece), QString()};
 }
 
+// A parsed dot and line, as the reader leaves them.
+inline Gerber::tag_ggtpiece_dot parsedDot(int x, int y, int rule, int type)
+{
+    Gerber::tag_ggtpiece_dot dot;
+    dot.x = x;
+    dot.y = y;
+    dot.rule = rule;
+    dot.type = type;
+    return dot;
+}
+
+inline Gerber::tag_ggtpiece_line lineOf(int id, int kindCode, std::vector<Gerber::tag_ggtpiece_dot> const& dots)
+{
+    Gerber::tag_ggtpiece_line line;
+    line.id = id;
+    line.kindCode = kindCode;
+    line.dots.assign(dots.begin(), dots.end());
+    return line;
+}
+
 // Reads an archive's entries into the parser.
 inline bool readArchive(Gerber::GerberParser& parser, QString const& path)
 {
