@@ -241,6 +241,17 @@ bool isSameLine(Line const& a, Line const& b, double tolerance)
         || (isSamePos(a.start, b.end, tolerance) && isSamePos(a.end, b.start, tolerance));
 }
 
+bool isSameLine(Point const& first, Point const& middle, Point const& last, double tolerance)
+{
+    double const dx = last.x - first.x;
+    double const dy = last.y - first.y;
+    double const length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0.0)
+        return isSamePos(first, middle, tolerance);
+    double const cross = dx * (middle.y - first.y) - dy * (middle.x - first.x);
+    return std::fabs(cross) / length <= tolerance;
+}
+
 void changeLineEndPointType(std::vector<Polyline>& chains)
 {
     for (Polyline& chain : chains) {

@@ -449,9 +449,14 @@ QString DocumentReport::dump(DocumentPat const& document)
     if (!document.filePath().isEmpty())
         out << "File: " << quoted(document.filePath()) << '\n';
     SummaryInfo const summary = document.summaryInfo();
-    if (!summary.comments.isEmpty() || !summary.keywords.isEmpty() || summary.date.isValid())
+    if (!summary.comments.isEmpty() || !summary.keywords.isEmpty() || summary.date.isValid()
+        || !summary.version.isEmpty()) {
         out << "Summary: comments " << quoted(summary.comments) << " keywords " << quoted(summary.keywords) << " date "
-            << quoted(summary.date.toString(Qt::ISODate)) << '\n';
+            << quoted(summary.date.toString(Qt::ISODate));
+        if (!summary.version.isEmpty())
+            out << " version " << quoted(summary.version);
+        out << '\n';
+    }
     GradingNest nest = document.gradingNest();
     out << "Sizes: " << nest.sizeCount();
     if (!nest.isEmpty())

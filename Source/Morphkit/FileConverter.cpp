@@ -1,6 +1,7 @@
 #include "FileConverter.h"
 #include "Processor.h"
 #include "Lectra/LectraProcessor.h"
+#include "Gerber/GerberProcessor.h"
 
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorApplication.h>
@@ -85,7 +86,8 @@ Processor* createProcessor(QString const& path)
     switch (processorKind(path)) {
     case ProcessorKind::Lectra:
         return new LectraProcessor(path);
-    case ProcessorKind::Gerber: // the Gerber archive reader is not built yet
+    case ProcessorKind::Gerber:
+        return new GerberProcessor(path);
     case ProcessorKind::None:
         break;
     }

@@ -49,6 +49,9 @@ namespace Import {
 bool isSamePos(Point const& a, Point const& b, double tolerance);
 // Two lines with the same end points, in either direction.
 bool isSameLine(Line const& a, Line const& b, double tolerance);
+// The middle point within the tolerance of the straight line through the other two (of the
+// first point itself when the two coincide).
+bool isSameLine(Point const& first, Point const& middle, Point const& last, double tolerance);
 // The end points of every chain that are plain or curve points become turn points.
 void changeLineEndPointType(std::vector<Polyline>& chains);
 // Points of a chain that lie on a point of another chain (where lines meet or cross at a

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "ConverterMaths.h"
+#include "GerberRecords.h"
+
+#include <Shapebase/GradingNest.h>
+
+#include <quazip/quazip.h>
+
+#include <QString>
+
+#include <map>
+#include <vector>
+
+class QuaZipFile;
+
+namespace QorSystem {
+
+class DocumentPat;
+
+namespace Gerber {
+
+// Reads one Gerber zip archive for one conversion: its piece records (kind 20) and model
+// records (kind 12) in ".tmp" entries, the size set chosen from the pieces' size counts,
+// and the converted piece records with their quantity and fabric texts. Failures go to
+// Qt's warning output; a malformed entry is skipped with a warning naming it.
+class GerberParser
+{
+public:
+    GerberParser();
+    ~GerberParser();
+    GerberParser(GerberParser const&) = delete;
+    GerberParser& operator=(GerberParser const&) = delete;
+
+    // Opens the archive; false (with a warning) when it cannot be opened.
+    bool open(QString const& path);
+    // Gives the document the summary of the first entry; false when there is none.
+    bool parseSummary(DocumentPat& doc);
+    // Reads every ".tmp" entry; false on an archive or entry error (what was read stays).
+    bool readEntries();
+    // The size set of the most frequent size count (the smaller count on a tie), made
+    // from the first piece with that count; its base becomes the conversion's base.
+    GradingNest chooseSizeSet();
+    // Converts every parsed piece and releases it. `names` gets each record's name.
+    void convertPieces(std::vector<Converter::ConverterPieces>& out, std::vector<QString>& names);
+    // Quantity and fabric texts from the model list; may put copies before pieces.
+    void addQuantityTexts(std::vector<Converter::ConverterPieces>& records, std::vector<QString>& names);
+
+    // The size count and base of the document the pieces are converted for.
+    void setSizeWindow(int sizeCount, int baseSize);
+    void convertPiece(ggtpiece_piece& piece, std::vector<Converter::ConverterPieces>& out);
+
+    // Merges continuing lines, finds corners and curve points, deletes close curve points
+    // and marks the end dots of open lines.
+    static void cleanUpLines(ggtpiece_piece& piece);
+    // The angle between two vectors in degrees; 0 when one is null.
+    static double Avoir_Angle(double x1, double y1, double x2, double y2);
+    // Makes sure the attribute text holds a TAB.
+    static void checkAttrEnd(std::string& attribute);
+
+    std::vector<ggtpiece_piece> const& pieces() const { return m_pieces; }
+    std::vector<GerberModelEntry> const& models() const { return m_models; }
+
+private:
+    struct GradeCount
+    {
+        int count = 0;
+        GradingNest nest;
+    };
+
+    void readEntry(QuaZipFile& file, QString const& entryName);
+    bool readBody(QuaZipFile& file, int length);
+    bool parsePieceRecord(char const* header);
+    void readSizes(int sizeCount);
+    bool parseModelRecord();
+
+    bool readPosData(void* dst, int pos, int n) const;
+    bool readData(void* dst, int& pos, int n) const;
+    bool readUnsigned16(int& pos, int& value) const;
+    bool readText(QString& text, int pos) const;
+    bool ggtpiece_read_size(int form, int pos, int& number, QString& name) const;
+    bool ggtpiece_get_dot(int& pos, tag_ggtpiece_dot& dot) const;
+    bool readLineDots(int& pos, int count, tag_ggtpiece_line& line) const;
+    bool breakFlag(int index) const;
+
+    // Conversion of one piece.
+    void add2Interline(Converter::ConverterPieces& record, Polyline& line);
+    void fileLine(ggtpiece_piece const& piece, tag_ggtpiece_line const& line, Polyline& polyline,
+                  Converter::ConverterPieces& record);
+
+    QuaZip m_zip;
+    std::vector<int> m_breaks;
+    int m_baseSize = -1;
+    std::map<int, GradeCount> m_tally;
+    int m_chosenSizes = 0;
+    std::vector<char> m_body;
+    int m_bodyLength = 0;
+    std::vector<GerberModelEntry> m_models;
+    Converter::ConvertMath m_maths;
+    std::vector<ggtpiece_piece> m_pieces;
+    bool m_opened = false;
+};
+
+// Joining converted lines whose ends meet (within 0.001).
+bool canBeConnected(Polyline const& a, Polyline const& b);
+bool connectTo(Converter::PolylineMap& map, Polyline& line);
+bool mergeLines(std::list<Point>& a, std::list<Point>& b);
+// Appends an information text ("KEY:VALUE") to the record.
+void appendInfo(Converter::ConverterPieces& record, QString const& text);
+// Cuts the points into straight and curve runs and smooths (B-spline) or thins the curve
+// runs.
+void rebuildRuns(std::list<Point>& points, bool bspline);
+
+} // namespace Gerber
+} // namespace QorSystem

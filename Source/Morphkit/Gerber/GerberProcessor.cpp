@@ -1,0 +1,29 @@
+#include "GerberProcessor.h"
+#include "GerberParser.h"
+
+#include <QorCore/QorApplication.h>
+#include <Shapebase/DocumentPat.h>
+
+namespace QorSystem {
+
+GerberProcessor::GerberProcessor(QString const& path) : Processor(path), m_path(path) {}
+
+bool GerberProcessor::buildDocument(DocumentPat& doc)
+{
+    Gerber::GerberParser parser;
+    if (!parser.open(m_path))
+        return false;
+    bool const read = parser.parseSummary(doc) && parser.readEntries();
+    GradingNest const nest = parser.chooseSizeSet();
+    std::vector<Converter::ConverterPieces> records;
+    std::vector<QString> names;
+    parser.convertPieces(records, names);
+    if (!read)
+        return false;
+    doc.setGradingNest(nest);
+    parser.addQuantityTexts(records, names);
+    return Converter::ConvertMath(Import::ImpExpConvert)
+        .addPieces(doc, records, QorApplication::instance()->codecForCompat(), true, false, true);
+}
+
+} // namespace QorSystem

@@ -1,0 +1,427 @@
+#include "GerberTesting.h"
+
+#include "FileConverter.h"
+
+#include <QorCore/QorApplication.h>
+#include <Shapebase/DocumentPat.h>
+#include <Shapebase/DocumentReport.h>
+#include <TestSupport/DocumentBuilders.h>
+
+#include <QFile>
+#include <QTextCodec>
+
+#include <gtest/gtest.h>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+using namespace QorSystem::Testing::GerberFixture;
+using Gerber::GerberParser;
+
+namespace {
+
+std::vector<std::string> pieceNames(GerberParser const& parser)
+{
+    std::vector<std::string> names;
+    for (Gerber::ggtpiece_piece const& piece : parser.pieces())
+        names.push_back(piece.name.toStdString());
+    return names;
+}
+
+TEST(GerberArchive, OnlyEntriesEndingInTmpAreReadInAnyCase)
+{
+    ArchiveFolder folder;
+    QString const path = folder.write("a.zip", {pieceEntry("A.TMP", squarePiece("UPPER")),
+                                                pieceEntry("b.Tmp", squarePiece("MIXED")),
+                                                pieceEntry("c.tmp.x", squarePiece("TRAILING")),
+                                                pieceEntry("dir/d.tmp", squarePiece("LOWER"))});
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, path));
+    EXPECT_EQ((std::vector<std::string>{"UPPER", "MIXED", "LOWER"}), pieceNames(parser));
+}
+
+Piece sizedPiece(QByteArray const& name, std::vector<QByteArray> const& sizeNames, int base)
+{
+    Piece piece = squarePiece(name);
+    piece.form = 1;
+    piece.base = base;
+    for (QByteArray const& sizeName : sizeNames) {
+        Size size;
+        size.name = sizeName;
+        piece.sizes.push_back(size);
+    }
+    return piece;
+}
+
+QStringList sizeNames(GradingNest const& nest)
+{
+    QStringList names;
+    for (GradingSize const& size : nest.sizeList())
+        names << size.name();
+    return names;
+}
+
+TEST(GerberArchive, TheMostFrequentSizeCountChoosesTheSetTheSmallerOnATie)
+{
+    ArchiveFolder folder;
+    std::vector<Entry> entries = {
+        pieceEntry("1.tmp", sizedPiece("P1", {"S", "M", "L"}, 1)),
+        pieceEntry("2.tmp", sizedPiece("P2", {"A", "B", "C", "D", "E"}, 2)),
+        pieceEntry("3.tmp", sizedPiece("P3", {"X", "Y", "Z"}, 1)),
+        pieceEntry("4.tmp", sizedPiece("P4", {"F", "G", "H", "I", "J"}, 2)),
+    };
+    {
+        GerberParser parser;
+        ASSERT_TRUE(readArchive(parser, folder.write("tie.zip", entries)));
+        GradingNest const nest = parser.chooseSizeSet();
+        EXPECT_EQ(QStringList({"S", "M", "L"}), sizeNames(nest));
+        EXPECT_EQ(1, nest.mediumSize());
+    }
+    entries.push_back(pieceEntry("5.tmp", sizedPiece("P5", {"K", "L", "M", "N", "O"}, 3)));
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("five.zip", entries)));
+    GradingNest const nest = parser.chooseSizeSet();
+    EXPECT_EQ(QStringList({"A", "B", "C", "D", "E"}), sizeNames(nest));
+    EXPECT_EQ(2, nest.mediumSize());
+}
+
+TEST(GerberArchive, SizeCategoriesAroundTheBaseAndNumberedNames)
+{
+    ArchiveFolder folder;
+    Piece piece = squarePiece();
+    piece.sizes = numberedSizes({34, 36, 38, 40, 42, 44, 46});
+    piece.base = 3;
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {pieceEntry("p.tmp", piece)})));
+    GradingNest const nest = parser.chooseSizeSet();
+    QStringList categories;
+    for (GradingSize const& size : nest.sizeList())
+        categories << size.sizeBreak.toString();
+    QStringList expected;
+    for (SizeBreak const& category : {SizeBreak::xsmall, SizeBreak::small, SizeBreak::small, SizeBreak::medium,
+                                      SizeBreak::large, SizeBreak::large, SizeBreak::xlarge})
+        expected << category.toString();
+    EXPECT_EQ(expected, categories);
+    EXPECT_EQ(QStringList({"34", "36", "38", "40", "42", "44", "46"}), sizeNames(nest));
+    EXPECT_EQ(SizeBreak::medium.color(), nest.getSize(3).color);
+}
+
+TEST(GerberArchive, BreakIntervalsReadOnePairEachAndFillTheirSteps)
+{
+    struct Case
+    {
+        char const* name;
+        bool middleBreak;
+        std::vector<std::pair<int, int>> intervals;
+        std::vector<std::pair<int, int>> steps;
+    };
+    Case const cases[] = {
+        {"ends only", false, {{10, 1}}, {{10, 1}, {10, 1}, {10, 1}, {10, 1}}},
+        {"middle too", true, {{10, 1}, {20, 2}}, {{10, 1}, {10, 1}, {20, 2}, {20, 2}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArchiveFolder folder;
+        Piece piece = squarePiece();
+        piece.sizes = numberedSizes({1, 2, 3, 4, 5});
+        piece.sizes[2].breakSize = c.middleBreak;
+        piece.base = 2;
+        piece.rules = {Rule{7, c.intervals}};
+        GerberParser parser;
+        ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {pieceEntry("p.tmp", piece)})));
+        ASSERT_EQ(1u, parser.pieces().size());
+        Gerber::ggtpiece_piece const& read = parser.pieces()[0];
+        ASSERT_EQ(1u, read.rules.size());
+        EXPECT_EQ(7, read.rules[0].number);
+        std::vector<std::pair<int, int>> steps;
+        for (int step = 0; step < 4; ++step)
+            steps.push_back(read.stepDelta(read.rules[0], step));
+        EXPECT_EQ(c.steps, steps);
+        // The dots after the rules are read from the right place.
+        EXPECT_EQ(5u, read.lines.front().dots.size());
+    }
+}
+
+TEST(GerberArchive, RepeatedDotsAreDroppedAndDotFieldsRead)
+{
+    ArchiveFolder folder;
+    Piece piece = squarePiece();
+    Dot notch = dot(2000, 0, 3);
+    notch.flags = 1 | 8;
+    notch.referenceLine = 9;
+    notch.attribute = "N";
+    piece.own = {dot(0, 0, 1), dot(0, 0, 1), notch, notch, interpolatedDot(4000, 0), dot(0, 0, 1)};
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {pieceEntry("p.tmp", piece)})));
+    ASSERT_EQ(1u, parser.pieces().size());
+    std::list<Gerber::tag_ggtpiece_dot> const& dots = parser.pieces()[0].lines.front().dots;
+    ASSERT_EQ(4u, dots.size());
+    Gerber::tag_ggtpiece_dot const& second = *std::next(dots.begin());
+    EXPECT_EQ(2000, second.x);
+    EXPECT_EQ(Gerber::kNotchDot, second.type);
+    EXPECT_TRUE(second.hasExtra);
+    EXPECT_EQ(3, second.rule);
+    EXPECT_EQ(9, second.referenceLine);
+    EXPECT_EQ("N\t", second.attribute);
+    EXPECT_EQ(1, std::next(dots.begin(), 2)->interpolated);
+}
+
+// Each case is one entry between two good ones; only it is lost, with a warning naming it.
+struct HostileCase
+{
+    char const* name;
+    QByteArray record;
+};
+
+QByteArray zeroDotLine()
+{
+    Piece piece = squarePiece();
+    piece.lines = {line(1, 'I', {dot(0, 0), dot(10, 10)})};
+    piece.lines[0].statedDotCount = 0;
+    return pieceRecord(piece);
+}
+
+QByteArray statedCounts(int sizes, int rules, int dots, int lines)
+{
+    Piece piece = squarePiece();
+    piece.sizes = numberedSizes({1, 2});
+    piece.rules = {Rule{1, {{5, 5}}}};
+    piece.statedSizes = sizes;
+    piece.statedRules = rules;
+    piece.statedDots = dots;
+    piece.statedLines = lines;
+    return pieceRecord(piece);
+}
+
+// 3000 sizes, every one a break size, and ten rules stated where the body holds one with its
+// 2999 pairs.
+QByteArray rulesBeyondTheBody()
+{
+    Piece piece = squarePiece();
+    std::vector<int> numbers(3000, 1);
+    piece.sizes = numberedSizes(numbers);
+    for (Size& size : piece.sizes)
+        size.breakSize = true;
+    piece.rules = {Rule{1, std::vector<std::pair<int, int>>(2999, {1, 1})}};
+    piece.statedRules = 10;
+    return pieceRecord(piece);
+}
+
+TEST(GerberArchive, AMalformedEntryIsLostAloneWithAWarning)
+{
+    QByteArray const body = squarePiece().body();
+    HostileCase const cases[] = {
+        {"negative length", record(20, "BAD", body, -5)},
+        {"length of 2 GiB", record(20, "BAD", body, 0x7fffffff)},
+        {"length beyond the entry", record(20, "BAD", body, body.size() + 1)},
+        {"zero dot count", zeroDotLine()},
+        {"40000 sizes", statedCounts(40000, -1, -1, -1)},
+        {"40000 rules", statedCounts(-1, 40000, -1, -1)},
+        {"rule pairs beyond the body", rulesBeyondTheBody()},
+        {"40000 dots", statedCounts(-1, -1, 40000, -1)},
+        {"40000 lines", statedCounts(-1, -1, -1, 40000)},
+        {"short header", QByteArray(30, '\x14')},
+        {"body ends in a dot", pieceRecord(squarePiece()).left(54 + 98 + 20)},
+    };
+    for (HostileCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArchiveFolder folder;
+        QByteArray hostile = c.record;
+        if (hostile.size() >= 54 + 98 && QByteArray(c.name) == "body ends in a dot")
+            put32(hostile, 46, hostile.size() - 54);
+        QString const path = folder.write("a.zip", {pieceEntry("1.tmp", squarePiece("FIRST")),
+                                                    Entry{"bad.tmp", hostile, QString()},
+                                                    pieceEntry("3.tmp", squarePiece("LAST"))});
+        MessageCatcher messages;
+        GerberParser parser;
+        ASSERT_TRUE(readArchive(parser, path));
+        EXPECT_EQ((std::vector<std::string>{"FIRST", "LAST"}), pieceNames(parser));
+        if (QByteArray(c.name) != "short header") {
+            ASSERT_EQ(1u, messages.warnings.size());
+            EXPECT_NE(std::string::npos, messages.warnings[0].find("bad.tmp")) << messages.warnings[0];
+        }
+    }
+}
+
+TEST(GerberArchive, CountsFrom32768OnAreUnsigned)
+{
+    ArchiveFolder folder;
+    Piece piece = squarePiece();
+    std::vector<Dot> dots;
+    for (int i = 0; i < 40000; ++i)
+        dots.push_back(dot(i * 10, (i % 2) * 1000));
+    piece.lines = {line(3, 'I', dots)};
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {pieceEntry("p.tmp", piece)})));
+    ASSERT_EQ(1u, parser.pieces().size());
+    ASSERT_EQ(2u, parser.pieces()[0].lines.size());
+    EXPECT_EQ(40000u, parser.pieces()[0].lines.back().dots.size());
+}
+
+TEST(GerberArchive, ModelEntriesByForm)
+{
+    ModelEntry shortForm;
+    shortForm.name = "SHORT";
+    shortForm.form = 3;
+    ModelEntry odd;
+    odd.name = "ODD";
+    odd.form = 5;
+    std::vector<ModelEntry> const entries = {modelEntry("FRONT", 2, 1, 0, 0, "AB"), shortForm,
+                                             modelEntry("BACK", 0, 2, 0, 0)};
+    QByteArray body = modelBody(entries);
+    ArchiveFolder folder;
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {Entry{"m.tmp", record(12, "M", body), QString()}})));
+    ASSERT_EQ(3u, parser.models().size());
+    Gerber::GerberModelEntry const& front = parser.models()[0];
+    EXPECT_EQ(QStringLiteral("FRONT"), front.name);
+    EXPECT_EQ((std::vector<int>{2, 1, 0, 0}), std::vector<int>(front.quantity, front.quantity + 4));
+    EXPECT_EQ(QByteArray("AB"), front.fabric);
+    Gerber::GerberModelEntry const& second = parser.models()[1];
+    EXPECT_EQ(QStringLiteral("SHORT"), second.name);
+    EXPECT_EQ((std::vector<int>{1, 0, 0, 0}), std::vector<int>(second.quantity, second.quantity + 4));
+    EXPECT_EQ(QStringLiteral("BACK"), parser.models()[2].name);
+}
+
+// The records converted from an archive of the square pieces and one model record.
+class Quantities : public testing::Test
+{
+protected:
+    void convert(std::vector<QByteArray> const& names, std::vector<ModelEntry> const& models)
+    {
+        std::vector<Entry> entries;
+        for (QByteArray const& name : names)
+            entries.push_back(pieceEntry(QString::fromLatin1(name) + ".tmp", squarePiece(name)));
+        entries.push_back(Entry{"model.tmp", modelRecord(models), QString()});
+        GerberParser parser;
+        ASSERT_TRUE(readArchive(parser, folder.write("q.zip", entries)));
+        parser.chooseSizeSet();
+        std::vector<QString> pieceNames;
+        parser.convertPieces(records, pieceNames);
+        parser.addQuantityTexts(records, pieceNames);
+    }
+
+    // The texts after the three of the piece itself.
+    static QStringList addedTexts(Converter::ConverterPieces const& record)
+    {
+        QStringList texts;
+        for (int i = 3; i < record.pieceInfo.size(); ++i)
+            texts << record.pieceInfo[i].text;
+        return texts;
+    }
+
+    ArchiveFolder folder;
+    std::vector<Converter::ConverterPieces> records;
+};
+
+TEST_F(Quantities, TextsAndSymmetryByTheEntrysQuantities)
+{
+    struct Case
+    {
+        char const* name;
+        int q[4];
+        QStringList texts;
+        int symmetry;
+    };
+    Case const cases[] = {
+        {"(2,0,0,0)", {2, 0, 0, 0}, {"QUANTITY:2,0"}, 0},
+        {"(0,2,0,0)", {0, 2, 0, 0}, {"QUANTITY:0,2"}, 1},
+        {"(0,0,1,0)", {0, 0, 1, 0}, {"QUANTITY:0,1"}, 2},
+        {"(1,1,0,0)", {1, 1, 0, 0}, {"QUANTITY:1,1"}, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        records.clear();
+        convert({"PIECE"}, {modelEntry("piece", c.q[0], c.q[1], c.q[2], c.q[3])});
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ(c.texts, addedTexts(records[0]));
+        EXPECT_EQ(c.symmetry, records[0].symmetryType);
+    }
+}
+
+TEST_F(Quantities, UnequalPairsPutACopyBeforeThePieceWhichAloneGetsTheFabric)
+{
+    convert({"FRONT", "BACK"}, {modelEntry("FRONT", 2, 1, 0, 0, "AB")});
+    ASSERT_EQ(3u, records.size());
+    EXPECT_EQ(QStringList({"QUANTITY:1,1"}), addedTexts(records[0]));
+    EXPECT_EQ(QStringList({"QUANTITY:1,0", "FABRIC:AB"}), addedTexts(records[1]));
+    EXPECT_EQ("FRONT", records[0].pieceName);
+    EXPECT_EQ("FRONT", records[1].pieceName);
+    EXPECT_EQ(QStringList(), addedTexts(records[2]));
+    EXPECT_EQ(0, records[2].symmetryType);
+}
+
+TEST_F(Quantities, TheShortFormGivesTheDefaultQuantity)
+{
+    ModelEntry entry;
+    entry.name = "PIECE";
+    entry.form = 3;
+    convert({"PIECE"}, {entry});
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(QStringList({"QUANTITY:1,0"}), addedTexts(records[0]));
+}
+
+TEST_F(Quantities, ANonAsciiNameMatchesItsModelEntry)
+{
+    QTextCodec* const before = QorApplication::instance()->codecForCompat();
+    QorApplication::instance()->setCodecForCompat(QTextCodec::codecForName("IBM866"));
+    QByteArray const sleeve("\x90\x93\x8a\x80\x82", 5); // "РУКАВ" in code page 866
+    convert({sleeve}, {modelEntry(sleeve, 3, 0, 0, 0)});
+    QorApplication::instance()->setCodecForCompat(before);
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(QStringList({"QUANTITY:3,0"}), addedTexts(records[0]));
+}
+
+// Conversion through the library's entry point, as `qorhost convert` runs it.
+class GerberConvert : public testing::Test
+{
+protected:
+    GerberConvert() { addFront(*doc); }
+    bool convert(QString const& path) { return Converter::convertDocument(path, *doc, Converter::createProcessor); }
+
+    DocumentPatPtr doc = gradedDocument();
+    ArchiveFolder folder;
+};
+
+TEST_F(GerberConvert, AnArchiveThatCannotBeOpenedOrHasNoEntriesLeavesTheDocument)
+{
+    QString const before = DocumentReport::dump(*doc);
+    QString const empty = folder.write("empty.zip", {});
+    QString const notZip = folder.path("text.zip");
+    QFile file(notZip);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not an archive");
+    file.close();
+    for (QString const& path : {folder.path("missing.zip"), notZip, empty}) {
+        SCOPED_TRACE(path.toStdString());
+        MessageCatcher messages;
+        EXPECT_FALSE(convert(path));
+        EXPECT_EQ(before, DocumentReport::dump(*doc));
+        ASSERT_FALSE(messages.warnings.empty());
+        EXPECT_EQ(0u, messages.warnings[0].find(path == empty ? "GerberParser::" : "GerberParser::open: "))
+            << messages.warnings[0];
+    }
+}
+
+TEST_F(GerberConvert, ADumpShowsSummarySizesAndGradedPieces)
+{
+    Piece piece = squarePiece("FRONT");
+    piece.sizes = numberedSizes({36, 38, 40});
+    piece.base = 1;
+    piece.rules = {Rule{1, {{3937, 0}, {7875, 0}}}};
+    piece.sizes[1].breakSize = true;
+    piece.lines = {line(2, 'S', {dot(400, 400, 1), dot(3600, 400, 1), dot(3600, 3600, 1)})};
+    QString const path = folder.write(
+        "a.zip", {Entry{"front.tmp", pieceRecord(piece), QStringLiteral("first pattern")},
+                  Entry{"model.tmp", modelRecord({modelEntry("FRONT", 1, 1, 0, 0, "AB")}), QString()}});
+    ASSERT_TRUE(convert(path));
+    QString const dump = DocumentReport::dump(*doc);
+    EXPECT_TRUE(dump.contains(QStringLiteral("Summary: comments \"first pattern\" keywords \"\" date "
+                                             "\"2024-03-05T10:20:30\" version \"1.0\"")))
+        << dump.toStdString();
+    EXPECT_TRUE(dump.contains(QStringLiteral("Sizes: 3, base \"38\""))) << dump.toStdString();
+    EXPECT_TRUE(dump.contains(QStringLiteral("fabric \"AB\""))) << dump.toStdString();
+    EXPECT_TRUE(dump.contains(QStringLiteral("quantity 1 paired yes"))) << dump.toStdString();
+    EXPECT_EQ(2, doc->pieces().size());
+}
+
+} // namespace
