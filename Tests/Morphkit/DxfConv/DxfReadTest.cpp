@@ -1,7 +1,7 @@
 // The DXF group reader and the grade-rule table reader.
 #include "DxfConv/DxfRead.h"
 
-#include "DxfTesting.h"
+#include "DxfFolder.h"
 
 #include <gtest/gtest.h>
 
