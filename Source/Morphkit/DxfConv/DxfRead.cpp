@@ -13,18 +13,6 @@ namespace QorSystem {
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-char const* skipBlanks(char const* text)
-{
-    while (isBlank(*text))
-        ++text;
-    return text;
-}
-
 // Reads one line into `buffer`, keeping at most `length` characters (the rest of a longer line
 // is read and dropped) and ending it at its first line feed or carriage return. False at the
 // end of the file.
@@ -47,7 +35,7 @@ bool startsWith(char const* text, char const* keyword, char const** rest)
     std::size_t const length = std::strlen(keyword);
     if (strncasecmp(text, keyword, length) != 0)
         return false;
-    *rest = skipBlanks(text + length);
+    *rest = dxf_skip_blanks(text + length);
     return true;
 }
 
@@ -77,7 +65,7 @@ void takeSizeToken(char const* begin, char const* end, int& number, dxf_size_nam
 
 char const* tokenEnd(char const* text)
 {
-    while (*text && !isBlank(*text))
+    while (*text && !dxf_is_blank(*text))
         ++text;
     return text;
 }
@@ -85,7 +73,7 @@ char const* tokenEnd(char const* text)
 void readSizeList(dxf_rule_table& table, char const* text)
 {
     for (int i = 0; i < table.sizes; ++i) {
-        text = skipBlanks(text);
+        text = dxf_skip_blanks(text);
         char const* end = tokenEnd(text);
         takeSizeToken(text, end, table.size_numbers[i], table.size_names[i], table.named_sizes);
         text = end;
@@ -96,27 +84,39 @@ void readSizeList(dxf_rule_table& table, char const* text)
 void readPairs(char const* text, dxf_rule_record& rule, std::size_t sizes)
 {
     auto valueEnd = [](char const* p) {
-        while (*p && *p != ',' && !isBlank(*p))
+        while (*p && *p != ',' && !dxf_is_blank(*p))
             ++p;
         return p;
     };
-    text = skipBlanks(text);
+    text = dxf_skip_blanks(text);
     while (*text && rule.dx.size() < sizes) {
         char const* end = valueEnd(text);
         double const dx = realOf(std::string(text, end).c_str());
         text = end;
         if (*text == ',')
             ++text;
-        text = skipBlanks(text);
+        text = dxf_skip_blanks(text);
         end = valueEnd(text);
         double const dy = realOf(std::string(text, end).c_str());
-        text = skipBlanks(end);
+        text = dxf_skip_blanks(end);
         rule.dx.push_back(dx);
         rule.dy.push_back(dy);
     }
 }
 
 } // namespace
+
+bool dxf_is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+char const* dxf_skip_blanks(char const* text)
+{
+    while (dxf_is_blank(*text))
+        ++text;
+    return text;
+}
 
 FILE* dxf_open_regular(char const* path, bool followLinks)
 {
@@ -140,7 +140,7 @@ int dxfread_get_entry(FILE* file, int* code, char* value)
     char line[kDxfValueLength + 1];
     if (dxfread_get_string(file, line) != 0)
         return -1;
-    std::sscanf(skipBlanks(line), "%d", code);
+    std::sscanf(dxf_skip_blanks(line), "%d", code);
     return dxfread_get_string(file, value);
 }
 
@@ -259,7 +259,7 @@ dxf_rule_table* dxf_load_rule_table(char const* path, bool followLinks)
         } else if (startsWith(line, "UNITS:", &rest)) {
             table->inch = strncasecmp(rest, "METRIC", 6) == 0 ? 0 : 1;
         } else if (startsWith(line, "RULE:", &rest)) {
-            char const* number = skipBlanks(tokenEnd(rest));
+            char const* number = dxf_skip_blanks(tokenEnd(rest));
             dxf_rule_record rule;
             if (!dxf_load_rule(file, table->sizes, integerOf(number), rule))
                 break;

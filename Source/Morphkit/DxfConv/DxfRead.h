@@ -89,6 +89,10 @@ void dxf_release_rule_table(dxf_rule_table* table);
 // The rule of that number in the table; null when it has none.
 dxf_rule_record const* dxf_find_rule(dxf_rule_table const* table, int number);
 
+// Blanks and tabs separate the words of texts and rule lines.
+bool dxf_is_blank(char c);
+char const* dxf_skip_blanks(char const* text);
+
 // Opens a regular file for reading as a stream, never waiting on a FIFO or device; with
 // `followLinks` false a symbolic link is refused too. Null when it is not opened.
 FILE* dxf_open_regular(char const* path, bool followLinks);
