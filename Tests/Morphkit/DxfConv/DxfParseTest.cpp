@@ -136,7 +136,7 @@ PointSeen pointOf(Loaded const& drawing, int piece, int element, int point)
 
 // FRONT in size M: a square boundary graded by "# n" texts at three corners (the fourth is
 // interpolated), a curve point, a notch and an internal line.
-DxfText frontBlock(char const* size, double grow = 0.0, bool ruleTexts = true)
+DxfText frontBlock(char const* size, double grow = 0.0, bool ruleTexts = true, bool pointForLine = false)
 {
     DxfText t;
     t.block(std::string("FRONT_") + size);
@@ -145,7 +145,10 @@ DxfText frontBlock(char const* size, double grow = 0.0, bool ruleTexts = true)
     if (ruleTexts)
         t.text("# 1", 0, 0, 2).text("# 2", 100, 0, 2).text("# 3", 100, 50, 2);
     t.g(0, "POINT").g(8, "4").g(10, 100 + grow).g(20, 50 + grow).g(38, 5.0).g(30, 4.0).g(39, 2.0).g(50, 90.0);
-    t.g(0, "LINE").g(8, "8").g(10, 10.0).g(20, 10.0).g(11, 20.0 + grow).g(21, 10.0);
+    if (pointForLine)
+        t.point(8, 50, 50);
+    else
+        t.g(0, "LINE").g(8, "8").g(10, 10.0).g(20, 10.0).g(11, 20.0 + grow).g(21, 10.0);
     t.text("Piece Name:FRONT").text(std::string("Size:") + size).text("Quantity: 2,1");
     t.text("ANNOTATION: Category=SHELL Flat=1 FlipX=1 Fabric=DENIM ").text("Description: FRONT PANEL");
     t.text("Category: SHELL");
@@ -311,17 +314,22 @@ TEST(DxfLoader, BlocksPerSizeGradeEntryByEntry)
     // An empty block, as other programs write for their model space, takes no part.
     DxfText empty;
     empty.block("$MODEL_SPACE").endBlock();
+    // In XL a point stands where the internal line stands in the others.
     Loaded drawing(folder.write("d.dxf", sizeDrawing({empty, frontBlock("S", -4, false), frontBlock("M", 0, false),
-                                                       frontBlock("L", 6, false)},
+                                                       frontBlock("L", 6, false), frontBlock("XL", 9, false, true)},
                                                       "M")));
     ASSERT_EQ(0, drawing.status);
-    EXPECT_EQ((std::vector<std::string>{"S", "M", "L"}), drawing.sizes(0));
+    EXPECT_EQ((std::vector<std::string>{"S", "M", "L", "XL"}), drawing.sizes(0));
     EXPECT_EQ(1, drawing.base(0));
     ASSERT_EQ(1, drawing.pieces());
     EXPECT_EQ(std::make_pair(-4.0, -4.0), drawing.delta(0, 0, 2, 0, 0));
     EXPECT_EQ(std::make_pair(6.0, 0.0), drawing.delta(0, 0, 1, 0, 2));
     EXPECT_EQ(std::make_pair(0.0, 0.0), drawing.delta(0, 0, 0, 0, 2));
     EXPECT_EQ(std::make_pair(6.0, 0.0), drawing.delta(0, 1, 1, 0, 2));
+    // An entry of another kind is no graded position: the line keeps no offset in XL.
+    EXPECT_EQ(std::make_pair(9.0, 9.0), drawing.delta(0, 0, 2, 0, 3));
+    EXPECT_EQ(std::make_pair(0.0, 0.0), drawing.delta(0, 1, 0, 0, 3));
+    EXPECT_EQ(std::make_pair(0.0, 0.0), drawing.delta(0, 1, 1, 0, 3));
 }
 
 TEST(DxfLoader, BlockNamesAttributesAndDefaults)
