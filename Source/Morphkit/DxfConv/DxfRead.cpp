@@ -1,6 +1,7 @@
 #include "DxfRead.h"
 
 #include <QorCore/RegularFile.h>
+#include <QorImpExp/DXFGroupReader.h>
 
 #include <QFile>
 
@@ -106,6 +107,8 @@ void readPairs(char const* text, dxf_rule_record& rule, std::size_t sizes)
 
 } // namespace
 
+long long const kDxfMaxFileSize = Import::DXFGroupReader::kMaxFileSize;
+
 bool dxf_is_blank(char c)
 {
     return c == ' ' || c == '\t';
@@ -121,7 +124,7 @@ char const* dxf_skip_blanks(char const* text)
 FILE* dxf_open_regular(char const* path, bool followLinks)
 {
     QFile file;
-    if (!path || !openRegularFile(file, QFile::decodeName(path), followLinks, -1, nullptr))
+    if (!path || !openRegularFile(file, QFile::decodeName(path), followLinks, kDxfMaxFileSize, nullptr))
         return nullptr;
     int const descriptor = ::dup(file.handle());
     FILE* stream = descriptor < 0 ? nullptr : ::fdopen(descriptor, "r");

@@ -39,7 +39,8 @@ int dxfread_get_string(FILE* file, char* buffer);
 // One group: the code line (leading blanks and tabs skipped) and the value line; 0, or -1 when
 // either cannot be read. A code line without a number leaves `code` as it was.
 int dxfread_get_entry(FILE* file, int* code, char* value);
-// The entries of the file in file order; null when it cannot be opened or holds no code-0 group.
+// The entries of the file in file order; null when it cannot be opened (see dxf_open_regular)
+// or holds no code-0 group.
 tag_dxf_entry* dxf_read_file(char const* path);
 void dxf_release_file(tag_dxf_entry* entries);
 void dxf_release_entry(tag_dxf_entry* entry);
@@ -79,7 +80,7 @@ struct dxf_rule_table
     std::unordered_map<int, std::size_t> rule_index;
 };
 
-// The table of a grade-rule file; null when it cannot be opened, is no regular file or names
+// The table of a grade-rule file; null when it cannot be opened (see dxf_open_regular) or names
 // a size count below 0 or above kDxfMaxRuleSizes. Links are followed only when asked.
 dxf_rule_table* dxf_load_rule_table(char const* path, bool followLinks = true);
 // The pairs of one rule from the lines that follow; false when the file ends first.
@@ -93,8 +94,12 @@ dxf_rule_record const* dxf_find_rule(dxf_rule_table const* table, int number);
 bool dxf_is_blank(char c);
 char const* dxf_skip_blanks(char const* text);
 
-// Opens a regular file for reading as a stream, never waiting on a FIFO or device; with
-// `followLinks` false a symbolic link is refused too. Null when it is not opened.
+// The largest drawing or rule file read, as the DXF imports take.
+extern long long const kDxfMaxFileSize;
+
+// Opens a regular file of at most kDxfMaxFileSize bytes for reading as a stream, never waiting
+// on a FIFO or device; with `followLinks` false a symbolic link is refused too. Null when it is
+// not opened.
 FILE* dxf_open_regular(char const* path, bool followLinks);
 
 } // namespace QorSystem

@@ -1,5 +1,6 @@
 // The AAMA DXF loader on small hand-made drawings and rule files.
 #include "DxfConv/DxfData.h"
+#include "DxfConv/DxfRead.h"
 
 #include "DxfFolder.h"
 
@@ -387,6 +388,15 @@ TEST(DxfLoader, BlockNamesAttributesAndDefaults)
     }
 }
 
+// A sparse file just past the largest drawing read.
+std::string hugeFile(DxfFolder const& folder)
+{
+    std::string const path = folder.write("huge.dxf", "  0\nSECTION\n");
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.resize(kDxfMaxFileSize + 1));
+    return path;
+}
+
 TEST(DxfLoader, FilesThatYieldNoDrawing)
 {
     DxfFolder folder;
@@ -403,6 +413,7 @@ TEST(DxfLoader, FilesThatYieldNoDrawing)
         {"missing", folder.path("none.dxf"), 3},
         {"empty", folder.write("empty.dxf", ""), 3},
         {"a folder", folder.folder().toStdString(), 3},
+        {"larger than a drawing is read", hugeFile(folder), 3},
         {"no blocks", folder.write("plain.dxf", DxfText().section("ENTITIES").text("Sample Size:M").endSection().str()),
          5},
         {"no boundary in the sample size", folder.write("open.dxf", sizeDrawing({noBoundary}, "M")), 5},
