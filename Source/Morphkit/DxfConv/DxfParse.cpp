@@ -284,67 +284,13 @@ dxfparse_size_set dxfparse_create_ss_from_blocks(dxfparse_file const& file)
     return sizes;
 }
 
-// The rules the loader made, by their pairs: equal grading is merged into the first rule that
-// has it, as DXFFixupGradeRule would, without walking the rule list for every point.
-class RuleCache
-{
-public:
-    // The number of the rule with these pairs (per size set and size, dx then dy); -1 when it
-    // cannot be made.
-    int numberFor(void* drawing, std::vector<double> const& pairs)
-    {
-        std::string key;
-        bool cacheable = true;
-        for (double value : pairs) {
-            value += 0.0;
-            cacheable = cacheable && value == value;
-            key.append(reinterpret_cast<char const*>(&value), sizeof value);
-        }
-        auto const known = cacheable ? m_numbers.find(key) : m_numbers.end();
-        if (known != m_numbers.end())
-            return known->second;
-        dxf_file* file = static_cast<dxf_file*>(drawing);
-        int number = -1;
-        tag_dxf_multidim_grade_rule* rule = nullptr;
-        if (m_allKnown) {
-            // Every rule of the drawing is one of ours, so this one has no twin.
-            number = m_made;
-            rule = dxf_append_rule(file, number);
-            if (!rule)
-                return -1;
-            ++m_made;
-        } else if (DXFCreateGradeRule(drawing, &number) != kDxfOk || !(rule = dxf_get_rule(file, number))) {
-            return -1;
-        }
-        std::size_t at = 0;
-        for (int d = 0; d < rule->num_dims; ++d)
-            for (int k = 0; k < rule->dims[d].num_sizes && at + 1 < pairs.size(); ++k, at += 2) {
-                rule->dims[d].dx[k] = pairs[at];
-                rule->dims[d].dy[k] = pairs[at + 1];
-            }
-        if (!m_allKnown && DXFFixupGradeRule(drawing, number, &number) != kDxfOk)
-            return -1;
-        if (cacheable)
-            m_numbers.emplace(key, number);
-        return number;
-    }
-
-    // Interpolating grading makes rules of its own, which the cache does not know.
-    void rulesMadeElsewhere() { m_allKnown = false; }
-
-private:
-    std::unordered_map<std::string, int> m_numbers;
-    bool m_allKnown = true;
-    int m_made = 0;
-};
-
 // One piece being made from its block of the sample size.
 class PieceBuilder
 {
 public:
     PieceBuilder(void* drawing, dxfparse_file const& file, std::vector<dxfparse_size_set> const& sets,
-                 RuleCache& rules, tag_dxfparse_block const& block)
-        : m_drawing(drawing), m_file(file), m_sets(sets), m_rules(rules), m_block(block)
+                 tag_dxfparse_block const& block)
+        : m_drawing(drawing), m_file(file), m_sets(sets), m_block(block)
     {
     }
 
@@ -365,7 +311,6 @@ private:
     void* m_drawing;
     dxfparse_file const& m_file;
     std::vector<dxfparse_size_set> const& m_sets;
-    RuleCache& m_rules;
     tag_dxfparse_block const& m_block;
     int m_piece = -1;
 };
@@ -556,19 +501,20 @@ bool PieceBuilder::parsePoint(int at, int element, int cx, int cy)
     double const x0 = dxf_get_double_attribute(own, cx);
     double const y0 = dxf_get_double_attribute(own, cy);
     int const id = m_file.tables[0] || m_file.tables[1] || m_file.tables[2] ? ruleId(at, cx, cy) : 0;
-    std::vector<double> pairs;
+    int rule = -1;
+    if (DXFCreateGradeRule(m_drawing, &rule) != kDxfOk)
+        return false;
     bool missing = false;
     for (int s = 0; s < static_cast<int>(m_sets.size()); ++s) {
         for (int k = 0; k < static_cast<int>(m_sets[s].names.size()); ++k) {
             double xs = x0, ys = y0;
-            bool const found = scaledCoords(at, cx, cy, s, k, id, xs, ys);
-            missing = missing || !found;
-            pairs.push_back(mm(xs - x0));
-            pairs.push_back(mm(ys - y0));
+            if (scaledCoords(at, cx, cy, s, k, id, xs, ys))
+                DXFSetDelta(m_drawing, rule, s, k, mm(xs - x0), mm(ys - y0));
+            else
+                missing = true;
         }
     }
-    int const rule = m_rules.numberFor(m_drawing, pairs);
-    if (rule < 0)
+    if (DXFFixupGradeRule(m_drawing, rule, &rule) != kDxfOk)
         return false;
     int const curve = findByCoords(at, cx, cy, "POINT", kDxfCurvePointLayer) ? 1 : 0;
     int notch = 0;
@@ -583,10 +529,7 @@ bool PieceBuilder::parsePoint(int at, int element, int cx, int cy)
     if (DXFAddPoint(m_drawing, m_piece, element, layerOf(own), curve, mm(x0), mm(y0), notch, mm(depth), angle,
                     mm(notch39), rule, &point) != kDxfOk)
         return false;
-    if (!missing)
-        return true;
-    m_rules.rulesMadeElsewhere();
-    return DXFMarkPointForGrading(m_drawing, m_piece, element, point) == kDxfOk;
+    return !missing || DXFMarkPointForGrading(m_drawing, m_piece, element, point) == kDxfOk;
 }
 
 bool dxfparse_analyze_file(dxfparse_file& file, void* drawing)
@@ -607,11 +550,10 @@ bool dxfparse_analyze_file(dxfparse_file& file, void* drawing)
             return false;
     DXFSetFileMetric(drawing, file.unit_flag);
     int pieces = 0;
-    RuleCache rules;
     for (tag_dxfparse_block const& block : file.blocks) {
         if (block.size_name != file.sample_size)
             continue;
-        if (!PieceBuilder(drawing, file, sets, rules, block).build())
+        if (!PieceBuilder(drawing, file, sets, block).build())
             return false;
         ++pieces;
     }

@@ -1,7 +1,7 @@
-// Loading a written drawing of 40 pieces in 12 sizes with 400 boundary points each, graded by
-// its rule table. Reports bytes per second and the peak resident size while loading (and its
-// growth over the size before the first load).
-#include "DxfData.h"
+// Loading the writer benchmark's drawing (40 pieces, 12 sizes, 400 boundary points each),
+// graded by its rule table. Reports bytes per second and the peak resident size while loading
+// (and its growth over the size before the first load).
+#include "DxfBenchDrawing.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,40 +17,14 @@
 #include <string>
 
 using namespace QorSystem;
+using QorSystem::Testing::buildDrawing;
 
 namespace {
 
-int const kPieces = 40;
-int const kSizes = 12;
-int const kPoints = 400;
-
-// Writes the drawing with its rule table; answers the DXF path.
+// Writes the writer benchmark's drawing with its rule table; answers the DXF path.
 std::string writeDrawing(QTemporaryDir const& dir)
 {
-    void* h = nullptr;
-    DXFCreateNewFile(&h);
-    int set = -1;
-    DXFAddSizeSet(h, &set);
-    for (int k = 0; k < kSizes; ++k)
-        DXFAddSize(h, set, std::to_string(34 + 2 * k).c_str());
-    DXFSetBaseSize(h, set, kSizes / 2);
-    for (int p = 0; p < kPieces; ++p) {
-        int piece = -1, element = -1;
-        DXFAddPiece(h, ("PIECE" + std::to_string(p)).c_str(), &piece);
-        DXFCreateElement(h, piece, kDxfBoundaryType, 1, &element);
-        for (int i = 0; i < kPoints; ++i) {
-            double const a = 2 * M_PI * i / kPoints;
-            int rule = -1;
-            DXFCreateGradeRule(h, &rule);
-            for (int k = 0; k < kSizes; ++k)
-                DXFSetDelta(h, rule, set, k, (k - kSizes / 2) * std::cos(a) * (1 + p % 5),
-                            (k - kSizes / 2) * std::sin(a) * (1 + p % 5));
-            DXFFixupGradeRule(h, rule, &rule);
-            int point = -1;
-            DXFAddPoint(h, piece, element, 1, i % 3 == 0 ? 0 : 1, 300 * std::cos(a) + 2 * p, 200 * std::sin(a), i % 50 == 0,
-                        i % 50 == 0 ? 6.0 : 0.0, 90.0, 0.0, rule, &point);
-        }
-    }
+    void* h = buildDrawing(40, 12, 400);
     std::string const base = QDir(dir.path()).filePath(QStringLiteral("bench")).toStdString();
     DXFSaveFile(h, base.c_str(), 1);
     DXFReleaseFile(&h);
