@@ -1,6 +1,9 @@
 // A drawing that ezdxf, an independent DXF library, writes in the converter's layout loads with
-// the pieces, sizes, point counts and grading ezdxf reads back from it.
+// the pieces, sizes, point counts and grading ezdxf reads back from it, and with the pieces,
+// sizes and point counts the host's DXF-AAMA import finds in it.
 #include "DxfTesting.h"
+
+#include <TestSupport/HostRunner.h>
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +93,35 @@ TEST(DxfEzdxfDrawing, EverySizeDrawingLoadsAsEzdxfReadsIt)
         DXFGetNumElements(h, piece, &elements);
         EXPECT_EQ(2, elements);
         EXPECT_EQ(2, q1);
+    }
+
+    // The host's own import of the same file: the same sizes, base size, pieces and points.
+    Testing::HostRun const run =
+        Testing::host({QStringLiteral("option"), QStringLiteral("aama_import_options"), QStringLiteral("2,1,0,0"),
+                       QStringLiteral("import"), QStringLiteral("DXF-AAMA"), QString::fromStdString(path),
+                       QStringLiteral("summary")});
+    ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
+    QJsonObject const imported = QJsonDocument::fromJson(run.out.section(QLatin1Char('\n'), 0, 0).toUtf8()).object();
+    EXPECT_EQ(sizes, imported.value(QStringLiteral("sizes")).toArray());
+    EXPECT_EQ(sizes[base].toString(), imported.value(QStringLiteral("baseSize")).toString());
+    QJsonArray const importedPieces = imported.value(QStringLiteral("pieces")).toArray();
+    ASSERT_EQ(count, importedPieces.size());
+    for (QJsonValue const& value : importedPieces) {
+        QJsonObject const piece = value.toObject();
+        QString const name = piece.value(QStringLiteral("name")).toString();
+        SCOPED_TRACE(name.toStdString());
+        int found = -1;
+        for (int i = 0; i < count; ++i) {
+            char *loadedName = nullptr, *fabric = nullptr;
+            int q1 = 0, q2 = 0;
+            DXFGetPieceAttributes(h, i, &loadedName, &q1, &q2, &fabric);
+            if (name == QLatin1String(loadedName))
+                found = i;
+        }
+        ASSERT_LE(0, found);
+        int points = 0;
+        DXFGetNumPoints(h, found, 0, &points);
+        EXPECT_EQ(piece.value(QStringLiteral("points")).toInt(), points);
     }
     DXFReleaseFile(&h);
 }
