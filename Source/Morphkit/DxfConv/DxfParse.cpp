@@ -41,6 +41,9 @@ struct dxfparse_file
     // The first block of each (piece name, size), exactly as named.
     std::map<std::pair<std::string, std::string>, int> block_by_name;
 
+    dxfparse_file() = default;
+    dxfparse_file(dxfparse_file const&) = delete;
+    dxfparse_file& operator=(dxfparse_file const&) = delete;
     ~dxfparse_file()
     {
         dxf_release_file(entries);
