@@ -31,12 +31,15 @@ struct Point
     bool notch = false;
     int notchX = 0, notchY = 0;
     int attribute = 0;
+    bool corner = true;
 };
 
 struct Line
 {
     std::vector<Point> points;
     bool first = false;
+    int type = 0; // the line type of its points
+    bool cutout = false;
 };
 
 inline QorSystem::iba_file_data* build(std::vector<Dimension> const& dimensions, std::vector<Line> const& lines)
@@ -66,12 +69,14 @@ inline QorSystem::iba_file_data* build(std::vector<Dimension> const& dimensions,
     for (std::size_t l = 0; l < lines.size(); ++l) {
         iba_line& line = model->lines[l];
         line.first_line = lines[l].first ? 1 : 0;
+        line.cutout = lines[l].cutout ? 1 : 0;
         line.num_points = unsigned(lines[l].points.size());
         line.points = static_cast<iba_point*>(std::calloc(line.num_points + 1, sizeof(iba_point)));
         for (std::size_t p = 0; p < lines[l].points.size(); ++p) {
             Point const& from = lines[l].points[p];
             iba_point& point = line.points[p];
-            point.corner = 1;
+            point.corner = from.corner ? 1 : 0;
+            point.line_type = lines[l].type;
             point.attribute = from.attribute;
             point.num_coords = from.notch ? 2 : 1;
             point.coords = new std::int32_t[2][2]{{from.x, from.y}, {from.notchX, from.notchY}};
