@@ -1,7 +1,7 @@
 #include "DxfData.h"
 #include "Iba2DxfConversion.h"
 #include "IbaData.h"
-#include "IbaModelBuilder.h"
+#include "../Lectra/IbaModelBuilder.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,6 +198,7 @@ TEST(Iba2DxfConversion, OneDimensionGivesOneDrawingOfOneBlock)
     DXFGetElementAttributes(drawing, 0, 0, &type, &closed);
     EXPECT_EQ(1, type);
     EXPECT_EQ(1, closed);
+    DXFResetActiveSize(drawing, 0);
     DrawnPoint const corner = pointOf(drawing, 0, 0, 1);
     EXPECT_DOUBLE_EQ(100.0, corner.x) << "hundredths of a centimetre to millimetres";
     EXPECT_EQ(1, corner.layer);
@@ -249,6 +250,7 @@ TEST(Iba2DxfConversion, CoordinatesAreTakenAtTheSimSize)
                    "P");
     ASSERT_EQ(0, IBA2DXFConvert(conversion.handle));
     void* drawing = conversion.drawing(0);
+    DXFResetActiveSize(drawing, 0);
     EXPECT_DOUBLE_EQ(10.0, pointOf(drawing, 0, 0, 0).x);
     EXPECT_DOUBLE_EQ(15.0, pointOf(drawing, 1, 0, 0).x);
     EXPECT_EQ((std::vector<std::pair<double, double>>{{0.0, 0.0}, {3.0, 0.0}}), deltasOf(drawing, 1, 0, 0, 0))
@@ -355,6 +357,7 @@ TEST(Iba2DxfConversion, NotchAnglesAndSizeLabels)
 
     Models models;
     iba_file_data* model = models.add({named({"10  ", "   ", ""}, 0)}, triangle());
+    model->dimensions[0].sizes[2].numeric = 0;
     EXPECT_EQ("10", iba2dxf_size_label(model, 0, 0));
     EXPECT_EQ(" ", iba2dxf_size_label(model, 0, 1));
     EXPECT_EQ("", iba2dxf_size_label(model, 0, 2));
