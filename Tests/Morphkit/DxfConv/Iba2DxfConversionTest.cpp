@@ -351,6 +351,7 @@ TEST(Iba2DxfConversion, NotchAnglesAndSizeLabels)
     EXPECT_DOUBLE_EQ(90.0, iba2dxf_get_notch_angle(5, 5, 5, 9));
     EXPECT_DOUBLE_EQ(90.0, iba2dxf_get_notch_angle(5, 5, 5, 5));
     EXPECT_DOUBLE_EQ(0.0, iba2dxf_get_notch_angle(0, 0, 10, 0));
+    EXPECT_NEAR(315.0, iba2dxf_get_notch_angle(0, 0, 10, -10), 1e-5) << "below the x axis wraps into [0, 360)";
     double const left = iba2dxf_get_notch_angle(0, 0, -10, 0);
     EXPECT_GT(left, 180.0) << "the shortened pi puts it just above";
     EXPECT_LT(left, 180.00001);
