@@ -1,5 +1,6 @@
 #include "FileConverter.h"
 #include "Processor.h"
+#include "Lectra/LectraProcessor.h"
 
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorApplication.h>
@@ -82,8 +83,9 @@ ProcessorKind processorKind(QString const& path)
 Processor* createProcessor(QString const& path)
 {
     switch (processorKind(path)) {
+    case ProcessorKind::Lectra:
+        return new LectraProcessor(path);
     case ProcessorKind::Gerber: // the Gerber archive reader is not built yet
-    case ProcessorKind::Lectra: // the Lectra readers are not built yet
     case ProcessorKind::None:
         break;
     }

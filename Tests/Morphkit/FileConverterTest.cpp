@@ -205,7 +205,7 @@ TEST_F(ConvertGuard, TheLibraryAnswersFalseSilentlyForEveryEndingWithoutProcesso
     typedef bool (*Entry)(QString const&, DocumentPat&);
     Entry entry = reinterpret_cast<Entry>(Testing::pluginSymbol(QStringLiteral("Morphkit"), "G_ConvertDoc"));
     ASSERT_TRUE(entry);
-    for (char const* path : {"a.zip", "a.vet", "a.iba", "a.txt", ""}) {
+    for (char const* path : {"a.zip", "a.txt", ""}) {
         GetInfoBox()->clear();
         EXPECT_FALSE(entry(QString::fromLatin1(path), *doc)) << path;
         ASSERT_FALSE(GetInfoBox()->calls().empty());
