@@ -1,0 +1,106 @@
+// Loading a written drawing of 40 pieces in 12 sizes with 400 boundary points each, graded by
+// its rule table. Reports bytes per second and the peak resident size while loading (and its
+// growth over the size before the first load).
+#include "DxfData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+using namespace QorSystem;
+
+namespace {
+
+int const kPieces = 40;
+int const kSizes = 12;
+int const kPoints = 400;
+
+// Writes the drawing with its rule table; answers the DXF path.
+std::string writeDrawing(QTemporaryDir const& dir)
+{
+    void* h = nullptr;
+    DXFCreateNewFile(&h);
+    int set = -1;
+    DXFAddSizeSet(h, &set);
+    for (int k = 0; k < kSizes; ++k)
+        DXFAddSize(h, set, std::to_string(34 + 2 * k).c_str());
+    DXFSetBaseSize(h, set, kSizes / 2);
+    for (int p = 0; p < kPieces; ++p) {
+        int piece = -1, element = -1;
+        DXFAddPiece(h, ("PIECE" + std::to_string(p)).c_str(), &piece);
+        DXFCreateElement(h, piece, kDxfBoundaryType, 1, &element);
+        for (int i = 0; i < kPoints; ++i) {
+            double const a = 2 * M_PI * i / kPoints;
+            int rule = -1;
+            DXFCreateGradeRule(h, &rule);
+            for (int k = 0; k < kSizes; ++k)
+                DXFSetDelta(h, rule, set, k, (k - kSizes / 2) * std::cos(a) * (1 + p % 5),
+                            (k - kSizes / 2) * std::sin(a) * (1 + p % 5));
+            DXFFixupGradeRule(h, rule, &rule);
+            int point = -1;
+            DXFAddPoint(h, piece, element, 1, i % 3 == 0 ? 0 : 1, 300 * std::cos(a) + 2 * p, 200 * std::sin(a), i % 50 == 0,
+                        i % 50 == 0 ? 6.0 : 0.0, 90.0, 0.0, rule, &point);
+        }
+    }
+    std::string const base = QDir(dir.path()).filePath(QStringLiteral("bench")).toStdString();
+    DXFSaveFile(h, base.c_str(), 1);
+    DXFReleaseFile(&h);
+    return base + ".dxf";
+}
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
+long statusKb(char const* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray const& line : status.readAll().split('\n'))
+        if (line.startsWith(QByteArray(field) + ':'))
+            return line.mid(static_cast<int>(std::strlen(field)) + 1).trimmed().split(' ').front().toLong();
+    return -1;
+}
+
+// Starts the peak resident size afresh from the present one, after the drawing was written.
+void resetPeak()
+{
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void loadWithRules(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    std::string const path = writeDrawing(dir);
+    qint64 const bytes = QFileInfo(QString::fromStdString(path)).size() +
+                         QFileInfo(QString::fromStdString(path.substr(0, path.size() - 4) + ".RUL")).size();
+    resetPeak();
+    long const before = statusKb("VmRSS");
+    for (auto _ : state) {
+        void* h = nullptr;
+        if (DXFLoadFromFile(&h, path.c_str()) != kDxfOk)
+            state.SkipWithError("the drawing did not load");
+        benchmark::DoNotOptimize(h);
+        DXFReleaseFile(&h);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["file_kb"] = static_cast<double>(bytes) / 1024.0;
+    long const peak = statusKb("VmHWM");
+    state.counters["peak_rss_kb"] = static_cast<double>(peak);
+    state.counters["load_growth_kb"] = static_cast<double>(peak - before);
+}
+BENCHMARK(loadWithRules)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
