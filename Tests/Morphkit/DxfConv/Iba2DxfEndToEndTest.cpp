@@ -1,6 +1,7 @@
 // IBA pieces written as an AAMA DXF drawing with its rule file, read back by the project's
 // DXF-AAMA import through the host.
 #include "../Lectra/IbaFixture.h"
+#include "DxfData.h"
 #include "Iba2DxfConversion.h"
 #include "IbaData.h"
 
@@ -259,5 +260,64 @@ TEST(Iba2DxfEndToEnd, EzdxfFindsTheModelsLinesNotchesAndPoints)
                       dir.filePath(QString::fromStdString(name) + QStringLiteral(".dxf")), expectedPath});
         ASSERT_TRUE(python.waitForFinished(60000));
         EXPECT_EQ(0, python.exitCode()) << name << ": " << python.readAll().toStdString();
+    }
+}
+
+TEST(Iba2DxfEndToEnd, WrittenDrawingLoadsBackThroughTheOlderLoader)
+{
+    QTemporaryDir dir;
+    LoadedModels models;
+    void* sleeve = models.load(QStringLiteral(MORPHKIT_DATA_DIR "/iba_sleeve.iba"));
+    void* yoke = models.load(writeBytes(dir, QStringLiteral("YOKE.iba"), yokeFile()));
+    ASSERT_TRUE(sleeve && yoke);
+    for (void* model : {sleeve, yoke}) {
+        void* conversion = nullptr;
+        std::string folder = dir.path().toStdString();
+        char name[] = "BACK";
+        ASSERT_EQ(0, IBA2DXFCreateConversion(&conversion, &folder[0], name, 0x1, 0, 1));
+        unsigned index = 0;
+        IBA2DXFAddIBAFile(conversion, model, name, &index);
+        ASSERT_EQ(0, IBA2DXFConvert(conversion));
+        ASSERT_EQ(0, IBA2DXFWriteFile(conversion, 0));
+        IBA2DXFReleaseConversion(&conversion);
+
+        void* drawing = nullptr;
+        std::string const path = dir.filePath(QStringLiteral("BACK.dxf")).toStdString();
+        ASSERT_EQ(0, DXFLoadFromFile(&drawing, path.c_str()));
+        int pieces = 0;
+        DXFGetNumPieces(drawing, &pieces);
+        ASSERT_EQ(1, pieces);
+        unsigned sizes = 0, base = 0;
+        IBADataGetNumSizes(model, 0, &sizes);
+        IBADataGetBaseSizeIndex(model, 0, &base);
+        int loadedSizes = 0, loadedBase = -1;
+        DXFGetSizesNum(drawing, 0, &loadedSizes);
+        DXFGetBaseSize(drawing, 0, &loadedBase);
+        EXPECT_EQ(int(sizes), loadedSizes);
+        EXPECT_EQ(int(base), loadedBase);
+        for (unsigned s = 0; s < sizes && int(s) < loadedSizes; ++s) {
+            char* label = nullptr;
+            DXFGetSizeName(drawing, 0, int(s), &label);
+            EXPECT_EQ(sizeLabel(model, s).toStdString(), std::string(label));
+        }
+        // The boundary comes back with its points and their grading.
+        unsigned outline = 0;
+        IBADataGetNumPoints(model, 0, &outline);
+        int type = 0, closed = 0, points = 0;
+        DXFGetElementAttributes(drawing, 0, 0, &type, &closed);
+        DXFGetNumPoints(drawing, 0, 0, &points);
+        EXPECT_EQ(1, type);
+        ASSERT_EQ(int(outline), points);
+        for (unsigned p = 0; p < outline; ++p) {
+            for (unsigned s = 0; s < sizes; ++s) {
+                int dx = 0, dy = 0;
+                IBADataGetPointDelta(model, 0, p, 0, s, &dx, &dy);
+                double loadedDx = 0, loadedDy = 0;
+                DXFGetDelta(drawing, 0, 0, int(p), 0, int(s), &loadedDx, &loadedDy);
+                EXPECT_NEAR(dx / 10.0, loadedDx, 1e-4) << "point " << p << " size " << s;
+                EXPECT_NEAR(dy / 10.0, loadedDy, 1e-4) << "point " << p << " size " << s;
+            }
+        }
+        DXFReleaseFile(&drawing);
     }
 }
