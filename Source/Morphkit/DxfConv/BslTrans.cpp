@@ -1,54 +1,18 @@
 #include "BslTrans.h"
 
+#include "../CRecords.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace QorSystem {
 
 namespace {
 
-template <typename Record>
-std::vector<Record*> listOf(Record* head)
-{
-    std::vector<Record*> out;
-    for (; head; head = head->next)
-        out.push_back(head);
-    return out;
-}
-
-template <typename Record>
-void append(Record** head, Record* record)
-{
-    while (*head)
-        head = &(*head)->next;
-    *head = record;
-}
-
-template <typename Record>
-Record* at(Record* head, int position)
-{
-    if (position < 0)
-        return nullptr;
-    for (; head && position > 0; --position)
-        head = head->next;
-    return head;
-}
-
-char* copyText(char const* text)
-{
-    if (!text)
-        return nullptr;
-    std::size_t const length = std::strlen(text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
 tag_bsltrans_size* newSize(char const* name, int named, int number, int mapped)
 {
-    return new tag_bsltrans_size{nullptr, named ? copyText(name ? name : "") : nullptr, named, number, mapped, 0};
+    return new tag_bsltrans_size { nullptr, named ? copyText(name ? name : "") : nullptr, named, number, mapped, 0 };
 }
 
 void bsltrans_free_size(tag_bsltrans_size* size)
@@ -119,7 +83,7 @@ void bsltrans_final_cleanup(tag_bsltrans_piece* piece)
 
 int bsltrans_create_common(bsltrans_translation* translation)
 {
-    std::vector<tag_bsltrans_piece*> const pieces = listOf(translation->pieces);
+    std::vector<tag_bsltrans_piece*> const pieces = recordsOf(translation->pieces);
     tag_bsltrans_piece* first = pieces.front();
     std::vector<tag_bsltrans_size*> counted;
     for (tag_bsltrans_size const* s = first->source_sizes; s; s = s->next) {
@@ -134,7 +98,7 @@ int bsltrans_create_common(bsltrans_translation* translation)
             continue;
         for (std::size_t p = 0; p < pieces.size(); ++p) {
             tag_bsltrans_size* copy = bsltrans_copy_size(s, positions[p]);
-            append(&pieces[p]->translated_sizes, copy);
+            appendRecord(&pieces[p]->translated_sizes, copy);
             if (p == 0)
                 counted.push_back(copy);
         }
@@ -169,43 +133,40 @@ int bsltrans_create_common(bsltrans_translation* translation)
 
 int bsltrans_create_standard(bsltrans_translation* translation)
 {
-    std::vector<tag_bsltrans_piece*> const pieces = listOf(translation->pieces);
+    std::vector<tag_bsltrans_piece*> const pieces = recordsOf(translation->pieces);
     int below = 0;
     int above = 0;
     for (tag_bsltrans_piece const* piece : pieces) {
-        int const sizes = int(listOf(piece->source_sizes).size());
+        int const sizes = int(recordsOf(piece->source_sizes).size());
         if (sizes == 0)
             return BslTransBadArgument;
         below = std::max(below, piece->base_index);
         above = std::max(above, sizes - piece->base_index - 1);
     }
     for (tag_bsltrans_piece* piece : pieces) {
-        int const last = int(listOf(piece->source_sizes).size()) - 1;
+        int const last = int(recordsOf(piece->source_sizes).size()) - 1;
         freeSizes(piece->translated_sizes);
         for (int number = -below; number <= above; ++number) {
             int const mapped = std::min(std::max(piece->base_index + number, 0), last);
-            append(&piece->translated_sizes, newSize(nullptr, 0, number, mapped));
+            appendRecord(&piece->translated_sizes, newSize(nullptr, 0, number, mapped));
         }
         piece->translated_base_index = below;
     }
     return BslTransOk;
 }
 
-bsltrans_translation* translationOf(void* handle)
-{
-    return static_cast<bsltrans_translation*>(handle);
-}
+bsltrans_translation* translationOf(void* handle) { return static_cast<bsltrans_translation*>(handle); }
 
 tag_bsltrans_piece* pieceOf(void* handle, int piece)
 {
-    return handle ? at(translationOf(handle)->pieces, piece) : nullptr;
+    return handle ? recordAt(translationOf(handle)->pieces, piece) : nullptr;
 }
 
 } // namespace
 
 int BSLTransOpenTrans(void** handle)
 {
-    *handle = new bsltrans_translation{nullptr};
+    *handle = new bsltrans_translation { nullptr };
     return BslTransOk;
 }
 
@@ -213,9 +174,9 @@ int BSLTransAddPiece(void* handle, int* piece)
 {
     if (!handle)
         return BslTransBadArgument;
-    tag_bsltrans_piece* added = new tag_bsltrans_piece{nullptr, nullptr, nullptr, 0, 0};
-    *piece = int(listOf(translationOf(handle)->pieces).size());
-    append(&translationOf(handle)->pieces, added);
+    tag_bsltrans_piece* added = new tag_bsltrans_piece { nullptr, nullptr, nullptr, 0, 0 };
+    *piece = int(recordsOf(translationOf(handle)->pieces).size());
+    appendRecord(&translationOf(handle)->pieces, added);
     return BslTransOk;
 }
 
@@ -224,7 +185,7 @@ int BSLTransAddSize(void* handle, int piece, char* name, int number, int by_name
     tag_bsltrans_piece* target = pieceOf(handle, piece);
     if (!target)
         return BslTransBadArgument;
-    append(&target->source_sizes, by_name ? newSize(name, 1, 0, -1) : newSize(nullptr, 0, number, -1));
+    appendRecord(&target->source_sizes, by_name ? newSize(name, 1, 0, -1) : newSize(nullptr, 0, number, -1));
     return BslTransOk;
 }
 
@@ -256,7 +217,7 @@ int BSLTransGetNumSizes(void* handle, int piece, int* count, int* base)
     tag_bsltrans_piece const* target = pieceOf(handle, piece);
     if (!target)
         return BslTransBadArgument;
-    *count = int(listOf(target->translated_sizes).size());
+    *count = int(recordsOf(target->translated_sizes).size());
     *base = target->translated_base_index;
     return BslTransOk;
 }
@@ -264,7 +225,7 @@ int BSLTransGetNumSizes(void* handle, int piece, int* count, int* base)
 int BSLTransGetSizeInfo(void* handle, int piece, int size, char** name, int* number, int* named, int* mapped)
 {
     tag_bsltrans_piece const* target = pieceOf(handle, piece);
-    tag_bsltrans_size const* found = target ? at(target->translated_sizes, size) : nullptr;
+    tag_bsltrans_size const* found = target ? recordAt(target->translated_sizes, size) : nullptr;
     if (!found)
         return BslTransBadArgument;
     *name = found->name;

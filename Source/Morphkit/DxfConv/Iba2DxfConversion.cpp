@@ -1,7 +1,7 @@
 #include "Iba2DxfConversion.h"
 
-#include "DxfData.h"
 #include "../Lectra/IbaData.h"
+#include "DxfData.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,15 +18,9 @@ int const kCutoutType = 8;
 int const kInternalType = 11;
 int const kAttributeLayer = 13;
 
-iba2dxf_conversion* conversionOf(void* handle)
-{
-    return static_cast<iba2dxf_conversion*>(handle);
-}
+iba2dxf_conversion* conversionOf(void* handle) { return static_cast<iba2dxf_conversion*>(handle); }
 
-std::string textOf(char const* text)
-{
-    return text ? std::string(text) : std::string();
-}
+std::string textOf(char const* text) { return text ? std::string(text) : std::string(); }
 
 unsigned dimensionsOf(void* model)
 {
@@ -49,16 +43,15 @@ unsigned baseOf(void* model, unsigned dimension)
     return n;
 }
 
-std::string suffixed(std::string const& name, std::string const& label)
-{
-    return name + "_" + label;
-}
+std::string suffixed(std::string const& name, std::string const& label) { return name + "_" + label; }
 
 // One conversion run: the flags, dimensions and the step functions of the layout.
-class Run
-{
+class Run {
 public:
-    explicit Run(iba2dxf_conversion& c) : conversion(c) {}
+    explicit Run(iba2dxf_conversion& c)
+        : conversion(c)
+    {
+    }
 
     int convertAll();
 
@@ -74,8 +67,8 @@ private:
     int transferSizes(void* drawing, void* model, bool combine);
     int add(tag_iba2dxf_piece const& piece, int simSize, bool combine);
     int transferLine(void* drawing, int block, void* model, unsigned line, bool combine);
-    int transferPoint(void* drawing, int block, int element, int layer, void* model, unsigned line, unsigned point,
-                      bool combine);
+    int transferPoint(
+        void* drawing, int block, int element, int layer, void* model, unsigned line, unsigned point, bool combine);
     int convertPerModel();
     int convertModelWide();
 
@@ -143,8 +136,8 @@ int Run::transferSizes(void* drawing, void* model, bool combine)
         unsigned const simSizes = sizesOf(model, unsigned(sim));
         for (unsigned i = 0; i < sizesOf(model, main); ++i) {
             for (unsigned j = 0; j < simSizes; ++j) {
-                std::string const label = suffixed(iba2dxf_size_label(model, main, i),
-                                                   iba2dxf_size_label(model, unsigned(sim), j));
+                std::string const label
+                    = suffixed(iba2dxf_size_label(model, main, i), iba2dxf_size_label(model, unsigned(sim), j));
                 if (DXFAddSize(drawing, set, label.c_str()) != 0)
                     return Iba2DxfRefused;
             }
@@ -198,7 +191,7 @@ int Run::add(tag_iba2dxf_piece const& piece, int simSize, bool combine)
     if (DXFAddPiece(drawing, nameFor(piece.name, piece.model, simSize, combine).c_str(), &block) != 0)
         return Iba2DxfRefused;
     DXFSetPieceAttributesEx(drawing, block, piece.description.c_str(), piece.category.c_str(), piece.quantity1,
-                            piece.quantity2, 0, 0, 0, piece.fabric.c_str());
+        piece.quantity2, 0, 0, 0, piece.fabric.c_str());
     DXFSetAnnotationAttributes(drawing, block, conversion.flags & Iba2DxfAnnotationMask);
     for (unsigned d = 0; d < dimensionsOf(piece.model); ++d)
         IBADataResetActiveSize(piece.model, d);
@@ -243,8 +236,8 @@ int Run::transferLine(void* drawing, int block, void* model, unsigned line, bool
     return Iba2DxfOk;
 }
 
-int Run::transferPoint(void* drawing, int block, int element, int layer, void* model, unsigned line, unsigned point,
-                       bool combine)
+int Run::transferPoint(
+    void* drawing, int block, int element, int layer, void* model, unsigned line, unsigned point, bool combine)
 {
     int rule = 0;
     if (DXFCreateGradeRule(drawing, &rule) != 0)
@@ -305,7 +298,7 @@ int Run::transferPoint(void* drawing, int block, int element, int layer, void* m
     }
     int added = 0;
     if (DXFAddPoint(drawing, block, element, layer, corner ? 0 : 1, x / 10.0, y / 10.0, kind, depth, angle, 0.0,
-                    finalRule, &added)
+            finalRule, &added)
         != 0)
         return Iba2DxfRefused;
     return Iba2DxfOk;
@@ -388,10 +381,7 @@ int Run::convertModelWide()
     return result;
 }
 
-int Run::convertAll()
-{
-    return has(Iba2DxfPerModel) ? convertPerModel() : convertModelWide();
-}
+int Run::convertAll() { return has(Iba2DxfPerModel) ? convertPerModel() : convertModelWide(); }
 
 tag_iba2dxf_dxf* outputOf(void* handle, unsigned index)
 {
@@ -436,8 +426,8 @@ double iba2dxf_get_notch_angle(int x, int y, int notch_x, int notch_y)
     return angle;
 }
 
-int IBA2DXFCreateConversion(void** handle, char* directory, char* model_name, int flags, int main_dimension,
-                            int second_dimension)
+int IBA2DXFCreateConversion(
+    void** handle, char* directory, char* model_name, int flags, int main_dimension, int second_dimension)
 {
     if (!handle || ((flags & Iba2DxfDimensionsAsSets) && (flags & Iba2DxfDrawingPerSimSize)))
         return Iba2DxfBadArgument;

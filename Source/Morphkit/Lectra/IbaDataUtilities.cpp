@@ -12,13 +12,9 @@ namespace QorSystem {
 
 namespace {
 
-iba_file_data* modelOf(void* handle)
-{
-    return static_cast<iba_file_data*>(handle);
-}
+iba_file_data* modelOf(void* handle) { return static_cast<iba_file_data*>(handle); }
 
-template <typename T>
-T* copyArray(T const* from, std::size_t count)
+template <typename T> T* copyArray(T const* from, std::size_t count)
 {
     if (!from || count == 0)
         return nullptr;
@@ -92,7 +88,7 @@ void removeLine(iba_file_data* model, unsigned line)
 // Per dimension the smallest and largest delta, added up over the dimensions.
 void ibadata_get_minmax_delta(iba_point const& point, iba_delta& low, iba_delta& high)
 {
-    low = high = iba_delta{0, 0};
+    low = high = iba_delta { 0, 0 };
     for (std::uint32_t d = 0; d < point.num_delta_arrays; ++d) {
         iba_delta_array const& array = point.deltas[d];
         if (array.count == 0 || !array.delta)
@@ -112,10 +108,7 @@ void ibadata_get_minmax_delta(iba_point const& point, iba_delta& low, iba_delta&
     }
 }
 
-double safeSqrt(double x)
-{
-    return x > 0 ? std::sqrt(x) : 0.0;
-}
+double safeSqrt(double x) { return x > 0 ? std::sqrt(x) : 0.0; }
 
 // At most 10 units from the line through a and b; a and b coinciding need p equal to a.
 bool isPointOnLine(std::int32_t const a[2], std::int32_t const b[2], std::int32_t const p[2])
@@ -238,7 +231,7 @@ int IBADataAddDimension(void* handle)
             zero.dimension = std::int32_t(count - 1);
             zero.mode = 5;
             zero.count = 1;
-            zero.delta = new iba_delta[1]{{0, 0}};
+            zero.delta = new iba_delta[1] { { 0, 0 } };
             delete[] point.deltas;
             point.deltas = arrays;
             ++point.num_delta_arrays;

@@ -1,33 +1,17 @@
 #include "VetDataUtilities.h"
 
-#include "IbaDataUtilities.h"
+#include "../CRecords.h"
 #include "../DxfConv/BslTrans.h"
+#include "IbaDataUtilities.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace QorSystem {
 
 namespace {
 
-char* copyOf(char const* text)
-{
-    if (!text)
-        return nullptr;
-    std::size_t const length = std::strlen(text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
-std::vector<tag_vetdata_piece*> articlesOf(vetdata_variant const* variant)
-{
-    std::vector<tag_vetdata_piece*> out;
-    for (tag_vetdata_piece* piece = variant->pieces; piece; piece = piece->next)
-        out.push_back(piece);
-    return out;
-}
+std::vector<tag_vetdata_piece*> articlesOf(vetdata_variant const* variant) { return recordsOf(variant->pieces); }
 
 std::vector<tag_vetdata_piece*> usedArticlesOf(vetdata_variant const* variant)
 {
@@ -87,8 +71,8 @@ int matchDimension(std::vector<tag_vetdata_piece*> const& used, unsigned dim, bo
 tag_vetdata_piece* vetdata_create_copy_piece(tag_vetdata_piece const* piece)
 {
     tag_vetdata_piece* copy = new tag_vetdata_piece();
-    copy->name = copyOf(piece->name);
-    copy->fabric = copyOf(piece->fabric);
+    copy->name = copyText(piece->name);
+    copy->fabric = copyText(piece->fabric);
     copy->second_text = nullptr;
     copy->quantity1 = piece->quantity1;
     copy->quantity2 = piece->quantity2;

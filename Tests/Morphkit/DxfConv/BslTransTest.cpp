@@ -10,20 +10,17 @@ using namespace QorSystem;
 namespace {
 
 // A source size: a number, or a name when the text is set.
-struct Size
-{
+struct Size {
     int number;
     char const* name;
 };
 
-struct Piece
-{
+struct Piece {
     std::vector<Size> sizes;
     int base;
 };
 
-struct Translated
-{
+struct Translated {
     std::string label; // decimal number or name
     int named;
     int mapped;
@@ -38,7 +35,9 @@ void* translationOf(std::vector<Piece> const& pieces)
         EXPECT_EQ(BSLTransAddPiece(handle, &position), 0);
         for (Size const& size : piece.sizes) {
             std::string name = size.name ? size.name : "";
-            EXPECT_EQ(BSLTransAddSize(handle, position, size.name ? &name[0] : nullptr, size.number, size.name != nullptr), 0);
+            EXPECT_EQ(
+                BSLTransAddSize(handle, position, size.name ? &name[0] : nullptr, size.number, size.name != nullptr),
+                0);
         }
         EXPECT_EQ(BSLTransSetBaseIndex(handle, position, piece.base), 0);
     }
@@ -56,7 +55,7 @@ std::vector<Translated> translatedOf(void* handle, int piece, int* base)
         int named = 0;
         int mapped = 0;
         EXPECT_EQ(BSLTransGetSizeInfo(handle, piece, s, &name, &number, &named, &mapped), 0);
-        out.push_back({named ? std::string(name) : std::to_string(number), named, mapped});
+        out.push_back({ named ? std::string(name) : std::to_string(number), named, mapped });
     }
     return out;
 }
@@ -77,8 +76,7 @@ std::vector<std::string> labelsOf(std::vector<Translated> const& sizes)
     return out;
 }
 
-struct FormCase
-{
+struct FormCase {
     char const* name;
     bool standard;
     std::vector<Piece> pieces;
@@ -92,42 +90,23 @@ struct FormCase
 TEST(BslTrans, FormsGiveTheWorkedExamples)
 {
     std::vector<FormCase> const cases = {
-        {"common sizes of three numbered pieces",
-         false,
-         {{{{36}, {38}, {40}, {42}}, 1}, {{{38}, {40}, {42}, {44}}, 1}, {{{40}, {42}}, 0}},
-         {"40", "42"},
-         {{2, 3}, {1, 2}, {0, 1}},
-         0},
-        {"counts 1, 0, 1 put the base on a size no piece has as base",
-         false,
-         {{{{1}, {2}, {3}}, 0}, {{{1}, {2}, {3}}, 2}},
-         {"1", "2", "3"},
-         {{0, 1, 2}, {0, 1, 2}},
-         1},
-        {"standard form repeats the outermost sizes",
-         true,
-         {{{{1}, {2}, {3}, {4}}, 1}, {{{5}, {6}, {7}}, 2}},
-         {"-2", "-1", "0", "1", "2"},
-         {{0, 0, 1, 2, 3}, {0, 1, 2, 2, 2}},
-         2},
-        {"a mixed list names its numbers",
-         false,
-         {{{{0, "S"}, {0, "M"}, {40}}, 0}, {{{40}, {0, "M"}, {0, "S"}}, 1}},
-         {"S", "M", "40"},
-         {{0, 1, 2}, {2, 1, 0}},
-         0},
-        {"a single piece keeps its list in the common form",
-         false,
-         {{{{0, "S"}, {0, "M"}, {0, "L"}}, 2}},
-         {"S", "M", "L"},
-         {{0, 1, 2}},
-         2},
-        {"a single piece is numbered about its base in the standard form",
-         true,
-         {{{{0, "S"}, {0, "M"}, {0, "L"}}, 1}},
-         {"-1", "0", "1"},
-         {{0, 1, 2}},
-         1},
+        { "common sizes of three numbered pieces", false,
+            { { { { 36 }, { 38 }, { 40 }, { 42 } }, 1 }, { { { 38 }, { 40 }, { 42 }, { 44 } }, 1 },
+                { { { 40 }, { 42 } }, 0 } },
+            { "40", "42" }, { { 2, 3 }, { 1, 2 }, { 0, 1 } }, 0 },
+        { "counts 1, 0, 1 put the base on a size no piece has as base", false,
+            { { { { 1 }, { 2 }, { 3 } }, 0 }, { { { 1 }, { 2 }, { 3 } }, 2 } }, { "1", "2", "3" },
+            { { 0, 1, 2 }, { 0, 1, 2 } }, 1 },
+        { "standard form repeats the outermost sizes", true,
+            { { { { 1 }, { 2 }, { 3 }, { 4 } }, 1 }, { { { 5 }, { 6 }, { 7 } }, 2 } }, { "-2", "-1", "0", "1", "2" },
+            { { 0, 0, 1, 2, 3 }, { 0, 1, 2, 2, 2 } }, 2 },
+        { "a mixed list names its numbers", false,
+            { { { { 0, "S" }, { 0, "M" }, { 40 } }, 0 }, { { { 40 }, { 0, "M" }, { 0, "S" } }, 1 } },
+            { "S", "M", "40" }, { { 0, 1, 2 }, { 2, 1, 0 } }, 0 },
+        { "a single piece keeps its list in the common form", false, { { { { 0, "S" }, { 0, "M" }, { 0, "L" } }, 2 } },
+            { "S", "M", "L" }, { { 0, 1, 2 } }, 2 },
+        { "a single piece is numbered about its base in the standard form", true,
+            { { { { 0, "S" }, { 0, "M" }, { 0, "L" } }, 1 } }, { "-1", "0", "1" }, { { 0, 1, 2 } }, 1 },
     };
     for (FormCase const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +126,7 @@ TEST(BslTrans, FormsGiveTheWorkedExamples)
 
 TEST(BslTrans, MixedSizeKeepsItsNumberWithItsName)
 {
-    void* handle = translationOf({{{{0, "S"}, {40}}, 0}, {{{40}, {0, "S"}}, 0}});
+    void* handle = translationOf({ { { { 0, "S" }, { 40 } }, 0 }, { { { 40 }, { 0, "S" } }, 0 } });
     ASSERT_EQ(BSLTransCreateCommon(handle), 0);
     char* name = nullptr;
     int number = 0;
@@ -164,7 +143,7 @@ TEST(BslTrans, MixedSizeKeepsItsNumberWithItsName)
 TEST(BslTrans, NamesAndNumbersNeverMatch)
 {
     // "40" by name against 40 by number, and a case difference in names.
-    void* handle = translationOf({{{{0, "40"}, {0, "m"}}, 0}, {{{40}, {0, "M"}}, 0}});
+    void* handle = translationOf({ { { { 0, "40" }, { 0, "m" } }, 0 }, { { { 40 }, { 0, "M" } }, 0 } });
     EXPECT_EQ(BSLTransCreateCommon(handle), 3);
     int count = -1;
     int base = -1;
@@ -207,7 +186,7 @@ TEST(BslTrans, BadHandlesAndPositionsAnswerTwo)
 
 TEST(BslTrans, StandardFormRefusesAPieceWithoutSizes)
 {
-    void* handle = translationOf({{{{36}, {38}}, 0}, {{}, 0}});
+    void* handle = translationOf({ { { { 36 }, { 38 } }, 0 }, { {}, 0 } });
     EXPECT_EQ(BSLTransCreateStandard(handle), 2);
     BSLTransCloseTrans(&handle);
 }

@@ -7,9 +7,9 @@
 
 #include <TestSupport/HostRunner.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QFile>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -25,8 +25,7 @@ using namespace QorSystem;
 
 namespace {
 
-struct LoadedModels
-{
+struct LoadedModels {
     ~LoadedModels()
     {
         for (iba_file_data* m : list)
@@ -41,10 +40,7 @@ struct LoadedModels
     std::vector<iba_file_data*> list;
 };
 
-QString sizeLabel(void* model, unsigned size)
-{
-    return QString::fromStdString(iba2dxf_size_label(model, 0, size));
-}
+QString sizeLabel(void* model, unsigned size) { return QString::fromStdString(iba2dxf_size_label(model, 0, size)); }
 
 int outlineNotches(void* model)
 {
@@ -77,13 +73,10 @@ std::string yokeFile()
     f.text = "Yoke";
     f.sizes.first = 36, f.sizes.stepBelow = 2, f.sizes.base = 38, f.sizes.stepAbove = 2;
     f.sizes.brk = 40, f.sizes.last = 40;
-    f.points = {record(7, 5, {{-10, 0}, {10, 0}}), record(1, 5, {{-10, -5}, {10, 5}}), record(6, 1, {}),
-                record(1, 1, {}),
-                record(8, 1, {}, 'Q'),
-                record(8, 1, {}, 'Q'),
-                record(9, 1, {}, 0, 7)};
-    f.coordinates = {{{0, 0}}, {{1000, 0}}, {{1000, 800}, {1000, 850}}, {{0, 800}}, {{500, 100}}, {{500, 700}},
-                     {{300, 300}}};
+    f.points = { record(7, 5, { { -10, 0 }, { 10, 0 } }), record(1, 5, { { -10, -5 }, { 10, 5 } }), record(6, 1, {}),
+        record(1, 1, {}), record(8, 1, {}, 'Q'), record(8, 1, {}, 'Q'), record(9, 1, {}, 0, 7) };
+    f.coordinates = { { { 0, 0 } }, { { 1000, 0 } }, { { 1000, 800 }, { 1000, 850 } }, { { 0, 800 } }, { { 500, 100 } },
+        { { 500, 700 } }, { { 300, 300 } } };
     return IbaFixture::write(f);
 }
 
@@ -126,10 +119,9 @@ TEST(Iba2DxfEndToEnd, WrittenDrawingImportsWithTheModelsPiecesAndSizes)
     IBA2DXFReleaseConversion(&conversion);
 
     QString const drawing = dir.filePath(QStringLiteral("SET.dxf"));
-    Testing::HostRun const run = Testing::host({QStringLiteral("option"), QStringLiteral("aama_import_options"),
-                                                QStringLiteral("2,1,0,0"), QStringLiteral("import"),
-                                                QStringLiteral("DXF-AAMA"), drawing, QStringLiteral("summary"),
-                                                QStringLiteral("dump")});
+    Testing::HostRun const run = Testing::host({ QStringLiteral("option"), QStringLiteral("aama_import_options"),
+        QStringLiteral("2,1,0,0"), QStringLiteral("import"), QStringLiteral("DXF-AAMA"), drawing,
+        QStringLiteral("summary"), QStringLiteral("dump") });
     ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
     QString const dump = run.out.section(QLatin1Char('\n'), 1);
     QJsonObject const summary = QJsonDocument::fromJson(run.out.section(QLatin1Char('\n'), 0, 0).toUtf8()).object();
@@ -156,9 +148,10 @@ TEST(Iba2DxfEndToEnd, WrittenDrawingImportsWithTheModelsPiecesAndSizes)
         EXPECT_EQ(outlineNotches(sleeve), piece.value(QStringLiteral("notches")).toInt());
     }
     for (unsigned p = 0; p < outline; ++p)
-        EXPECT_LE(2, dump.count(gradingText(sleeve, p, sizes))) << "point " << p << " graded by its rule in both pieces";
+        EXPECT_LE(2, dump.count(gradingText(sleeve, p, sizes)))
+            << "point " << p << " graded by its rule in both pieces";
     names.sort();
-    EXPECT_EQ((QStringList{QStringLiteral("CUFF"), QStringLiteral("SLEEVE")}), names);
+    EXPECT_EQ((QStringList { QStringLiteral("CUFF"), QStringLiteral("SLEEVE") }), names);
 }
 
 namespace {
@@ -185,26 +178,24 @@ QJsonObject expectedBlock(void* model, QString const& name)
             IBADataGetPointCoords(model, l, p, &x, &y, &corner, &arc);
             int has = 0, nx = 0, ny = 0, attribute = 0;
             IBADataGetNotchInfo(model, l, p, &has, &nx, &ny, &attribute);
-            QJsonArray const at{x / 10.0, y / 10.0};
+            QJsonArray const at { x / 10.0, y / 10.0 };
             if (l == 0)
                 boundary.append(at);
             if (type == 'Q' && l != 0)
                 grain.append(at);
             if (has) {
                 double angle = std::atan2(double(ny - y), double(nx - x)) * 180.0 / M_PI;
-                notches.append(QJsonArray{x / 10.0, y / 10.0, std::hypot(nx - x, ny - y) / 10.0,
-                                          angle < 0 ? angle + 360.0 : angle});
+                notches.append(QJsonArray {
+                    x / 10.0, y / 10.0, std::hypot(nx - x, ny - y) / 10.0, angle < 0 ? angle + 360.0 : angle });
             } else if (attribute != 0) {
                 attributes.append(at);
             }
         }
     }
-    return QJsonObject{{QStringLiteral("name"), name},
-                       {QStringLiteral("block"), name + QLatin1Char('_') + sizeLabel(model, base)},
-                       {QStringLiteral("boundary"), boundary},
-                       {QStringLiteral("notches"), notches},
-                       {QStringLiteral("grain"), grain},
-                       {QStringLiteral("attributes"), attributes}};
+    return QJsonObject { { QStringLiteral("name"), name },
+        { QStringLiteral("block"), name + QLatin1Char('_') + sizeLabel(model, base) },
+        { QStringLiteral("boundary"), boundary }, { QStringLiteral("notches"), notches },
+        { QStringLiteral("grain"), grain }, { QStringLiteral("attributes"), attributes } };
 }
 
 QString writeBytes(QTemporaryDir const& dir, QString const& name, std::string const& bytes)
@@ -231,7 +222,7 @@ TEST(Iba2DxfEndToEnd, EzdxfFindsTheModelsLinesNotchesAndPoints)
         sizeLabels.append(sizeLabel(yoke, s));
     unsigned base = 0;
     IBADataGetBaseSizeIndex(yoke, 0, &base);
-    for (auto const& piece : {std::make_pair(yoke, "YOKE"), std::make_pair(sleeve, "SLEEVE")}) {
+    for (auto const& piece : { std::make_pair(yoke, "YOKE"), std::make_pair(sleeve, "SLEEVE") }) {
         void* conversion = nullptr;
         std::string folder = dir.path().toStdString();
         std::string name = piece.second;
@@ -248,16 +239,16 @@ TEST(Iba2DxfEndToEnd, EzdxfFindsTheModelsLinesNotchesAndPoints)
         QJsonArray labels;
         for (unsigned s = 0; s < pieceSizes; ++s)
             labels.append(sizeLabel(piece.first, s));
-        QJsonObject const expected{{QStringLiteral("sizes"), labels},
-                                   {QStringLiteral("base"), sizeLabel(piece.first, base)},
-                                   {QStringLiteral("pieces"), QJsonArray{expectedBlock(piece.first, QString::fromStdString(name))}}};
-        QString const expectedPath = Testing::writeFile(dir, QString::fromStdString(name) + QStringLiteral(".json"),
-                                                        QJsonDocument(expected).toJson());
+        QJsonObject const expected { { QStringLiteral("sizes"), labels },
+            { QStringLiteral("base"), sizeLabel(piece.first, base) },
+            { QStringLiteral("pieces"), QJsonArray { expectedBlock(piece.first, QString::fromStdString(name)) } } };
+        QString const expectedPath = Testing::writeFile(
+            dir, QString::fromStdString(name) + QStringLiteral(".json"), QJsonDocument(expected).toJson());
         QProcess python;
         python.setProcessChannelMode(QProcess::MergedChannels);
         python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(MORPHKIT_SOURCE_DIR "/DxfConv/data/check_iba_dxf.py"),
-                      dir.filePath(QString::fromStdString(name) + QStringLiteral(".dxf")), expectedPath});
+            { QStringLiteral(MORPHKIT_SOURCE_DIR "/DxfConv/data/check_iba_dxf.py"),
+                dir.filePath(QString::fromStdString(name) + QStringLiteral(".dxf")), expectedPath });
         ASSERT_TRUE(python.waitForFinished(60000));
         EXPECT_EQ(0, python.exitCode()) << name << ": " << python.readAll().toStdString();
     }
@@ -270,7 +261,7 @@ TEST(Iba2DxfEndToEnd, WrittenDrawingLoadsBackThroughTheOlderLoader)
     void* sleeve = models.load(QStringLiteral(MORPHKIT_DATA_DIR "/iba_sleeve.iba"));
     void* yoke = models.load(writeBytes(dir, QStringLiteral("YOKE.iba"), yokeFile()));
     ASSERT_TRUE(sleeve && yoke);
-    for (void* model : {sleeve, yoke}) {
+    for (void* model : { sleeve, yoke }) {
         void* conversion = nullptr;
         std::string folder = dir.path().toStdString();
         char name[] = "BACK";

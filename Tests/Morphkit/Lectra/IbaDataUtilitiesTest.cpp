@@ -1,6 +1,6 @@
+#include "IbaDataUtilities.h"
 #include "BslTrans.h"
 #include "IbaData.h"
-#include "IbaDataUtilities.h"
 #include "IbaModelBuilder.h"
 
 #include <gtest/gtest.h>
@@ -10,30 +10,25 @@
 #include <vector>
 
 using namespace QorSystem;
+using IbaModelBuilder::at;
 using IbaModelBuilder::Dimension;
 using IbaModelBuilder::Line;
+using IbaModelBuilder::numbered;
 using IbaModelBuilder::Point;
+using IbaModelBuilder::pointCounts;
 
 namespace {
 
 typedef std::vector<std::pair<int, int>> Pairs;
 
-struct Model
-{
-    explicit Model(iba_file_data* m) : model(m) {}
+struct Model {
+    explicit Model(iba_file_data* m)
+        : model(m)
+    {
+    }
     ~Model() { IBADataReleaseFile(model); }
     iba_file_data* model;
 };
-
-Point at(int x, int y, Pairs deltas = {})
-{
-    Point p;
-    p.x = x;
-    p.y = y;
-    if (!deltas.empty())
-        p.deltas = {deltas};
-    return p;
-}
 
 Pairs deltasOf(void* handle, unsigned line, unsigned point, unsigned dim)
 {
@@ -48,36 +43,14 @@ Pairs deltasOf(void* handle, unsigned line, unsigned point, unsigned dim)
     return out;
 }
 
-std::vector<int> pointCounts(void* handle)
-{
-    unsigned lines = 0;
-    IBADataGetNumLines(handle, &lines);
-    std::vector<int> out;
-    for (unsigned l = 0; l < lines; ++l) {
-        unsigned n = 0;
-        IBADataGetNumPoints(handle, l, &n);
-        out.push_back(int(n));
-    }
-    return out;
-}
-
-Dimension numbered(std::vector<int> values, unsigned base)
-{
-    Dimension d;
-    for (int v : values)
-        d.sizes.push_back({v, ""});
-    d.base = base;
-    return d;
-}
-
 } // namespace
 
 TEST(IbaDataUtilities, CopyOfALoadedModelDropsItsRecordAndStrings)
 {
     std::vector<iba_file_data*> list;
     void* loaded = nullptr;
-    ASSERT_EQ(IbaLoaded, IBADataLoadFile(QString::fromLatin1(MORPHKIT_DATA_DIR "/iba_sleeve.iba"), &loaded, 1.0,
-                                         0.025, list));
+    ASSERT_EQ(IbaLoaded,
+        IBADataLoadFile(QString::fromLatin1(MORPHKIT_DATA_DIR "/iba_sleeve.iba"), &loaded, 1.0, 0.025, list));
     iba_file_data* original = list.front();
     original->fabric = QStringLiteral("DENIM");
     original->quantity = QStringLiteral("Quantity:1,0");
@@ -119,11 +92,11 @@ TEST(IbaDataUtilities, BoundingBoxTakesTheGradedExtremes)
     {
         // Two dimensions: per dimension its extremes, added up.
         Point p = at(100, 200);
-        p.deltas = {{{-10, 5}, {0, 0}, {20, -5}}, {{-1, -2}, {3, 4}}};
+        p.deltas = { { { -10, 5 }, { 0, 0 }, { 20, -5 } }, { { -1, -2 }, { 3, 4 } } };
         p.notch = true;
         p.notchX = 130;
         p.notchY = 190;
-        Model m(IbaModelBuilder::build({numbered({1, 2, 3}, 1), numbered({1, 2}, 0)}, {{{p}, true}}));
+        Model m(IbaModelBuilder::build({ numbered({ 1, 2, 3 }, 1), numbered({ 1, 2 }, 0) }, { { { p }, true } }));
         ASSERT_EQ(0, IBADataGetMinMaxInfo(m.model, &minX, &minY, &maxX, &maxY));
         EXPECT_EQ(100 - 10 - 1, minX);
         EXPECT_EQ(190 - 5 - 2, minY);
@@ -131,7 +104,7 @@ TEST(IbaDataUtilities, BoundingBoxTakesTheGradedExtremes)
         EXPECT_EQ(200 + 5 + 4, maxY);
     }
     {
-        Model m(IbaModelBuilder::build({numbered({1}, 0)}, {{{at(40, -8), at(40, -8)}, true}}));
+        Model m(IbaModelBuilder::build({ numbered({ 1 }, 0) }, { { { at(40, -8), at(40, -8) }, true } }));
         ASSERT_EQ(0, IBADataGetMinMaxInfo(m.model, &minX, &minY, &maxX, &maxY));
         EXPECT_EQ(40, minX);
         EXPECT_EQ(140, maxX);
@@ -139,9 +112,9 @@ TEST(IbaDataUtilities, BoundingBoxTakesTheGradedExtremes)
         EXPECT_EQ(92, maxY);
     }
     {
-        Model noPoints(IbaModelBuilder::build({numbered({1}, 0)}, {{{}, true}}));
+        Model noPoints(IbaModelBuilder::build({ numbered({ 1 }, 0) }, { { {}, true } }));
         EXPECT_EQ(3, IBADataGetMinMaxInfo(noPoints.model, &minX, &minY, &maxX, &maxY));
-        Model noLines(IbaModelBuilder::build({numbered({1}, 0)}, {}));
+        Model noLines(IbaModelBuilder::build({ numbered({ 1 }, 0) }, {}));
         EXPECT_EQ(3, IBADataGetMinMaxInfo(noLines.model, &minX, &minY, &maxX, &maxY));
         EXPECT_EQ(3, IBADataGetMinMaxInfo(nullptr, &minX, &minY, &maxX, &maxY));
     }
@@ -149,16 +122,17 @@ TEST(IbaDataUtilities, BoundingBoxTakesTheGradedExtremes)
 
 TEST(IbaDataUtilities, AddedDimensionHasOneSizeAndZeroDeltas)
 {
-    Model m(IbaModelBuilder::build({numbered({34, 36}, 0)}, {{{at(0, 0, {{1, 1}, {2, 2}}), at(5, 0)}, true}}));
+    Model m(IbaModelBuilder::build(
+        { numbered({ 34, 36 }, 0) }, { { { at(0, 0, { { { 1, 1 }, { 2, 2 } } }), at(5, 0) }, true } }));
     ASSERT_EQ(0, IBADataAddDimension(m.model));
     unsigned n = 0;
     IBADataGetNumDimensions(m.model, &n);
     EXPECT_EQ(2u, n);
     IBADataGetNumSizes(m.model, 1, &n);
     EXPECT_EQ(1u, n);
-    EXPECT_EQ((Pairs{{0, 0}}), deltasOf(m.model, 0, 0, 1));
-    EXPECT_EQ((Pairs{{0, 0}}), deltasOf(m.model, 0, 1, 1));
-    EXPECT_EQ((Pairs{{1, 1}, {2, 2}}), deltasOf(m.model, 0, 0, 0)) << "the first dimension is kept";
+    EXPECT_EQ((Pairs { { 0, 0 } }), deltasOf(m.model, 0, 0, 1));
+    EXPECT_EQ((Pairs { { 0, 0 } }), deltasOf(m.model, 0, 1, 1));
+    EXPECT_EQ((Pairs { { 1, 1 }, { 2, 2 } }), deltasOf(m.model, 0, 0, 0)) << "the first dimension is kept";
     EXPECT_EQ(5, m.model->lines[0].points[1].deltas[1].mode);
     EXPECT_EQ(3, IBADataAddDimension(nullptr));
 }
@@ -166,14 +140,14 @@ TEST(IbaDataUtilities, AddedDimensionHasOneSizeAndZeroDeltas)
 TEST(IbaDataUtilities, BslTransformRemapsDeltasAndSizes)
 {
     // The model holds 36, 38, 40, 42 (base 1); a second piece 40, 42 (base 0): common 40, 42.
-    Model m(IbaModelBuilder::build({numbered({36, 38, 40, 42}, 1)},
-                                   {{{at(0, 0, {{-1, 0}, {0, 0}, {1, 0}, {2, 0}})}, true}}));
+    Model m(IbaModelBuilder::build({ numbered({ 36, 38, 40, 42 }, 1) },
+        { { { at(0, 0, { { { -1, 0 }, { 0, 0 }, { 1, 0 }, { 2, 0 } } }) }, true } }));
     m.model->lines[0].points[0].deltas[0].count = 4;
     void* translation = nullptr;
     BSLTransOpenTrans(&translation);
     int piece = 0;
     BSLTransAddPiece(translation, &piece);
-    for (int v : {36, 38, 40, 42})
+    for (int v : { 36, 38, 40, 42 })
         BSLTransAddSize(translation, piece, nullptr, v, 0);
     BSLTransSetBaseIndex(translation, piece, 1);
     BSLTransAddPiece(translation, &piece);
@@ -182,7 +156,7 @@ TEST(IbaDataUtilities, BslTransformRemapsDeltasAndSizes)
     ASSERT_EQ(0, BSLTransCreateCommon(translation));
 
     ASSERT_EQ(0, IBADataApplyBSLTransform(m.model, 0, translation, 0));
-    EXPECT_EQ((Pairs{{1, 0}, {2, 0}}), deltasOf(m.model, 0, 0, 0));
+    EXPECT_EQ((Pairs { { 1, 0 }, { 2, 0 } }), deltasOf(m.model, 0, 0, 0));
     unsigned n = 0;
     IBADataGetNumSizes(m.model, 0, &n);
     EXPECT_EQ(2u, n);
@@ -200,19 +174,20 @@ TEST(IbaDataUtilities, BslTransformRemapsDeltasAndSizes)
 
 TEST(IbaDataUtilities, NotchLineMergesIntoANearSegment)
 {
-    struct Case
-    {
+    struct Case {
         char const* name;
         int distance;
         std::vector<int> counts;
     };
-    for (Case const& c : {Case{"8 units beside the segment merges", 8, {3}}, Case{"12 units beside stays", 12, {2, 1}}}) {
+    for (Case const& c :
+        { Case { "8 units beside the segment merges", 8, { 3 } }, Case { "12 units beside stays", 12, { 2, 1 } } }) {
         SCOPED_TRACE(c.name);
         Point notch = at(50, c.distance);
         notch.notch = true;
         notch.notchX = 50;
         notch.notchY = c.distance + 20;
-        Model m(IbaModelBuilder::build({numbered({1}, 0)}, {{{at(0, 0), at(100, 0)}, true}, {{notch}, false}}));
+        Model m(IbaModelBuilder::build(
+            { numbered({ 1 }, 0) }, { { { at(0, 0), at(100, 0) }, true }, { { notch }, false } }));
         ibadata_merge_notches(m.model);
         EXPECT_EQ(c.counts, pointCounts(m.model));
         if (c.counts.size() == 1) {
@@ -228,26 +203,25 @@ TEST(IbaDataUtilities, NotchMergesOnTheClosingSegmentOfAFirstLine)
 {
     Point notch = at(0, 50);
     notch.notch = true;
-    Model m(IbaModelBuilder::build({numbered({1}, 0)},
-                                   {{{at(0, 0), at(100, 0), at(0, 100)}, true}, {{notch}, false}}));
+    Model m(IbaModelBuilder::build(
+        { numbered({ 1 }, 0) }, { { { at(0, 0), at(100, 0), at(0, 100) }, true }, { { notch }, false } }));
     // Only the closing segment (0,100) to (0,0) passes near (0, 50).
     ibadata_merge_notches(m.model);
-    EXPECT_EQ((std::vector<int>{4}), pointCounts(m.model));
+    EXPECT_EQ((std::vector<int> { 4 }), pointCounts(m.model));
     EXPECT_EQ(50, m.model->lines[0].points[3].coords[0][1]);
 }
 
 TEST(IbaDataUtilities, EqualLinesAndCutoutMerge)
 {
-    Model m(IbaModelBuilder::build({numbered({1}, 0)}, {{{at(0, 0), at(9, 0), at(9, 9)}, true},
-                                                       {{at(9, 9), at(0, 0), at(9, 0)}, false},
-                                                       {{at(9, 9), at(0, 0), at(9, 0)}, false},
-                                                       {{at(9, 9), at(1, 0), at(9, 0)}, false}}));
+    Model m(IbaModelBuilder::build({ numbered({ 1 }, 0) },
+        { { { at(0, 0), at(9, 0), at(9, 9) }, true }, { { at(9, 9), at(0, 0), at(9, 0) }, false },
+            { { at(9, 9), at(0, 0), at(9, 0) }, false }, { { at(9, 9), at(1, 0), at(9, 0) }, false } }));
     EXPECT_EQ(0, ibadata_are_lines_equal(m.model, 0, 1)) << "first-line flags differ";
     EXPECT_EQ(1, ibadata_are_lines_equal(m.model, 1, 2));
     EXPECT_EQ(0, ibadata_are_lines_equal(m.model, 1, 3));
     EXPECT_EQ(1, ibadata_find_coords_in_line(m.model, 3, 1, 0));
     ibadata_merge_cutout(m.model, 1, 2);
-    EXPECT_EQ((std::vector<int>{3, 3, 3}), pointCounts(m.model));
+    EXPECT_EQ((std::vector<int> { 3, 3, 3 }), pointCounts(m.model));
     EXPECT_EQ(1, m.model->lines[1].cutout);
     EXPECT_EQ(1, m.model->lines[2].points[1].coords[0][0]) << "the following line moved down";
 }

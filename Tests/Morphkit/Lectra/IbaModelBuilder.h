@@ -12,20 +12,17 @@
 // IBADataReleaseFile frees them.
 namespace IbaModelBuilder {
 
-struct Size
-{
+struct Size {
     int value;
     std::string name; // a named size when set
 };
 
-struct Dimension
-{
+struct Dimension {
     std::vector<Size> sizes;
     unsigned base = 0;
 };
 
-struct Point
-{
+struct Point {
     int x = 0, y = 0;
     std::vector<std::vector<std::pair<int, int>>> deltas; // per dimension, per size
     bool notch = false;
@@ -34,8 +31,7 @@ struct Point
     bool corner = true;
 };
 
-struct Line
-{
+struct Line {
     std::vector<Point> points;
     bool first = false;
     int type = 0; // the line type of its points
@@ -79,7 +75,7 @@ inline QorSystem::iba_file_data* build(std::vector<Dimension> const& dimensions,
             point.line_type = lines[l].type;
             point.attribute = from.attribute;
             point.num_coords = from.notch ? 2 : 1;
-            point.coords = new std::int32_t[2][2]{{from.x, from.y}, {from.notchX, from.notchY}};
+            point.coords = new std::int32_t[2][2] { { from.x, from.y }, { from.notchX, from.notchY } };
             point.notch = from.notch ? 1 : 0;
             point.num_delta_arrays = unsigned(dimensions.size());
             point.deltas = new iba_delta_array[dimensions.size()]();
@@ -90,11 +86,53 @@ inline QorSystem::iba_file_data* build(std::vector<Dimension> const& dimensions,
                 array.count = model->dimensions[d].num_sizes;
                 array.delta = new iba_delta[array.count + 1]();
                 for (std::size_t s = 0; d < from.deltas.size() && s < from.deltas[d].size() && s < array.count; ++s)
-                    array.delta[s] = iba_delta{from.deltas[d][s].first, from.deltas[d][s].second};
+                    array.delta[s] = iba_delta { from.deltas[d][s].first, from.deltas[d][s].second };
             }
         }
     }
     return model;
+}
+
+inline Dimension numbered(std::vector<int> const& values, unsigned base)
+{
+    Dimension d;
+    for (int v : values)
+        d.sizes.push_back({ v, "" });
+    d.base = base;
+    return d;
+}
+
+inline Dimension named(std::vector<std::string> const& names, unsigned base)
+{
+    Dimension d;
+    for (std::string const& n : names)
+        d.sizes.push_back({ 0, n });
+    d.base = base;
+    return d;
+}
+
+// A corner at (x, y) with its deltas per dimension and size.
+inline Point at(int x, int y, std::vector<std::vector<std::pair<int, int>>> const& deltas = {})
+{
+    Point p;
+    p.x = x;
+    p.y = y;
+    p.deltas = deltas;
+    return p;
+}
+
+// The number of points of each line of a model.
+inline std::vector<int> pointCounts(void* handle)
+{
+    unsigned lines = 0;
+    QorSystem::IBADataGetNumLines(handle, &lines);
+    std::vector<int> out;
+    for (unsigned l = 0; l < lines; ++l) {
+        unsigned n = 0;
+        QorSystem::IBADataGetNumPoints(handle, l, &n);
+        out.push_back(int(n));
+    }
+    return out;
 }
 
 } // namespace IbaModelBuilder

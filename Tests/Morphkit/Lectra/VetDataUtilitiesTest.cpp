@@ -1,6 +1,6 @@
+#include "VetDataUtilities.h"
 #include "IbaModelBuilder.h"
 #include "VetData.h"
-#include "VetDataUtilities.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 using namespace QorSystem;
 using IbaModelBuilder::Dimension;
 using IbaModelBuilder::Line;
+using IbaModelBuilder::numbered;
 using IbaModelBuilder::Point;
 
 namespace {
@@ -24,15 +25,6 @@ char* copyOf(char const* text)
     return copy;
 }
 
-Dimension numbered(std::vector<int> values, unsigned base)
-{
-    Dimension d;
-    for (int v : values)
-        d.sizes.push_back({v, ""});
-    d.base = base;
-    return d;
-}
-
 // A one-point model graded in its first dimension by the size's own value as dx.
 iba_file_data* modelOf(std::vector<Dimension> const& dims)
 {
@@ -43,12 +35,11 @@ iba_file_data* modelOf(std::vector<Dimension> const& dims)
             deltas.emplace_back(size.value, 0);
         p.deltas.push_back(deltas);
     }
-    return IbaModelBuilder::build(dims, {Line{{p}, true}});
+    return IbaModelBuilder::build(dims, { Line { { p }, true } });
 }
 
 // A variant owning its articles and their models, released as a loaded one is.
-struct Variant
-{
+struct Variant {
     explicit Variant(std::vector<iba_file_data*> const& models)
     {
         variant = new vetdata_variant();
@@ -109,7 +100,7 @@ std::vector<int> dxOf(iba_file_data* model, unsigned dim)
 
 TEST(VetDataUtilities, CopyHoldsCopiesOfArticlesAndModels)
 {
-    Variant original({modelOf({numbered({36, 38}, 0)}), nullptr});
+    Variant original({ modelOf({ numbered({ 36, 38 }, 0) }), nullptr });
     original.variant->pieces->reference_match = 1;
     void* copyHandle = nullptr;
     ASSERT_EQ(0, VETDataCreateCopy(&copyHandle, original.variant));
@@ -136,8 +127,7 @@ TEST(VetDataUtilities, CopyHoldsCopiesOfArticlesAndModels)
 
 TEST(VetDataUtilities, MatchBringsThreeModelsToOneList)
 {
-    struct Case
-    {
+    struct Case {
         char const* name;
         int standard;
         std::vector<std::vector<int>> values; // per model, after matching
@@ -145,17 +135,14 @@ TEST(VetDataUtilities, MatchBringsThreeModelsToOneList)
         unsigned base;
     };
     std::vector<Case> const cases = {
-        {"common form", 0, {{40, 42}, {40, 42}, {40, 42}}, {{40, 42}, {40, 42}, {40, 42}}, 0},
-        {"standard form",
-         1,
-         {{-2, -1, 0, 1, 2}, {-2, -1, 0, 1, 2}, {-2, -1, 0, 1, 2}},
-         {{36, 36, 38, 40, 42}, {38, 40, 42, 42, 42}, {40, 40, 40, 42, 42}},
-         2},
+        { "common form", 0, { { 40, 42 }, { 40, 42 }, { 40, 42 } }, { { 40, 42 }, { 40, 42 }, { 40, 42 } }, 0 },
+        { "standard form", 1, { { -2, -1, 0, 1, 2 }, { -2, -1, 0, 1, 2 }, { -2, -1, 0, 1, 2 } },
+            { { 36, 36, 38, 40, 42 }, { 38, 40, 42, 42, 42 }, { 40, 40, 40, 42, 42 } }, 2 },
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        Variant variant({modelOf({numbered({36, 38, 40, 42}, 1)}), modelOf({numbered({38, 40, 42}, 2)}),
-                         modelOf({numbered({40, 42}, 0)})});
+        Variant variant({ modelOf({ numbered({ 36, 38, 40, 42 }, 1) }), modelOf({ numbered({ 38, 40, 42 }, 2) }),
+            modelOf({ numbered({ 40, 42 }, 0) }) });
         ASSERT_EQ(0, VETDataMatchBSL(variant.variant, c.standard, 0));
         for (unsigned m = 0; m < 3; ++m) {
             unsigned base = 99;
@@ -169,37 +156,37 @@ TEST(VetDataUtilities, MatchBringsThreeModelsToOneList)
 
 TEST(VetDataUtilities, MatchAddsMissingDimensionsAndSkipsEqualLists)
 {
-    Variant variant({modelOf({numbered({36, 38}, 0), numbered({1, 2}, 1)}), modelOf({numbered({36, 38}, 1)})});
+    Variant variant(
+        { modelOf({ numbered({ 36, 38 }, 0), numbered({ 1, 2 }, 1) }), modelOf({ numbered({ 36, 38 }, 1) }) });
     ASSERT_EQ(0, VETDataMatchBSL(variant.variant, 1, 1));
     ASSERT_EQ(2u, variant.model(1)->num_dimensions);
     unsigned base = 99;
-    EXPECT_EQ((std::vector<int>{36, 38}), valuesOf(variant.model(0), 0, &base)) << "equal lists are left";
+    EXPECT_EQ((std::vector<int> { 36, 38 }), valuesOf(variant.model(0), 0, &base)) << "equal lists are left";
     EXPECT_EQ(0u, base);
-    EXPECT_EQ((std::vector<int>{36, 38}), valuesOf(variant.model(1), 0, &base));
+    EXPECT_EQ((std::vector<int> { 36, 38 }), valuesOf(variant.model(1), 0, &base));
     EXPECT_EQ(1u, base);
     // Dimension 1: sizes 1, 2 (base 1) against the added single size: numbered -1, 0 about the base.
-    EXPECT_EQ((std::vector<int>{-1, 0}), valuesOf(variant.model(0), 1, &base));
+    EXPECT_EQ((std::vector<int> { -1, 0 }), valuesOf(variant.model(0), 1, &base));
     EXPECT_EQ(1u, base);
-    EXPECT_EQ((std::vector<int>{1, 2}), dxOf(variant.model(0), 1));
-    EXPECT_EQ((std::vector<int>{0, 0}), dxOf(variant.model(1), 1));
-    EXPECT_EQ((std::vector<int>{-1, 0}), valuesOf(variant.model(1), 1));
+    EXPECT_EQ((std::vector<int> { 1, 2 }), dxOf(variant.model(0), 1));
+    EXPECT_EQ((std::vector<int> { 0, 0 }), dxOf(variant.model(1), 1));
+    EXPECT_EQ((std::vector<int> { -1, 0 }), valuesOf(variant.model(1), 1));
 
     // The common form finds nothing shared by 1, 2 and the added size 0.
-    Variant unmatched({modelOf({numbered({36}, 0), numbered({1, 2}, 1)}), modelOf({numbered({36}, 0)})});
+    Variant unmatched({ modelOf({ numbered({ 36 }, 0), numbered({ 1, 2 }, 1) }), modelOf({ numbered({ 36 }, 0) }) });
     EXPECT_EQ(2, VETDataMatchBSL(unmatched.variant, 0, 1));
 }
 
 TEST(VetDataUtilities, MatchRefusesADimensionWithoutSizes)
 {
-    struct Case
-    {
+    struct Case {
         char const* name;
         int standard;
         int result;
     };
-    for (Case const& c : {Case{"standard form", 1, 2}, Case{"common form", 0, 2}}) {
+    for (Case const& c : { Case { "standard form", 1, 2 }, Case { "common form", 0, 2 } }) {
         SCOPED_TRACE(c.name);
-        Variant variant({modelOf({numbered({36, 38}, 0)}), modelOf({numbered({}, 0)})});
+        Variant variant({ modelOf({ numbered({ 36, 38 }, 0) }), modelOf({ numbered({}, 0) }) });
         EXPECT_EQ(c.result, VETDataMatchBSL(variant.variant, c.standard, 0));
     }
     EXPECT_EQ(2, VETDataMatchBSL(nullptr, 0, 0));
