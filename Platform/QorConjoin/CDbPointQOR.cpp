@@ -99,6 +99,22 @@ CDbPointQOR* CDbPointQOR::gabaritContourVectorNeighborPoint(bool forward) const
     return point;
 }
 
+std::vector<std::pair<GeoPoint2D, GeoPoint2D>> CDbPointQOR::getNotchSegments(GeoPoint2D const& at,
+                                                                             GeoPoint2D const& direction,
+                                                                             NotchInside const& inside)
+{
+    double const length = direction.module();
+    GeoPoint2D const along = length > 0.0 ? direction * (1.0 / length) : GeoPoint2D::xAxis();
+    GeoPoint2D const across(-along.y(), along.x());
+    auto place = [&](GeoPoint2D const& local) { return at + along * local.x() + across * local.y(); };
+    std::vector<std::pair<GeoPoint2D, GeoPoint2D>> segments;
+    if (inside.strokes().empty())
+        segments.emplace_back(at, place(GeoPoint2D(inside.depth(), 0.0)));
+    for (NotchInside::Stroke const& stroke : inside.strokes())
+        segments.emplace_back(place(stroke.first), place(stroke.second));
+    return segments;
+}
+
 void CDbPointQOR::translate(GeoPoint2D const& offset)
 {
     set(x() + offset.x(), y() + offset.y());
@@ -139,6 +155,9 @@ void CDbPointQOR::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
         GeoPoint2D u = direction.mirror(GeoPoint2D(notchDirectionX(), notchDirectionY()));
         setNotchDirection(float(u.x()), float(u.y()));
     }
+    NotchInside turned = notchInside();
+    turned.turnOver();
+    setNotchInside(turned);
 }
 
 } // namespace QorSystem

@@ -91,6 +91,18 @@ QorShirring* GabaritObject::addShirring(QorShirring* shirring)
     return shirring;
 }
 
+QorShirring* GabaritObject::replaceShirring(QorShirring* old, QorShirring* replacement)
+{
+    auto found = std::find_if(m_shirrings.begin(), m_shirrings.end(),
+                              [old](std::unique_ptr<QorShirring> const& s) { return s.get() == old; });
+    if (!replacement || found == m_shirrings.end())
+        return addShirring(replacement);
+    found->reset(replacement);
+    for (size_t i = 0; i < m_shirrings.size(); ++i)
+        m_shirrings[i]->m_next = i + 1 < m_shirrings.size() ? m_shirrings[i + 1].get() : nullptr;
+    return replacement;
+}
+
 QorShirring* GabaritObject::SHR_gabBeFirstShirring() const
 {
     return m_shirrings.empty() ? nullptr : m_shirrings.front().get();

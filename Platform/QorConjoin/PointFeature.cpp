@@ -30,6 +30,14 @@ void PunchFeature::rotationPunchHole(PunchFeature const& feature, double* x, dou
     *y = ry;
 }
 
+void NotchInside::turnOver()
+{
+    for (Stroke& stroke : m_strokes) {
+        stroke.first = GeoPoint2D(stroke.first.x(), -stroke.first.y());
+        stroke.second = GeoPoint2D(stroke.second.x(), -stroke.second.y());
+    }
+}
+
 PointFeature::PointFeature()
     : m_featureCode(NoFeature), m_ux(0.0f), m_uy(0.0f), m_uz(0.0f), m_notchValue1(0.0), m_notchValue2(0.0),
       m_marker(false), m_match(false)

@@ -124,6 +124,7 @@ QJsonObject pieceSummary(PiecePat const& piece)
     summary.insert(QStringLiteral("bbox"), bbox);
     summary.insert(QStringLiteral("darts"), FeatureReport::dartCount(piece));
     summary.insert(QStringLiteral("pleats"), FeatureReport::pleatCount(piece));
+    summary.insert(QStringLiteral("shirrings"), FeatureReport::shirringCount(piece));
     return summary;
 }
 
@@ -134,6 +135,11 @@ void dumpPoint(QTextStream& out, CDbPointQOR const* p, short sizeCount)
     if (p->isNotch()) {
         out << " notch direction " << point(GeoPoint2D(p->notchDirectionX(), p->notchDirectionY())) << " values "
             << point(GeoPoint2D(p->notchValue1(), p->notchValue2()));
+    }
+    if (p->featureCode() == PointFeature::UserNotch) {
+        out << " shape depth " << fixed(p->notchInside().depth());
+        for (NotchInside::Stroke const& stroke : p->notchInside().strokes())
+            out << " stroke " << point(stroke.first) << ' ' << point(stroke.second);
     }
     if (p->isPunchHole() && p->punchFeature())
         out << " punch rotation " << fixed(p->punchFeature()->rotation());
@@ -266,10 +272,14 @@ void dumpContours(QTextStream& out, PiecePat const& piece)
         for (Sewing const* sewing : contour->sewings())
             out << "    sewing line " << lines.indexOf(sewing->line()) + 1 << " allowance " << fixed(sewing->allowance())
                 << '\n';
-        for (QorShirring const* shirring : contour->shirrings())
+        for (QorShirring const* shirring : contour->shirrings()) {
+            // A one-sided shirring has no side 2.
+            QString const side2 = shirring->getVector(1, 2)
+                                      ? numbers({shirring->getVector(1, 2), shirring->getVector(2, 2)})
+                                      : QStringLiteral("none");
             out << "    shirring " << shirring->identifier() << " side 1 "
-                << numbers({shirring->getVector(1, 1), shirring->getVector(2, 1)}) << " side 2 "
-                << numbers({shirring->getVector(1, 2), shirring->getVector(2, 2)}) << '\n';
+                << numbers({shirring->getVector(1, 1), shirring->getVector(2, 1)}) << " side 2 " << side2 << '\n';
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QorConjoin/DartContour.h>
 #include <QorConjoin/Fold.h>
 #include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/QorShirring.h>
 #include <Shapebase/ContourDartInfoEx.h>
 #include <Shapebase/ExternalDartInfoEx.h>
 #include <Shapebase/InternalDartInfoEx.h>
@@ -15,6 +16,7 @@
 #include <Shapebase/PleatInfoEx.h>
 #include <Shapebase/PiecePat.h>
 #include <Shapebase/SewingInfo.h>
+#include <Shapebase/ShirringInfo.h>
 
 #include <QStringList>
 #include <QTextStream>
@@ -67,6 +69,25 @@ QString pleatFields(PleatInfo const& i)
         .arg(i.notchesAndPunchHoles, 0, 16);
 }
 
+QString shirringSide(ShirringInfo::Param const& p)
+{
+    return QStringLiteral("length %1 added %2 smoothing %3").arg(fixed(p.length), fixed(p.addedMeasure)).arg(p.smoothing);
+}
+
+// Side A's start and end, then side B's when there is one.
+QString shirringPoints(CDbGroupObject const* group, long object)
+{
+    for (GabaritObject const* contour : group->gabarits()) {
+        for (QorShirring const* s : contour->shirrings()) {
+            if (s->identifier() == object && !s->getVector(1, 2))
+                return numbers({s->getVector(1, 1), s->getVector(2, 1)});
+            if (s->identifier() == object)
+                return numbers({s->getVector(1, 1), s->getVector(2, 1), s->getVector(1, 2), s->getVector(2, 2)});
+        }
+    }
+    return QStringLiteral("none");
+}
+
 // Outer end A, fold A, fold B, outer end B, then the depth.
 QString pleatPoints(CDbGroupObject const* group, long object)
 {
@@ -113,6 +134,10 @@ QString describe(PieceFeature const& feature, CDbGroupObject const* group)
     if (auto const* pleat = dynamic_cast<PleatInfoEx const*>(info))
         return QStringLiteral("pleat %1 locked %2 points %3")
             .arg(pleatFields(pleat->info), yesNo(pleat->locked), pleatPoints(group, feature.object));
+    if (auto const* shirring = dynamic_cast<ShirringInfo const*>(info))
+        return QStringLiteral("shirring side A %1 side B %2 one side %3 locked %4 points %5")
+            .arg(shirringSide(shirring->paramA), shirringSide(shirring->paramB), yesNo(shirring->oneSide),
+                 yesNo(shirring->locked), shirringPoints(group, feature.object));
     if (auto const* mirror = dynamic_cast<MirrorInfo const*>(info))
         return QStringLiteral("mirror line cut %1 same value %2 close piece %3 locked %4")
             .arg(fixed(mirror->cutDistance), yesNo(mirror->sameValue), yesNo(mirror->closePiece), yesNo(mirror->locked));
@@ -146,6 +171,14 @@ int FeatureReport::pleatCount(PiecePat const& piece)
     for (PieceFeature const& feature : piece.features())
         pleats += feature.info && feature.info->typeId() == PleatInfoEx::kTypeId ? 1 : 0;
     return pleats;
+}
+
+int FeatureReport::shirringCount(PiecePat const& piece)
+{
+    int shirrings = 0;
+    for (GabaritObject const* contour : piece.group()->gabarits())
+        shirrings += int(contour->shirrings().size());
+    return shirrings;
 }
 
 int FeatureReport::dartCount(PiecePat const& piece)

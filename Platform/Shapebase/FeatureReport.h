@@ -17,6 +17,8 @@ QString mirrorFields(PiecePat const& piece);
 // The number of darts of the piece (contour, internal and external).
 int dartCount(PiecePat const& piece);
 int pleatCount(PiecePat const& piece);
+// The shirrings of the piece's contours.
+int shirringCount(PiecePat const& piece);
 } // namespace FeatureReport
 
 } // namespace QorSystem

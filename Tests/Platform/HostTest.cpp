@@ -70,6 +70,7 @@ TEST(Host, ListsTheToolsWithTipAndKeys)
         QStringLiteral("scorner\tSeam Corner\t"),
         QStringLiteral("seam\tSeam Allowance\tS: A"),
         QStringLiteral("select\tPointer\tH: Control"),
+        QStringLiteral("shirring\tShirring\t"),
         QStringLiteral("slength\tSegment Length\tS: E"),
         QStringLiteral("split\tSplit Shapes\t"),
         QStringLiteral("spoint\tAdd Point to Segment\tS: D"),

@@ -257,6 +257,31 @@ TEST_F(PieceModel, RotationTurnsPositionsAndGradingTogether)
     EXPECT_EQ(GeoPoint2D(10, 5).rotated(90.0, centre) + GeoPoint2D(1, -2), corner->basePosition());
 }
 
+TEST(PointModel, UserNotchShapeFollowsItsPointThroughCopyAndMirror)
+{
+    // Pointing up from (1, 2), a stroke to 0.5 along and 0.3 to the left: (0.7, 2.5).
+    CDbPointPAT point(1, 2);
+    point.setFeatureCode(PointFeature::UserNotch);
+    point.setNotchDirection(0.0f, 1.0f);
+    NotchInside shape;
+    shape.addStroke(GeoPoint2D(0, 0), GeoPoint2D(0.5, 0.3));
+    point.setNotchInside(shape);
+    auto endOf = [](CDbPointQOR const& p) {
+        return CDbPointQOR::getNotchSegments(p.position(), GeoPoint2D(p.notchDirectionX(), p.notchDirectionY()),
+                                             p.notchInside())
+            .at(0)
+            .second;
+    };
+    EXPECT_EQ(GeoPoint2D(0.7, 2.5), endOf(point));
+    std::unique_ptr<CDbPointQOR> copy(point.clone());
+    EXPECT_EQ(GeoPoint2D(0.7, 2.5), endOf(*copy));
+    // Mirrored in the y axis, the shape turns over with the point: (-0.7, 2.5).
+    copy->mirror(GeoPoint2D(0, 0), GeoPoint2D(0, 1));
+    EXPECT_EQ(GeoPoint2D(-0.7, 2.5), endOf(*copy));
+    copy->rotate(90.0, GeoPoint2D(0, 0));
+    EXPECT_EQ(GeoPoint2D(-0.7, 2.5).rotated(90.0, GeoPoint2D(0, 0)), endOf(*copy));
+}
+
 TEST_F(PieceModel, UndoCommandSwapsThePieceInPlace)
 {
     PiecePatPtr back = PiecePat::create(*document, QStringLiteral("Back"), true);

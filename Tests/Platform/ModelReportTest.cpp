@@ -3,6 +3,7 @@
 #include <Shapebase/DocumentReport.h>
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/LineObject.h>
 #include <QorConjoin/Sewing.h>
@@ -100,6 +101,13 @@ TEST(DocumentReport, DumpShowsTheRecordsThatAreSet)
     label->setStyle(QStringLiteral("bold"));
     LineObject* seam = group->addLine(new LineObject(group->vectorByNumber(1), group->vectorByNumber(3), LineObject::SewingLine));
     group->getFirstGabarit()->addSewing(new Sewing(seam, 1.2));
+    CDbPointQOR* userNotch = group->vectorByNumber(2);
+    userNotch->setFeatureCode(PointFeature::UserNotch);
+    userNotch->setNotchDirection(0.0f, 1.0f);
+    NotchInside shape;
+    shape.setDepth(0.7);
+    shape.addStroke(GeoPoint2D(0.0, 0.0), GeoPoint2D(0.5, 0.3));
+    userNotch->setNotchInside(shape);
 
     QString const dump = DocumentReport::dump(*document);
     for (char const* line : {"Document \"Coat\"\nFile: \"/patterns/coat.dxf\"\n"
@@ -109,6 +117,8 @@ TEST(DocumentReport, DumpShowsTheRecordsThatAreSet)
                              "\n    sewing line 2 allowance 1.2000\n  Lines: 2\n",
                              "\n    line 2 kind 11 #1-#3 straight\n",
                              " rotation 0.0000 letter 5 align hcentre|bottom style \"bold\"\n",
+                             " code 10 notch direction (0.0000, 1.0000) values (0.0000, 1.0000) shape depth 0.7000"
+                             " stroke (0.0000, 0.0000) (0.5000, 0.3000)",
                              "\n  Internal points: 0\n  Edit log: 1\n    \"slash and spread 1.5\"\n"})
         EXPECT_TRUE(dump.contains(QString::fromUtf8(line))) << line << "\n" << dump.toStdString();
 }

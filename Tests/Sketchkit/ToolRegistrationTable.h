@@ -76,7 +76,7 @@ inline std::vector<ToolRow> const& toolRegistrationTable()
         {"sangle", "QorSystem::ToolSegmentAngle", "", ":/images/tool_segmentangle.png", "Segment Angle", 0, {}},
         {"slength", "QorSystem::ToolSegmentLength", "", ":/images/tool_segmentlength.png", "Segment Length", 'S', {Qt::Key_E}},
         {"select", "QorSystem::ToolSelect", "", ":/images/tool_arrow.png", "Pointer", 'H', {Qt::Key_Control}},
-        {"shirring", "QorSystem::ToolShirring", "", ":/images/tool_shirring.png", nullptr, 0, {}},
+        {"shirring", "QorSystem::ToolShirring", "", ":/images/tool_shirring.png", "Shirring", 0, {}},
         {"split", "QorSystem::ToolSplitShapes", "", ":/images/tool_splitshapes.png", "Split Shapes", 0, {}},
         {"symmetry", "QorSystem::ToolSymmetry", "", ":/images/tool_symmetry.png", "Symmetry", 0, {}},
         {"text", "QorSystem::ToolText", "", ":/images/tool_text.png", "Text", 0, {}},

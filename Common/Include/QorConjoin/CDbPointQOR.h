@@ -5,6 +5,7 @@
 #include <QorGeo/GeoPoint2D.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace QorSystem {
@@ -61,6 +62,11 @@ public:
 
     // Distance from a point to the segment a-b.
     static double vectorToSegmentDistance(GeoPoint2D const* point, GeoPoint2D const* a, GeoPoint2D const* b);
+    // The strokes of a user notch at `at` pointing along `direction`, as point pairs in
+    // document coordinates; a direction of zero length counts as the x axis.
+    static std::vector<std::pair<GeoPoint2D, GeoPoint2D>> getNotchSegments(GeoPoint2D const& at,
+                                                                           GeoPoint2D const& direction,
+                                                                           NotchInside const& inside);
 
     // The next point of the group's chain.
     CDbPointQOR* nextVector() const { return m_nextVector; }

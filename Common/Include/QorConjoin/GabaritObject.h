@@ -59,6 +59,9 @@ public:
     std::vector<DartContour*> darts() const;
     // Shirrings: the contour takes the shirring and appends it to its chain.
     QorShirring* addShirring(QorShirring* shirring);
+    // Puts the replacement in the old shirring's place in the chain and deletes the old one;
+    // without the old one in the chain the replacement is appended.
+    QorShirring* replaceShirring(QorShirring* old, QorShirring* replacement);
     QorShirring* SHR_gabBeFirstShirring() const;
     std::vector<QorShirring*> shirrings() const;
     // The dart with that identifier, or the one holding the point; null when none.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QorConjoin/NotchInside.h>
+
 #include <boost/shared_ptr.hpp>
 
 namespace QorSystem {
@@ -57,6 +59,10 @@ public:
     double notchValue2() const { return m_notchValue2; }
     void setNotchValues(double first, double second) { m_notchValue1 = first; m_notchValue2 = second; }
 
+    // The drawn shape of a user notch (code 10).
+    NotchInside const& notchInside() const { return m_notchInside; }
+    void setNotchInside(NotchInside const& inside) { m_notchInside = inside; }
+
     bool marker() const { return m_marker; }
     void setMarker(bool on) { m_marker = on; }
     bool match() const { return m_match; }
@@ -80,6 +86,7 @@ private:
     double m_notchValue2;
     bool m_marker;
     bool m_match;
+    NotchInside m_notchInside;
     boost::shared_ptr<PunchFeature> m_punch;
 };
 

@@ -5,10 +5,23 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <vector>
 #include <strings.h>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace QorSystem {
+
+// Rules by position, and the rules whose offsets are known by their hash, so that finding a
+// rule's twin does not walk the list. Rules linked or changed since the last merge wait in
+// `unhashed` until the next merge hashes them.
+struct dxf_rule_index
+{
+    std::vector<tag_dxf_multidim_grade_rule*> by_position;
+    std::unordered_map<std::size_t, std::vector<tag_dxf_multidim_grade_rule*>> buckets;
+    std::unordered_map<tag_dxf_multidim_grade_rule const*, std::size_t> hashed;
+    std::unordered_set<tag_dxf_multidim_grade_rule*> unhashed;
+};
 
 namespace {
 
@@ -24,7 +37,70 @@ void put(T* target, T value)
         *target = value;
 }
 
-// The n-th node of a singly linked list, or null.
+// A singly linked list with its kept tail, count and cursor: the owner's fields by reference.
+template <typename Node>
+struct KeptList
+{
+    Node*& head;
+    Node*& tail;
+    int& count;
+    Node*& cursor;
+    int& cursorIndex;
+
+    // The n-th node, or null; walks on from the last look-up when it can.
+    Node* nth(int index) const
+    {
+        if (index < 0 || index >= count)
+            return nullptr;
+        if (!cursor || index < cursorIndex) {
+            cursor = head;
+            cursorIndex = 0;
+        }
+        for (; cursorIndex < index; ++cursorIndex)
+            cursor = cursor->next;
+        return cursor;
+    }
+
+    void append(Node* node) const
+    {
+        node->next = nullptr;
+        if (head)
+            tail->next = node;
+        else
+            head = node;
+        tail = node;
+        ++count;
+    }
+
+    void recount() const
+    {
+        count = 0;
+        tail = nullptr;
+        for (Node* n = head; n; n = n->next, ++count)
+            tail = n;
+        cursor = nullptr;
+        cursorIndex = 0;
+    }
+};
+
+KeptList<tag_dxf_piece> piecesOf(dxf_file const* file)
+{
+    auto* f = const_cast<dxf_file*>(file);
+    return {f->pieces, f->last_piece, f->num_pieces, f->cursor, f->cursor_index};
+}
+
+KeptList<tag_dxf_element> elementsOf(tag_dxf_piece const* piece)
+{
+    auto* p = const_cast<tag_dxf_piece*>(piece);
+    return {p->elements, p->last_element, p->num_elements, p->cursor, p->cursor_index};
+}
+
+KeptList<tag_dxf_point> pointsOf(tag_dxf_element const* element)
+{
+    auto* e = const_cast<tag_dxf_element*>(element);
+    return {e->points, e->last_point, e->num_points, e->cursor, e->cursor_index};
+}
+
 template <typename Node>
 Node* nth(Node* head, int index)
 {
@@ -117,6 +193,71 @@ bool sameRule(tag_dxf_multidim_grade_rule const* a, tag_dxf_multidim_grade_rule 
                 return false;
     }
     return true;
+}
+
+// Consistent with sameRule: equal offsets hash alike (0.0 and -0.0 included).
+std::size_t ruleHash(tag_dxf_multidim_grade_rule const* rule)
+{
+    std::size_t h = std::hash<int>()(rule->num_dims);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    for (int d = 0; d < rule->num_dims; ++d) {
+        dxf_grade_rule const& dim = rule->dims[d];
+        mix(std::hash<int>()(dim.num_sizes));
+        for (int k = 0; k < dim.num_sizes; ++k) {
+            mix(std::hash<double>()(dim.dx[k] == 0.0 ? 0.0 : dim.dx[k]));
+            mix(std::hash<double>()(dim.dy[k] == 0.0 ? 0.0 : dim.dy[k]));
+        }
+    }
+    return h;
+}
+
+void unhash(dxf_rule_index& index, tag_dxf_multidim_grade_rule* rule)
+{
+    auto found = index.hashed.find(rule);
+    if (found == index.hashed.end())
+        return;
+    auto& bucket = index.buckets[found->second];
+    bucket.erase(std::find(bucket.begin(), bucket.end(), rule));
+    index.hashed.erase(found);
+}
+
+void hashRule(dxf_rule_index& index, tag_dxf_multidim_grade_rule* rule)
+{
+    std::size_t const h = ruleHash(rule);
+    index.buckets[h].push_back(rule);
+    index.hashed[rule] = h;
+}
+
+// The older rule with the same offsets, first in list order, or null.
+tag_dxf_multidim_grade_rule* twinOf(dxf_rule_index& index, tag_dxf_multidim_grade_rule* rule)
+{
+    for (tag_dxf_multidim_grade_rule* waiting : index.unhashed)
+        if (waiting != rule)
+            hashRule(index, waiting);
+    index.unhashed.clear();
+    unhash(index, rule);
+    tag_dxf_multidim_grade_rule* twin = nullptr;
+    auto bucket = index.buckets.find(ruleHash(rule));
+    if (bucket != index.buckets.end())
+        for (tag_dxf_multidim_grade_rule* q : bucket->second)
+            if (sameRule(q, rule) && (!twin || q->number < twin->number))
+                twin = q;
+    return twin;
+}
+
+// Takes the rule out of the list and the index; the caller frees it.
+void unlinkRule(dxf_file* file, tag_dxf_multidim_grade_rule* rule)
+{
+    dxf_rule_index& index = *file->rule_index;
+    unhash(index, rule);
+    index.unhashed.erase(rule);
+    auto& positions = index.by_position;
+    auto at = std::find(positions.rbegin(), positions.rend(), rule).base() - 1;
+    if (at == positions.begin())
+        file->rules = rule->next;
+    else
+        (*(at - 1))->next = rule->next;
+    positions.erase(at);
 }
 
 struct Extent
@@ -225,6 +366,7 @@ void gradeMarkedPoint(dxf_file* file, tag_dxf_point* const* ring, int count, int
             }
         }
     }
+    dxf_rule_changed(file, rule);
     int merged = number;
     DXFFixupGradeRule(file, number, &merged);
     ring[index]->rule = merged;
@@ -236,17 +378,27 @@ void gradeMarkedPoint(dxf_file* file, tag_dxf_point* const* ring, int count, int
 
 tag_dxf_piece* dxf_get_piece(dxf_file const* file, int index)
 {
-    return file ? nth(file->pieces, index) : nullptr;
+    return file ? piecesOf(file).nth(index) : nullptr;
 }
 
 tag_dxf_element* dxf_get_element(tag_dxf_piece const* piece, int index)
 {
-    return piece ? nth(piece->elements, index) : nullptr;
+    return piece ? elementsOf(piece).nth(index) : nullptr;
 }
 
 tag_dxf_point* dxf_get_point(tag_dxf_element const* element, int index)
 {
-    return element ? nth(element->points, index) : nullptr;
+    return element ? pointsOf(element).nth(index) : nullptr;
+}
+
+void dxf_points_changed(tag_dxf_element* element)
+{
+    pointsOf(element).recount();
+}
+
+void dxf_elements_changed(tag_dxf_piece* piece)
+{
+    elementsOf(piece).recount();
 }
 
 tag_dxf_delta_set* dxf_get_size_set(dxf_file const* file, int index)
@@ -256,7 +408,27 @@ tag_dxf_delta_set* dxf_get_size_set(dxf_file const* file, int index)
 
 tag_dxf_multidim_grade_rule* dxf_get_rule(dxf_file const* file, int number)
 {
-    return file ? nth(file->rules, number) : nullptr;
+    if (!file || number < 0 || number >= static_cast<int>(file->rule_index->by_position.size()))
+        return nullptr;
+    return file->rule_index->by_position[static_cast<std::size_t>(number)];
+}
+
+void dxf_link_rule(dxf_file* file, tag_dxf_multidim_grade_rule* rule)
+{
+    auto& positions = file->rule_index->by_position;
+    rule->next = nullptr;
+    if (positions.empty())
+        file->rules = rule;
+    else
+        positions.back()->next = rule;
+    positions.push_back(rule);
+    file->rule_index->unhashed.insert(rule);
+}
+
+void dxf_rule_changed(dxf_file* file, tag_dxf_multidim_grade_rule* rule)
+{
+    unhash(*file->rule_index, rule);
+    file->rule_index->unhashed.insert(rule);
 }
 
 int dxf_count_size_sets(dxf_file const* file)
@@ -288,7 +460,7 @@ tag_dxf_multidim_grade_rule* dxf_append_rule(dxf_file* file, int number)
             return nullptr;
         }
     }
-    append(&file->rules, rule);
+    dxf_link_rule(file, rule);
     return rule;
 }
 
@@ -307,6 +479,14 @@ void dxf_free_rule(tag_dxf_multidim_grade_rule* rule)
 void dxf_free_point(tag_dxf_point* point)
 {
     delete point;
+}
+
+tag_dxf_element* dxf_new_element(int type, int closed)
+{
+    auto* element = new tag_dxf_element{};
+    element->type = type;
+    element->closed = closed;
+    return element;
 }
 
 void dxf_free_element(tag_dxf_element* element)
@@ -382,7 +562,9 @@ int DXFCreateNewFile(void** handle)
 {
     if (!handle)
         return kDxfBadIndex;
-    *handle = new dxf_file{nullptr, nullptr, nullptr, 0};
+    auto* file = new dxf_file{};
+    file->rule_index = new dxf_rule_index;
+    *handle = file;
     return kDxfOk;
 }
 
@@ -406,6 +588,7 @@ int DXFReleaseFile(void** handle)
         dxf_free_rule(file->rules);
         file->rules = next;
     }
+    delete file->rule_index;
     delete file;
     *handle = nullptr;
     return kDxfOk;
@@ -438,8 +621,8 @@ int DXFAddPiece(void* handle, char const* name, int* piece)
     p->fabric = dxf_copy_text("");
     p->quantity1 = 1;
     p->annotation = kDxfDefaultAnnotation;
-    put(piece, countOf(file->pieces));
-    append(&file->pieces, p);
+    put(piece, file->num_pieces);
+    piecesOf(file).append(p);
     return kDxfOk;
 }
 
@@ -527,7 +710,7 @@ int DXFGetNumPieces(void* handle, int* count)
     dxf_file* file = asFile(handle);
     if (!file)
         return kDxfBadIndex;
-    put(count, countOf(file->pieces));
+    put(count, file->num_pieces);
     return kDxfOk;
 }
 
@@ -657,7 +840,7 @@ int DXFCreateGradeRule(void* handle, int* rule)
     dxf_file* file = asFile(handle);
     if (!file)
         return kDxfBadIndex;
-    int number = countOf(file->rules);
+    int number = static_cast<int>(file->rule_index->by_position.size());
     if (!dxf_append_rule(file, number))
         return kDxfOutOfMemory;
     put(rule, number);
@@ -674,6 +857,7 @@ int DXFSetDelta(void* handle, int rule, int set, int size, double dx, double dy)
         return kDxfBadIndex;
     dim.dx[size] = dx;
     dim.dy[size] = dy;
+    dxf_rule_changed(asFile(handle), r);
     return kDxfOk;
 }
 
@@ -683,18 +867,15 @@ int DXFFixupGradeRule(void* handle, int rule, int* finalRule)
     tag_dxf_multidim_grade_rule* r = dxf_get_rule(file, rule);
     if (!r)
         return kDxfBadIndex;
-    for (tag_dxf_multidim_grade_rule* q = file->rules; q; q = q->next) {
-        if (q == r || !sameRule(q, r))
-            continue;
-        tag_dxf_multidim_grade_rule** link = &file->rules;
-        while (*link != r)
-            link = &(*link)->next;
-        *link = r->next;
-        dxf_free_rule(r);
-        put(finalRule, q->number);
+    tag_dxf_multidim_grade_rule* twin = twinOf(*file->rule_index, r);
+    if (!twin) {
+        hashRule(*file->rule_index, r);
+        put(finalRule, r->number);
         return kDxfOk;
     }
-    put(finalRule, r->number);
+    unlinkRule(file, r);
+    dxf_free_rule(r);
+    put(finalRule, twin->number);
     return kDxfOk;
 }
 
@@ -705,8 +886,8 @@ int DXFCreateElement(void* handle, int piece, int type, int closed, int* element
     tag_dxf_piece* p = dxf_get_piece(asFile(handle), piece);
     if (!p)
         return kDxfBadIndex;
-    put(element, countOf(p->elements));
-    append(&p->elements, new tag_dxf_element{nullptr, nullptr, closed, type});
+    put(element, p->num_elements);
+    elementsOf(p).append(dxf_new_element(type, closed));
     return kDxfOk;
 }
 
@@ -717,8 +898,8 @@ int DXFAddPoint(void* handle, int piece, int element, int layer, int curve, doub
     tag_dxf_element* e = elementAt(handle, piece, element);
     if (!e)
         return kDxfBadIndex;
-    put(point, countOf(e->points));
-    append(&e->points, new tag_dxf_point{nullptr, x, y, notchKind, notchDepth, notchAngle,
+    put(point, e->num_points);
+    pointsOf(e).append(new tag_dxf_point{nullptr, x, y, notchKind, notchDepth, notchAngle,
                                          notch39, layer, curve, rule, 0});
     return kDxfOk;
 }
@@ -755,7 +936,7 @@ int DXFGetNumElements(void* handle, int piece, int* count)
     tag_dxf_piece* p = dxf_get_piece(asFile(handle), piece);
     if (!p)
         return kDxfBadIndex;
-    put(count, countOf(p->elements));
+    put(count, p->num_elements);
     return kDxfOk;
 }
 
@@ -774,7 +955,7 @@ int DXFGetNumPoints(void* handle, int piece, int element, int* count)
     tag_dxf_element* e = elementAt(handle, piece, element);
     if (!e)
         return kDxfBadIndex;
-    put(count, countOf(e->points));
+    put(count, e->num_points);
     return kDxfOk;
 }
 

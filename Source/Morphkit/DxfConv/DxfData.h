@@ -4,8 +4,7 @@
 // the size sets (grading dimensions) and the grade rules the points share. C-style: the drawing
 // travels as an opaque handle, everything is addressed by 0-based index (positions in singly
 // linked lists kept in insertion order), and every operation answers a small status code.
-// Lengths are millimetres, angles degrees. Nothing here is reentrant-sensitive but nothing is
-// thread-safe either.
+// Lengths are millimetres, angles degrees. Not thread-safe.
 namespace QorSystem {
 
 // Status codes of the DXF family.
@@ -93,6 +92,11 @@ struct tag_dxf_element
     tag_dxf_point* points;
     int closed;
     int type;           // 1 boundary, 6 mirror line, above 4 internal line
+    // Kept by the model: the last point, the count, and the point looked up last.
+    tag_dxf_point* last_point;
+    int num_points;
+    tag_dxf_point* cursor;
+    int cursor_index;
 };
 
 struct tag_dxf_piece
@@ -119,19 +123,33 @@ struct tag_dxf_piece
     double offset_x;    // placement, set by the writer
     double offset_y;
     int annotation;
+    // Kept by the model: the last element, the count, and the element looked up last.
+    tag_dxf_element* last_element;
+    int num_elements;
+    tag_dxf_element* cursor;
+    int cursor_index;
 };
+
+// Look-ups of a drawing's rules by position and by content, kept by the model.
+struct dxf_rule_index;
 
 struct dxf_file
 {
     tag_dxf_piece* pieces;
     tag_dxf_delta_set* size_sets;
-    tag_dxf_multidim_grade_rule* rules;
+    tag_dxf_multidim_grade_rule* rules; // add and remove only through the functions below
     int unit_flag;      // 0 millimetres ("METRIC"), else inches ("ENGLISH")
+    dxf_rule_index* rule_index;
+    // Kept by the model: the last piece, the count, and the piece looked up last.
+    tag_dxf_piece* last_piece;
+    int num_pieces;
+    tag_dxf_piece* cursor;
+    int cursor_index;
 };
 
 // The exported operations.
 int DXFCreateNewFile(void** handle);
-int DXFLoadFromFile(void** handle, char const* path);
+int DXFLoadFromFile(void** handle, char const* path); // the drawing loader's
 int DXFReleaseFile(void** handle);
 int DXFSetFileMetric(void* handle, int flag);
 
@@ -195,8 +213,16 @@ tag_dxf_multidim_grade_rule* dxf_get_rule(dxf_file const* file, int number);
 int dxf_count_size_sets(dxf_file const* file);
 // Appends a zero rule dimensioned by the current size sets, numbered `number`; null when out of memory.
 tag_dxf_multidim_grade_rule* dxf_append_rule(dxf_file* file, int number);
+// Appends a rule built elsewhere, its number set, to the drawing's rule list.
+void dxf_link_rule(dxf_file* file, tag_dxf_multidim_grade_rule* rule);
+// To be called when a rule's offsets change after it was linked.
+void dxf_rule_changed(dxf_file* file, tag_dxf_multidim_grade_rule* rule);
 void dxf_free_rule(tag_dxf_multidim_grade_rule* rule);
 void dxf_free_point(tag_dxf_point* point);
+// To be called after an element's point list or a piece's element list was relinked by hand.
+void dxf_points_changed(tag_dxf_element* element);
+void dxf_elements_changed(tag_dxf_piece* piece);
+tag_dxf_element* dxf_new_element(int type, int closed);
 void dxf_free_element(tag_dxf_element* element);
 char* dxf_copy_text(char const* text);
 // The point's position in the active sizes.

@@ -11,9 +11,11 @@ namespace {
 
 constexpr double kOnLineDistance = 1.0; // millimetres
 
+// The line through its element's first two points, and the number the next new rule gets.
 struct MirrorLine
 {
     double x1, y1, x2, y2;
+    int next_rule;
 };
 
 double dxf_get_distance(double ax, double ay, double bx, double by)
@@ -104,10 +106,10 @@ int nextRuleNumber(dxf_file const* file)
 
 // Appends a copy of `source` with every pair projected onto the line or reflected about it;
 // answers the new rule's number.
-int transformedRule(dxf_file* file, MirrorLine const& l, tag_dxf_multidim_grade_rule const* source,
+int transformedRule(dxf_file* file, MirrorLine& l, tag_dxf_multidim_grade_rule const* source,
                     bool project)
 {
-    auto* rule = new tag_dxf_multidim_grade_rule{nullptr, nextRuleNumber(file), source->num_dims,
+    auto* rule = new tag_dxf_multidim_grade_rule{nullptr, l.next_rule++, source->num_dims,
                                                  new dxf_grade_rule[source->num_dims > 0 ? source->num_dims : 1]};
     for (int d = 0; d < source->num_dims; ++d) {
         dxf_grade_rule const& from = source->dims[d];
@@ -122,14 +124,11 @@ int transformedRule(dxf_file* file, MirrorLine const& l, tag_dxf_multidim_grade_
                 dxf_mirror_coords(l, from.dx[k], from.dy[k], true, &to.dx[k], &to.dy[k]);
         }
     }
-    tag_dxf_multidim_grade_rule** link = &file->rules;
-    while (*link)
-        link = &(*link)->next;
-    *link = rule;
+    dxf_link_rule(file, rule);
     return rule->number;
 }
 
-tag_dxf_point* dxf_mirror_point(dxf_file* file, MirrorLine const& l, tag_dxf_point const* p)
+tag_dxf_point* dxf_mirror_point(dxf_file* file, MirrorLine& l, tag_dxf_point const* p)
 {
     auto* m = new tag_dxf_point(*p);
     m->next = nullptr;
@@ -140,7 +139,7 @@ tag_dxf_point* dxf_mirror_point(dxf_file* file, MirrorLine const& l, tag_dxf_poi
 }
 
 // A point on the line keeps to it: its grading slides along the line and its notch points nowhere.
-void dxf_process_mirrored_point(dxf_file* file, MirrorLine const& l, tag_dxf_point* p)
+void dxf_process_mirrored_point(dxf_file* file, MirrorLine& l, tag_dxf_point* p)
 {
     if (dxf_point_side_on_line(l, p) != 0)
         return;
@@ -167,11 +166,12 @@ void relink(tag_dxf_element* e, Ring const& ring)
         link = &p->next;
     }
     *link = nullptr;
+    dxf_points_changed(e);
 }
 
-tag_dxf_element* dxf_mirror_whole_element(dxf_file* file, MirrorLine const& l, tag_dxf_element const* e)
+tag_dxf_element* dxf_mirror_whole_element(dxf_file* file, MirrorLine& l, tag_dxf_element const* e)
 {
-    auto* copy = new tag_dxf_element{nullptr, nullptr, e->closed, e->type};
+    auto* copy = dxf_new_element(e->type, e->closed);
     Ring mirrors;
     for (tag_dxf_point const* p = e->points; p; p = p->next) {
         mirrors.push_back(dxf_mirror_point(file, l, p));
@@ -185,7 +185,7 @@ tag_dxf_element* dxf_mirror_whole_element(dxf_file* file, MirrorLine const& l, t
 // line ends at T; the points strictly between S and T are dropped, and the mirrors of the
 // points off the line follow S in reverse order. S stays: it is where the outline meets the
 // line at the other end of the half, so dropping it would cut that corner.
-void dxf_mirror_on_segment(dxf_file* file, MirrorLine const& l, tag_dxf_element* e, int start)
+void dxf_mirror_on_segment(dxf_file* file, MirrorLine& l, tag_dxf_element* e, int start)
 {
     Ring ring = ringOf(e);
     int const n = static_cast<int>(ring.size());
@@ -202,7 +202,8 @@ void dxf_mirror_on_segment(dxf_file* file, MirrorLine const& l, tag_dxf_element*
     Ring mirrors;
     for (int i = next(t); i != start; i = next(i))
         if (dxf_point_side_on_line(l, ring[i]) != 0)
-            mirrors.insert(mirrors.begin(), dxf_mirror_point(file, l, ring[i]));
+            mirrors.push_back(dxf_mirror_point(file, l, ring[i]));
+    std::reverse(mirrors.begin(), mirrors.end());
     Ring result;
     for (int i = 0; i < n; ++i) {
         if (dropped[i]) {
@@ -240,7 +241,7 @@ int checkCode(dxf_file const* file, MirrorLine const& l, Ring const& ring, int f
     return code;
 }
 
-int dxf_mirror_element(dxf_file* file, MirrorLine const& l, tag_dxf_element* e,
+int dxf_mirror_element(dxf_file* file, MirrorLine& l, tag_dxf_element* e,
                        std::vector<tag_dxf_element*>* copies)
 {
     Ring const ring = ringOf(e);
@@ -287,7 +288,7 @@ int dxf_process_mirror_line(dxf_file* file, tag_dxf_piece* piece)
     int result = kDxfOk;
     std::vector<tag_dxf_element*> copies;
     if (second) {
-        MirrorLine const line{first->x, first->y, second->x, second->y};
+        MirrorLine line{first->x, first->y, second->x, second->y, nextRuleNumber(file)};
         for (tag_dxf_element* e = piece->elements; e; e = e->next) {
             if (e == mirror || !e->points)
                 continue;
@@ -301,12 +302,14 @@ int dxf_process_mirror_line(dxf_file* file, tag_dxf_piece* piece)
         link = &(*link)->next;
     *link = mirror->next;
     dxf_free_element(mirror);
+    link = &piece->elements;
+    while (*link)
+        link = &(*link)->next;
     for (tag_dxf_element* copy : copies) {
-        link = &piece->elements;
-        while (*link)
-            link = &(*link)->next;
         *link = copy;
+        link = &copy->next;
     }
+    dxf_elements_changed(piece);
     return result;
 }
 

@@ -2,6 +2,7 @@
 #include "DxfData.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -17,18 +18,60 @@ constexpr double kTextRotation = -90.0;
 constexpr double kRuleTextHeight = 0.4;
 constexpr int kPairsPerLine = 4;
 
+// Appends the integer right-aligned in `width` columns ("%3d").
+void appendInt(std::string& out, int value, std::size_t width = 0)
+{
+    char buffer[16];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    std::size_t const n = static_cast<std::size_t>(end - buffer);
+    if (n < width)
+        out.append(width - n, ' ');
+    out.append(buffer, n);
+}
+
+// Appends the value with four decimals, right-aligned in `width` columns ("%10.4lf"); a value
+// wider than its field is written whole.
+void appendFixed(std::string& out, double value, std::size_t width = 0)
+{
+    char buffer[400];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4).ptr;
+    std::size_t const n = static_cast<std::size_t>(end - buffer);
+    if (n < width)
+        out.append(width - n, ' ');
+    out.append(buffer, n);
+}
+
 // One DXF file being written: groups of a right-aligned code line and a value line.
 struct DxfOut
 {
     dxf_file const* file;
-    std::FILE* stream;
+    std::string* buffer;
     int withRules;
 
-    void code(int c) const { std::fprintf(stream, "%3d\n", c); }
-    void text(int c, char const* value) const { std::fprintf(stream, "%3d\n%s\n", c, value); }
+    void code(int c) const
+    {
+        appendInt(*buffer, c, 3);
+        buffer->push_back('\n');
+    }
+    void text(int c, char const* value) const
+    {
+        code(c);
+        buffer->append(value);
+        buffer->push_back('\n');
+    }
     void text(int c, std::string const& value) const { text(c, value.c_str()); }
-    void integer(int c, int value) const { std::fprintf(stream, "%3d\n%d\n", c, value); }
-    void real(int c, double value) const { std::fprintf(stream, "%3d\n%.4lf\n", c, value); }
+    void integer(int c, int value) const
+    {
+        code(c);
+        appendInt(*buffer, value);
+        buffer->push_back('\n');
+    }
+    void real(int c, double value) const
+    {
+        code(c);
+        appendFixed(*buffer, value);
+        buffer->push_back('\n');
+    }
     void length(int c, double mm) const { real(c, dxf_mm_to_units(file, mm)); }
 };
 
@@ -129,8 +172,12 @@ void dxf_save_contour(DxfOut const& out, tag_dxf_piece const* piece)
         return;
     out.text(0, "POLYLINE");
     out.integer(8, kDxfBoundaryType);
-    std::fprintf(out.stream, "%3d\n%3d\n", 66, 1);
-    std::fprintf(out.stream, "%3d\n%3d\n", 70, 1);
+    // Both flags are written right-aligned like the codes.
+    for (int flagCode : {66, 70}) {
+        out.code(flagCode);
+        appendInt(*out.buffer, 1, 3);
+        out.buffer->push_back('\n');
+    }
     for (tag_dxf_point const* p = boundary->points; p; p = p->next)
         writeVertex(out, piece, p, kDxfBoundaryType);
     out.text(0, "SEQEND");
@@ -332,10 +379,14 @@ void dxf_save_block_reference(DxfOut const& out, tag_dxf_piece const* piece, std
     forEachWrittenSize(out, [&] { dxf_save_block_single_reference(out, piece, tableName); });
 }
 
-bool closeStream(std::FILE* stream)
+// Writes the whole text to the file in text mode.
+bool writeFile(std::string const& path, std::string const& text)
 {
-    bool const failed = std::ferror(stream) != 0;
-    return std::fclose(stream) == 0 && !failed;
+    std::FILE* stream = std::fopen(path.c_str(), "w");
+    if (!stream)
+        return false;
+    bool const written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    return std::fclose(stream) == 0 && written;
 }
 
 int dxf_save_file(dxf_file* file, std::string const& base, int withRules)
@@ -344,11 +395,9 @@ int dxf_save_file(dxf_file* file, std::string const& base, int withRules)
     std::string const path = base + ".dxf";
     if (!fitsPath(path))
         return kDxfFileError;
-    std::FILE* stream = std::fopen(path.c_str(), "w");
-    if (!stream)
-        return kDxfFileError;
     dxf_arrange_blocks(file);
-    DxfOut const out{file, stream, withRules};
+    std::string text;
+    DxfOut const out{file, &text, withRules};
     out.text(0, "SECTION");
     out.text(2, "BLOCKS");
     for (tag_dxf_piece const* p = file->pieces; p; p = p->next)
@@ -360,43 +409,45 @@ int dxf_save_file(dxf_file* file, std::string const& base, int withRules)
         dxf_save_block_reference(out, p, tableName);
     out.text(0, "ENDSEC");
     out.text(0, "EOF");
-    return closeStream(stream) ? kDxfOk : kDxfFileError;
+    return writeFile(path, text) ? kDxfOk : kDxfFileError;
 }
 
-void writePairs(std::FILE* stream, dxf_file const* file, dxf_grade_rule const& dim)
+void writePairs(std::string& out, dxf_file const* file, dxf_grade_rule const& dim)
 {
     for (int k = 0; k < dim.num_sizes; ++k) {
-        std::fprintf(stream, "%10.4lf,%9.4lf", dxf_mm_to_units(file, dim.dx[k]),
-                     dxf_mm_to_units(file, dim.dy[k]));
+        appendFixed(out, dxf_mm_to_units(file, dim.dx[k]), 10);
+        out.push_back(',');
+        appendFixed(out, dxf_mm_to_units(file, dim.dy[k]), 9);
         if ((k + 1) % kPairsPerLine == 0 || k + 1 == dim.num_sizes)
-            std::fputc('\n', stream);
+            out.push_back('\n');
     }
 }
 
-void dxf_save_size_set(std::FILE* stream, dxf_file const* file, tag_dxf_delta_set const* set, int index,
-                       std::string const& tableName)
+std::string dxf_save_size_set(dxf_file const* file, tag_dxf_delta_set const* set, int index,
+                              std::string const& tableName)
 {
     std::time_t const now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::fprintf(stream, "ANSI/AAMA VERSION: 1.0.0\n");
-    std::fprintf(stream, "AUTHOR: QORFileConv\n");
-    std::fprintf(stream, "CREATION DATE: %02d.%02d.%04d\n", local.tm_mday, local.tm_mon + 1,
-                 local.tm_year + 1900);
-    std::fprintf(stream, "CREATION TIME: %02d:%02d\n", local.tm_hour, local.tm_min);
-    std::fprintf(stream, "UNITS: %s\n", unitWord(file));
-    std::fprintf(stream, "GRADE RULE TABLE: %s\n", tableName.c_str());
-    std::fprintf(stream, "NUMBER OF SIZES: %d\n", set->num_sizes);
-    std::fprintf(stream, "SIZE LIST: ");
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "CREATION DATE: %02d.%02d.%04d\nCREATION TIME: %02d:%02d\n",
+                  local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min);
+    std::string out = "ANSI/AAMA VERSION: 1.0.0\nAUTHOR: QORFileConv\n";
+    out += stamp;
+    out += std::string("UNITS: ") + unitWord(file) + "\n";
+    out += "GRADE RULE TABLE: " + tableName + "\n";
+    out += "NUMBER OF SIZES: " + std::to_string(set->num_sizes) + "\n";
+    out += "SIZE LIST: ";
     for (int i = 0; i < set->num_sizes; ++i)
-        std::fprintf(stream, "%s ", set->names[i]);
-    std::fprintf(stream, "\nSAMPLE SIZE: %s\n", sizeName(set, set->base_size).c_str());
+        out += std::string(set->names[i]) + " ";
+    out += "\nSAMPLE SIZE: " + sizeName(set, set->base_size) + "\n";
     int k = 1;
     for (tag_dxf_multidim_grade_rule const* r = file->rules; r; r = r->next, ++k) {
-        std::fprintf(stream, "RULE: DELTA %d\n", k);
+        out += "RULE: DELTA " + std::to_string(k) + "\n";
         if (index < r->num_dims)
-            writePairs(stream, file, r->dims[index]);
+            writePairs(out, file, r->dims[index]);
     }
+    return out;
 }
 
 int dxf_save_rule_file(dxf_file const* file, std::string const& base)
@@ -405,13 +456,7 @@ int dxf_save_rule_file(dxf_file const* file, std::string const& base)
     int index = 0;
     for (tag_dxf_delta_set const* s = file->size_sets; s; s = s->next, ++index) {
         std::string const path = index == 0 ? base + ".RUL" : base + ".RU" + std::to_string(index);
-        if (!fitsPath(path))
-            return kDxfFileError;
-        std::FILE* stream = std::fopen(path.c_str(), "w");
-        if (!stream)
-            return kDxfFileError;
-        dxf_save_size_set(stream, file, s, index, tableName);
-        if (!closeStream(stream))
+        if (!fitsPath(path) || !writeFile(path, dxf_save_size_set(file, s, index, tableName)))
             return kDxfFileError;
     }
     return kDxfOk;

@@ -1,5 +1,7 @@
 #include "IbaData.h"
 
+#include "IbaCurve.h"
+
 #include <QFileInfo>
 
 #include <cstdio>
@@ -229,22 +231,81 @@ int constructCornerGrading(iba_file_data const* model, tag_iba_point_record cons
     return result;
 }
 
-iba_point* appendPoint(iba_line& line)
+// An array grown one element at a time keeps a power-of-two capacity from 4, which follows
+// from its count alone, so that appending costs amortised constant time. Null when the array
+// cannot grow (the old one stays).
+template <typename T>
+T* grownArray(T* array, std::uint32_t count)
 {
-    void* grown = std::realloc(line.points, sizeof(iba_point) * (line.num_points + 1));
-    if (!grown)
-        return nullptr;
-    line.points = static_cast<iba_point*>(grown);
-    iba_point* point = &line.points[line.num_points++];
-    *point = iba_point();
-    return point;
+    bool const full = count == 0 || (count >= 4 && (count & (count - 1)) == 0);
+    if (!full)
+        return array;
+    std::size_t const capacity = count == 0 ? 4 : std::size_t(count) * 2;
+    return static_cast<T*>(std::realloc(array, sizeof(T) * capacity));
 }
 
-int constructPoint(iba_file_data const* model, RecordLists const& records, std::size_t i, iba_line& line)
+// The end of an arc whose end point lies past its record: the line's first point when the
+// next record closes the first line, else the first coordinate of the next coordinate record,
+// else that of the file's first.
+int arcEndPastRecord(RecordLists const& records, std::size_t i, iba_line const& line, int& x, int& y)
+{
+    std::size_t const next = i + 1;
+    if (next < records.points.size() && line.first_line && line.num_points > 0) {
+        int const kind = records.points[next]->kind;
+        if (kind != 1 && kind != 6 && kind != 9) {
+            x = line.points[0].coords[0][0];
+            y = line.points[0].coords[0][1];
+            return IbaLoaded;
+        }
+    }
+    tag_iba_coord_record const* c = nullptr;
+    if (next < records.coords.size())
+        c = records.coords[next];
+    else if (!records.coords.empty())
+        c = records.coords[0];
+    if (!c || c->count < 1)
+        return IbaLoadMissingCoordinates;
+    x = c->x[0];
+    y = c->y[0];
+    return IbaLoaded;
+}
+
+// The coordinates of record i from position j on: plain intermediate points or, for a mode-1
+// record, pairs of an arc's middle and end point, the arc starting where the last one ended.
+int constructCurve(iba_file_data* model, RecordLists const& records, std::size_t i, std::int32_t j, iba_line& line)
 {
     tag_iba_point_record const* p = records.points[i];
     tag_iba_coord_record const* c = records.coords[i];
-    iba_point* point = appendPoint(line);
+    std::int32_t start = 0;
+    while (j < c->count) {
+        if (p->mode != 1) {
+            if (ibadata_create_intermediate_point(model, &line, p, c->x[j], c->y[j], 0))
+                return IbaLoadNoMemory;
+            ++j;
+            continue;
+        }
+        bool const endInRecord = j + 1 < c->count;
+        int endX = 0, endY = 0;
+        if (endInRecord) {
+            endX = c->x[j + 1];
+            endY = c->y[j + 1];
+        } else if (int const result = arcEndPastRecord(records, i, line, endX, endY)) {
+            return result;
+        }
+        if (ibadata_create_interpolation(model, &line, p, c->x[start], c->y[start], c->x[j], c->y[j], endX, endY,
+                                         endInRecord ? 1 : 0))
+            return IbaLoadNoMemory;
+        start = j + 1;
+        j += 2;
+    }
+    return IbaLoaded;
+}
+
+int constructPoint(iba_file_data* model, RecordLists const& records, std::size_t i, iba_line& line)
+{
+    tag_iba_point_record const* p = records.points[i];
+    tag_iba_coord_record const* c = records.coords[i];
+    iba_point* point = ibadata_append_point(&line);
     if (!point)
         return IbaLoadNoMemory;
     point->corner = 1;
@@ -268,21 +329,12 @@ int constructPoint(iba_file_data const* model, RecordLists const& records, std::
         point->coords[1][1] = c->y[1];
         point->notch = p->attribute == 23 ? 2 : 1;
     }
-    // Curve points between corners are not built yet: refuse rather than drop them.
-    int const used = notch ? 2 : 1;
-    return c->count > used ? IbaLoadMalformed : IbaLoaded;
+    return constructCurve(model, records, i, notch ? 2 : 1, line);
 }
 
-int constructLine(iba_file_data* model, RecordLists const& records, std::size_t& i)
+// The points of one line from record i on; i ends after the records the line consumed.
+int constructLinePoints(iba_file_data* model, RecordLists const& records, std::size_t& i, iba_line& line)
 {
-    void* grown = std::realloc(model->lines, sizeof(iba_line) * (model->num_lines + 1));
-    if (!grown)
-        return IbaLoadNoMemory;
-    model->lines = static_cast<iba_line*>(grown);
-    iba_line& line = model->lines[model->num_lines];
-    line = iba_line();
-    line.first_line = model->num_lines == 0 ? 1 : 0;
-    ++model->num_lines;
     std::size_t const n = records.points.size();
     if (i >= n)
         return IbaLoaded;
@@ -305,6 +357,22 @@ int constructLine(iba_file_data* model, RecordLists const& records, std::size_t&
         if (!records.complete(i))
             return IbaLoadMissingCoordinates;
     }
+}
+
+int constructLine(iba_file_data* model, RecordLists const& records, std::size_t& i)
+{
+    iba_line* grown = grownArray(model->lines, model->num_lines);
+    if (!grown)
+        return IbaLoadNoMemory;
+    model->lines = grown;
+    iba_line& line = model->lines[model->num_lines];
+    line = iba_line();
+    line.first_line = model->num_lines == 0 ? 1 : 0;
+    ++model->num_lines;
+    int const result = constructLinePoints(model, records, i, line);
+    if (result != IbaLoaded)
+        return result;
+    return ibadata_grade_line(model, &line) ? IbaLoadNoMemory : IbaLoaded;
 }
 
 int analyzeFile(iba_file_data* model)
@@ -367,6 +435,17 @@ iba_delta effectiveDelta(iba_file_data const* model, iba_point const& point)
 }
 
 } // namespace
+
+iba_point* ibadata_append_point(iba_line* line)
+{
+    iba_point* grown = grownArray(line->points, line->num_points);
+    if (!grown)
+        return nullptr;
+    line->points = grown;
+    iba_point* point = &line->points[line->num_points++];
+    *point = iba_point();
+    return point;
+}
 
 void ibadata_distribute_delta(iba_delta* array, int from, int to, int x, int y)
 {

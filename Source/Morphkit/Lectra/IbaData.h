@@ -115,6 +115,9 @@ int IBADataGetPointCoords(void* handle, unsigned line, unsigned point, int* x, i
 int IBADataGetPointDelta(void* handle, unsigned line, unsigned point, unsigned dim, unsigned size, int* dx, int* dy);
 int IBADataGetNotchInfo(void* handle, unsigned line, unsigned point, int* has_notch, int* x, int* y, int* attribute);
 
+// Appends a zero-filled point to the line, growing its array geometrically; null when it cannot.
+iba_point* ibadata_append_point(iba_line* line);
+
 // Fills array[from..to] (either direction) from array[from] towards (x, y) in equal steps.
 void ibadata_distribute_delta(iba_delta* array, int from, int to, int x, int y);
 

@@ -5,6 +5,7 @@
 
 #include <QorCore/QorApplication.h>
 #include <QorCore/QorLocale.h>
+#include <QorCore/QorValidator.h>
 
 #include <QSettings>
 
@@ -16,8 +17,14 @@ class IllustratorExportOptionsWidget::IllustratorExportOptionsUi : public Ui_Ill
 {
 };
 
-IllustratorExportOptionsWidget::IllustratorExportOptionsWidget(QWidget*)
-    : QWidget(nullptr), m_ui(new IllustratorExportOptionsUi)
+namespace {
+// The scale's range, as fractions.
+double const kMinimumFactor = 0.1;
+double const kMaximumFactor = 1.0;
+} // namespace
+
+IllustratorExportOptionsWidget::IllustratorExportOptionsWidget(QWidget* parent)
+    : QWidget(parent), m_ui(new IllustratorExportOptionsUi)
 {
     m_ui->setupUi(this);
     int const stored = prefOptions();
@@ -31,6 +38,9 @@ IllustratorExportOptionsWidget::IllustratorExportOptionsWidget(QWidget*)
     m_ui->checkGrading->setChecked(stored & IllustratorExporter::GradingNest);
     m_ui->checkTemplate->setChecked(stored & IllustratorExporter::Template);
     m_ui->lineEditFactor->setText(QorLocale().formatPercentage(prefFactor(), QorLocale::WithSymbol));
+    PercentageValidator* validator = new PercentageValidator(kMinimumFactor, kMaximumFactor, m_ui->lineEditFactor);
+    validator->setAllowEmpty(false);
+    m_ui->lineEditFactor->setValidator(validator);
 }
 
 IllustratorExportOptionsWidget::~IllustratorExportOptionsWidget() {}
@@ -73,12 +83,19 @@ double IllustratorExportOptionsWidget::factor() const
 
 bool IllustratorExportOptionsWidget::checkFactor() const
 {
-    QorLocale::ParseResult const parsed = QorLocale().parsePercentage(m_ui->lineEditFactor->text());
-    if (parsed.ok && parsed.acceptable && std::isfinite(parsed.value) && parsed.value > 0.0)
+    QString const shown = m_ui->lineEditFactor->text();
+    QorLocale::ParseResult const parsed = QorLocale().parsePercentage(shown);
+    if (!parsed.ok || !parsed.acceptable || !std::isfinite(parsed.value) || parsed.value <= 0.0) {
+        QorApplication::instance()->displayError(
+            tr("Cannot export with the scale \"%1\". Please enter a percentage greater than 0.").arg(shown.trimmed()));
+        return false;
+    }
+    QorValidatorBase const* range = qobject_cast<QorValidatorBase const*>(m_ui->lineEditFactor->validator());
+    if (range->validAndInRange(shown).second)
         return true;
-    QorApplication::instance()->displayError(
-        tr("Cannot export with the scale \"%1\". Please enter a percentage greater than 0.")
-            .arg(m_ui->lineEditFactor->text().trimmed()));
+    QorApplication::instance()->displayError(tr("Cannot export with the scale \"%1\". Please enter a value between %2 and %3.")
+                                                 .arg(shown.trimmed(), range->valueRangeStr().first,
+                                                      range->valueRangeStr().second));
     return false;
 }
 
@@ -106,6 +123,12 @@ void IllustratorExportOptionsWidget::setPieceOnly(bool pieceOnly)
     if (pieceOnly && m_ui->radioPlan->isChecked())
         m_ui->radioPiece->setChecked(true);
     if (!pieceOnly && m_ui->radioPiece->isChecked())
+        m_ui->radioPlan->setChecked(true);
+}
+
+void IllustratorExportOptionsWidget::updateButtonState(int const&, bool planChosen)
+{
+    if (planChosen)
         m_ui->radioPlan->setChecked(true);
 }
 

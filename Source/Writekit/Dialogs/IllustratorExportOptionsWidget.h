@@ -19,9 +19,9 @@ public:
 
     // The option bits as shown.
     int options() const;
-    // The scale as shown; not a usable scale unless hasValidFactor().
+    // The scale as shown; not a usable scale unless checkFactor().
     double factor() const;
-    // Whether the scale reads as a finite percentage above 0; shows why not when it does not.
+    // Whether the scale reads as a percentage from 10 % to 100 %; shows why not when it does not.
     bool checkFactor() const;
 
     int prefOptions() const;
@@ -31,6 +31,8 @@ public:
 
     // True: only Pieces can be chosen; false: only Plan.
     void setPieceOnly(bool pieceOnly);
+    // Chooses Plan when planChosen is true; the bits are not used.
+    void updateButtonState(int const& options, bool planChosen);
 
     static QString optionsKey();
     static QString factorKey();

@@ -128,6 +128,23 @@ TEST(DxfModel, TwinRulesAreMergedAndTheNumberReused)
     EXPECT_EQ(DXFFixupGradeRule(d.h, 7, &merged), kDxfBadIndex);
 }
 
+TEST(DxfModel, TwinsAreFoundByTheirOffsetsOfNow)
+{
+    Drawing d;
+    d.sizes({{"S", "M"}});
+    int changed = d.rule({{{1, 1}, {0, 0}}});
+    DXFSetDelta(d.h, changed, 0, 0, 2, 2); // after its merge
+    EXPECT_EQ(d.rule({{{2, 2}, {0, 0}}}), changed);
+    EXPECT_EQ(d.rule({{{1, 1}, {0, 0}}}), 1) << "the old offsets are no twin any more";
+    int unmerged = -1;
+    DXFCreateGradeRule(d.h, &unmerged); // filled, never merged
+    DXFSetDelta(d.h, unmerged, 0, 0, 5, 5);
+    EXPECT_EQ(d.rule({{{5, 5}, {0, 0}}}), unmerged);
+    EXPECT_EQ(d.rule({{{-0.0, 0}, {0, 0}}}), 3) << "a zero rule of its own";
+    EXPECT_EQ(d.rule({{{0.0, 0}, {0, 0}}}), 3) << "0.0 and -0.0 are equal";
+    EXPECT_EQ(d.ruleCount(), 4);
+}
+
 TEST(DxfModel, MarkedPointIsGradedFromItsNeighboursByDistance)
 {
     Drawing d;

@@ -156,10 +156,16 @@ TEST(DxfSave, RefusedNamesWriteNothing)
     EXPECT_EQ(DXFSaveFile(d.h, "", 1), kDxfBadIndex);
     EXPECT_EQ(DXFSaveFile(d.h, dir.filePath(QStringLiteral("missing/pat")).toLocal8Bit().constData(), 1),
               kDxfFileError);
-    // A path longer than the writer's paths hold: refused, not cut.
-    QString const longBase = dir.filePath(QString(1100, QLatin1Char('p')));
-    EXPECT_EQ(DXFSaveFile(d.h, longBase.toLocal8Bit().constData(), 1), kDxfFileError);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    // A path longer than the writer's paths hold, in folders the system can open: refused, not cut.
+    QString deep = dir.path();
+    for (int i = 0; i < 5; ++i)
+        deep += QLatin1Char('/') + QString(200, QLatin1Char('a' + i));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    EXPECT_EQ(DXFSaveFile(d.h, (deep + "/pat").toLocal8Bit().constData(), 1), kDxfFileError);
+    EXPECT_TRUE(QDir(deep).entryList(QDir::Files).isEmpty());
+    QString const shorter = dir.filePath(QString(40, QLatin1Char('p')));
+    EXPECT_EQ(DXFSaveFile(d.h, shorter.toLocal8Bit().constData(), 1), kDxfOk);
 }
 
 TEST(DxfSave, WithoutRulesEverySizeOfTheFirstSetGetsABlock)

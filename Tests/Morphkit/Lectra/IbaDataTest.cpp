@@ -1,3 +1,4 @@
+#include "IbaCurve.h"
 #include "IbaData.h"
 #include "IbaFixture.h"
 
@@ -84,6 +85,170 @@ Pairs deltasOf(void* handle, unsigned line, unsigned pointIndex, unsigned dim, u
         out.emplace_back(dx, dy);
     }
     return out;
+}
+
+// x, y, corner, arc of each point of a line at the active sizes.
+std::vector<std::vector<int>> pointsOf(void* handle, unsigned line)
+{
+    unsigned n = 0;
+    IBADataGetNumPoints(handle, line, &n);
+    std::vector<std::vector<int>> out;
+    for (unsigned i = 0; i < n; ++i) {
+        int x = 0, y = 0, corner = 0, arc = 0;
+        EXPECT_EQ(0, IBADataGetPointCoords(handle, line, i, &x, &y, &corner, &arc));
+        out.push_back({x, y, corner, arc});
+    }
+    return out;
+}
+
+IbaFixture::File curvesPiece()
+{
+    IbaFixture::File f = piece({7, 1, 3}, 3, 2);
+    f.points[0] = point(7, 2, {{-10, 0}, {10, 0}});
+    f.points[2] = point(3, 2, {{-20, 0}, {20, 0}});
+    for (IbaFixture::Point& p : f.points)
+        p.lineType = 1;
+    f.coordinates = {{{0, 0}, {25, 0}, {50, 0}}, {{100, 0}, {200, 100}, {300, 0}}, {{400, 0}}};
+    return f;
+}
+
+void expectCurves(void* h)
+{
+    // The half circle about (200, 0) of radius 100 gets one arc point per quarter (45 degrees,
+    // truncated); the plain coordinates stay as they are.
+    EXPECT_EQ((std::vector<std::vector<int>>{{0, 0, 1, 0},
+                                             {25, 0, 0, 0},
+                                             {50, 0, 0, 0},
+                                             {100, 0, 1, 0},
+                                             {129, 70, 0, 1},
+                                             {200, 100, 0, 0},
+                                             {270, 70, 0, 1},
+                                             {300, 0, 0, 0},
+                                             {400, 0, 1, 0}}),
+              pointsOf(h, 0));
+    // On the chord the corner deltas blend by distance, rounded down; (200, 100) takes the third
+    // corner's delta turned by 45 degrees and weighted by 141.42 / 300.
+    EXPECT_EQ((Pairs{{-8, 0}, {0, 0}, {7, 0}}), deltasOf(h, 0, 1, 0, 3));
+    EXPECT_EQ((Pairs{{-5, 0}, {0, 0}, {5, 0}}), deltasOf(h, 0, 2, 0, 3));
+    EXPECT_EQ((Pairs{{-7, -7}, {0, 0}, {6, 6}}), deltasOf(h, 0, 5, 0, 3));
+    EXPECT_EQ(0, IBADataSetActiveSize(h, 0, 2));
+    int x = 0, y = 0, corner = 0, arc = 0;
+    EXPECT_EQ(0, IBADataGetPointCoords(h, 0, 5, &x, &y, &corner, &arc));
+    EXPECT_EQ(206, x);
+    EXPECT_EQ(106, y);
+    EXPECT_EQ(0, IBADataResetActiveSize(h, 0));
+}
+
+TEST(IbaData, LoadsCurvePointsFromTheScriptAndTheWriterAlike)
+{
+    Loaded script(QString::fromLatin1(MORPHKIT_DATA_DIR "/iba_curves.iba"));
+    ASSERT_EQ(IbaLoaded, script.result);
+    expectCurves(script.handle);
+    Loaded writer(IbaFixture::write(curvesPiece()));
+    ASSERT_EQ(IbaLoaded, writer.result);
+    expectCurves(writer.handle);
+
+    iba_point const& p = writer.models[0]->lines[0].points[5];
+    EXPECT_EQ(1u, p.num_coords);
+    EXPECT_EQ(0, p.notch);
+    EXPECT_EQ(1, p.kind);
+    EXPECT_EQ(1, p.line_type);
+    EXPECT_EQ(0, p.attribute);
+    ASSERT_EQ(1u, p.num_delta_arrays);
+    EXPECT_EQ(5, p.deltas[0].mode);
+    EXPECT_EQ(3u, p.deltas[0].count);
+}
+
+TEST(IbaData, ArcsOfModeOneRecords)
+{
+    struct Case
+    {
+        char const* what;
+        std::vector<int> kinds;
+        std::vector<Pairs> coordinates;
+        std::vector<std::vector<int>> points;
+    } const cases[] = {
+        {"two arcs in one record: the second starts where the first ends",
+         {1},
+         {{{-100, 0}, {0, 100}, {100, 0}, {200, -100}, {300, 0}}},
+         {{-100, 0, 1, 0},
+          {-70, 70, 0, 1},
+          {0, 100, 0, 0},
+          {70, 70, 0, 1},
+          {100, 0, 0, 0},
+          {129, -70, 0, 1},
+          {200, -100, 0, 0},
+          {270, -70, 0, 1},
+          {300, 0, 0, 0}}},
+        {"an arc past its record ends at the next record's point",
+         {7, 1},
+         {{{-100, 0}, {0, 100}}, {{100, 0}}},
+         {{-100, 0, 1, 0}, {-70, 70, 0, 1}, {0, 100, 0, 0}, {70, 70, 0, 1}, {100, 0, 1, 0}}},
+        {"the last record's arc ends at the file's first point",
+         {1, 1},
+         {{{100, 0}}, {{-100, 0}, {0, -100}}},
+         {{100, 0, 1, 0}, {-100, 0, 1, 0}, {-70, -70, 0, 1}, {0, -100, 0, 0}, {70, -70, 0, 1}}},
+        {"before the first line's kind-3 record it ends at the line's first point",
+         {7, 1, 3},
+         {{{100, 0}}, {{-100, 0}, {0, -100}}, {{500, 500}}},
+         {{100, 0, 1, 0}, {-100, 0, 1, 0}, {-70, -70, 0, 1}, {0, -100, 0, 0}, {70, -70, 0, 1}, {500, 500, 1, 0}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        IbaFixture::File f = piece(c.kinds);
+        f.coordinates = c.coordinates;
+        Loaded loaded(IbaFixture::write(f));
+        ASSERT_EQ(IbaLoaded, loaded.result);
+        EXPECT_EQ(c.points, pointsOf(loaded.handle, 0));
+    }
+}
+
+TEST(IbaData, GradesIntermediatePointsFromTheCornersAround)
+{
+    // Two graded corners in two dimensions; the line wraps from the last corner to the first.
+    IbaFixture::File f = piece({1, 1}, 3, 2);
+    f.points[0] = point(1, 2, {{-10, 0}, {10, 0}});
+    f.points[1] = point(1, 2, {{-20, 0}, {20, 0}});
+    f.coordinates = {{{0, 0}, {0, 0}, {25, 0}}, {{100, 0}, {25, 0}}};
+    IbaFixture::Dimension d;
+    d.names = {"A", "B"};
+    d.sizes.first = 0, d.sizes.base = 0, d.sizes.stepAbove = 1, d.sizes.brk = 1, d.sizes.last = 1; // sizes 0, 1
+    d.grades = {{1, 2, {{0, 0}, {0, 40}}, false}, {1, 1, {}, false}};
+    f.dimensions = {d};
+    Loaded loaded(IbaFixture::write(f));
+    ASSERT_EQ(IbaLoaded, loaded.result);
+    void* h = loaded.handle;
+    EXPECT_EQ((std::vector<int>{5}), lineSizes(h));
+    EXPECT_EQ((Pairs{{-10, 0}, {0, 0}, {10, 0}}), deltasOf(h, 0, 1, 0, 3)) << "at its corner: the corner's deltas";
+    EXPECT_EQ((Pairs{{-13, 0}, {0, 0}, {12, 0}}), deltasOf(h, 0, 2, 0, 3));
+    EXPECT_EQ((Pairs{{0, 0}, {0, 30}}), deltasOf(h, 0, 2, 1, 2));
+    EXPECT_EQ((Pairs{{-13, 0}, {0, 0}, {12, 0}}), deltasOf(h, 0, 4, 0, 3)) << "between the last and the first";
+    EXPECT_EQ((Pairs{{0, 0}, {0, 30}}), deltasOf(h, 0, 4, 1, 2));
+
+    // One point graded alone walks to the same corners.
+    iba_line* line = &loaded.models[0]->lines[0];
+    for (unsigned i : {2u, 4u}) {
+        iba_point& p = line->points[i];
+        for (unsigned k = 0; k < p.num_delta_arrays; ++k)
+            delete[] p.deltas[k].delta;
+        delete[] p.deltas;
+        p.deltas = nullptr;
+        p.num_delta_arrays = 0;
+        EXPECT_EQ(0, ibadata_grade_intermediate_point(loaded.models[0], line, i));
+        EXPECT_EQ((Pairs{{-13, 0}, {0, 0}, {12, 0}}), deltasOf(h, 0, i, 0, 3)) << i;
+        EXPECT_EQ((Pairs{{0, 0}, {0, 30}}), deltasOf(h, 0, i, 1, 2)) << i;
+    }
+}
+
+TEST(IbaData, SingleCornerGradesOnlyPointsAtItsPosition)
+{
+    IbaFixture::File f = piece({1}, 3, 2);
+    f.points[0] = point(1, 2, {{-10, -1}, {10, 1}});
+    f.coordinates = {{{5, 5}, {5, 5}, {30, 40}}};
+    Loaded loaded(IbaFixture::write(f));
+    ASSERT_EQ(IbaLoaded, loaded.result);
+    EXPECT_EQ((Pairs{{-10, -1}, {0, 0}, {10, 1}}), deltasOf(loaded.handle, 0, 1, 0, 3));
+    EXPECT_EQ((Pairs{{0, 0}, {0, 0}, {0, 0}}), deltasOf(loaded.handle, 0, 2, 0, 3));
 }
 
 TEST(IbaData, LoadsTheScriptSleeveIntoGradedLines)
@@ -244,8 +409,10 @@ TEST(IbaData, RefusesBadFilesWithTheirResult)
     d.sizes.base = 5, d.sizes.brk = 5; // two names for the two sizes 0 and 1: the positions are taken as stored
     d.sizes.first = 0, d.sizes.stepBelow = 0, d.sizes.stepAbove = 0, d.sizes.stepBreak = 1, d.sizes.last = 1;
     basePastSizes.dimensions = {d};
-    IbaFixture::File curve = piece({1});
-    curve.coordinates[0].push_back({5, 5});
+    IbaFixture::File arcEndMissing = piece({1});
+    arcEndMissing.points[0].mode = 1;
+    arcEndMissing.coordinates[0].push_back({5, 5}); // an arc middle whose end is in the next, empty record
+    arcEndMissing.coordinates.push_back({});
 
     struct Case
     {
@@ -258,7 +425,7 @@ TEST(IbaData, RefusesBadFilesWithTheirResult)
         {"a point without coordinates", noCoordinates, IbaLoadMissingCoordinates},
         {"a dimension without the point's grade", noGrade, IbaLoadMissingCoordinates},
         {"a base position past the sizes", basePastSizes, IbaLoadMalformed},
-        {"curve points, not read yet", curve, IbaLoadMalformed},
+        {"an arc ending in an empty coordinate record", arcEndMissing, IbaLoadMissingCoordinates},
     };
     for (Case const& c : cases) {
         Loaded loaded(IbaFixture::write(c.file));

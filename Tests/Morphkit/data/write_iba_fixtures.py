@@ -92,7 +92,16 @@ def write(folder):
                             [(7, 2, [(-5, 0), (5, 2)]), (6, 1, []), (8, 1, [])])
     tail += size_name_table(["XS", "S", "M", "L", "XL", "XXL"])
     tail += coordinate_section([[(100, 200)], [(-300, 400), (-310, 420)], [(32767, -32768)]])
+    # A graded outline: plain coordinates after its first corner, a mode-1 half circle about
+    # (200, 0) after its second, a graded kind-3 corner at the end.
+    curve_points = [
+        (7, 2, [(-10, 0), (10, 0)], 0, 1),
+        (1, 1, [], 0, 1),
+        (3, 2, [(-20, 0), (20, 0)], 0, 1),
+    ]
+    curve_tail = coordinate_section([[(0, 0), (25, 0), (50, 0)], [(100, 0), (200, 100), (300, 0)], [(400, 0)]])
     files = {
+        "iba_curves.iba": piece("CURVES", "Curves", (1, 2, 3, 3, 1, 1, 0), curve_points, curve_tail),
         "iba_sleeve.iba": piece("SLEEVE_2", "Sleeve front", sizes, points, tail),
         # A point record whose length word is 0: the chain does not move on.
         "iba_zero_length.iba": header("LOOP", "", 90, sizes) + struct.pack(">HHBB", 0, 0, 1, 0) + b"\0" * 30,

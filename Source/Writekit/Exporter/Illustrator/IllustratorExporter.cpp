@@ -1,5 +1,6 @@
 #include "IllustratorExporter.h"
 #include "QORIllustrator.h"
+#include "t_Trait_Params_IllustratorPat.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbInternalDart.h>
@@ -18,14 +19,17 @@
 #include <QorCore/AssertionError.h>
 #include <QorCore/FabricList.h>
 #include <QorCore/PlotOptions.h>
+#include <QorCore/RGBColor.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/PiecePat.h>
 #include <Shapebase/SizeBreak.h>
+#include <Shapeview/GraphicDevice.h>
 
 #include <QIODevice>
 #include <QTextStream>
 
 #include <memory>
+#include <set>
 
 namespace QorSystem {
 
@@ -68,9 +72,7 @@ void end(QTextStream& out)
 
 void exportColor(QTextStream& out, QColor const& color)
 {
-    // 8-bit channels widened by 256: white arrives as 65280.
-    exportRGBColor(out, static_cast<unsigned short>(color.red() * 256), static_cast<unsigned short>(color.green() * 256),
-                   static_cast<unsigned short>(color.blue() * 256));
+    exportRGBColor(out, classicConvert<RGBColor, QColor>(color));
 }
 
 QColor fabricColor(CDbGroupObject const& group)
@@ -79,15 +81,11 @@ QColor fabricColor(CDbGroupObject const& group)
     return FabricList::loadFromPreferences().color(fabric, group.color());
 }
 
-// Each straight step of the line is its own group.
-void exportLine(QTextStream& out, LineObject const* line)
+// The line cut by its style; each straight segment is its own group.
+void exportLine(QTextStream& out, LineObject* line)
 {
-    std::vector<GeoPoint2D> const points = line->positions();
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        begin(out);
-        segment(out, points[i - 1], points[i]);
-        end(out);
-    }
+    t_Trait_Params_IllustratorPat params(out);
+    GraphicDevice().drawTrait(line, &params, 0.0);
 }
 
 void exportPince(QTextStream& out, DartContour const* dart)
@@ -128,6 +126,9 @@ void exportShirring(QTextStream& out, QorShirring const* shirring)
 {
     begin(out);
     for (short i = 1; i <= 2; ++i) {
+        // A one-sided shirring has no side 2.
+        if (!shirring->getVector(1, i) || !shirring->getVector(2, i))
+            continue;
         GeoPoint2D const p = at(shirring->getVector(1, i)), q = at(shirring->getVector(2, i)), m = (p + q) * 0.5;
         segment(out, p, m);
         exportDashLine(out);
@@ -188,6 +189,9 @@ void exportMarks(QTextStream& out, CDbPointQOR const& point, double notchLength)
         case PointFeature::VNotch: exportVNotch(out, notchLength, x, y, ux, uy); break;
         case PointFeature::PunchHole:
         case PointFeature::UserPunchHole: exportPunchHole(out, x, y, point.punchFeature().get()); break;
+        case PointFeature::UserNotch:
+            exportUserNotch(out, x, y, ux, uy, point.notchThird(), point.notchInside());
+            break;
         default: break;
         }
     }
@@ -256,6 +260,17 @@ void exportGabarit(QTextStream& out, GabaritObject const& contour, bool sewing)
     exportPlainLine(out);
 }
 
+std::set<LineObject const*> sewingLines(CDbGroupObject const& group)
+{
+    std::set<LineObject const*> lines;
+    IteratorGabarit contours(&group);
+    GabaritObject* contour = nullptr;
+    while (contours.next(contour))
+        for (Sewing const* seam : contour->sewings())
+            lines.insert(seam->line());
+    return lines;
+}
+
 void exportPiece(QTextStream& out, CDbGroupObject const& group, Options const& options)
 {
     bool const sewing = options & IllustratorExporter::SewingLines;
@@ -271,8 +286,11 @@ void exportPiece(QTextStream& out, CDbGroupObject const& group, Options const& o
         if (point->match())
             exportMatch(out, point->x(), point->y());
     }
-    for (LineObject const* line = group.firstLine(); line; line = line->nextLine())
-        if (line->kind() != LineObject::SewingLine || sewing)
+    // With Sewing Lines a contour's sewing lines are drawn dashed with their contour; drawn
+    // here again, solid, they would hide it.
+    std::set<LineObject const*> const drawnWithContour = sewing ? sewingLines(group) : std::set<LineObject const*>();
+    for (LineObject* line = group.firstLine(); line; line = line->nextLine())
+        if ((line->kind() != LineObject::SewingLine || sewing) && !drawnWithContour.count(line))
             exportLine(out, line);
     for (CDbInternalDart const* dart = group.grPremiereDart(); dart; dart = dart->next())
         exportInternalDart(out, dart);

@@ -1,9 +1,11 @@
 #include "QORIllustrator.h"
 
+#include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/PointFeature.h>
 #include <QorConjoin/TextQOR.h>
 #include <QorCore/AssertionError.h>
 #include <QorCore/PlotOptions.h>
+#include <QorCore/RGBColor.h>
 #include <QorGeo/GeoRectangle.h>
 
 #include <QApplication>
@@ -192,9 +194,9 @@ void exportStandardEndSection(QTextStream& out)
     line(out, ILLUST_EOF);
 }
 
-void exportRGBColor(QTextStream& out, unsigned short r, unsigned short g, unsigned short b)
+void exportRGBColor(QTextStream& out, RGBColor const& color)
 {
-    double const c = 1 - r / 65535.0, m = 1 - g / 65535.0, y = 1 - b / 65535.0;
+    double const c = 1 - color.red / 65535.0, m = 1 - color.green / 65535.0, y = 1 - color.blue / 65535.0;
     double const k = std::min(c, std::min(m, y));
     QString const values = QStringList{QString::number(c - k, 'g', 4), QString::number(m - k, 'g', 4),
                                        QString::number(y - k, 'g', 4), QString::number(k, 'g', 4)}
@@ -205,7 +207,7 @@ void exportRGBColor(QTextStream& out, unsigned short r, unsigned short g, unsign
 
 void exportBlack(QTextStream& out)
 {
-    exportRGBColor(out, 0, 0, 0);
+    exportRGBColor(out, kRGB_Noir);
 }
 
 void exportDashLine(QTextStream& out)
@@ -305,6 +307,17 @@ void exportVNotch(QTextStream& out, double s, double x, double y, double ux, dou
     lineTo(out, x + s * ux, y + s * uy);
     lineTo(out, x - 0.5 * s * uy, y + 0.5 * s * ux);
     exportStrokeBegin(out);
+    exportPieceBeginEndFlag(out, false);
+}
+
+void exportUserNotch(QTextStream& out, double x, double y, double ux, double uy, double, NotchInside const& inside)
+{
+    exportPieceBeginEndFlag(out, true);
+    for (auto const& stroke : CDbPointQOR::getNotchSegments(GeoPoint2D(x, y), GeoPoint2D(ux, uy), inside)) {
+        moveTo(out, stroke.first.x(), stroke.first.y());
+        lineTo(out, stroke.second.x(), stroke.second.y());
+        exportStrokeBegin(out);
+    }
     exportPieceBeginEndFlag(out, false);
 }
 

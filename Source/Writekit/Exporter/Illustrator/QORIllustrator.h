@@ -7,7 +7,9 @@ class QTextStream;
 namespace QorSystem {
 
 class GeoRectangle;
+class NotchInside;
 class PunchFeature;
+struct RGBColor;
 class TextQOR;
 
 // Writers of the pieces of an Adobe Illustrator 88 file. Coordinates are centimetres, turned
@@ -22,8 +24,7 @@ void exportHeaderSection(QTextStream& out, QString const& fileName, GeoRectangle
 void exportSetupSection(QTextStream& out);
 void exportStandardBeginSection(QTextStream& out);
 void exportStandardEndSection(QTextStream& out);
-// Channels of 0 to 65535.
-void exportRGBColor(QTextStream& out, unsigned short r, unsigned short g, unsigned short b);
+void exportRGBColor(QTextStream& out, RGBColor const& color);
 void exportBlack(QTextStream& out);
 void exportDashLine(QTextStream& out);
 void exportPlainLine(QTextStream& out);
@@ -38,6 +39,9 @@ void exportMatch(QTextStream& out, double x, double y);
 void exportSimpleNotch(QTextStream& out, double length, double x, double y, double ux, double uy);
 void exportDoubleNotch(QTextStream& out, double length, double x, double y, double ux, double uy);
 void exportVNotch(QTextStream& out, double length, double x, double y, double ux, double uy);
+// The strokes of a user-drawn notch; the width is not used.
+void exportUserNotch(QTextStream& out, double x, double y, double ux, double uy, double width,
+                     NotchInside const& inside);
 void exportPunchHole(QTextStream& out, double x, double y, PunchFeature const* feature);
 
 } // namespace QORIllustrator

@@ -198,8 +198,11 @@ private:
     void writeShirrings(GabaritObject const& contour, QColor const& color)
     {
         for (QorShirring const* shirring = contour.SHR_gabBeFirstShirring(); shirring; shirring = shirring->next())
-            for (short side = 1; side <= 2; ++side)
-                arrowFigure(m_xml, at(shirring->getVector(1, side)), at(shirring->getVector(2, side)), color);
+            for (short side = 1; side <= 2; ++side) {
+                // A one-sided shirring has no side 2.
+                if (shirring->getVector(1, side) && shirring->getVector(2, side))
+                    arrowFigure(m_xml, at(shirring->getVector(1, side)), at(shirring->getVector(2, side)), color);
+            }
     }
 
     QXmlStreamWriter& m_xml;

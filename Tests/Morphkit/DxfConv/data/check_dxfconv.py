@@ -18,20 +18,13 @@ import re
 import subprocess
 import sys
 
-import ezdxf
-from ezdxf.audit import AuditError
+# The export check's ezdxf reading (its audit, with the R12 SEQEND quirk) and its problem list.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "Writekit", "data"))
+from check_dxf_export import expect, problems, read_drawing  # noqa: E402
 
 MM_PER_INCH = 25.4
 PIECE_GAP = 10.0
 TOLERANCE = 1e-4
-
-problems = []
-
-
-def expect(condition, message):
-    if not condition:
-        problems.append(message)
-    return condition
 
 
 def near(a, b, tolerance=TOLERANCE):
@@ -110,13 +103,7 @@ def written(p, size, placement, scale):
 
 def check_drawing(path, with_rules, inches):
     scale = MM_PER_INCH if inches else 1.0
-    doc = ezdxf.readfile(path)
-    auditor = doc.audit()
-    for error in auditor.errors:
-        expect(False, "%s: audit error %s: %s" % (path, error.code, error.message))
-    for fix in auditor.fixes:
-        quirk = fix.code == AuditError.INVALID_OWNER_HANDLE and "SEQEND" in fix.message
-        expect(quirk, "%s: audit fix %s: %s" % (path, fix.code, fix.message))
+    doc = read_drawing(path)
     sizes = [BASE] if with_rules else list(range(len(SIZES)))
     inserts = [e for e in doc.modelspace() if e.dxftype() == "INSERT"]
     expect(len(inserts) == len(PIECES) * len(sizes), "%s: %d INSERTs" % (path, len(inserts)))

@@ -7,12 +7,16 @@
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/IteratorGabarit.h>
+#include <QorConjoin/LineObject.h>
+#include <QorConjoin/QorShirring.h>
+#include <QorConjoin/Sewing.h>
 #include <QorCore/QorApplication.h>
 
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QLineEdit>
 #include <QSettings>
+#include <QValidator>
 
 #include <cmath>
 
@@ -137,17 +141,42 @@ TEST(IllustratorExportImpl, ScaleThatIsNotAPositivePercentageIsRefused)
     DocumentPatPtr document = threeSizes();
     addRectangle(*document, QStringLiteral("Front"), 0, 10);
     IllustratorExportImpl exporter;
-    for (char const* text : {"0 %", "-50 %", "abc", "", "nan %", "1e999 %"}) {
+    for (char const* text : {"0 %", "-50 %", "abc", "", "nan %", "1e999 %", "9.9 %", "100.5 %", "200 %"}) {
         SCOPED_TRACE(text);
         QorApplication::instance()->clearMessages();
         factorEdit(exporter)->setText(QString::fromLatin1(text));
         EXPECT_FALSE(exporter.prepare(*document));
         EXPECT_EQ(1u, QorApplication::instance()->messages().size());
     }
-    QorApplication::instance()->clearMessages();
-    factorEdit(exporter)->setText(QStringLiteral("50 %"));
-    EXPECT_TRUE(exporter.prepare(*document));
-    EXPECT_TRUE(QorApplication::instance()->messages().empty());
+    for (char const* text : {"10 %", "50 %", "100 %"}) {
+        SCOPED_TRACE(text);
+        QorApplication::instance()->clearMessages();
+        factorEdit(exporter)->setText(QString::fromLatin1(text));
+        EXPECT_TRUE(exporter.prepare(*document));
+        EXPECT_TRUE(QorApplication::instance()->messages().empty());
+    }
+    // The edit's own validator: a percentage from 10 % to 100 %, never empty.
+    QValidator const* validator = factorEdit(exporter)->validator();
+    ASSERT_TRUE(validator);
+    EXPECT_EQ(factorEdit(exporter), validator->parent());
+    QString empty, half = QStringLiteral("50 %");
+    int at = 0;
+    EXPECT_EQ(QValidator::Intermediate, validator->validate(empty, at));
+    EXPECT_EQ(QValidator::Acceptable, validator->validate(half, at));
+}
+
+TEST(IllustratorExportOptionsWidget, ParentAndUpdateButtonState)
+{
+    Cleared cleared;
+    QWidget parent;
+    IllustratorExportOptionsWidget* panel = new IllustratorExportOptionsWidget(&parent);
+    EXPECT_EQ(&parent, panel->parentWidget());
+    panel->updateButtonState(1, false);
+    EXPECT_TRUE(button(panel, "radioPiece")->isChecked());
+    panel->updateButtonState(2 + 4, true);
+    EXPECT_TRUE(button(panel, "radioPlan")->isChecked());
+    EXPECT_FALSE(button(panel, "checkPieceInfo")->isEnabled());
+    EXPECT_EQ(1, panel->options());
 }
 
 TEST(IllustratorExporter, PiecesAreMovedToTheOriginAndTheBoxSpansEverySize)
@@ -201,6 +230,26 @@ TEST(IllustratorExporter, CurvesAndCurvePointsOutsideACurve)
               }());
 }
 
+TEST(IllustratorExporter, AShirringDrawsEachSideItHasInTwoSteps)
+{
+    auto moves = [](int secondSide) {
+        DocumentPatPtr document = threeSizes();
+        PiecePatPtr piece = addRectangle(*document, QStringLiteral("Back"), 0, 10);
+        GabaritObject* contour = piece->group()->getFirstGabarit();
+        std::vector<CDbPointQOR*> const ring = contour->points();
+        if (secondSide >= 0)
+            contour->addShirring(new QorShirring(1, ring[0], ring[1], secondSide ? ring[1] : nullptr,
+                                                 secondSide ? ring[2] : nullptr));
+        int count = 0;
+        for (QString const& line : exported(*document, 2))
+            count += line.endsWith(QStringLiteral(" m"));
+        return count;
+    };
+    int const none = moves(-1);
+    EXPECT_EQ(none + 4, moves(1)) << "two sides, each drawn to its middle and on";
+    EXPECT_EQ(none + 2, moves(0)) << "a one-sided shirring has no second side to draw";
+}
+
 TEST(IllustratorExporter, GradingNestWritesEverySizeInItsOwnGroup)
 {
     DocumentPatPtr document = threeSizes();
@@ -220,4 +269,70 @@ TEST(IllustratorExporter, GradingNestWritesEverySizeInItsOwnGroup)
     DocumentPatPtr unsized = ExportFixture::document({}, 0);
     addRectangle(*unsized, QStringLiteral("Front"), 0, 10);
     EXPECT_EQ(1, count(exported(*unsized, 2 + 32), QStringLiteral("s")));
+}
+
+TEST(IllustratorExporter, UserNotchOfTheContourIsDrawnAsItsShape)
+{
+    // A user notch drawn as one stroke of the notch length (0.5) along its direction is the
+    // simple notch without its bar.
+    DocumentPatPtr document = threeSizes();
+    PiecePatPtr piece = addPiece(*document, QStringLiteral("Front"), 0);
+    QStringList const simple = exported(*document, 2);
+    CDbPointQOR* notch = nullptr;
+    for (CDbPointQOR* point : piece->group()->getFirstGabarit()->points())
+        if (point->featureCode() == PointFeature::SingleNotch)
+            notch = point;
+    ASSERT_TRUE(notch);
+    notch->setFeatureCode(PointFeature::UserNotch);
+    NotchInside stroke;
+    stroke.addStroke(GeoPoint2D(0, 0), GeoPoint2D(0.5, 0));
+    notch->setNotchInside(stroke);
+    QStringList const user = exported(*document, 2);
+    int const at = simple.indexOf(QRegExp(QStringLiteral(".* m$")), simple.indexOf(QStringLiteral("s")));
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(QStringLiteral("u"), simple[at - 1]);
+    QStringList expected = simple;
+    expected.erase(expected.begin() + at + 3, expected.begin() + at + 6);
+    EXPECT_EQ(expected, user);
+}
+
+TEST(IllustratorExporter, InternalLinesAreDrawnInTheirStyle)
+{
+    // The straight internal line runs 8 cm: dashed 0.4 on, 0.2 off, it is 14 dashes, each in its
+    // own group, in place of one segment.
+    DocumentPatPtr document = threeSizes();
+    PiecePatPtr piece = addPiece(*document, QStringLiteral("Front"), 0);
+    QStringList const solid = exported(*document, 2);
+    LineObject* line = piece->group()->firstLine();
+    ASSERT_TRUE(line && !line->getCurve());
+    ASSERT_DOUBLE_EQ(8.0, line->length());
+    line->setLineStyle(e_Dashed);
+    QStringList const dashed = exported(*document, 2);
+    EXPECT_EQ(count(solid, QStringLiteral("S")) + 13, count(dashed, QStringLiteral("S")));
+    EXPECT_EQ(count(solid, QStringLiteral("u")) + 13, count(dashed, QStringLiteral("u")));
+    EXPECT_EQ(count(dashed, QStringLiteral("u")), count(dashed, QStringLiteral("U")));
+}
+
+TEST(IllustratorExporter, SewingLinesAreDrawnOnceDashedWithTheirContour)
+{
+    DocumentPatPtr document = threeSizes();
+    PiecePatPtr piece = addRectangle(*document, QStringLiteral("Front"), 0, 10);
+    CDbGroupObject* group = piece->group();
+    std::vector<CDbPointQOR*> const corners = group->getFirstGabarit()->points();
+    LineObject* seam = group->addLine(new LineObject(corners[0], corners[1], LineObject::SewingLine));
+    group->getFirstGabarit()->addSewing(new Sewing(seam, 1.0));
+    // A sewing line that no contour holds is still drawn, solid.
+    group->addLine(new LineObject(corners[2], corners[3], LineObject::SewingLine));
+
+    QStringList const plain = exported(*document, 2);
+    QStringList const sewn = exported(*document, 2 + 16);
+    // The seam runs along the bottom edge: its start is the contour's first point.
+    QString const start = plain[plain.indexOf(QRegExp(QStringLiteral(".* m$")))];
+    EXPECT_EQ(1, count(plain, start));
+    EXPECT_EQ(2, count(sewn, start));
+    int const drawn = sewn.lastIndexOf(start);
+    EXPECT_EQ(QStringLiteral("[1 1]0 d"), sewn[drawn - 3]);
+    EXPECT_EQ(QStringLiteral("[]0 d"), sewn[drawn + 5]);
+    // The free one: one more segment group, after the contour's.
+    EXPECT_EQ(count(plain, QStringLiteral("S")) + 2, count(sewn, QStringLiteral("S")));
 }

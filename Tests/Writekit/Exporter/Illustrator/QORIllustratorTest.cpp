@@ -1,8 +1,10 @@
 #include <Exporter/Illustrator/QORIllustrator.h>
 
+#include <QorConjoin/NotchInside.h>
 #include <QorConjoin/PointFeature.h>
 #include <QorConjoin/TextQOR.h>
 #include <QorCore/AssertionError.h>
+#include <QorCore/RGBColor.h>
 #include <QorGeo/GeoRectangle.h>
 
 #include <QProcess>
@@ -119,16 +121,16 @@ TEST(QORIllustrator, ColoursAreFourCmykValuesAndTheOperator)
 {
     struct Case
     {
-        unsigned short r, g, b;
+        RGBColor color;
         char const* values;
-    } const cases[] = {{0, 0, 0, "0 0 0 1"},
-                       {65535, 65535, 65535, "0 0 0 0"},
-                       {65280, 65280, 65280, "0 0 0 0.003891"},
-                       {65535, 0, 0, "0 1 1 0"},
-                       {30000, 30000, 30000, "0 0 0 0.5422"}};
+    } const cases[] = {{kRGB_Noir, "0 0 0 1"},
+                       {{65535, 65535, 65535}, "0 0 0 0"},
+                       {classicConvert<RGBColor, QColor>(Qt::white), "0 0 0 0.003891"},
+                       {{65535, 0, 0}, "0 1 1 0"},
+                       {{30000, 30000, 30000}, "0 0 0 0.5422"}};
     for (Case const& c : cases) {
         Written written;
-        exportRGBColor(written.out(), c.r, c.g, c.b);
+        exportRGBColor(written.out(), c.color);
         QString const values = QLatin1String(c.values);
         EXPECT_EQ(QStringList({values + QStringLiteral(" k"), values + QStringLiteral(" K")}), written.lines());
     }
@@ -236,6 +238,29 @@ TEST(QORIllustrator, MatchMarkAndNotches)
     EXPECT_EQ(QStringList({"u", toString(1.25) + " " + y + " m", x + " " + ey + " L",
                            toString(0.75) + " " + y + " L", "S", "U"}),
               vee.lines());
+}
+
+TEST(QORIllustrator, UserNotchesDrawTheirShapeAlongTheirDirection)
+{
+    // A T drawn along the notch: a stem of 0.6 and a bar of 0.4 across its end. Pointing up
+    // (0, 2) from (1, 2), "across" is -x: the stem ends at (1, 2.6), the bar runs (1.2, 2.6) to (0.8, 2.6).
+    NotchInside tee;
+    tee.addStroke(GeoPoint2D(0, 0), GeoPoint2D(0.6, 0));
+    tee.addStroke(GeoPoint2D(0.6, -0.2), GeoPoint2D(0.6, 0.2));
+    Written drawn;
+    exportUserNotch(drawn.out(), 1, 2, 0, 2, 9.0, tee);
+    QString const x = toString(1), y = toString(2), top = toString(2.6);
+    EXPECT_EQ(QStringList({"u", x + " " + y + " m", x + " " + top + " L", "S", toString(1.2) + " " + top + " m",
+                           toString(0.8) + " " + top + " L", "S", "U"}),
+              drawn.lines());
+
+    // Without a drawn shape: one stroke of the depth along (3, 4) / 5.
+    NotchInside plain;
+    plain.setDepth(0.7);
+    Written straight;
+    exportUserNotch(straight.out(), 1, 2, 3, 4, 0.0, plain);
+    EXPECT_EQ(QStringList({"u", x + " " + y + " m", toString(1.42) + " " + toString(2.56) + " L", "S", "U"}),
+              straight.lines());
 }
 
 TEST(QORIllustrator, PunchHoleShapes)

@@ -345,6 +345,26 @@ TEST(ManagerXmlDrawing, ShirringDrawsBothSidesAsArrowedFiguresAndCopiesWithItsGr
     EXPECT_EQ(copied[0]->getVector(3, 1), nullptr);
 }
 
+TEST(ManagerXmlDrawing, AOneSidedShirringDrawsOneFigureAndDumpsNoSecondSide)
+{
+    DocumentPatPtr coat = threeSizes();
+    PiecePatPtr piece = addRectangle(*coat, QStringLiteral("Back"), 0, 10, 4);
+    GabaritObject* contour = piece->group()->getFirstGabarit();
+    std::vector<CDbPointQOR*> const ring = contour->points();
+    contour->addShirring(new QorShirring(3, ring[1], ring[2], nullptr, nullptr));
+    std::vector<XmlNode> const figures = written(*coat)
+                                             .child(QStringLiteral("piece"))
+                                             .all(QStringLiteral("size"))[1]
+                                             .child(QStringLiteral("image_details"))
+                                             .all(QStringLiteral("figure"));
+    ASSERT_EQ(figures.size(), 2u) << "the grain line, then side 1 alone";
+    EXPECT_EQ(figures[1].attribute(QStringLiteral("start")), QStringLiteral("10,0"));
+    EXPECT_TRUE(DocumentReport::dump(*coat).contains(QStringLiteral("    shirring 3 side 1 #%1 #%2 side 2 none\n")
+                                                         .arg(ring[1]->number())
+                                                         .arg(ring[2]->number())))
+        << DocumentReport::dump(*coat).toStdString();
+}
+
 TEST(ManagerXmlDrawing, FoldDrawsItsEndsJoinedAndThreeArrowedFigures)
 {
     DocumentPatPtr coat = threeSizes();

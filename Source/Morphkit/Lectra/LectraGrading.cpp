@@ -1,0 +1,104 @@
+#include "LectraGrading.h"
+
+#include <cmath>
+
+namespace QorSystem {
+
+double QORGrade_CalculateVectorAngle(double dx, double dy)
+{
+    return std::atan2(dy, dx);
+}
+
+double QORGrade_CalculateLineAngle(double x1, double y1, double x2, double y2)
+{
+    return QORGrade_CalculateVectorAngle(x2 - x1, y2 - y1);
+}
+
+namespace {
+
+void rotate(double c, double s, double* x, double* y)
+{
+    double const rx = *x * c - *y * s;
+    double const ry = *x * s + *y * c;
+    *x = rx;
+    *y = ry;
+}
+
+} // namespace
+
+void QORGrade_RotatePoint(double angle, double* x, double* y)
+{
+    rotate(std::cos(angle), std::sin(angle), x, y);
+}
+
+double QORGrade_CalculateLength(double dx, double dy)
+{
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+double QORGrade_CalculatePointsDistance(double x1, double y1, double x2, double y2)
+{
+    return QORGrade_CalculateLength(x2 - x1, y2 - y1);
+}
+
+QORGrade_Blend QORGrade_PrepareBlend(double x1, double y1, double x2, double y2, double x, double y)
+{
+    QORGrade_Blend blend = {QORGrade_Blend::Zero, 1, 0, 1, 0, 0, 0};
+    if (x == x1 && y == y1) {
+        blend.kind = QORGrade_Blend::FirstDelta;
+        return blend;
+    }
+    if (x == x2 && y == y2) {
+        blend.kind = QORGrade_Blend::SecondDelta;
+        return blend;
+    }
+    double const chord = QORGrade_CalculatePointsDistance(x1, y1, x2, y2);
+    if (chord == 0)
+        return blend;
+    double const d1 = QORGrade_CalculatePointsDistance(x1, y1, x, y);
+    double const d2 = QORGrade_CalculatePointsDistance(x2, y2, x, y);
+    double const angle1 = QORGrade_CalculateLineAngle(x1, y1, x, y) - QORGrade_CalculateLineAngle(x1, y1, x2, y2);
+    double const angle2 = QORGrade_CalculateLineAngle(x2, y2, x, y) - QORGrade_CalculateLineAngle(x2, y2, x1, y1);
+    // Each delta turns by the angle at the other end of the chord.
+    blend.kind = QORGrade_Blend::Turned;
+    blend.cos1 = std::cos(angle2);
+    blend.sin1 = std::sin(angle2);
+    blend.cos2 = std::cos(angle1);
+    blend.sin2 = std::sin(angle1);
+    blend.w1 = d2 / chord;
+    blend.w2 = d1 / chord;
+    return blend;
+}
+
+void QORGrade_ApplyBlend(QORGrade_Blend const& blend, double dx1, double dy1, double dx2, double dy2, double* gx,
+                         double* gy)
+{
+    switch (blend.kind) {
+    case QORGrade_Blend::FirstDelta:
+        *gx = dx1;
+        *gy = dy1;
+        return;
+    case QORGrade_Blend::SecondDelta:
+        *gx = dx2;
+        *gy = dy2;
+        return;
+    case QORGrade_Blend::Zero:
+        *gx = 0;
+        *gy = 0;
+        return;
+    case QORGrade_Blend::Turned:
+        break;
+    }
+    rotate(blend.cos1, blend.sin1, &dx1, &dy1);
+    rotate(blend.cos2, blend.sin2, &dx2, &dy2);
+    *gx = blend.w1 * dx1 + blend.w2 * dx2;
+    *gy = blend.w1 * dy1 + blend.w2 * dy2;
+}
+
+void QORGrade_Interpoliert(double x1, double y1, double dx1, double dy1, double x2, double y2, double dx2,
+                           double dy2, double x, double y, double* gx, double* gy)
+{
+    QORGrade_ApplyBlend(QORGrade_PrepareBlend(x1, y1, x2, y2, x, y), dx1, dy1, dx2, dy2, gx, gy);
+}
+
+} // namespace QorSystem

@@ -1,0 +1,34 @@
+#pragma once
+
+// The grading of a point between two graded points: each point's delta turns with the angle
+// the graded point makes at the other end of the chord and counts by its distance. Double
+// precision, angles in radians.
+namespace QorSystem {
+
+double QORGrade_CalculateVectorAngle(double dx, double dy);
+double QORGrade_CalculateLineAngle(double x1, double y1, double x2, double y2);
+// Turns (x, y) counter-clockwise by the angle, in place.
+void QORGrade_RotatePoint(double angle, double* x, double* y);
+double QORGrade_CalculateLength(double dx, double dy);
+double QORGrade_CalculatePointsDistance(double x1, double y1, double x2, double y2);
+
+// The delta of (x, y) from the point (x1, y1) with delta (dx1, dy1) and the point (x2, y2)
+// with delta (dx2, dy2); at either point its own delta, (0, 0) when the two coincide.
+void QORGrade_Interpoliert(double x1, double y1, double dx1, double dy1, double x2, double y2, double dx2,
+                           double dy2, double x, double y, double* gx, double* gy);
+
+// The part of QORGrade_Interpoliert that depends on the three positions alone, worked out once
+// for a point graded in many sizes.
+struct QORGrade_Blend
+{
+    enum Kind { FirstDelta, SecondDelta, Zero, Turned } kind;
+    double cos1, sin1; // the turn of the first delta
+    double cos2, sin2; // the turn of the second delta
+    double w1, w2;
+};
+
+QORGrade_Blend QORGrade_PrepareBlend(double x1, double y1, double x2, double y2, double x, double y);
+void QORGrade_ApplyBlend(QORGrade_Blend const& blend, double dx1, double dy1, double dx2, double dy2, double* gx,
+                         double* gy);
+
+} // namespace QorSystem
