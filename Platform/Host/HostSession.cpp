@@ -77,6 +77,10 @@ HostSession::HostSession(QTextStream& out)
                   [this](QStringList const& a) { return exportFile(a[0], a[1]); });
     addPluginVerb(QStringLiteral("convert"), 1, QStringLiteral("convert FILE"),
                   [this](QStringList const& a) { return convertFile(a[0]); });
+    addPluginVerb(QStringLiteral("iba2dxf"), 6, QStringLiteral("iba2dxf FLAGS MAIN SECOND FOLDER MODEL FILE.iba,..."),
+                  [this](QStringList const& a) { return convertIbaToDxf(a); });
+    addPluginVerb(QStringLiteral("dxfload"), 1, QStringLiteral("dxfload FILE.dxf"),
+                  [this](QStringList const& a) { return loadOlderDxf(a[0]); });
     addVerb(QStringLiteral("frameset"), 1, QStringLiteral("frameset NAME"),
             [this](QStringList const& a) {
                 m_frameSets << a[0];

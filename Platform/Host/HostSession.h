@@ -95,6 +95,10 @@ private:
     bool exportFile(QString const& format, QString const& fileName);
     // Converts a foreign pattern file into the document through the conversion library.
     bool convertFile(QString const& fileName);
+    // The older IBA to AAMA DXF converter of the conversion library (HostOlderConverter.cpp):
+    // IBA files written as drawings, and a drawing read back and printed.
+    bool convertIbaToDxf(QStringList const& arguments);
+    bool loadOlderDxf(QString const& fileName);
     // Opens the host's window on the document, after importing FORMAT FILE when given.
     bool openWindow(QStringList const& arguments);
     DocumentView& view();
