@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 // Helpers of the C-style readers and models: singly linked records with a `next` member, and
@@ -32,14 +33,15 @@ template <typename Record> Record* recordAt(Record* head, int position)
     return head;
 }
 
-// A copy to free with delete[]; null for null.
+// A copy to free with delete[]; null for null or when memory runs out.
 inline char* copyText(char const* text)
 {
     if (!text)
         return nullptr;
     std::size_t const length = std::strlen(text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
+    char* copy = new (std::nothrow) char[length + 1];
+    if (copy)
+        std::memcpy(copy, text, length + 1);
     return copy;
 }
 

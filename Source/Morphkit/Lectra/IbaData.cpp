@@ -1,5 +1,7 @@
 #include "IbaData.h"
 
+#include "../CRecords.h"
+
 #include "IbaCurve.h"
 
 #include <QFileInfo>
@@ -13,15 +15,6 @@ namespace QorSystem {
 
 namespace {
 
-template <typename Record>
-std::vector<Record*> listOf(Record* head)
-{
-    std::vector<Record*> out;
-    for (; head; head = head->next)
-        out.push_back(head);
-    return out;
-}
-
 // The records of one file side by side: the i-th element of each list is the i-th point.
 struct RecordLists
 {
@@ -31,13 +24,13 @@ struct RecordLists
     bool hasDimension[2];
 
     explicit RecordLists(iba_file const* f)
-        : points(listOf(f->point_records)), coords(listOf(f->coord_records)),
+        : points(recordsOf(f->point_records)), coords(recordsOf(f->coord_records)),
           hasDimension{f->grading1 != nullptr, f->grading2 != nullptr}
     {
         if (f->grading1)
-            grades[0] = listOf(f->grading1->grade_records);
+            grades[0] = recordsOf(f->grading1->grade_records);
         if (f->grading2)
-            grades[1] = listOf(f->grading2->grade_records);
+            grades[1] = recordsOf(f->grading2->grade_records);
     }
 
     bool complete(std::size_t i) const
@@ -57,20 +50,11 @@ struct RecordLists
     }
 };
 
-void freePoint(iba_point& p)
-{
-    delete[] p.coords;
-    for (std::uint32_t d = 0; d < p.num_delta_arrays; ++d)
-        delete[] p.deltas[d].delta;
-    delete[] p.deltas;
-    p = iba_point();
-}
-
 void freeLines(iba_file_data* model)
 {
     for (std::uint32_t l = 0; l < model->num_lines; ++l) {
         for (std::uint32_t p = 0; p < model->lines[l].num_points; ++p)
-            freePoint(model->lines[l].points[p]);
+            ibadata_free_point(model->lines[l].points[p]);
         std::free(model->lines[l].points);
     }
     std::free(model->lines);
@@ -459,6 +443,15 @@ void ibadata_distribute_delta(iba_delta* array, int from, int to, int x, int y)
         array[from + step * k].dy = base.dy + static_cast<std::int32_t>((std::int64_t(y) - base.dy) * k / n);
     }
     array[to] = iba_delta{x, y};
+}
+
+void ibadata_free_point(iba_point& p)
+{
+    delete[] p.coords;
+    for (std::uint32_t d = 0; d < p.num_delta_arrays; ++d)
+        delete[] p.deltas[d].delta;
+    delete[] p.deltas;
+    p = iba_point();
 }
 
 int IBADataLoadFile(QString path, void** handle, double factor1, double factor2, std::vector<iba_file_data*>& list)

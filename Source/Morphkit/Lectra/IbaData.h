@@ -118,6 +118,9 @@ int IBADataGetNotchInfo(void* handle, unsigned line, unsigned point, int* has_no
 // Appends a zero-filled point to the line, growing its array geometrically; null when it cannot.
 iba_point* ibadata_append_point(iba_line* line);
 
+// Frees a point's coordinates and delta arrays and clears it.
+void ibadata_free_point(iba_point& point);
+
 // Fills array[from..to] (either direction) from array[from] towards (x, y) in equal steps.
 void ibadata_distribute_delta(iba_delta* array, int from, int to, int x, int y);
 

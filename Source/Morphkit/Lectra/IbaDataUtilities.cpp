@@ -66,20 +66,11 @@ iba_line ibadata_create_copy_line(iba_line const& from)
     return to;
 }
 
-void freePointContents(iba_point& point)
-{
-    delete[] point.coords;
-    for (std::uint32_t d = 0; d < point.num_delta_arrays; ++d)
-        delete[] point.deltas[d].delta;
-    delete[] point.deltas;
-    point = iba_point();
-}
-
 void removeLine(iba_file_data* model, unsigned line)
 {
     iba_line& removed = model->lines[line];
     for (std::uint32_t p = 0; p < removed.num_points; ++p)
-        freePointContents(removed.points[p]);
+        ibadata_free_point(removed.points[p]);
     std::free(removed.points);
     std::memmove(&model->lines[line], &model->lines[line + 1], sizeof(iba_line) * (model->num_lines - line - 1));
     --model->num_lines;

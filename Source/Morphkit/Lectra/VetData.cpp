@@ -1,5 +1,7 @@
 #include "VetData.h"
 
+#include "../CRecords.h"
+
 #include <QorCore/QorApplication.h>
 
 #include <QByteArray>
@@ -17,14 +19,6 @@ namespace {
 
 std::uint32_t const fabricMinimum = 20;
 std::uint32_t const secondTextMinimum = 32;
-
-char* copyOf(std::string const& text)
-{
-    char* copy = new (std::nothrow) char[text.size() + 1];
-    if (copy)
-        std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
 
 vetdata_variant* variantOf(void* handle)
 {
@@ -111,7 +105,7 @@ tag_vetdata_piece* vetdata_load_piece_article(QByteArray const& bytes, std::uint
     if (!piece)
         return nullptr;
     piece->match_flag = 1;
-    piece->name = copyOf(vetdata_get_base40_name(bytes, at));
+    piece->name = copyText(vetdata_get_base40_name(bytes, at).c_str());
     piece->quantity1 = static_cast<std::int32_t>(vetdata_get_word(bytes, at + 6));
     piece->quantity2 = static_cast<std::int32_t>(vetdata_get_word(bytes, at + 8));
     std::uint64_t offset = at + 10;
@@ -120,8 +114,8 @@ tag_vetdata_piece* vetdata_load_piece_article(QByteArray const& bytes, std::uint
     // A fabric text that fills its field exactly keeps one character less.
     if (taken == fabricMinimum && fabric.size() == fabricMinimum)
         fabric.pop_back();
-    piece->fabric = copyOf(fabric);
-    piece->second_text = copyOf(readText(bytes, offset, secondTextMinimum, &taken));
+    piece->fabric = copyText(fabric.c_str());
+    piece->second_text = copyText(readText(bytes, offset, secondTextMinimum, &taken).c_str());
     if (!piece->name || !piece->fabric || !piece->second_text) {
         releasePiece(piece, false);
         return nullptr;

@@ -1,6 +1,7 @@
 #include "IbaCurve.h"
 #include "IbaData.h"
 #include "IbaFixture.h"
+#include "IbaModelBuilder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -63,30 +64,6 @@ IbaFixture::File piece(std::vector<int> const& kinds, int sizes = 1, int base = 
     return f;
 }
 
-std::vector<int> lineSizes(void* handle)
-{
-    unsigned lines = 0;
-    IBADataGetNumLines(handle, &lines);
-    std::vector<int> out;
-    for (unsigned l = 0; l < lines; ++l) {
-        unsigned n = 0;
-        IBADataGetNumPoints(handle, l, &n);
-        out.push_back(static_cast<int>(n));
-    }
-    return out;
-}
-
-Pairs deltasOf(void* handle, unsigned line, unsigned pointIndex, unsigned dim, unsigned sizes)
-{
-    Pairs out;
-    for (unsigned s = 0; s < sizes; ++s) {
-        int dx = 99, dy = 99;
-        EXPECT_EQ(0, IBADataGetPointDelta(handle, line, pointIndex, dim, s, &dx, &dy));
-        out.emplace_back(dx, dy);
-    }
-    return out;
-}
-
 // x, y, corner, arc of each point of a line at the active sizes.
 std::vector<std::vector<int>> pointsOf(void* handle, unsigned line)
 {
@@ -128,9 +105,9 @@ void expectCurves(void* h)
               pointsOf(h, 0));
     // On the chord the corner deltas blend by distance, rounded down; (200, 100) takes the third
     // corner's delta turned by 45 degrees and weighted by 141.42 / 300.
-    EXPECT_EQ((Pairs{{-8, 0}, {0, 0}, {7, 0}}), deltasOf(h, 0, 1, 0, 3));
-    EXPECT_EQ((Pairs{{-5, 0}, {0, 0}, {5, 0}}), deltasOf(h, 0, 2, 0, 3));
-    EXPECT_EQ((Pairs{{-7, -7}, {0, 0}, {6, 6}}), deltasOf(h, 0, 5, 0, 3));
+    EXPECT_EQ((Pairs{{-8, 0}, {0, 0}, {7, 0}}), IbaModelBuilder::deltasOf(h, 0, 1, 0, 3));
+    EXPECT_EQ((Pairs{{-5, 0}, {0, 0}, {5, 0}}), IbaModelBuilder::deltasOf(h, 0, 2, 0, 3));
+    EXPECT_EQ((Pairs{{-7, -7}, {0, 0}, {6, 6}}), IbaModelBuilder::deltasOf(h, 0, 5, 0, 3));
     EXPECT_EQ(0, IBADataSetActiveSize(h, 0, 2));
     int x = 0, y = 0, corner = 0, arc = 0;
     EXPECT_EQ(0, IBADataGetPointCoords(h, 0, 5, &x, &y, &corner, &arc));
@@ -218,12 +195,12 @@ TEST(IbaData, GradesIntermediatePointsFromTheCornersAround)
     Loaded loaded(IbaFixture::write(f));
     ASSERT_EQ(IbaLoaded, loaded.result);
     void* h = loaded.handle;
-    EXPECT_EQ((std::vector<int>{5}), lineSizes(h));
-    EXPECT_EQ((Pairs{{-10, 0}, {0, 0}, {10, 0}}), deltasOf(h, 0, 1, 0, 3)) << "at its corner: the corner's deltas";
-    EXPECT_EQ((Pairs{{-13, 0}, {0, 0}, {12, 0}}), deltasOf(h, 0, 2, 0, 3));
-    EXPECT_EQ((Pairs{{0, 0}, {0, 30}}), deltasOf(h, 0, 2, 1, 2));
-    EXPECT_EQ((Pairs{{-13, 0}, {0, 0}, {12, 0}}), deltasOf(h, 0, 4, 0, 3)) << "between the last and the first";
-    EXPECT_EQ((Pairs{{0, 0}, {0, 30}}), deltasOf(h, 0, 4, 1, 2));
+    EXPECT_EQ((std::vector<int>{5}), IbaModelBuilder::pointCounts(h));
+    EXPECT_EQ((Pairs{{-10, 0}, {0, 0}, {10, 0}}), IbaModelBuilder::deltasOf(h, 0, 1, 0, 3)) << "at its corner: the corner's deltas";
+    EXPECT_EQ((Pairs{{-13, 0}, {0, 0}, {12, 0}}), IbaModelBuilder::deltasOf(h, 0, 2, 0, 3));
+    EXPECT_EQ((Pairs{{0, 0}, {0, 30}}), IbaModelBuilder::deltasOf(h, 0, 2, 1, 2));
+    EXPECT_EQ((Pairs{{-13, 0}, {0, 0}, {12, 0}}), IbaModelBuilder::deltasOf(h, 0, 4, 0, 3)) << "between the last and the first";
+    EXPECT_EQ((Pairs{{0, 0}, {0, 30}}), IbaModelBuilder::deltasOf(h, 0, 4, 1, 2));
 
     // One point graded alone walks to the same corners.
     iba_line* line = &loaded.models[0]->lines[0];
@@ -235,8 +212,8 @@ TEST(IbaData, GradesIntermediatePointsFromTheCornersAround)
         p.deltas = nullptr;
         p.num_delta_arrays = 0;
         EXPECT_EQ(0, ibadata_grade_intermediate_point(loaded.models[0], line, i));
-        EXPECT_EQ((Pairs{{-13, 0}, {0, 0}, {12, 0}}), deltasOf(h, 0, i, 0, 3)) << i;
-        EXPECT_EQ((Pairs{{0, 0}, {0, 30}}), deltasOf(h, 0, i, 1, 2)) << i;
+        EXPECT_EQ((Pairs{{-13, 0}, {0, 0}, {12, 0}}), IbaModelBuilder::deltasOf(h, 0, i, 0, 3)) << i;
+        EXPECT_EQ((Pairs{{0, 0}, {0, 30}}), IbaModelBuilder::deltasOf(h, 0, i, 1, 2)) << i;
     }
 }
 
@@ -247,8 +224,8 @@ TEST(IbaData, SingleCornerGradesOnlyPointsAtItsPosition)
     f.coordinates = {{{5, 5}, {5, 5}, {30, 40}}};
     Loaded loaded(IbaFixture::write(f));
     ASSERT_EQ(IbaLoaded, loaded.result);
-    EXPECT_EQ((Pairs{{-10, -1}, {0, 0}, {10, 1}}), deltasOf(loaded.handle, 0, 1, 0, 3));
-    EXPECT_EQ((Pairs{{0, 0}, {0, 0}, {0, 0}}), deltasOf(loaded.handle, 0, 2, 0, 3));
+    EXPECT_EQ((Pairs{{-10, -1}, {0, 0}, {10, 1}}), IbaModelBuilder::deltasOf(loaded.handle, 0, 1, 0, 3));
+    EXPECT_EQ((Pairs{{0, 0}, {0, 0}, {0, 0}}), IbaModelBuilder::deltasOf(loaded.handle, 0, 2, 0, 3));
 }
 
 TEST(IbaData, LoadsTheScriptSleeveIntoGradedLines)
@@ -278,7 +255,7 @@ TEST(IbaData, LoadsTheScriptSleeveIntoGradedLines)
     EXPECT_STREQ("L   ", name);
 
     // Kinds 7, 6, 8: the kind-8 record ends the first line and starts the second.
-    EXPECT_EQ((std::vector<int>{3, 1}), lineSizes(h));
+    EXPECT_EQ((std::vector<int>{3, 1}), IbaModelBuilder::pointCounts(h));
     int flag = -1;
     EXPECT_EQ(0, IBADataGetLineCutoutInfo(h, 1, &flag));
     EXPECT_EQ(1, flag);
@@ -288,9 +265,9 @@ TEST(IbaData, LoadsTheScriptSleeveIntoGradedLines)
     EXPECT_EQ(3, flag);
 
     // Mode 2 distributes from the base at position 3 towards both ends.
-    EXPECT_EQ((Pairs{{-30, -20}, {-20, -13}, {-10, -6}, {0, 0}, {0, 0}, {0, 0}}), deltasOf(h, 0, 0, 0, 6));
-    EXPECT_EQ((Pairs{{-9, 0}, {-6, 0}, {-3, 0}, {0, 0}, {6, 1}, {12, 3}}), deltasOf(h, 0, 1, 0, 6));
-    EXPECT_EQ((Pairs{{-5, 0}, {0, 0}, {5, 2}}), deltasOf(h, 0, 0, 1, 3));
+    EXPECT_EQ((Pairs{{-30, -20}, {-20, -13}, {-10, -6}, {0, 0}, {0, 0}, {0, 0}}), IbaModelBuilder::deltasOf(h, 0, 0, 0, 6));
+    EXPECT_EQ((Pairs{{-9, 0}, {-6, 0}, {-3, 0}, {0, 0}, {6, 1}, {12, 3}}), IbaModelBuilder::deltasOf(h, 0, 1, 0, 6));
+    EXPECT_EQ((Pairs{{-5, 0}, {0, 0}, {5, 2}}), IbaModelBuilder::deltasOf(h, 0, 0, 1, 3));
 
     int x = 0, y = 0, corner = 0, arc = -1;
     EXPECT_EQ(0, IBADataGetPointCoords(h, 0, 0, &x, &y, &corner, &arc));
@@ -341,7 +318,7 @@ TEST(IbaData, SplitsLinesByRecordKind)
     for (Case const& c : cases) {
         Loaded loaded(IbaFixture::write(piece(c.kinds)));
         ASSERT_EQ(IbaLoaded, loaded.result);
-        EXPECT_EQ(c.lines, lineSizes(loaded.handle)) << c.kinds.size();
+        EXPECT_EQ(c.lines, IbaModelBuilder::pointCounts(loaded.handle)) << c.kinds.size();
     }
 }
 
@@ -384,7 +361,7 @@ TEST(IbaData, ExpandsDeltasByMode)
         f.points[0] = point(1, c.mode, c.given);
         Loaded loaded(IbaFixture::write(f));
         ASSERT_EQ(IbaLoaded, loaded.result) << c.mode;
-        EXPECT_EQ(c.expected, deltasOf(loaded.handle, 0, 0, 0, static_cast<unsigned>(c.sizes))) << c.mode;
+        EXPECT_EQ(c.expected, IbaModelBuilder::deltasOf(loaded.handle, 0, 0, 0, static_cast<unsigned>(c.sizes))) << c.mode;
     }
 }
 

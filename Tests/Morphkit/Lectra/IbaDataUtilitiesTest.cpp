@@ -11,6 +11,7 @@
 
 using namespace QorSystem;
 using IbaModelBuilder::at;
+using IbaModelBuilder::deltasOf;
 using IbaModelBuilder::Dimension;
 using IbaModelBuilder::Line;
 using IbaModelBuilder::numbered;
@@ -29,19 +30,6 @@ struct Model {
     ~Model() { IBADataReleaseFile(model); }
     iba_file_data* model;
 };
-
-Pairs deltasOf(void* handle, unsigned line, unsigned point, unsigned dim)
-{
-    unsigned sizes = 0;
-    IBADataGetNumSizes(handle, dim, &sizes);
-    Pairs out;
-    for (unsigned s = 0; s < sizes; ++s) {
-        int dx = 0, dy = 0;
-        EXPECT_EQ(0, IBADataGetPointDelta(handle, line, point, dim, s, &dx, &dy));
-        out.emplace_back(dx, dy);
-    }
-    return out;
-}
 
 } // namespace
 

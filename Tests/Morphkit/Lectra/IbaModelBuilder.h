@@ -2,14 +2,16 @@
 
 #include "IbaData.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
-// Builds IBA piece models in memory, allocated as the loader allocates them, so that
-// IBADataReleaseFile frees them.
+// IBA piece models for the tests: built in memory, allocated as the loader allocates them so
+// that IBADataReleaseFile frees them, and read back through the accessors.
 namespace IbaModelBuilder {
 
 struct Size {
@@ -131,6 +133,21 @@ inline std::vector<int> pointCounts(void* handle)
         unsigned n = 0;
         QorSystem::IBADataGetNumPoints(handle, l, &n);
         out.push_back(int(n));
+    }
+    return out;
+}
+
+// The deltas of a point in a dimension, for `sizes` sizes or, by default, all the dimension's.
+inline std::vector<std::pair<int, int>> deltasOf(void* handle, unsigned line, unsigned point, unsigned dim,
+                                                 int sizes = -1)
+{
+    unsigned count = 0;
+    QorSystem::IBADataGetNumSizes(handle, dim, &count);
+    std::vector<std::pair<int, int>> out;
+    for (unsigned s = 0; s < (sizes < 0 ? count : unsigned(sizes)); ++s) {
+        int dx = 99, dy = 99;
+        EXPECT_EQ(0, QorSystem::IBADataGetPointDelta(handle, line, point, dim, s, &dx, &dy));
+        out.emplace_back(dx, dy);
     }
     return out;
 }
