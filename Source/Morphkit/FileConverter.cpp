@@ -1,7 +1,7 @@
 #include "FileConverter.h"
 #include "Processor.h"
 #include "Lectra/LectraProcessor.h"
-#include "Gerber/GerberProcessor.h"
+#include "GerberProcessor.h"
 
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorApplication.h>

@@ -1,6 +1,6 @@
 #include "IbaCurve.h"
 
-#include "LectraGrading.h"
+#include "QorGrade.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "IbaDataUtilities.h"
 
-#include "../DxfConv/BslTrans.h"
+#include "../BSltrans.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "VetDataUtilities.h"
 
 #include "../CRecords.h"
-#include "../DxfConv/BslTrans.h"
+#include "../BSltrans.h"
 #include "IbaDataUtilities.h"
 
 #include <algorithm>

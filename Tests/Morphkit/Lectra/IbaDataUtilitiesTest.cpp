@@ -1,5 +1,5 @@
 #include "IbaDataUtilities.h"
-#include "BslTrans.h"
+#include "BSltrans.h"
 #include "IbaData.h"
 #include "IbaModelBuilder.h"
 

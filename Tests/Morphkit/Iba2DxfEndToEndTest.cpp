@@ -1,8 +1,8 @@
 // IBA pieces written as an AAMA DXF drawing with its rule file, read back by the project's
 // DXF-AAMA import through the host.
-#include "../Lectra/IbaFixture.h"
+#include "Lectra/IbaFixture.h"
 #include "DxfData.h"
-#include "Iba2DxfConversion.h"
+#include "Iba2Dxf.h"
 #include "IbaData.h"
 
 #include <TestSupport/HostRunner.h>
@@ -247,7 +247,7 @@ TEST(Iba2DxfEndToEnd, EzdxfFindsTheModelsLinesNotchesAndPoints)
         QProcess python;
         python.setProcessChannelMode(QProcess::MergedChannels);
         python.start(QStringLiteral("/usr/bin/python3"),
-            { QStringLiteral(MORPHKIT_SOURCE_DIR "/DxfConv/data/check_iba_dxf.py"),
+            { QStringLiteral(MORPHKIT_DATA_DIR "/check_iba_dxf.py"),
                 dir.filePath(QString::fromStdString(name) + QStringLiteral(".dxf")), expectedPath });
         ASSERT_TRUE(python.waitForFinished(60000));
         EXPECT_EQ(0, python.exitCode()) << name << ": " << python.readAll().toStdString();

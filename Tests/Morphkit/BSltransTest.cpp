@@ -1,4 +1,4 @@
-#include "BslTrans.h"
+#include "BSltrans.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ struct FormCase {
 
 } // namespace
 
-TEST(BslTrans, FormsGiveTheWorkedExamples)
+TEST(BSltrans, FormsGiveTheWorkedExamples)
 {
     std::vector<FormCase> const cases = {
         { "common sizes of three numbered pieces", false,
@@ -124,7 +124,7 @@ TEST(BslTrans, FormsGiveTheWorkedExamples)
     }
 }
 
-TEST(BslTrans, MixedSizeKeepsItsNumberWithItsName)
+TEST(BSltrans, MixedSizeKeepsItsNumberWithItsName)
 {
     void* handle = translationOf({ { { { 0, "S" }, { 40 } }, 0 }, { { { 40 }, { 0, "S" } }, 0 } });
     ASSERT_EQ(BSLTransCreateCommon(handle), 0);
@@ -140,7 +140,7 @@ TEST(BslTrans, MixedSizeKeepsItsNumberWithItsName)
     BSLTransCloseTrans(&handle);
 }
 
-TEST(BslTrans, NamesAndNumbersNeverMatch)
+TEST(BSltrans, NamesAndNumbersNeverMatch)
 {
     // "40" by name against 40 by number, and a case difference in names.
     void* handle = translationOf({ { { { 0, "40" }, { 0, "m" } }, 0 }, { { { 40 }, { 0, "M" } }, 0 } });
@@ -152,7 +152,7 @@ TEST(BslTrans, NamesAndNumbersNeverMatch)
     BSLTransCloseTrans(&handle);
 }
 
-TEST(BslTrans, BadHandlesAndPositionsAnswerTwo)
+TEST(BSltrans, BadHandlesAndPositionsAnswerTwo)
 {
     int piece = 0;
     int count = 0;
@@ -184,7 +184,7 @@ TEST(BslTrans, BadHandlesAndPositionsAnswerTwo)
     BSLTransCloseTrans(&handle);
 }
 
-TEST(BslTrans, StandardFormRefusesAPieceWithoutSizes)
+TEST(BSltrans, StandardFormRefusesAPieceWithoutSizes)
 {
     void* handle = translationOf({ { { { 36 }, { 38 } }, 0 }, { {}, 0 } });
     EXPECT_EQ(BSLTransCreateStandard(handle), 2);

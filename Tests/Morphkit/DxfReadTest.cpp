@@ -1,5 +1,5 @@
 // The DXF group reader and the grade-rule table reader.
-#include "DxfConv/DxfRead.h"
+#include "DxfRead.h"
 
 #include "DxfFolder.h"
 

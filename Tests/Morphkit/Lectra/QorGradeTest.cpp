@@ -1,4 +1,4 @@
-#include "LectraGrading.h"
+#include "QorGrade.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 double const Pi = std::acos(-1.0);
 
-TEST(LectraGrading, VectorFunctions)
+TEST(QorGrade, VectorFunctions)
 {
     EXPECT_DOUBLE_EQ(Pi / 2, QORGrade_CalculateVectorAngle(0, 5));
     EXPECT_DOUBLE_EQ(-3 * Pi / 4, QORGrade_CalculateLineAngle(1, 1, 0, 0));
@@ -22,7 +22,7 @@ TEST(LectraGrading, VectorFunctions)
     EXPECT_NEAR(2, y, 1e-12);
 }
 
-TEST(LectraGrading, InterpolatesTheDeltaOfAPointBetweenTwo)
+TEST(QorGrade, InterpolatesTheDeltaOfAPointBetweenTwo)
 {
     struct Case
     {

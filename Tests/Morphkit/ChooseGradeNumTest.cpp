@@ -1,5 +1,5 @@
 // The grade number dialog: what it offers and what it answers.
-#include "DxfConv/ChooseGradeNum.h"
+#include "ChooseGradeNum.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
-#include "BslTrans.h"
+#include "BSltrans.h"
 
-#include "../CRecords.h"
+#include "CRecords.h"
 
 #include <algorithm>
 #include <cstdio>

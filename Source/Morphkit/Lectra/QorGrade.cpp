@@ -1,4 +1,4 @@
-#include "LectraGrading.h"
+#include "QorGrade.h"
 
 #include <cmath>
 

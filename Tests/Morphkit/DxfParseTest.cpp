@@ -1,6 +1,6 @@
 // The AAMA DXF loader on small hand-made drawings and rule files.
-#include "DxfConv/DxfData.h"
-#include "DxfConv/DxfRead.h"
+#include "DxfData.h"
+#include "DxfRead.h"
 
 #include "DxfFolder.h"
 

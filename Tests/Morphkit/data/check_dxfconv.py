@@ -3,7 +3,7 @@
 Usage:
   check_dxfconv.py TOOL QORHOST WORKDIR
       TOOL builds drawings through the converter's exported functions from a script and saves
-      them (Tests/Morphkit/DxfConv/DxfDrawingTool.cpp). Each drawing below is written with rule
+      them (Tests/Morphkit/DxfDrawingTool.cpp). Each drawing below is written with rule
       files, with one block per size, and in inches; ezdxf reads every drawing (a clean audit,
       but for the R12 SEQEND owner fix), and its blocks, INSERTs, layers, points, notches, texts
       and "# k" rule texts must be what the model says, as computed here by hand; the rule
@@ -19,7 +19,7 @@ import subprocess
 import sys
 
 # The export check's ezdxf reading (its audit, with the R12 SEQEND quirk) and its problem list.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "Writekit", "data"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Writekit", "data"))
 from check_dxf_export import expect, problems, read_drawing  # noqa: E402
 
 MM_PER_INCH = 25.4

@@ -1,5 +1,5 @@
-#include "Iba2DxfConversion.h"
-#include "../Lectra/IbaModelBuilder.h"
+#include "Iba2Dxf.h"
+#include "Lectra/IbaModelBuilder.h"
 #include "DxfData.h"
 #include "IbaData.h"
 
@@ -139,7 +139,7 @@ std::vector<std::pair<double, double>> deltasOf(void* drawing, int piece, int el
 
 } // namespace
 
-TEST(Iba2DxfConversion, OneDimensionGivesOneDrawingOfOneBlock)
+TEST(Iba2Dxf, OneDimensionGivesOneDrawingOfOneBlock)
 {
     Models models;
     iba_file_data* front
@@ -182,7 +182,7 @@ TEST(Iba2DxfConversion, OneDimensionGivesOneDrawingOfOneBlock)
         deltasOf(drawing, 0, 0, 1, 0));
 }
 
-TEST(Iba2DxfConversion, SimDimensionLaysOutBlocksOrDrawings)
+TEST(Iba2Dxf, SimDimensionLaysOutBlocksOrDrawings)
 {
     struct Case {
         char const* name;
@@ -215,7 +215,7 @@ TEST(Iba2DxfConversion, SimDimensionLaysOutBlocksOrDrawings)
     }
 }
 
-TEST(Iba2DxfConversion, CoordinatesAreTakenAtTheSimSize)
+TEST(Iba2Dxf, CoordinatesAreTakenAtTheSimSize)
 {
     Models models;
     // Sim dimension 2 with sizes A, B (base A); the corner moves by 50 in B.
@@ -234,7 +234,7 @@ TEST(Iba2DxfConversion, CoordinatesAreTakenAtTheSimSize)
         << "set 0 holds the main deltas";
 }
 
-TEST(Iba2DxfConversion, CombinedSizesSumTheirDeltas)
+TEST(Iba2Dxf, CombinedSizesSumTheirDeltas)
 {
     Models models;
     std::vector<Dimension> dims = { named({ "S", "M" }, 1), numbered({ 5 }, 0), numbered({ 1, 2 }, 1) };
@@ -253,7 +253,7 @@ TEST(Iba2DxfConversion, CombinedSizesSumTheirDeltas)
         deltasOf(drawing, 0, 0, 0, 0));
 }
 
-TEST(Iba2DxfConversion, DimensionsAsSetsCarryTheirOwnDeltas)
+TEST(Iba2Dxf, DimensionsAsSetsCarryTheirOwnDeltas)
 {
     Models models;
     std::vector<Dimension> dims = { numbered({ 34, 36 }, 0), named({ "S", "L" }, 1), numbered({ 7, 8, 9 }, 2) };
@@ -284,7 +284,7 @@ TEST(Iba2DxfConversion, DimensionsAsSetsCarryTheirOwnDeltas)
     EXPECT_EQ(nullptr, refused);
 }
 
-TEST(Iba2DxfConversion, LinesPointsAndNotchesTakeTheirLayers)
+TEST(Iba2Dxf, LinesPointsAndNotchesTakeTheirLayers)
 {
     Models models;
     Point notched = at(0, 0);
@@ -327,7 +327,7 @@ TEST(Iba2DxfConversion, LinesPointsAndNotchesTakeTheirLayers)
     EXPECT_EQ(5, pointOf(drawing, 0, 1, 0).layer) << "points take their element's type as layer";
 }
 
-TEST(Iba2DxfConversion, NotchAnglesAndSizeLabels)
+TEST(Iba2Dxf, NotchAnglesAndSizeLabels)
 {
     EXPECT_DOUBLE_EQ(270.0, iba2dxf_get_notch_angle(5, 5, 5, 0));
     EXPECT_DOUBLE_EQ(90.0, iba2dxf_get_notch_angle(5, 5, 5, 9));
@@ -346,7 +346,7 @@ TEST(Iba2DxfConversion, NotchAnglesAndSizeLabels)
     EXPECT_EQ("", iba2dxf_size_label(model, 0, 2));
 }
 
-TEST(Iba2DxfConversion, ModelsThatDoNotFitAreRefused)
+TEST(Iba2Dxf, ModelsThatDoNotFitAreRefused)
 {
     Models models;
     {
@@ -372,7 +372,7 @@ TEST(Iba2DxfConversion, ModelsThatDoNotFitAreRefused)
     }
 }
 
-TEST(Iba2DxfConversion, SameNameTwiceGetsASuffix)
+TEST(Iba2Dxf, SameNameTwiceGetsASuffix)
 {
     Models models;
     Conversion conversion(0, 0, 1);
@@ -382,7 +382,7 @@ TEST(Iba2DxfConversion, SameNameTwiceGetsASuffix)
     EXPECT_EQ((std::vector<std::string> { "P", "P_1" }), blockNames(conversion.drawing(0)));
 }
 
-TEST(Iba2DxfConversion, FilesAreWrittenInTheAskedFolder)
+TEST(Iba2Dxf, FilesAreWrittenInTheAskedFolder)
 {
     QTemporaryDir dir;
     Models models;

@@ -27,7 +27,7 @@ QByteArray readAll(QString const& path)
 
 QByteArray golden(char const* name)
 {
-    return readAll(QStringLiteral(MORPHKIT_DATA_DIR "/../DxfConv/data/") + QString::fromLatin1(name));
+    return readAll(QStringLiteral(MORPHKIT_DATA_DIR "/") + QString::fromLatin1(name));
 }
 
 // The date and time lines of a rule file, checked for their form and then masked.

@@ -1,6 +1,6 @@
-#include "Iba2DxfConversion.h"
+#include "Iba2Dxf.h"
 
-#include "../Lectra/IbaData.h"
+#include "Lectra/IbaData.h"
 #include "DxfData.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 // The host's verbs over the older converter: IBA files written as drawings, read back and printed.
-#include "Iba2DxfConversion.h"
+#include "Iba2Dxf.h"
 #include "IbaData.h"
 
 #include <TestSupport/HostRunner.h>
