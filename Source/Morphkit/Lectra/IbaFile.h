@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base40.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -9,14 +11,6 @@
 // further grading dimensions, the size-name table and the coordinate section. Plain
 // procedural code; failures are reported through iba_last_error.
 namespace QorSystem {
-
-// The 40 characters of base-40 names, indexed by value, and a terminating NUL.
-extern char const base40_alphabet[41];
-
-int base40_char_to_base40(char c);
-char base40_base40_to_char(int v);
-int base40_triplet_to_base40(char const* p);
-void base40_base40_to_triplet(unsigned int w, char* out);
 
 struct tag_iba_point_record
 {
