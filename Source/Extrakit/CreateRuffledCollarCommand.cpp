@@ -221,10 +221,51 @@ CDbPointQOR* joinedPoint(DocumentPatPtr const& doc, PiecePatPtr const& piece, Vi
         .first;
 }
 
+double cross(GeoPoint2D const& u, GeoPoint2D const& v)
+{
+    return u.x() * v.y() - u.y() * v.x();
+}
+
+// Where the ray from `from` through `through` first crosses a line of the group, no further
+// than their distance again beyond `through`; lines ending at `from` are passed over. False
+// when there is no such crossing.
+bool crossingBeyond(CDbGroupObject const& group, CDbPointQOR const* from, GeoPoint2D const& through, GeoPoint2D& at)
+{
+    GeoPoint2D origin = from->position();
+    double span = origin.distance(through);
+    if (span <= 0.0)
+        return false;
+    GeoPoint2D direction = (through - origin) * (1.0 / span);
+    double nearest = 2.0 * span;
+    bool found = false;
+    for (LineObject const* line : group.lines()) {
+        if (line->getV1() == from || line->getV2() == from)
+            continue;
+        std::vector<CDbPointQOR*> points = line->points();
+        for (size_t i = 1; i < points.size(); ++i) {
+            GeoPoint2D p = points[i - 1]->position();
+            GeoPoint2D step = points[i]->position() - p;
+            double denominator = cross(direction, step);
+            if (std::fabs(denominator) <= 1e-12 * step.distance(GeoPoint2D()))
+                continue;
+            double along = cross(p - origin, step) / denominator;
+            double on = cross(p - origin, direction) / denominator;
+            if (on < 0.0 || on > 1.0 || along <= 0.0 || along > nearest)
+                continue;
+            nearest = along;
+            at = origin + direction * along;
+            found = true;
+        }
+    }
+    return found;
+}
+
 // The lines from A[0] to B[0] and from the last of B to the last of A. Joined, each end takes
 // the piece's point there instead (a point of A it replaces is destroyed); at the end, a
 // joined point that is where the last curve of A starts, or the band's first point, gives way
-// to the last point of A that is in the piece.
+// to the last point of A that is in the piece. With no piece point there (the turn before is a
+// chain of curves that strays from the band's circle further than the tolerance on a wide band),
+// the end joins that turn where the closing line, carried on, meets it.
 void addClosingLines(DocumentPatPtr const& doc, PiecePatPtr const& working, ViewFilter const& filter, double tolerance,
                      bool joined, std::vector<CDbPointQOR*> pointsA, std::vector<CDbPointQOR*> const& pointsB,
                      Made& made)
@@ -250,6 +291,12 @@ void addClosingLines(DocumentPatPtr const& doc, PiecePatPtr const& working, View
                 break;
             }
         }
+    }
+    GeoPoint2D onTurnBefore;
+    if (!end && joined && crossingBeyond(group, lastB, lastA->position(), onTurnBefore)) {
+        // Never so far that the band's own end would be taken.
+        double reach = std::min(tolerance, 0.5 * lastB->position().distance(onTurnBefore));
+        end = joinedPoint(doc, working, filter, onTurnBefore, reach);
     }
     if (!end)
         end = addPoint(group, lastA, made);

@@ -16,6 +16,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace QorSystem;
@@ -189,6 +190,50 @@ TEST_F(CreateRuffledCollarCommandTest, JoinedEndFallsBackToTheLastPointOfTheFirs
     LineObject const* atStart = straightLineFrom(*group, band.firstEdge.front());
     ASSERT_NE(nullptr, atStart);
     EXPECT_TRUE(near(band.secondEdge.front(), atStart->getV2()->position()));
+}
+
+TEST_F(CreateRuffledCollarCommandTest, WideJoinedBandEndsOnTheTurnBeforeAndKeepsItsContour)
+{
+    // Without a gap the band's end lies on the turn before, but that turn is a chain of curves
+    // through points whole degrees apart: by hand, such a curve and its eight chords stray from
+    // the circle by up to about 0.3% of the radius (0.18 at the radius 97.5 of the first case,
+    // 0.10 at 56.4 in the second), more than the tolerance of 0.07.
+    struct Case
+    {
+        double length, height;
+    };
+    Case const cases[] = {{30000.0, 1.0}, {50000.0, 0.2}};
+    for (Case const& c : cases) {
+        document = boost::make_shared<DocumentPat>();
+        CDbGroupObject* group = pushed(create(0.0, c.length, c.height, true));
+        ASSERT_NE(nullptr, group);
+        GeoPoint2D lastA = band.firstEdge.back(), lastB = band.secondEdge.back();
+        LineObject const* atEnd = straightLineFrom(*group, lastB);
+        ASSERT_NE(nullptr, atEnd) << c.length;
+        // The closing line runs on along the band's end, one height inwards, and stops on a
+        // line of the piece, not on a point of its own.
+        GeoPoint2D end = atEnd->getV2()->position();
+        GeoPoint2D along = lastA - lastB, to = end - lastB;
+        EXPECT_NEAR(0.0, (along.x() * to.y() - along.y() * to.x()) / c.height, 1e-6) << c.length;
+        EXPECT_LT(end.distance(lastA), 0.004 * lastA.distance(GeoPoint2D(5, 5))) << c.length;
+        int linesThrough = 0;
+        for (LineObject const* line : group->lines()) {
+            std::vector<CDbPointQOR*> points = line->points();
+            linesThrough += std::count(points.begin(), points.end(), atEnd->getV2());
+        }
+        EXPECT_EQ(2, linesThrough) << c.length;
+
+        // As a new piece: the outer turn, closed by that line, is the contour.
+        document = boost::make_shared<DocumentPat>();
+        group = pushed(create(0.0, c.length, c.height, false, true));
+        ASSERT_NE(nullptr, group);
+        ASSERT_EQ(1, group->gabarits().size()) << c.length;
+        std::vector<CDbPointQOR*> const& contour = group->getFirstGabarit()->points();
+        EXPECT_TRUE(std::any_of(contour.begin(), contour.end(),
+                                [&](CDbPointQOR const* p) { return near(lastB, p->position()); }))
+            << c.length;
+        EXPECT_TRUE(group->hasOwnGrainLine());
+    }
 }
 
 TEST_F(CreateRuffledCollarCommandTest, OverlapDropsACurveOnlyOnABandLongerThanItsFirstTurn)
