@@ -41,8 +41,11 @@ double segmentDistance(GeoPoint2D const& p, GeoPoint2D const& a, GeoPoint2D cons
 
 GeoPoint2D quadraticAt(GeoPoint2D const& a, GeoPoint2D const& c, GeoPoint2D const& b, double t)
 {
-    double u = 1.0 - t;
-    return a * (u * u) + c * (2.0 * u * t) + b * (t * t);
+    double const u = 1.0 - t;
+    double const wa = u * u;
+    double const wc = 2.0 * u * t;
+    double const wb = t * t;
+    return GeoPoint2D(a.x() * wa + c.x() * wc + b.x() * wb, a.y() * wa + c.y() * wc + b.y() * wb);
 }
 
 // The point of the run that lies nearest to half its length, strictly inside the run.
@@ -99,6 +102,7 @@ void CurveCreator::fit(std::vector<Point*> const& points, std::size_t first, std
     GeoPoint2D control = positionOf(m) * 2.0 - (positionOf(a) + positionOf(b)) * 0.5;
 
     std::vector<GeoPoint2D> samples;
+    samples.reserve(kSamples + 1);
     for (int i = 0; i <= kSamples; ++i)
         samples.push_back(quadraticAt(positionOf(a), control, positionOf(b), double(i) / kSamples));
     bool close = true;

@@ -271,15 +271,16 @@ void changeLineEndPointType(std::vector<std::vector<Polyline>>& groups)
 
 void changeTypePointOfIntersection(std::vector<std::vector<Polyline>>& groups)
 {
-    // One flat list of every group's chains, written back in place.
+    // One flat list of every group's chains, moved out and back in place.
     std::vector<Polyline> chains;
-    for (std::vector<Polyline> const& group : groups)
-        chains.insert(chains.end(), group.begin(), group.end());
+    for (std::vector<Polyline>& group : groups)
+        for (Polyline& chain : group)
+            chains.push_back(std::move(chain));
     changeTypePointOfIntersection(chains);
     std::size_t next = 0;
     for (std::vector<Polyline>& group : groups)
         for (Polyline& chain : group)
-            chain = chains[next++];
+            chain = std::move(chains[next++]);
 }
 
 void changeTypePointOfIntersection(std::vector<Polyline>& chains)
