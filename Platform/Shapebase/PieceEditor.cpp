@@ -118,8 +118,12 @@ void PieceEditor::setGradingNest(GradingNest const& nest)
 
 std::vector<GeoPoint2D> PieceEditor::sized(std::vector<GeoPoint2D> const& deltas) const
 {
-    std::vector<GeoPoint2D> result(deltas);
-    result.resize(size_t(std::max(m_sizeCount, 0)));
+    // Made at its final size in one allocation.
+    size_t const count = size_t(std::max(m_sizeCount, 0));
+    std::vector<GeoPoint2D> result;
+    result.reserve(count);
+    result.insert(result.end(), deltas.begin(), deltas.begin() + std::min(count, deltas.size()));
+    result.resize(count);
     return result;
 }
 
