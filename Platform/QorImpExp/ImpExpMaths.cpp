@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <unordered_map>
 
 namespace QorSystem {
 
@@ -297,7 +299,14 @@ void changeTypePointOfIntersection(std::vector<Polyline>& chains)
         };
         return Cell(index(p.x), index(p.y));
     };
-    std::map<Cell, std::vector<std::pair<std::size_t, Point const*>>> cells;
+    struct CellHash
+    {
+        std::size_t operator()(Cell const& cell) const
+        {
+            return std::hash<std::int64_t>()(cell.first) * 1000003u ^ std::hash<std::int64_t>()(cell.second);
+        }
+    };
+    std::unordered_map<Cell, std::vector<std::pair<std::size_t, Point const*>>, CellHash> cells;
     for (std::size_t i = 0; i < chains.size(); ++i)
         for (Point const& point : chains[i].vertices)
             if (std::isfinite(point.x) && std::isfinite(point.y))
