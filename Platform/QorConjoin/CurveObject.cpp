@@ -120,13 +120,14 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
         // The quadratic is linear in its three points, so offsets follow the same weights.
         size_t sizes = std::max(m_start->grading().size(), std::max(m_end->grading().size(), m_controlGrading.size()));
         std::vector<GeoPoint2D> deltas;
+        deltas.reserve(sizes);
         for (size_t s = 0; s < sizes; ++s) {
             GeoPoint2D d0 = m_start->delta(t_0_Based(int(s)));
             GeoPoint2D d2 = m_end->delta(t_0_Based(int(s)));
             GeoPoint2D dc = s < m_controlGrading.size() ? m_controlGrading[s] : GeoPoint2D();
             deltas.push_back(quadratic(d0, dc, d2, t));
         }
-        p->setGrading(deltas);
+        p->setGrading(std::move(deltas));
     }
 }
 

@@ -41,8 +41,20 @@ double segmentDistance(GeoPoint2D const& p, GeoPoint2D const& a, GeoPoint2D cons
 
 GeoPoint2D quadraticAt(GeoPoint2D const& a, GeoPoint2D const& c, GeoPoint2D const& b, double t)
 {
-    double u = 1.0 - t;
-    return a * (u * u) + c * (2.0 * u * t) + b * (t * t);
+    double const u = 1.0 - t;
+    double const wa = u * u;
+    double const wc = 2.0 * u * t;
+    double const wb = t * t;
+    return GeoPoint2D(a.x() * wa + c.x() * wc + b.x() * wb, a.y() * wa + c.y() * wc + b.y() * wb);
+}
+
+// Whether the point lies within the tolerance of the polygon through the samples.
+bool nearSamples(GeoPoint2D const& point, std::vector<GeoPoint2D> const& samples, double tolerance)
+{
+    for (std::size_t s = 0; s + 1 < samples.size(); ++s)
+        if (segmentDistance(point, samples[s], samples[s + 1]) <= tolerance)
+            return true;
+    return false;
 }
 
 // The point of the run that lies nearest to half its length, strictly inside the run.
@@ -99,15 +111,12 @@ void CurveCreator::fit(std::vector<Point*> const& points, std::size_t first, std
     GeoPoint2D control = positionOf(m) * 2.0 - (positionOf(a) + positionOf(b)) * 0.5;
 
     std::vector<GeoPoint2D> samples;
+    samples.reserve(kSamples + 1);
     for (int i = 0; i <= kSamples; ++i)
         samples.push_back(quadraticAt(positionOf(a), control, positionOf(b), double(i) / kSamples));
     bool close = true;
-    for (std::size_t k = first + 1; k < last && close; ++k) {
-        double nearest = kInfinity;
-        for (std::size_t s = 0; s + 1 < samples.size(); ++s)
-            nearest = std::min(nearest, segmentDistance(positionOf(*points[k]), samples[s], samples[s + 1]));
-        close = nearest <= kTolerance;
-    }
+    for (std::size_t k = first + 1; k < last && close; ++k)
+        close = nearSamples(positionOf(*points[k]), samples, kTolerance);
     if (!close) {
         fit(points, first, middle, curves);
         fit(points, middle, last, curves);

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <unordered_map>
 
 namespace QorSystem {
 
@@ -271,15 +273,16 @@ void changeLineEndPointType(std::vector<std::vector<Polyline>>& groups)
 
 void changeTypePointOfIntersection(std::vector<std::vector<Polyline>>& groups)
 {
-    // One flat list of every group's chains, written back in place.
+    // One flat list of every group's chains, moved out and back in place.
     std::vector<Polyline> chains;
-    for (std::vector<Polyline> const& group : groups)
-        chains.insert(chains.end(), group.begin(), group.end());
+    for (std::vector<Polyline>& group : groups)
+        for (Polyline& chain : group)
+            chains.push_back(std::move(chain));
     changeTypePointOfIntersection(chains);
     std::size_t next = 0;
     for (std::vector<Polyline>& group : groups)
         for (Polyline& chain : group)
-            chain = chains[next++];
+            chain = std::move(chains[next++]);
 }
 
 void changeTypePointOfIntersection(std::vector<Polyline>& chains)
@@ -296,7 +299,14 @@ void changeTypePointOfIntersection(std::vector<Polyline>& chains)
         };
         return Cell(index(p.x), index(p.y));
     };
-    std::map<Cell, std::vector<std::pair<std::size_t, Point const*>>> cells;
+    struct CellHash
+    {
+        std::size_t operator()(Cell const& cell) const
+        {
+            return std::hash<std::int64_t>()(cell.first) * 1000003u ^ std::hash<std::int64_t>()(cell.second);
+        }
+    };
+    std::unordered_map<Cell, std::vector<std::pair<std::size_t, Point const*>>, CellHash> cells;
     for (std::size_t i = 0; i < chains.size(); ++i)
         for (Point const& point : chains[i].vertices)
             if (std::isfinite(point.x) && std::isfinite(point.y))

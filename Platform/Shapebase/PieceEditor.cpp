@@ -37,25 +37,45 @@ std::vector<QorPointPtr> openChain(QorContour const& contour, bool* closed)
     return points;
 }
 
-// The position of a curve end in the chain: the same object, else the first point at
-// the same place; -1 when neither.
-int findEnd(std::vector<QorPointPtr> const& points, QorPointPtr const& end, QorContour const& contour)
+// Curve ends in a chain of the contour, each point's first position filed once.
+class ChainEnds
 {
-    if (!end)
+public:
+    ChainEnds(std::vector<QorPointPtr> const& points, QorContour const& contour)
+        : m_points(points), m_contour(contour)
+    {
+        m_first.reserve(points.size());
+        for (size_t i = 0; i < points.size(); ++i)
+            m_first.emplace(points[i].get(), int(i));
+    }
+
+    std::vector<QorPointPtr> const& points() const { return m_points; }
+    QorContour const& contour() const { return m_contour; }
+
+    // The position of a curve end in the chain: the same object, else the first point at
+    // the same place; -1 when neither.
+    int find(QorPointPtr const& end) const
+    {
+        if (!end)
+            return -1;
+        auto const found = m_first.find(end.get());
+        if (found != m_first.end())
+            return found->second;
+        // The dropped repetition of the first point stands for the first point.
+        if (!m_contour.points().empty() && m_contour.points().back() == end && !m_points.empty())
+            return 0;
+        for (size_t i = 0; i < m_points.size(); ++i) {
+            if (samePosition(*m_points[i], *end))
+                return int(i);
+        }
         return -1;
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (points[i] == end)
-            return int(i);
     }
-    // The dropped repetition of the first point stands for the first point.
-    if (!contour.points().empty() && contour.points().back() == end && !points.empty())
-        return 0;
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (samePosition(*points[i], *end))
-            return int(i);
-    }
-    return -1;
-}
+
+private:
+    std::vector<QorPointPtr> const& m_points;
+    QorContour const& m_contour;
+    std::unordered_map<QorPoint const*, int> m_first;
+};
 
 // A curve span over chain positions: along a ring it runs forward from `start` to `end`.
 struct Span
@@ -67,23 +87,24 @@ struct Span
 };
 
 // A curve from the chain's last point back to its first closes the chain into a ring.
-bool curveClosesChain(QorContour const& contour, std::vector<QorPointPtr> const& points)
+bool curveClosesChain(ChainEnds const& ends)
 {
+    std::vector<QorPointPtr> const& points = ends.points();
     if (points.size() < 3)
         return false;
-    for (QorCurvePtr const& curve : contour.curves()) {
-        if (findEnd(points, curve->p1(), contour) == int(points.size()) - 1 && findEnd(points, curve->p2(), contour) == 0)
+    for (QorCurvePtr const& curve : ends.contour().curves()) {
+        if (ends.find(curve->p1()) == int(points.size()) - 1 && ends.find(curve->p2()) == 0)
             return true;
     }
     return false;
 }
 
-std::vector<Span> findSpans(QorContour const& contour, std::vector<QorPointPtr> const& points, bool ring)
+std::vector<Span> findSpans(ChainEnds const& ends, bool ring)
 {
     std::vector<Span> spans;
-    int n = int(points.size());
-    for (QorCurvePtr const& curve : contour.curves()) {
-        Span span { curve, findEnd(points, curve->p1(), contour), findEnd(points, curve->p2(), contour), {} };
+    int n = int(ends.points().size());
+    for (QorCurvePtr const& curve : ends.contour().curves()) {
+        Span span { curve, ends.find(curve->p1()), ends.find(curve->p2()), {} };
         if (span.start < 0 || span.end < 0 || span.start == span.end)
             continue;
         if (!ring && span.end < span.start)
@@ -118,8 +139,12 @@ void PieceEditor::setGradingNest(GradingNest const& nest)
 
 std::vector<GeoPoint2D> PieceEditor::sized(std::vector<GeoPoint2D> const& deltas) const
 {
-    std::vector<GeoPoint2D> result(deltas);
-    result.resize(size_t(std::max(m_sizeCount, 0)));
+    // Made at its final size in one allocation.
+    size_t const count = size_t(std::max(m_sizeCount, 0));
+    std::vector<GeoPoint2D> result;
+    result.reserve(count);
+    result.insert(result.end(), deltas.begin(), deltas.begin() + std::min(count, deltas.size()));
+    result.resize(count);
     return result;
 }
 
@@ -157,7 +182,7 @@ void PieceEditor::addContour(QorContourPtr const& source)
         created.push_back(newPoint(*point, CDbPointQOR::TurnPoint));
     std::vector<CDbPointQOR*> ring = created;
 
-    std::vector<Span> spans = findSpans(*source, chain, true);
+    std::vector<Span> spans = findSpans(ChainEnds(chain, *source), true);
     std::vector<CurveObject*> curves;
     std::vector<CurveObject*> generated;
     for (Span const& span : spans) {
@@ -256,7 +281,8 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
         return false;
     bool repeats = false;
     std::vector<QorPointPtr> chain = openChain(*source, &repeats);
-    closed = closed || repeats || curveClosesChain(*source, chain);
+    ChainEnds const ends(chain, *source);
+    closed = closed || repeats || curveClosesChain(ends);
     if (chain.size() < 2)
         return closed;
     CDbGroupObject* group = m_piece->group();
@@ -273,7 +299,7 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
         setNotch(points[i], *chain[i], left);
     }
 
-    std::vector<Span> spans = findSpans(*source, chain, closed);
+    std::vector<Span> spans = findSpans(ends, closed);
     std::map<int, Span const*> spanAt;
     std::vector<bool> inner(chain.size(), false);
     for (Span const& span : spans) {

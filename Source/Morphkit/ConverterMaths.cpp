@@ -7,6 +7,7 @@
 #include <Shapebase/PiecePat.h>
 
 #include <cmath>
+#include <utility>
 
 namespace QorSystem {
 namespace Converter {
@@ -27,6 +28,15 @@ QorPoint plainPoint(Point const& point)
     return made;
 }
 
+// The lines handed to a contour conversion: a copy when they are still needed for the
+// template points, else the lines themselves, which nothing reads afterwards.
+PolylineMap linesToConvert(PolylineMap& lines, bool keep)
+{
+    if (keep)
+        return lines;
+    return std::move(lines);
+}
+
 // Every vertex of the map, in key and list order, as a template point.
 void addTemPoints(PieceEditor& editor, PolylineMap const& lines)
 {
@@ -37,7 +47,13 @@ void addTemPoints(PieceEditor& editor, PolylineMap const& lines)
 
 } // namespace
 
-bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces> const& pieces, QTextCodec const*,
+bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces> const& pieces, QTextCodec const* codec,
+                            bool useSewing, bool addTemPoints, bool adjustSewing)
+{
+    return addPieces(doc, std::vector<ConverterPieces>(pieces), codec, useSewing, addTemPoints, adjustSewing);
+}
+
+bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces>&& pieces, QTextCodec const*,
                             bool useSewing, bool addTemPoints, bool adjustSewing)
 {
     GradingNest nest = doc.gradingNest();
@@ -48,7 +64,9 @@ bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces> const
     DocumentPat scratch;
     scratch.setGradingNest(nest);
     std::vector<PiecePatPtr> built;
-    for (ConverterPieces record : pieces) {
+    for (ConverterPieces& taken : pieces) {
+        // Each record is freed once its piece is built.
+        ConverterPieces record = std::move(taken);
         if (record.outline.empty())
             continue;
         PiecePatPtr piece = PiecePat::create(scratch, QString::fromLatin1(record.pieceName.c_str()), true);
@@ -67,11 +85,13 @@ bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces> const
             }
             setProgress(20);
             if (!record.internalLines.empty())
-                internals = convertToContourList(record.outline, record.internalLines, nest, false);
+                internals = convertToContourList(record.outline, linesToConvert(record.internalLines, addTemPoints),
+                                                 nest, false);
             setProgress(30);
             QorContourPtr outline = convertToContour(record.outline, nest);
             setProgress(40);
-            std::list<QorContourPtr> sews = convertToContourList(record.outline, record.sewingLines, nest, true);
+            std::list<QorContourPtr> sews = convertToContourList(
+                record.outline, linesToConvert(record.sewingLines, addTemPoints), nest, true);
             setProgress(50);
             if (sews.empty()) {
                 editor->addContour(outline);
@@ -91,7 +111,8 @@ bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces> const
             }
             setProgress(70);
         } else {
-            internals = convertToContourList(record.outline, record.internalLines, nest, false);
+            internals = convertToContourList(record.outline, linesToConvert(record.internalLines, addTemPoints),
+                                             nest, false);
             setProgress(20);
             QorContourPtr outline = convertToContour(record.outline, nest);
             setProgress(30);

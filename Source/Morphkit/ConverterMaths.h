@@ -25,7 +25,7 @@ typedef std::map<int, Polyline> PolylineMap;
 // (Import::ImpExpConvert).
 //
 // Virtual operations: the back end's fifteen, then, in this order, convertToContour over a
-// map, convertToContourList over maps and linePoints with the points by value (these have
+// map, convertToContourList over maps (the outline by reference) and linePoints with the points by value (these have
 // the names of inherited operations but other parameters, so they override nothing).
 class ConvertMath : public Import::ImpExpMaths
 {
@@ -38,6 +38,9 @@ public:
     // touched. Answers whether a piece was made. `codec` is not used: piece names are
     // Latin-1, as the readers encode them.
     bool addPieces(DocumentPat& doc, std::vector<ConverterPieces> const& pieces, QTextCodec const* codec,
+                   bool useSewing, bool addTemPoints, bool adjustSewing);
+    // The same, taking the records: each is freed as soon as its piece is built.
+    bool addPieces(DocumentPat& doc, std::vector<ConverterPieces>&& pieces, QTextCodec const* codec,
                    bool useSewing, bool addTemPoints, bool adjustSewing);
     // Lays new pieces out in rows and hands them to the document (the import's layout).
     void layoutPieces(DocumentPat& doc, std::vector<AbstractPiecePtr> const& pieces);
@@ -71,7 +74,7 @@ public:
     virtual QorContourPtr convertToContour(PolylineMap const& polylines, GradingNest& nest);
     // One contour per chain of `lines` (chained end to start); internal lines (not
     // `sewing`) get turn points at their ends. Works on its own copies.
-    virtual std::list<QorContourPtr> convertToContourList(PolylineMap outline, PolylineMap lines,
+    virtual std::list<QorContourPtr> convertToContourList(PolylineMap const& outline, PolylineMap lines,
                                                           GradingNest& nest, bool sewing);
     // Locates two points on the outline (every vertex through checkPoint2Bordline).
     virtual void linePoints(PolylineMap& outline, Point p1, Point p2, double& d1, double& d2,

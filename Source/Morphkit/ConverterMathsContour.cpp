@@ -187,8 +187,8 @@ QorContourPtr ConvertMath::convertToContour(PolylineMap const& polylines, Gradin
     return Import::ImpExpMaths::convertToContour(chains, nest);
 }
 
-std::list<QorContourPtr> ConvertMath::convertToContourList(PolylineMap, PolylineMap lines, GradingNest& nest,
-                                                           bool sewing)
+std::list<QorContourPtr> ConvertMath::convertToContourList(PolylineMap const&, PolylineMap lines,
+                                                           GradingNest& nest, bool sewing)
 {
     std::vector<std::vector<Polyline>> groups;
     while (!lines.empty()) {
@@ -202,13 +202,12 @@ std::list<QorContourPtr> ConvertMath::convertToContourList(PolylineMap, Polyline
     Import::changeTypePointOfIntersection(groups);
 
     std::list<QorContourPtr> contours;
-    for (std::vector<Polyline> const& group : groups) {
-        std::vector<Polyline> copy = group;
+    for (std::vector<Polyline>& group : groups) {
         // A polyline without vertices makes no contour.
-        if (copy.empty() || copy.front().vertices.empty())
+        if (group.empty() || group.front().vertices.empty())
             continue;
-        setPointGrand(nest, copy);
-        contours.push_back(Import::ImpExpMaths::convertToContour(copy, nest));
+        setPointGrand(nest, group);
+        contours.push_back(Import::ImpExpMaths::convertToContour(group, nest));
     }
     return contours;
 }
@@ -218,7 +217,7 @@ std::vector<Polyline> ConvertMath::sortPolyline(PolylineMap& polylines)
     std::vector<Polyline> result;
     if (polylines.empty())
         return result;
-    Polyline chain = polylines.begin()->second;
+    Polyline chain = std::move(polylines.begin()->second);
     polylines.erase(polylines.begin());
     std::list<Point>& vertices = chain.vertices;
     StartIndex starts(polylines);
@@ -226,19 +225,19 @@ std::vector<Polyline> ConvertMath::sortPolyline(PolylineMap& polylines)
         PolylineMap::iterator candidate = starts.takeNearest(vertices.back());
         if (candidate == polylines.end())
             break;
-        std::list<Point> const& next = candidate->second.vertices;
+        // The next polyline's vertices move over; it leaves the map.
+        std::list<Point>& next = candidate->second.vertices;
         Point const& first = next.front();
         if (Import::isSamePos(vertices.back(), first, kSamePosition)) {
             if (first.type == Point::CurvePoint || first.type == Point::Notch)
                 vertices.back() = first;
-            appendAfterFirst(vertices, next);
-        } else {
-            // Near but apart: a straight step bridges the gap.
-            vertices.insert(vertices.end(), next.begin(), next.end());
+            next.pop_front();
         }
+        // Near but apart, all of them: a straight step bridges the gap.
+        vertices.splice(vertices.end(), next);
         polylines.erase(candidate);
     }
-    result.push_back(chain);
+    result.push_back(std::move(chain));
     return result;
 }
 

@@ -4,6 +4,8 @@
 #include <QorCore/QorApplication.h>
 #include <Shapebase/DocumentPat.h>
 
+#include <utility>
+
 namespace QorSystem {
 
 GerberProcessor::GerberProcessor(QString const& path) : Processor(path), m_path(path) {}
@@ -23,7 +25,7 @@ bool GerberProcessor::buildDocument(DocumentPat& doc)
     doc.setGradingNest(nest);
     parser.addQuantityTexts(records, names);
     return Converter::ConvertMath(Import::ImpExpConvert)
-        .addPieces(doc, records, QorApplication::instance()->codecForCompat(), true, false, true);
+        .addPieces(doc, std::move(records), QorApplication::instance()->codecForCompat(), true, false, true);
 }
 
 } // namespace QorSystem

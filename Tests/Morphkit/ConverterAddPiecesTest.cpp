@@ -219,6 +219,27 @@ TEST_F(AddPieces, TheCallersRecordsAreNotChanged)
     EXPECT_EQ(5u, records[0].outline.at(1).vertices.size());
 }
 
+// Template points: one per vertex of the outline, the sew lines and the internal lines, also
+// when the records are handed over.
+TEST_F(AddPieces, TemplatePointsCoverEveryLineOfTheRecords)
+{
+    ConverterPieces plain = squareRecord("plain");
+    plain.internalLines[3] = polyline({at(2, 2), at(3, 3), at(4, 2)}, 3);
+    ConverterPieces sewn = plain;
+    sewn.pieceName = "sewn";
+    sewn.sewingLines[2] = polyline({at(0, 0), at(5, 5), at(10, 0)}, 2);
+    std::vector<ConverterPieces> records{plain, sewn};
+    Testing::Maths maths;
+    EXPECT_TRUE(maths.addPieces(doc, std::move(records), nullptr, true, true, false));
+    ASSERT_EQ(2, doc.pieces().size());
+    for (int i = 0; i < 2; ++i) {
+        int temporary = 0;
+        for (CDbPointQOR const* point : group(i).vectors())
+            temporary += point->isTemporary() ? 1 : 0;
+        EXPECT_EQ(i == 0 ? 5 + 3 : 5 + 3 + 3, temporary) << i;
+    }
+}
+
 TEST_F(AddPieces, NamesAreDecodedAsTheReadersEncodeThem)
 {
     EXPECT_TRUE(add({squareRecord(QString::fromUtf8("\xC3\x84rmel").toLatin1().toStdString())}));

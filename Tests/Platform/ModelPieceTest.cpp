@@ -134,6 +134,29 @@ TEST_F(PieceModel, InternalSegmentMakesOneLinePerStretchWithItsCurve)
     EXPECT_TRUE(piece->group()->internalPoints().isEmpty());
 }
 
+// A point that the line passes twice: a curve from it starts where the line first reaches it.
+TEST_F(PieceModel, CurveEndOnARepeatedPointIsItsFirstPlace)
+{
+    PiecePatPtr piece = PiecePat::create(*document, QStringLiteral("Loop"), false);
+    QorContourPtr chain(new QorContour);
+    QorPointPtr b(new QorPoint(2, 0, QorPoint::PlainPoint));
+    QorPointPtr c(new QorPoint(2, 2, QorPoint::PlainPoint));
+    chain->addPoint(QorPointPtr(new QorPoint(0, 0, QorPoint::PlainPoint)));
+    chain->addPoint(b);
+    chain->addPoint(c);
+    chain->addPoint(b);
+    chain->addPoint(QorPointPtr(new QorPoint(4, 0, QorPoint::PlainPoint)));
+    chain->addCurve(QorCurvePtr(new QorCurve(b, c)));
+    piece->startEdition()->addInternalSegment(chain, false);
+
+    QList<LineObject*> lines = piece->group()->lines();
+    ASSERT_EQ(4, lines.size());
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(i == 1, lines[i]->getCurve() != nullptr) << i;
+    EXPECT_EQ(GeoPoint2D(2, 0), lines[1]->getV1()->position());
+    EXPECT_EQ(GeoPoint2D(2, 2), lines[1]->getV2()->position());
+}
+
 // A ring given as points with one curve between each point and the next, the last curve back
 // to the first point (as a circle comes in), makes one curved line per curve.
 TEST_F(PieceModel, InternalSegmentClosedByCurveBackToFirstPoint)

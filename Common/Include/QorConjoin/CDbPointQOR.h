@@ -48,6 +48,7 @@ public:
 
     std::vector<GeoPoint2D> const& grading() const { return m_grading; }
     void setGrading(std::vector<GeoPoint2D> const& deltas) { m_grading = deltas; }
+    void setGrading(std::vector<GeoPoint2D>&& deltas) { m_grading = std::move(deltas); }
     // The offset of a 0-based size: the irregular table's when there is one, else the
     // grading's; (0, 0) for a size without offset.
     GeoPoint2D delta(t_0_Based index) const;

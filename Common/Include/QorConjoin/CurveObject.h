@@ -5,6 +5,7 @@
 #include <QorGeo/GeoPoint2D.h>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace QorSystem {
@@ -40,6 +41,7 @@ public:
     void setControl(GeoPoint2D const& control);
     std::vector<GeoPoint2D> const& controlGrading() const { return m_controlGrading; }
     void setControlGrading(std::vector<GeoPoint2D> const& deltas) { m_controlGrading = deltas; }
+    void setControlGrading(std::vector<GeoPoint2D>&& deltas) { m_controlGrading = std::move(deltas); }
     // The control points of the curve (one).
     virtual std::vector<GeoPoint2D> controlPoints() const { return std::vector<GeoPoint2D>(1, m_control); }
 

@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace QorSystem {
 
@@ -84,6 +86,7 @@ void setGrading(iba_point const& source, int sizeCount, int basePosition, iba_fi
     if (source.num_delta_arrays == 0 || source.deltas[0].mode <= 1)
         return;
     iba_delta_array const& array = source.deltas[0];
+    point.grading.reserve(std::max<std::size_t>(array.count, static_cast<std::size_t>(std::max(sizeCount, 0))));
     for (std::uint32_t k = 0; k < array.count; ++k)
         point.grading.push_back(GeoPoint2D(array.delta[k].dx / 100.0, array.delta[k].dy / 100.0));
     Lectra::setNotGradingPointToZero(sizeCount, static_cast<int>(array.count), basePosition, piece, point);
@@ -105,7 +108,7 @@ void markPoint(iba_point const& source, LineMarks& marks)
 }
 
 // Files a polyline of two or more vertices into the record by its marks.
-void keepLine(iba_line const& line, Polyline const& polyline, LineMarks const& marks,
+void keepLine(iba_line const& line, Polyline&& polyline, LineMarks const& marks,
               Converter::ConverterPieces& record)
 {
     Point const& first = polyline.vertices.front();
@@ -115,9 +118,9 @@ void keepLine(iba_line const& line, Polyline const& polyline, LineMarks const& m
     } else if (marks.mirror) {
         record.mirrorLine = Line(last, first, polyline.number);
     } else if (line.first_line == 1) {
-        record.outline[polyline.number] = polyline;
+        record.outline[polyline.number] = std::move(polyline);
     } else {
-        record.internalLines[polyline.number] = polyline;
+        record.internalLines[polyline.number] = std::move(polyline);
     }
 }
 
@@ -160,7 +163,7 @@ bool addLines(Generation const& generation, iba_file_data* piece, Converter::Con
         }
         if (polyline.vertices.size() < 2)
             continue;
-        keepLine(line, polyline, marks, record);
+        keepLine(line, std::move(polyline), marks, record);
         ++counter;
     }
     return counter > 0;
@@ -261,7 +264,8 @@ void setNotGradingPointToZero(int sizeCount, int deltaCount, int basePosition, i
 
 void splitPiece(std::vector<Converter::ConverterPieces>& out, Converter::ConverterPieces record)
 {
-    Converter::ConverterPieces pair = record;
+    // The pair starts from the texts as they were read.
+    QListEx<QorText> const readInfo = record.pieceInfo;
     bool paired = false;
     for (QorText& info : record.pieceInfo) {
         Quantity quantity;
@@ -275,15 +279,19 @@ void splitPiece(std::vector<Converter::ConverterPieces>& out, Converter::Convert
         else
             info.text = quantity.text(QStringLiteral("1"), quantity.second);
     }
-    out.push_back(record);
-    if (!paired)
+    if (!paired) {
+        out.push_back(std::move(record));
         return;
+    }
+    Converter::ConverterPieces pair = record;
+    pair.pieceInfo = readInfo;
     for (QorText& info : pair.pieceInfo) {
         Quantity quantity;
         if (Quantity::parse(info.text, quantity))
             info.text = quantity.text(QStringLiteral("1"), quantity.second);
     }
-    out.push_back(pair);
+    out.push_back(std::move(record));
+    out.push_back(std::move(pair));
 }
 
 std::vector<Converter::ConverterPieces> generatePiece(GradingNest nest, std::vector<iba_file_data*> pieces)
@@ -293,7 +301,7 @@ std::vector<Converter::ConverterPieces> generatePiece(GradingNest nest, std::vec
     for (iba_file_data* piece : pieces) {
         Converter::ConverterPieces record = recordOf(piece);
         if (addLines(generation, piece, record))
-            splitPiece(result, record);
+            splitPiece(result, std::move(record));
     }
     return result;
 }
@@ -304,8 +312,14 @@ LectraProcessor::LectraProcessor(QString const& path) : Processor(path), m_path(
 
 LectraProcessor::~LectraProcessor()
 {
+    releasePieces();
+}
+
+void LectraProcessor::releasePieces()
+{
     for (iba_file_data* piece : m_pieces)
         IBADataReleaseFile(piece);
+    m_pieces.clear();
 }
 
 bool LectraProcessor::open(QString const& path)
@@ -335,11 +349,13 @@ bool LectraProcessor::buildDocument(DocumentPat& doc)
         HintLine(InfoLevel1) << failedToOpen() << m_path;
         return false;
     }
-    std::vector<iba_file_data*> const pieces = m_pieces;
-    if (!pieces.empty())
-        doc.setGradingNest(Lectra::sizeSetOf(pieces));
-    std::vector<Converter::ConverterPieces> const records = Lectra::generatePiece(doc.gradingNest(), pieces);
-    return Converter::ConvertMath(Import::ImpExpConvert).addPieces(doc, records, compatCodec(), true, false, false);
+    if (!m_pieces.empty())
+        doc.setGradingNest(Lectra::sizeSetOf(m_pieces));
+    std::vector<Converter::ConverterPieces> records = Lectra::generatePiece(doc.gradingNest(), m_pieces);
+    // The records hold all that is read: the loaded files go before the pieces are built.
+    releasePieces();
+    return Converter::ConvertMath(Import::ImpExpConvert)
+        .addPieces(doc, std::move(records), compatCodec(), true, false, false);
 }
 
 } // namespace QorSystem

@@ -29,6 +29,9 @@ public:
     virtual bool open(QString const& path);
 
 private:
+    // Frees the loaded pieces.
+    void releasePieces();
+
     std::vector<iba_file_data*> m_pieces; // owned
     QString m_path;
 };
