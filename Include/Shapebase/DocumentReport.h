@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QTextStream;
+
 namespace QorSystem {
 
 class DocumentPat;
@@ -20,6 +22,8 @@ public:
     // lines, texts and punch holes, then the frame sets (when there are any) with their
     // centre segments, frames, segments, links, specs and charts; numbers with fixed decimals.
     static QString dump(DocumentPat const& document);
+    // The same text written as it is made, for documents too large to hold it whole.
+    static void dump(DocumentPat const& document, QTextStream& out);
 };
 
 } // namespace QorSystem

@@ -486,7 +486,7 @@ bool HostSession::summary()
 
 bool HostSession::dump()
 {
-    m_out << DocumentReport::dump(*m_document);
+    DocumentReport::dump(*m_document, m_out);
     return true;
 }
 

@@ -444,6 +444,12 @@ QString DocumentReport::dump(DocumentPat const& document)
 {
     QString text;
     QTextStream out(&text);
+    dump(document, out);
+    return text;
+}
+
+void DocumentReport::dump(DocumentPat const& document, QTextStream& out)
+{
     out << "Document " << quoted(document.name()) << '\n';
     // The file and the summary only where they are set.
     if (!document.filePath().isEmpty())
@@ -481,7 +487,6 @@ QString DocumentReport::dump(DocumentPat const& document)
             dumpFrameSet(out, ++setIndex, *set, *frames);
     }
     out.flush();
-    return text;
 }
 
 } // namespace QorSystem
