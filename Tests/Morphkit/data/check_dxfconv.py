@@ -190,8 +190,11 @@ def check_rule_file(path, inches):
 
 
 def check_import(qorhost, path):
+    # The option is saved: keep it in a settings folder of the check's own.
+    config = os.path.join(os.path.dirname(path), "config")
+    env = dict(os.environ, HOME=config, XDG_CONFIG_HOME=config)
     run = subprocess.run([qorhost, "option", "aama_import_options", "2,1,0,0", "import", "DXF-AAMA", path,
-                          "summary", "dump"], capture_output=True, text=True, timeout=120)
+                          "summary", "dump"], capture_output=True, text=True, timeout=120, env=env)
     if not expect(run.returncode == 0, "%s: import failed: %s" % (path, run.stderr.strip())):
         return
     summary = json.loads(run.stdout.splitlines()[0])
