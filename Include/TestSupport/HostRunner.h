@@ -10,8 +10,7 @@ namespace QorSystem {
 namespace Testing {
 
 // What one run of the host program gave.
-struct HostRun
-{
+struct HostRun {
     int exitCode;
     QString out;
     QString err;
@@ -22,7 +21,7 @@ struct HostRun
 // ones unless said), with the environment's NAME=VALUE entries added; the settings it saves
 // go below configDir.
 HostRun runHost(QStringList const& arguments, QString const& configDir, QString const& plugins = QString(),
-                QStringList const& environment = QStringList());
+    QStringList const& environment = QStringList());
 
 // The folder of the host's saved options, the test program's own for all its runs.
 QString hostConfigDir();
@@ -32,6 +31,22 @@ HostRun host(QStringList const& arguments, QString const& plugins = QString());
 
 // Writes a file into the folder and answers its path.
 QString writeFile(QTemporaryDir const& dir, QString const& name, QByteArray const& bytes);
+
+// The project's sample pattern, Docs/samples/shirt.dxf.
+QString samplePattern();
+
+// The lines of a dump that belong to the piece of that name, up to the next piece.
+QString pieceOfDump(QString const& dump, QString const& name);
+
+// Whether Debian's python3 has ezdxf (the checks that need it skip without it).
+bool systemHasEzdxf();
+
+// Writes the dump to BASE.dump and runs the DXF export check
+// (Tests/Writekit/data/check_dxf_export.py) with Debian's python3 on the arguments; answers its
+// exit code, -1 when it could not run, and its output.
+int runDxfExportCheck(QString const& dump, QString const& base, QStringList const& arguments, QString* output);
+// The check of the drawing BASE.dxf with its rule file BASE.rul against the dump.
+int checkDxfDrawing(QString const& dump, QString const& base, QString* output);
 
 } // namespace Testing
 } // namespace QorSystem

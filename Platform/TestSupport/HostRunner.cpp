@@ -9,8 +9,8 @@
 namespace QorSystem {
 namespace Testing {
 
-HostRun runHost(QStringList const& arguments, QString const& configDir, QString const& plugins,
-                QStringList const& environment)
+HostRun runHost(
+    QStringList const& arguments, QString const& configDir, QString const& plugins, QStringList const& environment)
 {
     QProcess process;
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
@@ -18,16 +18,15 @@ HostRun runHost(QStringList const& arguments, QString const& configDir, QString 
     for (QString const& entry : environment)
         variables.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(variables);
-    process.start(QStringLiteral(QOR_BUILD_HOST_PATH), QStringList() << QStringLiteral("--plugins")
-                                                                     << (plugins.isEmpty() ? pluginDir() : plugins)
-                                                                     << arguments);
+    process.start(QStringLiteral(QOR_BUILD_HOST_PATH),
+        QStringList() << QStringLiteral("--plugins") << (plugins.isEmpty() ? pluginDir() : plugins) << arguments);
     bool const finished = process.waitForFinished(60000);
     if (!finished) {
         process.kill();
         process.waitForFinished();
     }
-    return HostRun{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                   QString::fromUtf8(process.readAllStandardError()), finished};
+    return HostRun { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+        QString::fromUtf8(process.readAllStandardError()), finished };
 }
 
 QString hostConfigDir()
@@ -48,6 +47,41 @@ QString writeFile(QTemporaryDir const& dir, QString const& name, QByteArray cons
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
     return path;
+}
+
+QString samplePattern() { return sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf"); }
+
+QString pieceOfDump(QString const& dump, QString const& name)
+{
+    int const from = dump.indexOf(QStringLiteral("\"%1\"").arg(name));
+    int const to = dump.indexOf(QStringLiteral("\nPiece "), from);
+    return from < 0 ? QString() : dump.mid(from, to < 0 ? -1 : to - from);
+}
+
+bool systemHasEzdxf() { return QFile::exists(QStringLiteral("/usr/lib/python3/dist-packages/ezdxf")); }
+
+int runDxfExportCheck(QString const& dump, QString const& base, QStringList const& arguments, QString* output)
+{
+    QFile file(base + QStringLiteral(".dump"));
+    if (!file.open(QIODevice::WriteOnly))
+        return -1;
+    file.write(dump.toUtf8());
+    file.close();
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        QStringList { sourceDir() + QStringLiteral("/Tests/Writekit/data/check_dxf_export.py") } + arguments);
+    if (!python.waitForFinished(120000))
+        return -1;
+    *output = QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError());
+    return python.exitCode();
+}
+
+int checkDxfDrawing(QString const& dump, QString const& base, QString* output)
+{
+    return runDxfExportCheck(dump, base,
+        { QStringLiteral("check"), base + QStringLiteral(".dump"), base + QStringLiteral(".dxf"),
+            base + QStringLiteral(".rul") },
+        output);
 }
 
 } // namespace Testing

@@ -283,7 +283,7 @@ TEST(HostCheck, GradingFindsNothingInTheSampleShirt)
 {
     QTemporaryDir dir;
     HostRun run = host(dir, {QStringLiteral("import"), QStringLiteral("DXF-AAMA"),
-                             Testing::sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf"), QStringLiteral("check"),
+                             Testing::samplePattern(), QStringLiteral("check"),
                              QStringLiteral("Grading")});
     ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
     EXPECT_EQ(QList<bool>({true, true, true}), parse(run.out.trimmed()).valid);
@@ -363,7 +363,7 @@ TEST(HostCheck, SeamAllowanceNeedsAContourAndLooksOnlyAtSewnPieces)
     EXPECT_TRUE(none.reports[0].startsWith(QStringLiteral("Seam allowance at the entire piece ")));
     EXPECT_TRUE(none.reports[0].endsWith(QStringLiteral(" does not exist.")));
     HostRun shirt = host(dir, {QStringLiteral("import"), QStringLiteral("DXF-AAMA"),
-                               Testing::sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf"), QStringLiteral("check"),
+                               Testing::samplePattern(), QStringLiteral("check"),
                                QStringLiteral("Seam Allowance")});
     ASSERT_EQ(0, shirt.exitCode) << shirt.err.toStdString();
     EXPECT_EQ(QList<bool>({true, true, true}), parse(shirt.out.trimmed()).valid);

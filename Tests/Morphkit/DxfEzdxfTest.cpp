@@ -34,7 +34,7 @@ bool writeWithEzdxf(QString const& folder, QString* error)
 
 TEST(DxfEzdxfDrawing, EverySizeDrawingLoadsAsEzdxfReadsIt)
 {
-    if (!QFile::exists(QStringLiteral("/usr/lib/python3/dist-packages/ezdxf")))
+    if (!Testing::systemHasEzdxf())
         GTEST_SKIP() << "python3-ezdxf is not installed";
     QTemporaryDir dir;
     QString error;

@@ -17,7 +17,7 @@ namespace Testing {
 
 inline QStringList importSample()
 {
-    return {QStringLiteral("import"), QStringLiteral("DXF-AAMA"), sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf")};
+    return {QStringLiteral("import"), QStringLiteral("DXF-AAMA"), samplePattern()};
 }
 
 inline bool saveText(QString const& path, QString const& text)

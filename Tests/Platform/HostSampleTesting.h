@@ -17,8 +17,7 @@
 namespace QorSystem {
 namespace Testing {
 
-class HostSampleTest : public ::testing::Test
-{
+class HostSampleTest : public ::testing::Test {
 protected:
     // A tool script on the sleeve, which lies inside the view about (15, 90).
     QString script(char const* name, char const* text)
@@ -29,33 +28,29 @@ protected:
     // The host on the imported sample, then the verbs.
     HostRun host(QStringList verbs)
     {
-        return runHost(QStringList{QStringLiteral("import"), QStringLiteral("DXF-AAMA"), sample()} + verbs,
-                       config.path());
+        return runHost(
+            QStringList { QStringLiteral("import"), QStringLiteral("DXF-AAMA"), sample() } + verbs, config.path());
     }
 
-    static QString sample() { return sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf"); }
+    static QString sample() { return samplePattern(); }
 
     static QJsonObject sleeve(QString const& summary)
     {
-        return QJsonDocument::fromJson(summary.toUtf8()).object().value(QStringLiteral("pieces")).toArray().first().toObject();
+        return QJsonDocument::fromJson(summary.toUtf8())
+            .object()
+            .value(QStringLiteral("pieces"))
+            .toArray()
+            .first()
+            .toObject();
     }
 
     // The drawing BASE.dxf (with BASE.rul) checked by ezdxf against the dump.
     static void checkDrawing(QString const& dump, QString const& base)
     {
-        QFile file(base + QStringLiteral(".dump"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(dump.toUtf8());
-        file.close();
-        if (!QFile::exists(QStringLiteral("/usr/lib/python3/dist-packages/ezdxf")))
+        if (!systemHasEzdxf())
             GTEST_SKIP() << "the system's python has no ezdxf";
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {sourceDir() + QStringLiteral("/Tests/Writekit/data/check_dxf_export.py"), QStringLiteral("check"),
-                      base + QStringLiteral(".dump"), base + QStringLiteral(".dxf"), base + QStringLiteral(".rul")});
-        ASSERT_TRUE(python.waitForFinished(120000));
-        EXPECT_EQ(0, python.exitCode()) << python.readAllStandardOutput().toStdString()
-                                        << python.readAllStandardError().toStdString();
+        QString output;
+        EXPECT_EQ(0, checkDxfDrawing(dump, base, &output)) << output.toStdString();
     }
 
     QTemporaryDir work;

@@ -22,8 +22,7 @@ const char* const kSeams = "dialog accept checkVariable=on editValue1=1 editValu
                            "press 15 99.9153\n";
 const char* const kCorner = "dialog accept checkStandard=on\npress 30.4762 99.9153\n";
 
-class HostSeamTest : public ::testing::Test
-{
+class HostSeamTest : public ::testing::Test {
 protected:
     QString script(char const* name, char const* text)
     {
@@ -32,29 +31,12 @@ protected:
 
     HostRun host(QStringList verbs)
     {
-        QString const sample = Testing::sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf");
-        return Testing::runHost(QStringList{QStringLiteral("import"), QStringLiteral("DXF-AAMA"), sample} + verbs,
-                                config.path());
+        QString const sample = Testing::samplePattern();
+        return Testing::runHost(
+            QStringList { QStringLiteral("import"), QStringLiteral("DXF-AAMA"), sample } + verbs, config.path());
     }
 
     // The checker's answer on the dump and the drawing BASE.dxf.
-    int check(QString const& dump, QString const& base, QStringList const& arguments, QString* output)
-    {
-        QFile file(base + QStringLiteral(".dump"));
-        if (!file.open(QIODevice::WriteOnly))
-            return -1;
-        file.write(dump.toUtf8());
-        file.close();
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     QStringList{Testing::sourceDir() + QStringLiteral("/Tests/Writekit/data/check_dxf_export.py")}
-                         + arguments);
-        if (!python.waitForFinished(120000))
-            return -1;
-        *output = QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError());
-        return python.exitCode();
-    }
-
     QTemporaryDir work;
     QTemporaryDir config;
 };
@@ -62,53 +44,56 @@ protected:
 TEST_F(HostSeamTest, TheDrawingsSeamLinesStandAtTheTypedAllowancesAndMeetAtTheCorner)
 {
     QString const base = work.filePath(QStringLiteral("seams"));
-    HostRun run = host({QStringLiteral("tool"), QStringLiteral("seam"), script("seams.txt", kSeams),
-                        QStringLiteral("tool"), QStringLiteral("scorner"), script("corner.txt", kCorner),
-                        QStringLiteral("dump"), QStringLiteral("panel"), QStringLiteral("export"),
-                        QStringLiteral("DXF-AAMA"), QStringLiteral("checkSewing=on"), QStringLiteral("export"),
-                        QStringLiteral("DXF-AAMA"), base + QStringLiteral(".dxf")});
+    HostRun run = host({ QStringLiteral("tool"), QStringLiteral("seam"), script("seams.txt", kSeams),
+        QStringLiteral("tool"), QStringLiteral("scorner"), script("corner.txt", kCorner), QStringLiteral("dump"),
+        QStringLiteral("panel"), QStringLiteral("export"), QStringLiteral("DXF-AAMA"), QStringLiteral("checkSewing=on"),
+        QStringLiteral("export"), QStringLiteral("DXF-AAMA"), base + QStringLiteral(".dxf") });
     ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("feature 1 seam allowance side 1 1.0000 side 2 2.0000 notches no no "
                                                 "follow no corners 0/0.0000 1/0.0000 run #5-#6")))
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("feature 2 seam allowance side 1 1.0000 side 2 1.0000")));
-    if (!QFile::exists(QStringLiteral("/usr/lib/python3/dist-packages/ezdxf")))
+    if (!Testing::systemHasEzdxf())
         GTEST_SKIP() << "the system's python has no ezdxf";
     QString output;
     QString const dxf = base + QStringLiteral(".dxf");
-    EXPECT_EQ(0, check(run.out, base, {QStringLiteral("check"), base + QStringLiteral(".dump"), dxf,
-                                      base + QStringLiteral(".rul"), QStringLiteral("--sewing-lines")},
-                       &output))
+    EXPECT_EQ(0,
+        Testing::runDxfExportCheck(run.out, base,
+            { QStringLiteral("check"), base + QStringLiteral(".dump"), dxf, base + QStringLiteral(".rul"),
+                QStringLiteral("--sewing-lines") },
+            &output))
         << output.toStdString();
-    EXPECT_EQ(0, check(run.out, base, QStringLiteral("measure %1 %2 1 5 6 1 2 6 7 1 1").arg(base + ".dump", dxf).split(' '),
-                       &output))
+    EXPECT_EQ(0,
+        Testing::runDxfExportCheck(run.out, base,
+            QStringLiteral("measure %1 %2 1 5 6 1 2 6 7 1 1").arg(base + ".dump", dxf).split(' '), &output))
         << output.toStdString();
     // The measure tells a wrong allowance.
-    EXPECT_EQ(1, check(run.out, base, QStringLiteral("measure %1 %2 1 5 6 1 2.2").arg(base + ".dump", dxf).split(' '),
-                       &output));
+    EXPECT_EQ(1,
+        Testing::runDxfExportCheck(
+            run.out, base, QStringLiteral("measure %1 %2 1 5 6 1 2.2").arg(base + ".dump", dxf).split(' '), &output));
 }
 
 TEST_F(HostSeamTest, UndoRemovesTheCornerThenTheSeamsAndRedoBringsThemBack)
 {
-    HostRun plain = host({QStringLiteral("dump")});
-    HostRun run = host({QStringLiteral("tool"), QStringLiteral("seam"), script("seams.txt", kSeams),
-                        QStringLiteral("tool"), QStringLiteral("scorner"), script("corner.txt", kCorner),
-                        QStringLiteral("dump"), QStringLiteral("undo"), QStringLiteral("dump"), QStringLiteral("undo"),
-                        QStringLiteral("undo"), QStringLiteral("dump"), QStringLiteral("redo"), QStringLiteral("redo"),
-                        QStringLiteral("redo"), QStringLiteral("dump")});
+    HostRun plain = host({ QStringLiteral("dump") });
+    HostRun run
+        = host({ QStringLiteral("tool"), QStringLiteral("seam"), script("seams.txt", kSeams), QStringLiteral("tool"),
+            QStringLiteral("scorner"), script("corner.txt", kCorner), QStringLiteral("dump"), QStringLiteral("undo"),
+            QStringLiteral("dump"), QStringLiteral("undo"), QStringLiteral("undo"), QStringLiteral("dump"),
+            QStringLiteral("redo"), QStringLiteral("redo"), QStringLiteral("redo"), QStringLiteral("dump") });
     ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
     QStringList dumps = run.out.split(QStringLiteral("Document \""), Qt::SkipEmptyParts);
     ASSERT_EQ(4, dumps.size());
     EXPECT_TRUE(dumps[0].contains(QStringLiteral("corners 0/0.0000 1/0.0000"))) << dumps[0].toStdString();
     EXPECT_TRUE(dumps[1].contains(QStringLiteral("corners 0/0.0000 0/0.0000"))) << dumps[1].toStdString();
     EXPECT_EQ(plain.out.split(QStringLiteral("Document \""), Qt::SkipEmptyParts).value(0).toStdString(),
-              dumps[2].toStdString());
+        dumps[2].toStdString());
     EXPECT_EQ(dumps[0].toStdString(), dumps[3].toStdString());
 }
 
 TEST_F(HostSeamTest, TheSeamToolsAreListedWithTheirTipsAndShortcut)
 {
-    HostRun run = Testing::runHost({QStringLiteral("tools")}, config.path());
+    HostRun run = Testing::runHost({ QStringLiteral("tools") }, config.path());
     ASSERT_EQ(0, run.exitCode);
     QStringList const lines = run.out.split(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(QStringLiteral("seam\tSeam Allowance\tS: A"))) << run.out.toStdString();

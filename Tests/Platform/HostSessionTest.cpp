@@ -1,6 +1,7 @@
 #include "HostSession.h"
 
 #include <Shapebase/DocumentReport.h>
+#include <TestSupport/HostRunner.h>
 #include <TestSupport/TestEnvironment.h>
 
 #include <QDir>
@@ -25,7 +26,7 @@ TEST(HostSession, AnImportThatFailsLeavesTheDocumentAsItWas)
     QTemporaryDir work;
     QString const faulty = work.filePath(QStringLiteral("half.fault"));
     QFile(faulty).open(QIODevice::WriteOnly);
-    QString const sample = QDir(Testing::sourceDir()).absoluteFilePath(QStringLiteral("Docs/samples/shirt.dxf"));
+    QString const sample = Testing::samplePattern();
 
     QString printed;
     QTextStream out(&printed);

@@ -14,7 +14,7 @@ namespace {
 
 QStringList drawnShirt()
 {
-    return {QStringLiteral("import"), QStringLiteral("DXF-AAMA"), sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf"),
+    return {QStringLiteral("import"), QStringLiteral("DXF-AAMA"), samplePattern(),
             QStringLiteral("tool"), QStringLiteral("frame"),
             sourceDir() + QStringLiteral("/Tests/Writekit/data/drawn_frames.txt")};
 }

@@ -20,7 +20,7 @@ protected:
     {
         QDir const source(Testing::sourceDir());
         return {QStringLiteral("import"), QStringLiteral("DXF-AAMA"),
-                source.absoluteFilePath(QStringLiteral("Docs/samples/shirt.dxf")), QStringLiteral("tool"),
+                Testing::samplePattern(), QStringLiteral("tool"),
                 QStringLiteral("frame"), source.absoluteFilePath(QStringLiteral("Tests/Writekit/data/drawn_frames.txt"))};
     }
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }

@@ -12,6 +12,7 @@
 #include <QorImpExp/DXFOptions.h>
 #include <QorImpExp/ImporterFactory.h>
 #include <TestSupport/PluginLoader.h>
+#include <TestSupport/HostRunner.h>
 #include <TestSupport/TestEnvironment.h>
 
 #include <QFile>
@@ -143,7 +144,7 @@ TEST(RoundTrip, SamplePatternKeepsPiecesSizesAndGrading)
 {
     QTemporaryDir folder;
     DocumentPatPtr original(new DocumentPat);
-    ASSERT_TRUE(importFile(Testing::sourceDir() + QStringLiteral("/Docs/samples/shirt.dxf"), Inch, *original));
+    ASSERT_TRUE(importFile(Testing::samplePattern(), Inch, *original));
     ASSERT_EQ(3, original->pieces().size());
 
     // Each drawing is read back by the reader of its own format.

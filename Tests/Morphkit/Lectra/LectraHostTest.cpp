@@ -19,10 +19,7 @@ using Testing::HostRun;
 
 namespace {
 
-QString fixture(char const* name)
-{
-    return QStringLiteral(MORPHKIT_DATA_DIR "/vet/") + QString::fromLatin1(name);
-}
+QString fixture(char const* name) { return QStringLiteral(MORPHKIT_DATA_DIR "/vet/") + QString::fromLatin1(name); }
 
 QStringList namesOf(QJsonArray const& array, QString const& key = QString())
 {
@@ -34,13 +31,14 @@ QStringList namesOf(QJsonArray const& array, QString const& key = QString())
 
 TEST(LectraHost, AVariantConvertsIntoItsSizesAndPieces)
 {
-    HostRun run = Testing::host({QStringLiteral("convert"), fixture("MODEL.VET"), QStringLiteral("summary")});
+    HostRun run = Testing::host({ QStringLiteral("convert"), fixture("MODEL.VET"), QStringLiteral("summary") });
     ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
     QJsonObject const summary = QJsonDocument::fromJson(run.out.toUtf8()).object();
-    EXPECT_EQ((QStringList{"34", "36", "38", "40", "42", "44", "46", "48"}), namesOf(summary.value("sizes").toArray()));
+    EXPECT_EQ(
+        (QStringList { "34", "36", "38", "40", "42", "44", "46", "48" }), namesOf(summary.value("sizes").toArray()));
     EXPECT_EQ(QStringLiteral("40"), summary.value("baseSize").toString());
     QJsonArray const pieces = summary.value("pieces").toArray();
-    EXPECT_EQ((QStringList{"FRONT", "FRONT", "BACK"}), namesOf(pieces, QStringLiteral("name")));
+    EXPECT_EQ((QStringList { "FRONT", "FRONT", "BACK" }), namesOf(pieces, QStringLiteral("name")));
     QJsonObject const front = pieces[0].toObject();
     EXPECT_EQ(6, front.value("points").toInt());
     EXPECT_EQ(2, front.value("notches").toInt());
@@ -55,8 +53,8 @@ TEST(LectraHost, TheDumpCarriesInformationMirrorLineAndGradingAndTheDrawingMatch
 {
     QTemporaryDir work;
     QString const dxf = work.filePath(QStringLiteral("model.dxf"));
-    HostRun run = Testing::host({QStringLiteral("convert"), fixture("MODEL.VET"), QStringLiteral("dump"),
-                                 QStringLiteral("export"), QStringLiteral("DXF-AAMA"), dxf});
+    HostRun run = Testing::host({ QStringLiteral("convert"), fixture("MODEL.VET"), QStringLiteral("dump"),
+        QStringLiteral("export"), QStringLiteral("DXF-AAMA"), dxf });
     ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
     QString const& dump = run.out;
     for (char const* line : {
@@ -77,29 +75,21 @@ TEST(LectraHost, TheDumpCarriesInformationMirrorLineAndGradingAndTheDrawingMatch
         EXPECT_TRUE(dump.contains(QString::fromLatin1(line))) << line << "\n" << dump.toStdString();
     EXPECT_EQ(4, dump.count(QStringLiteral("notch direction"))); // two in each front
     // Both fronts keep the mirror line on their edge (the grain line turned them upright).
-    EXPECT_EQ(2, dump.count(QRegularExpression(QStringLiteral("Mirror line: \\((\\d+\\.\\d+), (\\d+\\.\\d+)\\) "
-                                                              "\\((\\d+\\.\\d+), \\2\\)"))));
+    EXPECT_EQ(2,
+        dump.count(QRegularExpression(QStringLiteral("Mirror line: \\((\\d+\\.\\d+), (\\d+\\.\\d+)\\) "
+                                                     "\\((\\d+\\.\\d+), \\2\\)"))));
     EXPECT_EQ(1, dump.count(QStringLiteral("Mirror line: none")));
 
-    if (!QFile::exists(QStringLiteral("/usr/lib/python3/dist-packages/ezdxf")))
+    if (!Testing::systemHasEzdxf())
         GTEST_SKIP() << "the system's python has no ezdxf";
-    QString const dumpFile = work.filePath(QStringLiteral("model.dump"));
-    QFile out(dumpFile);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(dump.toUtf8());
-    out.close();
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {Testing::sourceDir() + QStringLiteral("/Tests/Writekit/data/check_dxf_export.py"),
-                  QStringLiteral("check"), dumpFile, dxf, work.filePath(QStringLiteral("model.rul"))});
-    ASSERT_TRUE(python.waitForFinished(120000));
-    EXPECT_EQ(0, python.exitCode()) << python.readAllStandardOutput().toStdString()
-                                    << python.readAllStandardError().toStdString();
+    QString output;
+    EXPECT_EQ(0, Testing::checkDxfDrawing(dump, work.filePath(QStringLiteral("model")), &output))
+        << output.toStdString();
 }
 
 TEST(LectraHost, ALonePieceFileConvertsOnceWithoutFabric)
 {
-    HostRun run = Testing::host({QStringLiteral("convert"), fixture("FRONT.IBA"), QStringLiteral("dump")});
+    HostRun run = Testing::host({ QStringLiteral("convert"), fixture("FRONT.IBA"), QStringLiteral("dump") });
     ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
     EXPECT_EQ(1, run.out.count(QStringLiteral("Info:")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("description \"Front panel\" fabric \"\" code \"\" reference \"\" "
@@ -112,17 +102,17 @@ TEST(LectraHost, AFileThatCannotBeConvertedIsNamed)
     QTemporaryDir work;
     QString const broken = Testing::writeFile(work, QStringLiteral("broken.iba"), QByteArray(30, '\x01'));
     QString const missing = work.filePath(QStringLiteral("missing.vet"));
-    struct Case
-    {
+    struct Case {
         QString file;
         QString reason;
     } const cases[] = {
-        {broken, QStringLiteral("failed to open ") + broken},
-        {missing, QStringLiteral("failed to open ") + missing},
-        {fixture("LOST.VET"), QStringLiteral("failed to open ") + QDir(fixture("")).filePath(QStringLiteral("GHOST.IBA"))},
+        { broken, QStringLiteral("failed to open ") + broken },
+        { missing, QStringLiteral("failed to open ") + missing },
+        { fixture("LOST.VET"),
+            QStringLiteral("failed to open ") + QDir(fixture("")).filePath(QStringLiteral("GHOST.IBA")) },
     };
     for (Case const& c : cases) {
-        HostRun run = Testing::host({QStringLiteral("convert"), c.file, QStringLiteral("summary")});
+        HostRun run = Testing::host({ QStringLiteral("convert"), c.file, QStringLiteral("summary") });
         EXPECT_EQ(1, run.exitCode) << c.file.toStdString();
         EXPECT_EQ(QStringLiteral("qorhost: convert %1 failed: %2\n").arg(c.file, c.reason), run.err);
         EXPECT_TRUE(run.out.isEmpty());

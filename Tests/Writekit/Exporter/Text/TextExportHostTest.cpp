@@ -15,7 +15,7 @@ namespace {
 
 QString sample()
 {
-    return QDir(sourceDir()).filePath(QStringLiteral("Docs/samples/shirt.dxf"));
+    return samplePattern();
 }
 
 QByteArray contents(QString const& path)
