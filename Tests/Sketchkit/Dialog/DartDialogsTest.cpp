@@ -1,3 +1,5 @@
+#include "DialogTesting.h"
+
 #include "Dialog/ContourDartDialog.h"
 #include "Dialog/ExternalDartDialog.h"
 #include "Dialog/InternalDartDialog.h"
@@ -17,30 +19,9 @@
 #include <gtest/gtest.h>
 
 using namespace QorSystem;
+using namespace QorSystem::Testing;
 
 namespace {
-
-template <typename T>
-T* child(QWidget& dialog, char const* name)
-{
-    T* widget = dialog.findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(widget) << name;
-    return widget;
-}
-
-void type(QWidget& dialog, char const* name, QString const& text)
-{
-    QLineEdit* edit = child<QLineEdit>(dialog, name);
-    edit->setText(text);
-    Q_EMIT edit->textEdited(text);
-}
-
-QString preview(QWidget& dialog)
-{
-    QString style = child<QFrame>(dialog, "framePreview")->styleSheet();
-    int from = style.indexOf(QLatin1String("images/")) + 7;
-    return style.mid(from, style.indexOf(QLatin1Char(')')) - from);
-}
 
 class DartDialogsTest : public ::testing::Test
 {
@@ -90,17 +71,17 @@ TEST_F(DartDialogsTest, ContourDialogRowsOfLengthZeroKeepTheDefaultBits)
     EXPECT_EQ(0, dialog.dartInfo().notchesAndPunchHoles) << "rows not read keep the default-constructed bits";
     EXPECT_FALSE(child<QAbstractButton>(dialog, "buttonPunchFL1")->isVisibleTo(&dialog));
     EXPECT_TRUE(child<QAbstractButton>(dialog, "buttonPunchPivot")->isVisibleTo(&dialog));
-    EXPECT_EQ(QStringLiteral("dart.png"), preview(dialog));
+    EXPECT_EQ(QStringLiteral("dart.png"), previewPicture(dialog));
 
-    type(dialog, "editPleatLength", QStringLiteral("2"));
-    type(dialog, "editFinishedLength", QStringLiteral("1"));
-    EXPECT_EQ(QStringLiteral("dart_wpleat.png"), preview(dialog));
+    typeInto(dialog, "editPleatLength", QStringLiteral("2"));
+    typeInto(dialog, "editFinishedLength", QStringLiteral("1"));
+    EXPECT_EQ(QStringLiteral("dart_wpleat.png"), previewPicture(dialog));
     EXPECT_TRUE(child<QAbstractButton>(dialog, "buttonPunchFL1")->isVisibleTo(&dialog));
     EXPECT_FALSE(child<QAbstractButton>(dialog, "buttonPunchPivot")->isVisibleTo(&dialog));
     EXPECT_TRUE(child<QAbstractButton>(dialog, "buttonPunchFL1")->isChecked()) << "marks stay";
     EXPECT_EQ(0x110, dialog.dartInfo().notchesAndPunchHoles);
     child<QAbstractButton>(dialog, "checkDirection")->click();
-    EXPECT_EQ(QStringLiteral("dart_wpleat_inv.png"), preview(dialog));
+    EXPECT_EQ(QStringLiteral("dart_wpleat_inv.png"), previewPicture(dialog));
     EXPECT_EQ(0x440, dialog.dartInfo().notchesAndPunchHoles) << "the marks now stand for the other outer bits";
 }
 
@@ -129,11 +110,11 @@ TEST_F(DartDialogsTest, InternalDialogPreviewFollowsTheLengths)
     InternalDartInfo info;
     info.clockwise = true;
     InternalDartDialog dialog(info, false, nullptr);
-    EXPECT_EQ(QStringLiteral("indart_inv.png"), preview(dialog));
+    EXPECT_EQ(QStringLiteral("indart_inv.png"), previewPicture(dialog));
     child<QAbstractButton>(dialog, "checkDirection")->click();
-    type(dialog, "editPleatLengthA", QStringLiteral("1"));
-    type(dialog, "editPleatLengthB", QStringLiteral("2"));
-    EXPECT_EQ(QStringLiteral("indart_pa_pb.png"), preview(dialog));
+    typeInto(dialog, "editPleatLengthA", QStringLiteral("1"));
+    typeInto(dialog, "editPleatLengthB", QStringLiteral("2"));
+    EXPECT_EQ(QStringLiteral("indart_pa_pb.png"), previewPicture(dialog));
     EXPECT_TRUE(child<QAbstractButton>(dialog, "buttonPunchPleatB2")->isVisibleTo(&dialog));
 }
 
@@ -168,9 +149,9 @@ TEST_F(DartDialogsTest, InternalDialogRefusesTwoNullLengthsAndANullWidth)
 TEST_F(DartDialogsTest, InternalDialogWritesTheDefaultBeforeRefusingNullLengths)
 {
     InternalDartDialog dialog(nullptr);
-    type(dialog, "editLengthA", QStringLiteral("0"));
-    type(dialog, "editLengthB", QStringLiteral("0"));
-    type(dialog, "editWidth", QStringLiteral("7"));
+    typeInto(dialog, "editLengthA", QStringLiteral("0"));
+    typeInto(dialog, "editLengthB", QStringLiteral("0"));
+    typeInto(dialog, "editWidth", QStringLiteral("7"));
     child<QCheckBox>(dialog, "checkSetDefault")->setChecked(true);
     dialog.accept();
     EXPECT_NE(QDialog::Accepted, dialog.result());
@@ -205,12 +186,12 @@ TEST_F(DartDialogsTest, ExternalDialogEnablesSideBWithThePleat)
     EXPECT_FALSE(child<QLineEdit>(dialog, "editInternalWidth")->isEnabled());
     EXPECT_FALSE(child<QCheckBox>(dialog, "checkRemove")->isVisibleTo(&dialog));
     EXPECT_DOUBLE_EQ(4.0, dialog.dartInfo().length);
-    type(dialog, "editFinishedLengthB", QStringLiteral("1"));
+    typeInto(dialog, "editFinishedLengthB", QStringLiteral("1"));
     EXPECT_FALSE(child<QAbstractButton>(dialog, "buttonPunchFLB1")->isVisibleTo(&dialog)) << "no pleat yet";
-    type(dialog, "editPleatLength", QStringLiteral("2"));
+    typeInto(dialog, "editPleatLength", QStringLiteral("2"));
     EXPECT_TRUE(child<QLineEdit>(dialog, "editInternalWidth")->isEnabled());
     EXPECT_TRUE(child<QAbstractButton>(dialog, "buttonPunchFLB1")->isVisibleTo(&dialog));
-    EXPECT_EQ(QStringLiteral("dart_external_wpleat.png"), preview(dialog));
+    EXPECT_EQ(QStringLiteral("dart_external_wpleat.png"), previewPicture(dialog));
 }
 
 TEST_F(DartDialogsTest, TheInfoFormShowsRemoveAndLockedDisablesOk)
@@ -231,8 +212,8 @@ TEST_F(DartDialogsTest, ASavedDefaultIsInTheSettingsFile)
 {
     {
         ContourDartDialog dialog(nullptr);
-        type(dialog, "editWidth", QStringLiteral("3.5"));
-        type(dialog, "editPunchDist", QStringLiteral("1.25"));
+        typeInto(dialog, "editWidth", QStringLiteral("3.5"));
+        typeInto(dialog, "editPunchDist", QStringLiteral("1.25"));
         child<QAbstractButton>(dialog, "buttonNotch2")->setChecked(true);
         child<QCheckBox>(dialog, "checkSetDefault")->setChecked(true);
         dialog.accept();

@@ -3,6 +3,7 @@
 #include <QorCore/QorDialog.h>
 
 #include <QDialog>
+#include <QFrame>
 #include <QLineEdit>
 #include <QString>
 
@@ -11,8 +12,25 @@
 namespace QorSystem {
 namespace Testing {
 
+// A named child widget of the dialog; the test fails when there is none.
+template <typename Widget>
+Widget* child(QWidget& dialog, char const* name)
+{
+    Widget* widget = dialog.findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(nullptr, widget) << name;
+    return widget;
+}
+
+// The picture the dialog's preview frame shows: NAME of its style sheet's "images/NAME)".
+inline QString previewPicture(QWidget& dialog)
+{
+    QString style = child<QFrame>(dialog, "framePreview")->styleSheet();
+    int from = style.indexOf(QLatin1String("images/")) + 7;
+    return style.mid(from, style.indexOf(QLatin1Char(')')) - from);
+}
+
 // Sets a field's text as typing would, so that textEdited reaches the dialog.
-inline void typeInto(QDialog& dialog, char const* field, QString const& text)
+inline void typeInto(QWidget& dialog, char const* field, QString const& text)
 {
     QLineEdit* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(field));
     ASSERT_NE(nullptr, edit) << field;

@@ -1,3 +1,5 @@
+#include "DialogTesting.h"
+
 #include "Dialog/PleatDialog.h"
 
 #include <QorCore/QorLocale.h>
@@ -14,27 +16,13 @@
 #include <gtest/gtest.h>
 
 using namespace QorSystem;
+using namespace QorSystem::Testing;
 
 namespace {
-
-template <typename T>
-T* child(QWidget& dialog, char const* name)
-{
-    T* widget = dialog.findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(widget) << name;
-    return widget;
-}
 
 double lengthIn(QWidget& dialog, char const* name)
 {
     return QorLocale().parseLength(child<QLineEdit>(dialog, name)->text()).value;
-}
-
-QString preview(QWidget& dialog)
-{
-    QString style = child<QFrame>(dialog, "framePreview")->styleSheet();
-    int from = style.indexOf(QLatin1String("images/")) + 7;
-    return style.mid(from, style.indexOf(QLatin1Char(')')) - from);
 }
 
 class PleatDialogTest : public ::testing::Test
@@ -121,19 +109,19 @@ TEST_F(PleatDialogTest, ThePictureFollowsTypeAndDirection)
         info.pleatType = c.pleatType;
         info.clockwise = c.clockwise;
         PleatDialog dialog(info, false, nullptr);
-        EXPECT_EQ(QString::fromLatin1(c.picture), preview(dialog));
+        EXPECT_EQ(QString::fromLatin1(c.picture), previewPicture(dialog));
         EXPECT_EQ(c.clockwise, child<QCheckBox>(dialog, "checkDirection")->isChecked());
     }
     PleatDialog dialog(nullptr);
     QCheckBox* direction = child<QCheckBox>(dialog, "checkDirection");
     direction->setChecked(true);
-    EXPECT_EQ(QStringLiteral("pleat_inv.png"), preview(dialog));
+    EXPECT_EQ(QStringLiteral("pleat_inv.png"), previewPicture(dialog));
     child<QRadioButton>(dialog, "checkBoxPleat")->setChecked(true);
-    EXPECT_EQ(QStringLiteral("box_pleat.png"), preview(dialog));
+    EXPECT_EQ(QStringLiteral("box_pleat.png"), previewPicture(dialog));
     EXPECT_FALSE(direction->isEnabled());
     EXPECT_TRUE(direction->isChecked());
     child<QRadioButton>(dialog, "checkPleat")->setChecked(true);
-    EXPECT_EQ(QStringLiteral("pleat_inv.png"), preview(dialog));
+    EXPECT_EQ(QStringLiteral("pleat_inv.png"), previewPicture(dialog));
 }
 
 TEST_F(PleatDialogTest, TheDefaultIsSavedOnlyByAnAcceptedDialog)

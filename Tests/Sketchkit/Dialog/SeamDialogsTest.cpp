@@ -27,14 +27,6 @@ QString shown(double centimetres)
     return QorLocale().formatLength(centimetres, QorLocale::WithSymbol);
 }
 
-template <typename W>
-W* child(QDialog& dialog, char const* name)
-{
-    W* widget = dialog.findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(nullptr, widget) << name;
-    return widget;
-}
-
 Qt::CheckState stateOf(QDialog& dialog, char const* box)
 {
     return child<QCheckBox>(dialog, box)->checkState();

@@ -1,3 +1,5 @@
+#include "DialogTesting.h"
+
 #include "Dialog/TextDialog.h"
 
 #include <QCheckBox>
@@ -11,16 +13,9 @@
 #include <gtest/gtest.h>
 
 using namespace QorSystem;
+using namespace QorSystem::Testing;
 
 namespace {
-
-template <typename T>
-T* child(QWidget& dialog, char const* name)
-{
-    T* widget = dialog.findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(widget) << name;
-    return widget;
-}
 
 class TextDialogTest : public testing::Test
 {
