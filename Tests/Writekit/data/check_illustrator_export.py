@@ -17,7 +17,8 @@ import shutil
 import subprocess
 import sys
 
-problems = []
+from hostcheck import expect, problems, run_host
+
 NOTCH_CM = 0.5
 CM_TO_POINTS = 72 / 2.5396825396825
 
@@ -28,19 +29,6 @@ PROLOG = b"""
 /w {setlinewidth} def /M {setmiterlimit} def
 /u {} def /U {} def /e {pop} def /z {pop pop pop pop pop} def /t {pop pop} def /T {} def
 """
-
-
-def expect(condition, message):
-    if not condition:
-        problems.append(message)
-    return condition
-
-
-def run_host(qorhost, verbs, config):
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=config, XDG_CONFIG_HOME=config,
-               LC_ALL="C.UTF-8", LANG="C.UTF-8")
-    run = subprocess.run([qorhost] + verbs, capture_output=True, text=True, env=env, timeout=120)
-    expect(run.returncode == 0, "qorhost %s failed: %s" % (" ".join(verbs), run.stderr.strip()))
 
 
 def declared_box(data):

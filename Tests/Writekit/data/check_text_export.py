@@ -15,28 +15,13 @@ import json
 import os
 import re
 import shutil
-import subprocess
 import sys
 
-problems = []
+from hostcheck import expect, problems, run_host
+
 GROUP = "\x1d"
 # Column numbers of the default order of the column dialog: 11-32, 0-6, 7-10, 33-37.
 DEFAULT_ORDER = list(range(11, 33)) + list(range(0, 7)) + list(range(7, 11)) + list(range(33, 38))
-
-
-def expect(condition, message):
-    if not condition:
-        problems.append(message)
-    return condition
-
-
-def run_host(qorhost, verbs, config):
-    # A UTF-8 locale: the writer encodes with the locale's codec.
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=config, XDG_CONFIG_HOME=config,
-               LC_ALL="C.UTF-8", LANG="C.UTF-8")
-    run = subprocess.run([qorhost] + verbs, capture_output=True, text=True, env=env, timeout=120)
-    expect(run.returncode == 0, "qorhost %s failed: %s" % (" ".join(verbs), run.stderr.strip()))
-    return run.stdout
 
 
 def read_table(path, delimiter):
