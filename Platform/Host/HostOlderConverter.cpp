@@ -18,8 +18,7 @@ struct iba_file_data;
 namespace {
 
 // The converter's entry points, by mangled name.
-struct OlderConverter
-{
+struct OlderConverter {
     typedef int (*LoadIba)(QString, void**, double, double, std::vector<iba_file_data*>&);
     typedef int (*ReleaseIba)(void*);
     typedef int (*CreateConversion)(void**, char*, char*, int, int, int);
@@ -37,8 +36,7 @@ struct OlderConverter
     typedef int (*SizeName)(void*, int, int, char**);
     typedef int (*PieceAttributes)(void*, int, char**, int*, int*, char**);
     typedef int (*ElementAttributes)(void*, int, int, int*, int*);
-    typedef int (*PointAttributes)(void*, int, int, int, int*, int*, double*, double*, int*, double*, double*,
-                                   double*);
+    typedef int (*PointAttributes)(void*, int, int, int, int*, int*, double*, double*, int*, double*, double*, double*);
     typedef int (*Delta)(void*, int, int, int, int, int, double*, double*);
     typedef int (*ActiveSize)(void*, int);
 
@@ -66,33 +64,13 @@ struct OlderConverter
     Delta delta;
     ActiveSize resetActiveSize;
 
-    bool complete() const
-    {
-        void const* const all[] = {reinterpret_cast<void const*>(loadIba), reinterpret_cast<void const*>(releaseIba),
-                                   reinterpret_cast<void const*>(createConversion),
-                                   reinterpret_cast<void const*>(releaseConversion),
-                                   reinterpret_cast<void const*>(addIba), reinterpret_cast<void const*>(convert),
-                                   reinterpret_cast<void const*>(numFiles), reinterpret_cast<void const*>(writeFile),
-                                   reinterpret_cast<void const*>(fullFileName), reinterpret_cast<void const*>(loadDxf),
-                                   reinterpret_cast<void const*>(releaseDxf), reinterpret_cast<void const*>(numPieces),
-                                   reinterpret_cast<void const*>(numSizeSets), reinterpret_cast<void const*>(numSizes),
-                                   reinterpret_cast<void const*>(baseSize), reinterpret_cast<void const*>(sizeName),
-                                   reinterpret_cast<void const*>(pieceAttributes),
-                                   reinterpret_cast<void const*>(numElements),
-                                   reinterpret_cast<void const*>(elementAttributes),
-                                   reinterpret_cast<void const*>(numPoints),
-                                   reinterpret_cast<void const*>(pointAttributes), reinterpret_cast<void const*>(delta),
-                                   reinterpret_cast<void const*>(resetActiveSize)};
-        for (void const* function : all) {
-            if (!function)
-                return false;
-        }
-        return true;
-    }
+    // Every entry point was found.
+    bool complete = true;
 };
 
 template <typename Function>
-void find(std::vector<boost::shared_ptr<PluginLibrary> > const& libraries, char const* name, Function& function)
+void find(std::vector<boost::shared_ptr<PluginLibrary>> const& libraries, char const* name, Function& function,
+    bool& complete)
 {
     function = nullptr;
     for (boost::shared_ptr<PluginLibrary> const& library : libraries) {
@@ -101,41 +79,40 @@ void find(std::vector<boost::shared_ptr<PluginLibrary> > const& libraries, char 
             return;
         }
     }
+    complete = false;
 }
 
-OlderConverter olderConverter(std::vector<boost::shared_ptr<PluginLibrary> > const& libraries)
+OlderConverter olderConverter(std::vector<boost::shared_ptr<PluginLibrary>> const& libraries)
 {
     OlderConverter c;
-    find(libraries, "_ZN9QorSystem15IBADataLoadFileE7QStringPPvddRSt6vectorIPNS_13iba_file_dataESaIS5_EE", c.loadIba);
-    find(libraries, "_ZN9QorSystem18IBADataReleaseFileEPv", c.releaseIba);
-    find(libraries, "_ZN9QorSystem23IBA2DXFCreateConversionEPPvPcS2_iii", c.createConversion);
-    find(libraries, "_ZN9QorSystem24IBA2DXFReleaseConversionEPPv", c.releaseConversion);
-    find(libraries, "_ZN9QorSystem17IBA2DXFAddIBAFileEPvS0_PcPj", c.addIba);
-    find(libraries, "_ZN9QorSystem14IBA2DXFConvertEPv", c.convert);
-    find(libraries, "_ZN9QorSystem18IBA2DXFGetNumFilesEPvPj", c.numFiles);
-    find(libraries, "_ZN9QorSystem16IBA2DXFWriteFileEPvj", c.writeFile);
-    find(libraries, "_ZN9QorSystem22IBA2DXFGetFullFileNameEPvjPc", c.fullFileName);
-    find(libraries, "_ZN9QorSystem15DXFLoadFromFileEPPvPKc", c.loadDxf);
-    find(libraries, "_ZN9QorSystem14DXFReleaseFileEPPv", c.releaseDxf);
-    find(libraries, "_ZN9QorSystem15DXFGetNumPiecesEPvPi", c.numPieces);
-    find(libraries, "_ZN9QorSystem17DXFGetSizeSetsNumEPvPi", c.numSizeSets);
-    find(libraries, "_ZN9QorSystem14DXFGetSizesNumEPviPi", c.numSizes);
-    find(libraries, "_ZN9QorSystem14DXFGetBaseSizeEPviPi", c.baseSize);
-    find(libraries, "_ZN9QorSystem14DXFGetSizeNameEPviiPPc", c.sizeName);
-    find(libraries, "_ZN9QorSystem21DXFGetPieceAttributesEPviPPcPiS3_S2_", c.pieceAttributes);
-    find(libraries, "_ZN9QorSystem17DXFGetNumElementsEPviPi", c.numElements);
-    find(libraries, "_ZN9QorSystem23DXFGetElementAttributesEPviiPiS1_", c.elementAttributes);
-    find(libraries, "_ZN9QorSystem15DXFGetNumPointsEPviiPi", c.numPoints);
-    find(libraries, "_ZN9QorSystem21DXFGetPointAttributesEPviiiPiS1_PdS2_S1_S2_S2_S2_", c.pointAttributes);
-    find(libraries, "_ZN9QorSystem11DXFGetDeltaEPviiiiiPdS1_", c.delta);
-    find(libraries, "_ZN9QorSystem18DXFResetActiveSizeEPvi", c.resetActiveSize);
+    find(libraries, "_ZN9QorSystem15IBADataLoadFileE7QStringPPvddRSt6vectorIPNS_13iba_file_dataESaIS5_EE", c.loadIba,
+        c.complete);
+    find(libraries, "_ZN9QorSystem18IBADataReleaseFileEPv", c.releaseIba, c.complete);
+    find(libraries, "_ZN9QorSystem23IBA2DXFCreateConversionEPPvPcS2_iii", c.createConversion, c.complete);
+    find(libraries, "_ZN9QorSystem24IBA2DXFReleaseConversionEPPv", c.releaseConversion, c.complete);
+    find(libraries, "_ZN9QorSystem17IBA2DXFAddIBAFileEPvS0_PcPj", c.addIba, c.complete);
+    find(libraries, "_ZN9QorSystem14IBA2DXFConvertEPv", c.convert, c.complete);
+    find(libraries, "_ZN9QorSystem18IBA2DXFGetNumFilesEPvPj", c.numFiles, c.complete);
+    find(libraries, "_ZN9QorSystem16IBA2DXFWriteFileEPvj", c.writeFile, c.complete);
+    find(libraries, "_ZN9QorSystem22IBA2DXFGetFullFileNameEPvjPc", c.fullFileName, c.complete);
+    find(libraries, "_ZN9QorSystem15DXFLoadFromFileEPPvPKc", c.loadDxf, c.complete);
+    find(libraries, "_ZN9QorSystem14DXFReleaseFileEPPv", c.releaseDxf, c.complete);
+    find(libraries, "_ZN9QorSystem15DXFGetNumPiecesEPvPi", c.numPieces, c.complete);
+    find(libraries, "_ZN9QorSystem17DXFGetSizeSetsNumEPvPi", c.numSizeSets, c.complete);
+    find(libraries, "_ZN9QorSystem14DXFGetSizesNumEPviPi", c.numSizes, c.complete);
+    find(libraries, "_ZN9QorSystem14DXFGetBaseSizeEPviPi", c.baseSize, c.complete);
+    find(libraries, "_ZN9QorSystem14DXFGetSizeNameEPviiPPc", c.sizeName, c.complete);
+    find(libraries, "_ZN9QorSystem21DXFGetPieceAttributesEPviPPcPiS3_S2_", c.pieceAttributes, c.complete);
+    find(libraries, "_ZN9QorSystem17DXFGetNumElementsEPviPi", c.numElements, c.complete);
+    find(libraries, "_ZN9QorSystem23DXFGetElementAttributesEPviiPiS1_", c.elementAttributes, c.complete);
+    find(libraries, "_ZN9QorSystem15DXFGetNumPointsEPviiPi", c.numPoints, c.complete);
+    find(libraries, "_ZN9QorSystem21DXFGetPointAttributesEPviiiPiS1_PdS2_S1_S2_S2_S2_", c.pointAttributes, c.complete);
+    find(libraries, "_ZN9QorSystem11DXFGetDeltaEPviiiiiPdS1_", c.delta, c.complete);
+    find(libraries, "_ZN9QorSystem18DXFResetActiveSizeEPvi", c.resetActiveSize, c.complete);
     return c;
 }
 
-QString number(double value)
-{
-    return QString::number(value, 'f', 4);
-}
+QString number(double value) { return QString::number(value, 'f', 4); }
 
 // Prints a loaded drawing: units, size sets, and each piece with its elements and points.
 void printDrawing(OlderConverter const& c, void* drawing, QTextStream& out)
@@ -181,8 +158,8 @@ void printDrawing(OlderConverter const& c, void* drawing, QTextStream& out)
             for (int point = 0; point < points; ++point) {
                 int layer = 0, curve = 0, notch = 0;
                 double x = 0, y = 0, depth = 0, angle = 0, group39 = 0;
-                c.pointAttributes(drawing, piece, element, point, &layer, &curve, &x, &y, &notch, &depth, &angle,
-                                  &group39);
+                c.pointAttributes(
+                    drawing, piece, element, point, &layer, &curve, &x, &y, &notch, &depth, &angle, &group39);
                 out << "    #" << point + 1 << " (" << number(x) << ", " << number(y) << ") layer " << layer
                     << (curve ? " curve" : " turn");
                 if (notch)
@@ -209,7 +186,7 @@ bool HostSession::convertIbaToDxf(QStringList const& arguments)
 {
     QString const failed = QStringLiteral("iba2dxf failed: %1");
     OlderConverter const c = olderConverter(m_libraries);
-    if (!c.complete())
+    if (!c.complete)
         return fail(failed.arg(QStringLiteral("no conversion library with the older converter is loaded")));
     bool readable[3];
     int const flags = arguments[0].toInt(&readable[0], 0);
@@ -252,7 +229,8 @@ bool HostSession::convertIbaToDxf(QStringList const& arguments)
     for (unsigned d = 0; d < drawings; ++d) {
         status = c.writeFile(conversion, d);
         if (status != 0)
-            return finish(fail(failed.arg(QStringLiteral("drawing %1 was not written (status %2)").arg(d + 1).arg(status))));
+            return finish(
+                fail(failed.arg(QStringLiteral("drawing %1 was not written (status %2)").arg(d + 1).arg(status))));
         std::vector<char> path(folder.size() + 1100);
         c.fullFileName(conversion, d, path.data());
         // The writer replaces the name's extension with ".dxf".
@@ -267,7 +245,7 @@ bool HostSession::loadOlderDxf(QString const& fileName)
 {
     QString const failed = QStringLiteral("dxfload %1 failed: %2");
     OlderConverter const c = olderConverter(m_libraries);
-    if (!c.complete())
+    if (!c.complete)
         return fail(failed.arg(fileName, QStringLiteral("no conversion library with the older converter is loaded")));
     void* drawing = nullptr;
     QByteArray const path = QFile::encodeName(fileName);
