@@ -6,7 +6,14 @@
 
 #include <QorCore/Logger.h>
 #include <QorCore/QorApplication.h>
+#include <QorCore/AssertionError.h>
+#include <QorGeo/GeoConstants.h>
 #include <QorImpExp/ImpExpMaths.h>
+#include <QorImpExp/ImportWarning.h>
+#include <QorImpExp/RuleTable.h>
+
+#include <QCoreApplication>
+#include <QSettings>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +26,25 @@ namespace {
 
 // Centimetres: a notch this near a vertex is on it, this near an edge lies on the edge.
 const double kNotchReach = 0.01;
+
+QString importText(char const* text)
+{
+    return QCoreApplication::translate("QorSystem::DXFImporter", text);
+}
+
+QString unitName(Processor::Unit unit)
+{
+    switch (unit) {
+    case Processor::Centimeter:
+        return importText("centimetres");
+    case Processor::Millimeter:
+        return importText("millimetres");
+    case Processor::ThirtySecondInch:
+        return importText("1/32 inches");
+    default:
+        return importText("inches");
+    }
+}
 
 double distance(Point const& a, Point const& b)
 {
@@ -73,7 +99,15 @@ GradedDXFProcessor::GradedDXFProcessor(char const* optionsKey, double tolerance)
 {
     m_tolerance = tolerance;
     m_options->setSewingAndPointOption(true);
-    m_options->restoreOptions(QString::fromLatin1(m_optionsKey), 4);
+    bool const restored = m_options->restoreOptions(QString::fromLatin1(m_optionsKey), 4);
+    // Options stored before choices were kept: a unit other than the panel's first was chosen.
+    QVariant const chosen = QSettings().value(chosenKey());
+    m_options->setUnitChosen(chosen.isValid() ? chosen.toBool() : restored && m_options->unit() != Processor::Inch);
+}
+
+QString GradedDXFProcessor::chosenKey() const
+{
+    return QString::fromLatin1(m_optionsKey) + QStringLiteral("_unit_chosen");
 }
 
 GradedDXFProcessor::~GradedDXFProcessor() {}
@@ -86,6 +120,7 @@ QWidget* GradedDXFProcessor::optionsPanel()
 double GradedDXFProcessor::takeOptions(QString const& fileName)
 {
     m_options->saveOptions(QString::fromLatin1(m_optionsKey), 4);
+    QSettings().setValue(chosenKey(), m_options->unitChosen());
     m_codec = QorApplication::instance()->codecForCompat();
     // The panel answers 1.0 for a scale it cannot read; a scale that is no positive number
     // never reaches the factor.
@@ -96,6 +131,29 @@ double GradedDXFProcessor::takeOptions(QString const& fileName)
     setCoordinateScale(m_factor);
     m_fileName = fileName;
     return scale;
+}
+
+void GradedDXFProcessor::settleUnit(PattDXFMaths const& maths, RuleTable& rules, bool fromFile)
+{
+    StatedUnit const stated = statedUnit(maths, m_sections, fromFile ? &rules : nullptr);
+    Processor::Unit unit = m_options->unit();
+    if (stated.stated && !m_options->unitChosen()) {
+        unit = stated.unit;
+    } else if (stated.stated && (isMetric(unit) != isMetric(stated.unit) || (stated.exact && unit != stated.unit))) {
+        showImportWarning(importText("The file states its unit (%1): %2; it is read in %3, as the import "
+                                     "options say.")
+                              .arg(stated.statement, unitName(stated.unit), unitName(unit)));
+    }
+    // The rule file's offsets are millimetres or inches, as the drawing is metric or not.
+    if (fromFile)
+        rules.takeUnits(isMetric(unit) ? RuleTable::Metric : RuleTable::English);
+    double const factor = m_options->scale() * Processor::centimetresPer(unit);
+    if (factor == m_factor)
+        return;
+    if (!(largestNumber(m_sections) * factor <= kMaxCoordinate))
+        QOR_THROW_ASSERTION(importText("The drawing's numbers are out of range in %1.").arg(unitName(unit)));
+    m_factor = factor;
+    setCoordinateScale(factor);
 }
 
 bool GradedDXFProcessor::keepPoint(Point point, int layer, bool drillHole)

@@ -12,9 +12,11 @@
 class QTextCodec;
 
 namespace QorSystem {
+class RuleTable;
 namespace Import {
 
 class DXFOptionsWidget;
+class PattDXFMaths;
 
 // What the processors of graded DXF files share: the options panel with its sew line and
 // point options (its state under a settings key), the unit and scale it gives, the codec
@@ -39,6 +41,11 @@ protected:
     // Saves the panel's state and takes its unit and scale, the codec and the file's name.
     // Answers the scale: the panel's, 1.0 for one that is no positive number.
     double takeOptions(QString const& fileName);
+    // Settles the unit of the drawing and of its rule file, once both are read: the one the
+    // file states unless the user chose one in the panel, else the panel's. A choice that
+    // contradicts the file is followed, with one warning. Sets the factor and reads the rule
+    // offsets in the same unit; throws for a drawing out of range in that unit.
+    void settleUnit(PattDXFMaths const& maths, RuleTable& rules, bool fromFile);
     // Keeps a copy of the point, on `layer` and a drill hole if so asked, among the open
     // block's kept points. False, keeping nothing, outside a block that keeps points.
     bool keepPoint(Point point, int layer, bool drillHole);
@@ -55,6 +62,9 @@ protected:
     QString m_fileName;
 
 private:
+    // Where the panel keeps whether its unit was chosen.
+    QString chosenKey() const;
+
     char const* m_optionsKey;
 };
 

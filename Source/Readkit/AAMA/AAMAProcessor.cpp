@@ -278,6 +278,7 @@ bool AAMAProcessor::buildDocument(Document* target)
     RuleTable rules;
     std::string ruleFile;
     bool const fromFile = loadRuleTable(maths, m_sections, m_fileName, rules, ruleFile);
+    settleUnit(maths, rules, fromFile);
     bool sortBlocks = false;
     if (ruleFile.empty()) {
         std::string gradingTable;
