@@ -1,0 +1,101 @@
+// Drawings that ezdxf writes, each stating its unit in its own way, come in at their true
+// size through the host with the options as they come; a unit the user chose is followed,
+// with one warning where it contradicts the file.
+#include "EzdxfImportCheck.h"
+
+#include <TestSupport/HostRunner.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+const double kCmPerInch = 2.5396825396825;
+const double kNear = 1e-4;
+
+struct Imported
+{
+    double width = 0.0;
+    double height = 0.0;
+    double grade = 0.0; // the largest offset of a point in the size after the base size
+    int warnings = 0;
+};
+
+// One host run: the panel filled first when asked, then the import.
+Imported import(QString const& format, QString const& path, QString const& config, QStringList const& before)
+{
+    QStringList arguments = before;
+    arguments << QStringLiteral("import") << format << path << QStringLiteral("summary") << QStringLiteral("dump");
+    HostRun const run = runHost(arguments, config);
+    EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
+    Imported imported;
+    int const dumpStart = run.out.indexOf(QStringLiteral("Document "));
+    QJsonObject const summary = QJsonDocument::fromJson(run.out.left(dumpStart).toUtf8()).object();
+    QJsonArray const box = summary.value(QStringLiteral("pieces")).toArray().at(0).toObject().value(QStringLiteral("bbox")).toArray();
+    imported.width = box.at(2).toDouble() - box.at(0).toDouble();
+    imported.height = box.at(3).toDouble() - box.at(1).toDouble();
+    static const QRegularExpression grading(QStringLiteral("grading \\(\\S+, \\S+\\) \\(0\\.0000, 0\\.0000\\) \\((\\S+), (\\S+)\\)"));
+    for (QRegularExpressionMatchIterator it = grading.globalMatch(run.out.mid(dumpStart)); it.hasNext();)
+        imported.grade = std::max(imported.grade, it.next().captured(1).toDouble());
+    imported.warnings = run.err.count(QStringLiteral("The file states its unit"));
+    return imported;
+}
+
+} // namespace
+
+TEST(DrawingUnitEzdxf, StatedUnitGivesTheTrueSizeAndAChosenUnitIsFollowedWithAWarning)
+{
+    QTemporaryDir folder;
+    QString error;
+    if (!runDrawingScript(QStringLiteral("write_unit_drawings.py"), folder.path(), &error))
+        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
+    QJsonObject const expected = readJson(folder.filePath(QStringLiteral("expected.json")));
+    ASSERT_EQ(9, expected.size());
+
+    for (QString const& name : expected.keys()) {
+        SCOPED_TRACE(name.toStdString());
+        QJsonObject const wanted = expected.value(name).toObject();
+        QString const format = wanted.value(QStringLiteral("format")).toString();
+        QString const key = format == QLatin1String("DXF-ASTM") ? QStringLiteral("astm_import_options")
+                                                                : QStringLiteral("aama_import_options");
+        QString const path = folder.filePath(name);
+        bool const inInches = wanted.value(QStringLiteral("unit")).toString() == QLatin1String("inch");
+        bool const graded = !wanted.value(QStringLiteral("grade")).isNull();
+
+        // Fresh options, and options stored as every import stored them (inches, not chosen).
+        QStringList const fresh;
+        QStringList const stored{QStringLiteral("option"), key, QStringLiteral("0,1,0,0")};
+        for (QStringList const& before : {fresh, stored}) {
+            QTemporaryDir config;
+            Imported const got = import(format, path, config.path(), before);
+            EXPECT_NEAR(wanted.value(QStringLiteral("width")).toDouble(), got.width, kNear);
+            EXPECT_NEAR(wanted.value(QStringLiteral("height")).toDouble(), got.height, kNear);
+            if (graded)
+                EXPECT_NEAR(wanted.value(QStringLiteral("grade")).toDouble(), got.grade, kNear);
+            EXPECT_EQ(0, got.warnings);
+        }
+
+        // Inches chosen in the panel, then the same choice as saved: the numbers are inches,
+        // the rule offsets too, and a file that states another unit says so once.
+        QTemporaryDir config;
+        QStringList const choose{QStringLiteral("panel"), QStringLiteral("import"), format, QStringLiteral("selectUnit=Inch")};
+        for (QStringList const& before : {choose, QStringList()}) {
+            Imported const got = import(format, path, config.path(), before);
+            EXPECT_NEAR(wanted.value(QStringLiteral("numbersWide")).toDouble() * kCmPerInch, got.width, kNear);
+            EXPECT_NEAR(wanted.value(QStringLiteral("numbersHigh")).toDouble() * kCmPerInch, got.height, kNear);
+            if (graded) // a metric rule file: millimetres read as inches
+                EXPECT_NEAR(wanted.value(QStringLiteral("grade")).toDouble() / 0.1 * kCmPerInch, got.grade, kNear);
+            EXPECT_EQ(inInches || name.startsWith(QLatin1String("nothing")) ? 0 : 1, got.warnings);
+        }
+    }
+}
