@@ -293,10 +293,12 @@ void DXFWriter::writeBlock(CDbGroupObject* group, GradationData const* grading, 
     }
     writeFreePoints(group);
 
+    // A dart's axis and width line too: the drawing has no dart of its own, and the axis is
+    // the internal line the dart was laid on.
     IteratorLine lines(group);
     LineObject* line = nullptr;
     while (lines.next(line)) {
-        if (isWrittenInternalLine(line) && !group->grInDartInternalLink(line))
+        if (isWrittenInternalLine(line))
             writeLien(kInternalLayer, line);
     }
     if (contour && m_options->has(DXFOptions::SewingLines)) {
