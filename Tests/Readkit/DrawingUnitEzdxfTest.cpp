@@ -99,3 +99,32 @@ TEST(DrawingUnitEzdxf, StatedUnitGivesTheTrueSizeAndAChosenUnitIsFollowedWithAWa
         }
     }
 }
+
+// A seam line keeps every vertex the file gives it, in both flavours, with or without its
+// finer curve: the piece holds the cut line's points and the seam's.
+TEST(SeamLineEzdxf, EveryVertexOfTheSeamLineComesIn)
+{
+    QTemporaryDir folder;
+    QString error;
+    if (!runDrawingScript(QStringLiteral("write_seam_drawings.py"), folder.path(), &error))
+        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
+    QJsonObject const expected = readJson(folder.filePath(QStringLiteral("expected.json")));
+    ASSERT_EQ(8, expected.size());
+    static const QRegularExpression points(QStringLiteral("\n  Points: (\\d+)\n"));
+    static const QRegularExpression ring(QStringLiteral("\n  Contour 1: (\\d+) points"));
+    for (QString const& name : expected.keys()) {
+        SCOPED_TRACE(name.toStdString());
+        QJsonObject const wanted = expected.value(name).toObject();
+        QString const format = wanted.value(QStringLiteral("format")).toString();
+        QTemporaryDir config;
+        HostRun const run = runHost({QStringLiteral("panel"), QStringLiteral("import"), format,
+                                     QStringLiteral("checkSewing=on"), QStringLiteral("import"), format,
+                                     folder.filePath(name), QStringLiteral("dump")},
+                                    config.path());
+        ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
+        int const all = points.match(run.out).captured(1).toInt();
+        int const cut = ring.match(run.out).captured(1).toInt();
+        EXPECT_EQ(wanted.value(QStringLiteral("cutVertices")).toInt(), cut);
+        EXPECT_EQ(wanted.value(QStringLiteral("seamVertices")).toInt(), all - cut) << run.out.toStdString();
+    }
+}
