@@ -1,6 +1,7 @@
 // Our own DXF-AAMA and DXF-ASTM drawings, imported again with the panels as they come, give
-// the documents they were written from: the sample, a converted Lectra and a converted Gerber
-// pattern, and the sample with a dart, seams, a text and a pleat made with the tools.
+// the documents they were written from: the sample, styles that ezdxf writes, a converted
+// Lectra and a converted Gerber pattern, and the sample with a dart, seams, a text and a
+// pleat made with the tools.
 #include <TestSupport/HostRunner.h>
 #include <TestSupport/TestEnvironment.h>
 
@@ -51,12 +52,27 @@ TEST(HostRoundTrip, OwnDrawingsComeBackAsTheyLeftWithThePanelsAsTheyCome)
                    "dialog accept buttonPunch01=on buttonPunch04=on buttonPunch08=on buttonPunch12=on\n"
                    "press 25 89\n"),
     };
+    // Styles that ezdxf writes in each graded flavour, with a rule file or every size drawn.
+    for (char const* writer : {"write_aama_drawing.py", "write_astm_drawing.py", "write_tiip_drawing.py"}) {
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {Testing::sourceDir() + QStringLiteral("/Tests/Readkit/data/") + QLatin1String(writer), work.path()});
+        ASSERT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0) << writer;
+    }
+    auto generated = [&work](char const* format, char const* file) {
+        return QStringList{QStringLiteral("import"), QLatin1String(format), work.filePath(QLatin1String(file))};
+    };
     struct Case
     {
         char const* name;
         QStringList source;
         bool seams; // sew lines travel with "Sewing Lines" and "Import Sewing Lines" on
     } const cases[] = {
+        {"every size drawn", generated("DXF-AAMA", "shirt-sizes.dxf"), false},
+        {"ASTM style", generated("DXF-ASTM", "skirt.dxf"), false},
+        {"ASTM sizes", generated("DXF-ASTM", "skirt-sizes.dxf"), false},
+        {"TIIP style", generated("DXF-TIIP", "vest.dxf"), false},
+        {"TIIP sizes", generated("DXF-TIIP", "vest-sizes.dxf"), false},
         {"sample", {QStringLiteral("import"), QStringLiteral("DXF-AAMA"), sample}, false},
         {"Lectra", {QStringLiteral("convert"), morphkitData("vet/MODEL.VET")}, false},
         {"Gerber", {QStringLiteral("convert"), morphkitData("gerber_jacket.zip")}, true},
