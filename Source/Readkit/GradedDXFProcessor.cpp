@@ -3,6 +3,7 @@
 #include "GradedDXFImport.h"
 
 #include "Dialog/DXFOptionsWidget.h"
+#include "PattDXFMaths.h"
 
 #include <QorCore/Logger.h>
 #include <QorCore/QorApplication.h>
@@ -154,6 +155,7 @@ void GradedDXFProcessor::settleUnit(PattDXFMaths const& maths, RuleTable& rules,
         QOR_THROW_ASSERTION(importText("The drawing's numbers are out of range in %1.").arg(unitName(unit)));
     m_factor = factor;
     setCoordinateScale(factor);
+    factorChanged();
 }
 
 bool GradedDXFProcessor::keepPoint(Point point, int layer, bool drillHole)
@@ -214,8 +216,26 @@ void GradedDXFProcessor::placeLooseNotches(bool (*isNotchLayer)(int), bool (*tak
     }
 }
 
+// What the header states, read before the first block, so that the positions of the parse
+// are compared in the file's unit too.
+void GradedDXFProcessor::takeHeaderUnit()
+{
+    m_headerUnitTaken = true;
+    if (m_options->unitChosen())
+        return;
+    PattDXFMaths maths(ImpExpDxf);
+    StatedUnit const stated = statedUnit(maths, m_sections, nullptr);
+    if (!stated.stated)
+        return;
+    m_factor = m_options->scale() * Processor::centimetresPer(stated.unit);
+    setCoordinateScale(m_factor);
+    factorChanged();
+}
+
 void GradedDXFProcessor::onBeginBlock(ParseState const& state)
 {
+    if (!m_headerUnitTaken)
+        takeHeaderUnit();
     AbstractDXFProcessor::onBeginBlock(state);
     m_keptPoints = m_polylines && m_blocks && !m_blocks->empty() ? &m_blocks->back().keptPoints : nullptr;
 }

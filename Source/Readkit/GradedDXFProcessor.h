@@ -46,6 +46,8 @@ protected:
     // contradicts the file is followed, with one warning. Sets the factor and reads the rule
     // offsets in the same unit; throws for a drawing out of range in that unit.
     void settleUnit(PattDXFMaths const& maths, RuleTable& rules, bool fromFile);
+    // The factor changed once the file's unit was known; tolerances in centimetres follow it.
+    virtual void factorChanged() {}
     // Keeps a copy of the point, on `layer` and a drill hole if so asked, among the open
     // block's kept points. False, keeping nothing, outside a block that keeps points.
     bool keepPoint(Point point, int layer, bool drillHole);
@@ -64,8 +66,10 @@ protected:
 private:
     // Where the panel keeps whether its unit was chosen.
     QString chosenKey() const;
+    void takeHeaderUnit();
 
     char const* m_optionsKey;
+    bool m_headerUnitTaken = false;
 };
 
 } // namespace Import

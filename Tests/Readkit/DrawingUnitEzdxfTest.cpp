@@ -29,6 +29,7 @@ struct Imported
     double height = 0.0;
     double grade = 0.0; // the largest offset of a point in the size after the base size
     int warnings = 0;
+    int notches = 0;
 };
 
 // One host run: the panel filled first when asked, then the import.
@@ -48,6 +49,7 @@ Imported import(QString const& format, QString const& path, QString const& confi
     for (QRegularExpressionMatchIterator it = grading.globalMatch(run.out.mid(dumpStart)); it.hasNext();)
         imported.grade = std::max(imported.grade, it.next().captured(1).toDouble());
     imported.warnings = run.err.count(QStringLiteral("The file states its unit"));
+    imported.notches = summary.value(QStringLiteral("pieces")).toArray().at(0).toObject().value(QStringLiteral("notches")).toInt();
     return imported;
 }
 
@@ -83,6 +85,7 @@ TEST(DrawingUnitEzdxf, StatedUnitGivesTheTrueSizeAndAChosenUnitIsFollowedWithAWa
             if (graded)
                 EXPECT_NEAR(wanted.value(QStringLiteral("grade")).toDouble(), got.grade, kNear);
             EXPECT_EQ(0, got.warnings);
+            EXPECT_EQ(wanted.value(QStringLiteral("notches")).toInt(), got.notches);
         }
 
         // Inches chosen in the panel, then the same choice as saved: the numbers are inches,

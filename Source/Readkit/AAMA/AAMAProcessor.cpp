@@ -167,6 +167,11 @@ bool AAMAProcessor::initProcessing(QIODevice&, QString const& fileName)
     return true;
 }
 
+void AAMAProcessor::factorChanged()
+{
+    m_tolerance = kTolerance / m_factor;
+}
+
 void AAMAProcessor::onEndBlock(ParseState const& state)
 {
     if (m_points && !m_points->empty()) {

@@ -2,7 +2,7 @@
 text, the rule file's UNITS line, the header's $INSUNITS or $MEASUREMENT, or nothing), each a
 rectangle 12 cm wide and 8 cm high written in that unit, and expected.json: per drawing its
 format, its true width and height in cm and its rule offset of the size after the base size
-in cm (read back with ezdxf), and the unit the numbers are in."""
+in cm (read back with ezdxf), the unit the numbers are in, and the notches it has."""
 import json
 import os
 import sys
@@ -42,6 +42,7 @@ def write_rules(path, stem, units, per_unit):
 def write(folder, name, case):
     fmt, version, unit, units_text, insunits, measurement, rule_units = case
     doc = ezdxf.new(version)
+    per_unit = CM_PER_UNIT[unit]
     if version != "R12":
         doc.header["$INSUNITS"] = insunits if insunits is not None else 0
         if measurement is not None:
@@ -54,6 +55,11 @@ def write(folder, name, case):
     for x, y in corners:
         block.add_point((x, y), dxfattribs={"layer": "2"})
     block.add_line((w * 0.25, h / 2), (w * 0.75, h / 2), dxfattribs={"layer": "7"})
+    # A notch 0.005 mm beside a corner is on it, compared within 0.01 mm in the file's unit
+    # from the header's statement on.
+    header_stated = insunits in (4, 5) or (insunits == 0 and measurement == 1)
+    if fmt == "DXF-AAMA" and header_stated:
+        block.add_point((w + 0.0005 / per_unit, 0), dxfattribs={"layer": "4"})
     block.add_text("Piece Name: PANEL", dxfattribs={"layer": "1", "insert": (1, 1), "height": 0.2})
     msp = doc.modelspace()
     msp.add_blockref("PANEL", (0, 0), dxfattribs={"layer": "1"})
@@ -82,6 +88,7 @@ def write(folder, name, case):
         "width": (max(xs) - min(xs)) * per_unit,
         "height": (max(ys) - min(ys)) * per_unit,
         "grade": GRADE_CM if rule_units else None,
+        "notches": 1 if fmt == "DXF-AAMA" and header_stated else 0,
     }
 
 
