@@ -101,9 +101,14 @@ GradedDXFProcessor::GradedDXFProcessor(char const* optionsKey, double tolerance)
     m_tolerance = tolerance;
     m_options->setSewingAndPointOption(true);
     bool const restored = m_options->restoreOptions(QString::fromLatin1(m_optionsKey), 4);
-    // Options stored before choices were kept: a unit other than the panel's first was chosen.
-    QVariant const chosen = QSettings().value(chosenKey());
-    m_options->setUnitChosen(chosen.isValid() ? chosen.toBool() : restored && m_options->unit() != Processor::Inch);
+    // The choice is kept with the unit it was made for. Options stored otherwise (before
+    // choices were kept, or written by hand): a unit other than the panel's first was chosen.
+    QStringList const chosen = QSettings().value(chosenKey()).toStringList();
+    QString const unit = m_options->optionList(1).value(0);
+    if (restored && chosen.size() == 2 && chosen[0] == unit)
+        m_options->setUnitChosen(chosen[1] == QLatin1String("1"));
+    else
+        m_options->setUnitChosen(restored && m_options->unit() != Processor::Inch);
 }
 
 QString GradedDXFProcessor::chosenKey() const
@@ -121,7 +126,8 @@ QWidget* GradedDXFProcessor::optionsPanel()
 double GradedDXFProcessor::takeOptions(QString const& fileName)
 {
     m_options->saveOptions(QString::fromLatin1(m_optionsKey), 4);
-    QSettings().setValue(chosenKey(), m_options->unitChosen());
+    QSettings().setValue(chosenKey(), QStringList{m_options->optionList(1).value(0),
+                                                  m_options->unitChosen() ? QStringLiteral("1") : QStringLiteral("0")});
     m_codec = QorApplication::instance()->codecForCompat();
     // The panel answers 1.0 for a scale it cannot read; a scale that is no positive number
     // never reaches the factor.
