@@ -5,9 +5,11 @@
 
 #include <TestSupport/HostRunner.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -129,5 +131,61 @@ TEST(SeamLineEzdxf, EveryVertexOfTheSeamLineComesIn)
         int const cut = ring.match(run.out).captured(1).toInt();
         EXPECT_EQ(wanted.value(QStringLiteral("cutVertices")).toInt(), cut);
         EXPECT_EQ(wanted.value(QStringLiteral("seamVertices")).toInt(), all - cut) << run.out.toStdString();
+    }
+}
+
+// Valentina's AAMA and ASTM exports of one of its bundled patterns state millimetres in
+// $INSUNITS alone: with the options as they come they have the size ezdxf reads.
+TEST(ValentinaDrawing, AamaAndAstmExportsComeInAtTheirTrueSize)
+{
+    QString const pattern = QStringLiteral("/usr/share/doc/valentina/examples/collection/TestDart.val");
+    if (!QFile::exists(QStringLiteral("/usr/bin/valentina")) || !QFile::exists(pattern) || !systemHasEzdxf())
+        GTEST_SKIP() << "Debian's valentina with its examples, or ezdxf, is not installed";
+    struct Case
+    {
+        char const* format;
+        char const* valentinaFormat; // AutoCAD DXF 2000 AAMA, ASTM
+    } const cases[] = {{"DXF-AAMA", "19"}, {"DXF-ASTM", "28"}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.format);
+        QTemporaryDir folder;
+        QProcess valentina;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), folder.path());
+        valentina.setProcessEnvironment(environment);
+        valentina.start(QStringLiteral("/usr/bin/valentina"),
+                        {QStringLiteral("-b"), QStringLiteral("dart"), QStringLiteral("-f"), QLatin1String(c.valentinaFormat),
+                         QStringLiteral("--exportOnlyDetails"), QStringLiteral("-d"), folder.path(), pattern});
+        ASSERT_TRUE(valentina.waitForFinished(120000) && valentina.exitCode() == 0);
+        QString const drawing = folder.filePath(QStringLiteral("dart_1.dxf"));
+        ASSERT_TRUE(QFile::exists(drawing));
+
+        // The cut line's extent as ezdxf reads it, in centimetres from $INSUNITS.
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import ezdxf,sys\n"
+                                     "d=ezdxf.readfile(sys.argv[1])\n"
+                                     "cm={1:2.5396825396825,4:0.1,5:1.0}[d.header['$INSUNITS']]\n"
+                                     "p=[q for b in d.blocks for e in b if e.dxftype()=='LWPOLYLINE' and e.dxf.layer=='1'"
+                                     " for q in e.get_points()]\n"
+                                     "print((max(q[0] for q in p)-min(q[0] for q in p))*cm,"
+                                     " (max(q[1] for q in p)-min(q[1] for q in p))*cm)"),
+                      drawing});
+        ASSERT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
+        QStringList const extent = QString::fromLatin1(python.readAllStandardOutput()).split(QLatin1Char(' '));
+        ASSERT_EQ(2, extent.size());
+
+        QTemporaryDir config;
+        HostRun const run = runHost({QStringLiteral("import"), QLatin1String(c.format), drawing, QStringLiteral("summary")},
+                                    config.path());
+        ASSERT_EQ(0, run.exitCode) << run.err.toStdString();
+        QJsonObject const piece =
+            QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("pieces")).toArray().at(0).toObject();
+        QJsonArray const box = piece.value(QStringLiteral("bbox")).toArray();
+        EXPECT_NEAR(extent[0].toDouble(), box.at(2).toDouble() - box.at(0).toDouble(), 1e-3);
+        EXPECT_NEAR(extent[1].toDouble(), box.at(3).toDouble() - box.at(1).toDouble(), 1e-3);
+        EXPECT_FALSE(run.err.contains(QStringLiteral("The file states its unit")));
     }
 }
