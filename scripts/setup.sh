@@ -8,7 +8,7 @@ packages=(
   libboost-dev
   libquazip1-qt5-dev zlib1g-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev
-  python3-ezdxf hp2xx ghostscript libxml2-utils
+  python3-ezdxf hp2xx ghostscript libxml2-utils valentina
   xvfb xauth xdotool
 )
 

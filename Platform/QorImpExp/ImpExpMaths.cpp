@@ -663,6 +663,11 @@ bool ImpExpMaths::readRuleTable(QString const& dxfFile, std::string const& ruleF
     return false;
 }
 
+QString ImpExpMaths::ruleFilePath(QString const& dxfFile, std::string const& ruleFile) const
+{
+    return findRuleFile(dxfFile, ruleFile);
+}
+
 void ImpExpMaths::scaleObjectsInSection(Section& section, double factor) const
 {
     for (Text& text : section.texts)

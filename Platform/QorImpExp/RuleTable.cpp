@@ -89,6 +89,18 @@ QString readNumbers(RuleLine const& line, double scale, std::vector<double>& num
 
 RuleTable::RuleTable() : m_units(Metric), m_type(Import::ImpExpNone) {}
 
+void RuleTable::takeUnits(Units units)
+{
+    if (units == m_units)
+        return;
+    // Offsets are read as millimetres (metric) or inches (English).
+    double const ratio = units == English ? kInchInCm / 0.1 : 0.1 / kInchInCm;
+    for (auto& rule : m_rules)
+        for (GeoPoint2D& offset : rule.second)
+            offset = GeoPoint2D(offset.x() * ratio, offset.y() * ratio);
+    m_units = units;
+}
+
 void RuleTable::clear()
 {
     *this = RuleTable();
@@ -205,6 +217,21 @@ bool RuleTable::read(QByteArray const& text, double factor, QString* error)
     bool hasUnits = false;
     bool ended = false;
     int index = 0;
+    // The line that names sizes: the SIZE LIST line and the lines without a key after it,
+    // where a writer wraps a long list.
+    int sizeListLine = 0;
+    auto addSizes = [&](QByteArray const& names) {
+        for (QByteArray const& size : names.simplified().split(' '))
+            if (!size.isEmpty())
+                addSize(size.toStdString());
+        return int(m_sizes.size()) <= kMaxSizes;
+    };
+    auto tooManySizes = [&](RuleLine const& line) {
+        return failure(tr("the size list at line %1 names %2 sizes; at most %3 sizes can be held")
+                           .arg(line.number)
+                           .arg(m_sizes.size())
+                           .arg(kMaxSizes));
+    };
     // Everything up to the first rule: the version line and the "KEY: value" lines.
     for (; index < lines.size() && lines[index].key != "RULE"; ++index) {
         RuleLine const& line = lines[index];
@@ -212,6 +239,12 @@ bool RuleTable::read(QByteArray const& text, double factor, QString* error)
             ended = true;
             break;
         }
+        if (line.key.isEmpty()) {
+            if (sizeListLine > 0 && !addSizes(line.text))
+                return tooManySizes(line);
+            continue;
+        }
+        sizeListLine = 0;
         if (line.key == "AUTHOR")
             m_author = line.value.toStdString();
         else if (line.key == "CREATIONDATE")
@@ -240,14 +273,9 @@ bool RuleTable::read(QByteArray const& text, double factor, QString* error)
                                    .arg(kMaxSizes));
             sizesLine = line.number;
         } else if (line.key == "SIZELIST") {
-            for (QByteArray const& size : line.value.simplified().split(' '))
-                if (!size.isEmpty())
-                    addSize(size.toStdString());
-            if (int(m_sizes.size()) > kMaxSizes)
-                return failure(tr("the size list at line %1 names %2 sizes; at most %3 sizes can be held")
-                                   .arg(line.number)
-                                   .arg(m_sizes.size())
-                                   .arg(kMaxSizes));
+            sizeListLine = line.number;
+            if (!addSizes(line.value))
+                return tooManySizes(line);
         }
     }
     if (!hasUnits)

@@ -4,6 +4,7 @@
 #include "PattDXFMaths.h"
 
 #include <QorCore/AssertionError.h>
+#include <QorCore/Logger.h>
 #include <QorCore/QorApplication.h>
 #include <QorImpExp/ImportWarning.h>
 #include <QorImpExp/RuleTable.h>
@@ -15,6 +16,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QTextCodec>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -205,18 +208,123 @@ double drawnPoints(std::list<Section> const& sections)
 }
 } // namespace
 
-// A rule file that the drawing names and that is there but cannot be read ends the import:
-// the drawing alone would come in ungraded.
+bool isMetric(Processor::Unit unit)
+{
+    return unit == Processor::Centimeter || unit == Processor::Millimeter;
+}
+
+namespace {
+bool headerValue(PattDXFMaths const& maths, std::list<Section>& sections, char const* name, QByteArray& value)
+{
+    std::string text;
+    if (!maths.extractVariable(name, sections, text))
+        return false;
+    value = QByteArray::fromStdString(text).trimmed().toUpper();
+    return true;
+}
+} // namespace
+
+StatedUnit statedUnit(PattDXFMaths const& maths, std::list<Section>& sections, RuleTable const* rules)
+{
+    StatedUnit stated;
+    QByteArray value;
+    if (headerValue(maths, sections, "UNITS", value)
+        && (value == "METRIC" || value == "ENGLISH" || value == "IMPERIAL")) {
+        stated.stated = true;
+        stated.unit = value == "METRIC" ? Processor::Millimeter : Processor::Inch;
+        stated.statement = QStringLiteral("UNITS: %1").arg(QString::fromLatin1(value));
+    } else if (rules) {
+        stated.stated = true;
+        stated.unit = rules->units() == RuleTable::Metric ? Processor::Millimeter : Processor::Inch;
+        stated.statement = importText("the grade rule file's UNITS: %1")
+                               .arg(rules->units() == RuleTable::Metric ? QStringLiteral("METRIC")
+                                                                        : QStringLiteral("ENGLISH"));
+    }
+
+    // $INSUNITS names the metric unit, or states the unit of a drawing that says no more.
+    bool ok = false;
+    int const insUnits = headerValue(maths, sections, "INSUNITS", value) ? value.toInt(&ok) : 0;
+    bool const named = ok && (insUnits == 1 || insUnits == 4 || insUnits == 5);
+    Processor::Unit const exact =
+        insUnits == 4 ? Processor::Millimeter : insUnits == 5 ? Processor::Centimeter : Processor::Inch;
+    QString const insStatement = QStringLiteral("$INSUNITS %1").arg(insUnits);
+    if (named && !stated.stated)
+        stated = StatedUnit{true, true, exact, insStatement};
+    else if (named && isMetric(exact) == isMetric(stated.unit))
+        stated = StatedUnit{true, true, exact, stated.statement + QStringLiteral(", ") + insStatement};
+    else if (named)
+        LogLine(LogLevel2) << "The drawing states" << stated.statement << "and" << insStatement << "; read by the first";
+    if (stated.stated)
+        return stated;
+
+    if (headerValue(maths, sections, "MEASUREMENT", value) && (value == "0" || value == "1"))
+        stated = StatedUnit{true, false, value == "1" ? Processor::Millimeter : Processor::Inch,
+                            QStringLiteral("$MEASUREMENT %1").arg(QString::fromLatin1(value))};
+    return stated;
+}
+
+double largestNumber(std::list<Section> const& sections)
+{
+    double largest = 0.0;
+    auto take = [&largest](double value) { largest = std::max(largest, std::fabs(value)); };
+    auto takePoint = [&take](Point const& point) {
+        take(point.x);
+        take(point.y);
+    };
+    auto takeText = [&take](Text const& text) {
+        take(text.x);
+        take(text.y);
+        take(text.height);
+    };
+    for (Section const& section : sections) {
+        std::for_each(section.texts.begin(), section.texts.end(), takeText);
+        for (Block const& block : section.blocks) {
+            for (Polyline const& polyline : block.polylines)
+                std::for_each(polyline.vertices.begin(), polyline.vertices.end(), takePoint);
+            std::for_each(block.points.begin(), block.points.end(), takePoint);
+            std::for_each(block.keptPoints.begin(), block.keptPoints.end(), takePoint);
+            for (Line const& line : block.lines) {
+                takePoint(line.start);
+                takePoint(line.end);
+            }
+            std::for_each(block.texts.begin(), block.texts.end(), takeText);
+            for (Arc const& arc : block.arcs) {
+                takePoint(arc.centre);
+                take(arc.radius);
+            }
+        }
+    }
+    return largest;
+}
+
+// A rule file that the drawing names and that is there but refused ends the import: the
+// drawing alone would come in ungraded. One that is missing, no regular file or cannot be
+// opened leaves the drawing's own sizes, with a warning that names it.
 bool loadRuleTable(PattDXFMaths const& maths, std::list<Section>& sections, QString const& fileName,
                    RuleTable& rules, std::string& ruleFile)
 {
     bool fromFile = false;
     maths.extractVariable("GRADE RULE TABLE", sections, ruleFile);
-    QString refused;
-    if (!ruleFile.empty())
-        fromFile = maths.readRuleTable(fileName, ruleFile, rules, 1.0, &refused);
-    if (!refused.isEmpty())
-        QOR_THROW_ASSERTION(importText("the grade rule file %1").arg(refused));
+    if (!ruleFile.empty()) {
+        QString const named = QString::fromLatin1(ruleFile.c_str()).trimmed();
+        QString const path = maths.ruleFilePath(fileName, ruleFile);
+        QFile probe(path);
+        if (path.isEmpty()) {
+            showImportWarning(importText("The grade rule file \"%1\" that the drawing names is not a file in "
+                                         "the drawing's folder; the drawing's own sizes are used.")
+                                  .arg(named));
+        } else if (!probe.open(QIODevice::ReadOnly)) {
+            showImportWarning(importText("The grade rule file %1 cannot be read (%2); the drawing's own sizes "
+                                         "are used.")
+                                  .arg(QFileInfo(path).fileName(), probe.errorString()));
+        } else {
+            probe.close();
+            QString refused;
+            fromFile = maths.readRuleTable(fileName, ruleFile, rules, 1.0, &refused);
+            if (!fromFile)
+                QOR_THROW_ASSERTION(importText("the grade rule file %1").arg(refused));
+        }
+    }
     if (!fromFile)
         rules.initRuleTable(sections, 1.0, ImpExpDxf);
     if (int(rules.getSizeList().size()) > RuleTable::kMaxSizes)

@@ -4,6 +4,7 @@
 // helpers, the rule table and the grading of the pieces of every size.
 #include <QorImpExp/Block.h>
 #include <QorImpExp/DxfPieces.h>
+#include <QorImpExp/Processor.h>
 #include <QorImpExp/Section.h>
 #include <Shapebase/QorText.h>
 
@@ -46,6 +47,24 @@ enum class GrainDirection { FromStart, FromEnd };
 void readLayers(Block const& block, PattDxfPiece& piece, GrainDirection grain);
 // The place of `name` among the sizes, -1 when absent.
 int indexOf(std::vector<std::string> const& sizes, std::string const& name);
+
+// What a drawing states of the unit of its numbers.
+struct StatedUnit
+{
+    bool stated = false;
+    bool exact = false; // the unit itself; else only metric or English
+    Processor::Unit unit = Processor::Inch;
+    QString statement; // as the file makes it
+};
+
+bool isMetric(Processor::Unit unit);
+// The unit a drawing states: its "UNITS:" text (METRIC, ENGLISH or IMPERIAL), else the rule
+// file's UNITS line (`rules`, null without one), metric in millimetres unless $INSUNITS names
+// centimetres, English in inches; else the header's $INSUNITS (1 inch, 4 mm, 5 cm); else its
+// $MEASUREMENT (0 inches, 1 mm). Nothing stated without any of them.
+StatedUnit statedUnit(PattDXFMaths const& maths, std::list<Section>& sections, RuleTable const* rules);
+// The largest coordinate or length of the drawing, as read.
+double largestNumber(std::list<Section> const& sections);
 
 // The rule table: the file the drawing's "GRADE RULE TABLE" names (`ruleFile`, empty
 // without one), else the drawing's own sizes. True when read from the file.

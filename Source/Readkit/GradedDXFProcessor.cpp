@@ -3,10 +3,18 @@
 #include "GradedDXFImport.h"
 
 #include "Dialog/DXFOptionsWidget.h"
+#include "PattDXFMaths.h"
 
 #include <QorCore/Logger.h>
 #include <QorCore/QorApplication.h>
+#include <QorCore/AssertionError.h>
+#include <QorGeo/GeoConstants.h>
 #include <QorImpExp/ImpExpMaths.h>
+#include <QorImpExp/ImportWarning.h>
+#include <QorImpExp/RuleTable.h>
+
+#include <QCoreApplication>
+#include <QSettings>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +27,25 @@ namespace {
 
 // Centimetres: a notch this near a vertex is on it, this near an edge lies on the edge.
 const double kNotchReach = 0.01;
+
+QString importText(char const* text)
+{
+    return QCoreApplication::translate("QorSystem::DXFImporter", text);
+}
+
+QString unitName(Processor::Unit unit)
+{
+    switch (unit) {
+    case Processor::Centimeter:
+        return importText("centimetres");
+    case Processor::Millimeter:
+        return importText("millimetres");
+    case Processor::ThirtySecondInch:
+        return importText("1/32 inches");
+    default:
+        return importText("inches");
+    }
+}
 
 double distance(Point const& a, Point const& b)
 {
@@ -73,7 +100,20 @@ GradedDXFProcessor::GradedDXFProcessor(char const* optionsKey, double tolerance)
 {
     m_tolerance = tolerance;
     m_options->setSewingAndPointOption(true);
-    m_options->restoreOptions(QString::fromLatin1(m_optionsKey), 4);
+    bool const restored = m_options->restoreOptions(QString::fromLatin1(m_optionsKey), 4);
+    // The choice is kept with the unit it was made for. Options stored otherwise (before
+    // choices were kept, or written by hand): a unit other than the panel's first was chosen.
+    QStringList const chosen = QSettings().value(chosenKey()).toStringList();
+    QString const unit = m_options->optionList(1).value(0);
+    if (restored && chosen.size() == 2 && chosen[0] == unit)
+        m_options->setUnitChosen(chosen[1] == QLatin1String("1"));
+    else
+        m_options->setUnitChosen(restored && m_options->unit() != Processor::Inch);
+}
+
+QString GradedDXFProcessor::chosenKey() const
+{
+    return QString::fromLatin1(m_optionsKey) + QStringLiteral("_unit_chosen");
 }
 
 GradedDXFProcessor::~GradedDXFProcessor() {}
@@ -86,6 +126,8 @@ QWidget* GradedDXFProcessor::optionsPanel()
 double GradedDXFProcessor::takeOptions(QString const& fileName)
 {
     m_options->saveOptions(QString::fromLatin1(m_optionsKey), 4);
+    QSettings().setValue(chosenKey(), QStringList{m_options->optionList(1).value(0),
+                                                  m_options->unitChosen() ? QStringLiteral("1") : QStringLiteral("0")});
     m_codec = QorApplication::instance()->codecForCompat();
     // The panel answers 1.0 for a scale it cannot read; a scale that is no positive number
     // never reaches the factor.
@@ -96,6 +138,30 @@ double GradedDXFProcessor::takeOptions(QString const& fileName)
     setCoordinateScale(m_factor);
     m_fileName = fileName;
     return scale;
+}
+
+void GradedDXFProcessor::settleUnit(PattDXFMaths const& maths, RuleTable& rules, bool fromFile)
+{
+    StatedUnit const stated = statedUnit(maths, m_sections, fromFile ? &rules : nullptr);
+    Processor::Unit unit = m_options->unit();
+    if (stated.stated && !m_options->unitChosen()) {
+        unit = stated.unit;
+    } else if (stated.stated && (isMetric(unit) != isMetric(stated.unit) || (stated.exact && unit != stated.unit))) {
+        showImportWarning(importText("The file states its unit (%1): %2; it is read in %3, as the import "
+                                     "options say.")
+                              .arg(stated.statement, unitName(stated.unit), unitName(unit)));
+    }
+    // The rule file's offsets are millimetres or inches, as the drawing is metric or not.
+    if (fromFile)
+        rules.takeUnits(isMetric(unit) ? RuleTable::Metric : RuleTable::English);
+    double const factor = m_options->scale() * Processor::centimetresPer(unit);
+    if (factor == m_factor)
+        return;
+    if (!(largestNumber(m_sections) * factor <= kMaxCoordinate))
+        QOR_THROW_ASSERTION(importText("The drawing's numbers are out of range in %1.").arg(unitName(unit)));
+    m_factor = factor;
+    setCoordinateScale(factor);
+    factorChanged();
 }
 
 bool GradedDXFProcessor::keepPoint(Point point, int layer, bool drillHole)
@@ -156,8 +222,26 @@ void GradedDXFProcessor::placeLooseNotches(bool (*isNotchLayer)(int), bool (*tak
     }
 }
 
+// What the header states, read before the first block, so that the positions of the parse
+// are compared in the file's unit too.
+void GradedDXFProcessor::takeHeaderUnit()
+{
+    m_headerUnitTaken = true;
+    if (m_options->unitChosen())
+        return;
+    PattDXFMaths maths(ImpExpDxf);
+    StatedUnit const stated = statedUnit(maths, m_sections, nullptr);
+    if (!stated.stated)
+        return;
+    m_factor = m_options->scale() * Processor::centimetresPer(stated.unit);
+    setCoordinateScale(m_factor);
+    factorChanged();
+}
+
 void GradedDXFProcessor::onBeginBlock(ParseState const& state)
 {
+    if (!m_headerUnitTaken)
+        takeHeaderUnit();
     AbstractDXFProcessor::onBeginBlock(state);
     m_keptPoints = m_polylines && m_blocks && !m_blocks->empty() ? &m_blocks->back().keptPoints : nullptr;
 }

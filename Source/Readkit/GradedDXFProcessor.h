@@ -12,9 +12,11 @@
 class QTextCodec;
 
 namespace QorSystem {
+class RuleTable;
 namespace Import {
 
 class DXFOptionsWidget;
+class PattDXFMaths;
 
 // What the processors of graded DXF files share: the options panel with its sew line and
 // point options (its state under a settings key), the unit and scale it gives, the codec
@@ -39,6 +41,13 @@ protected:
     // Saves the panel's state and takes its unit and scale, the codec and the file's name.
     // Answers the scale: the panel's, 1.0 for one that is no positive number.
     double takeOptions(QString const& fileName);
+    // Settles the unit of the drawing and of its rule file, once both are read: the one the
+    // file states unless the user chose one in the panel, else the panel's. A choice that
+    // contradicts the file is followed, with one warning. Sets the factor and reads the rule
+    // offsets in the same unit; throws for a drawing out of range in that unit.
+    void settleUnit(PattDXFMaths const& maths, RuleTable& rules, bool fromFile);
+    // The factor changed once the file's unit was known; tolerances in centimetres follow it.
+    virtual void factorChanged() {}
     // Keeps a copy of the point, on `layer` and a drill hole if so asked, among the open
     // block's kept points. False, keeping nothing, outside a block that keeps points.
     bool keepPoint(Point point, int layer, bool drillHole);
@@ -55,7 +64,12 @@ protected:
     QString m_fileName;
 
 private:
+    // Where the panel keeps whether its unit was chosen.
+    QString chosenKey() const;
+    void takeHeaderUnit();
+
     char const* m_optionsKey;
+    bool m_headerUnitTaken = false;
 };
 
 } // namespace Import

@@ -117,6 +117,21 @@ QString DXFDocumentWriter::unitsText() const
     return m_options.isMetric() ? QStringLiteral("METRIC") : QStringLiteral("ENGLISH");
 }
 
+// The unit itself, where "UNITS: METRIC" alone reads as millimetres: $INSUNITS 1 inch, 4 mm,
+// 5 cm (none for thirty-seconds of an inch), and $MEASUREMENT 0 English, 1 metric.
+void DXFDocumentWriter::writeUnits()
+{
+    int const kCodeVariable = 9;
+    int const kCodeValue = 70;
+    int const insUnits = m_options.unit == DXFOptions::Centimeter ? 5
+                       : m_options.unit == DXFOptions::Millimeter ? 4
+                       : m_options.unit == DXFOptions::Inch       ? 1
+                                                                  : 0;
+    if (insUnits > 0)
+        m_stream << kCodeVariable << "$INSUNITS" << kCodeValue << insUnits;
+    m_stream << kCodeVariable << "$MEASUREMENT" << kCodeValue << (m_options.isMetric() ? 1 : 0);
+}
+
 bool DXFDocumentWriter::drawsEverySize() const
 {
     return m_grading && m_grading->gradationNum() != 0 && m_options.has(DXFOptions::Grading) &&
@@ -126,6 +141,7 @@ bool DXFDocumentWriter::drawsEverySize() const
 void DXFDocumentWriter::writeBlocks(bool& namesCreated, bool& namesNumbered)
 {
     openSection(m_stream, "HEADER");
+    writeUnits();
     closeSection(m_stream);
     openSection(m_stream, "BLOCKS");
 

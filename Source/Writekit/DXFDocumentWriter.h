@@ -46,6 +46,7 @@ public:
 private:
     void writeInsert(int blockNumber, double x);
     bool drawsEverySize() const;
+    void writeUnits();
 
     DocumentPat const& m_document;
     DXFOptions const& m_options;

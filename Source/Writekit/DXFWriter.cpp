@@ -293,10 +293,12 @@ void DXFWriter::writeBlock(CDbGroupObject* group, GradationData const* grading, 
     }
     writeFreePoints(group);
 
+    // A dart's axis and width line too: the drawing has no dart of its own, and the axis is
+    // the internal line the dart was laid on.
     IteratorLine lines(group);
     LineObject* line = nullptr;
     while (lines.next(line)) {
-        if (isWrittenInternalLine(line) && !group->grInDartInternalLink(line))
+        if (isWrittenInternalLine(line))
             writeLien(kInternalLayer, line);
     }
     if (contour && m_options->has(DXFOptions::SewingLines)) {
@@ -429,13 +431,14 @@ void DXFWriter::writeFreePoints(CDbGroupObject const* group)
 {
     GabaritObject const* contour = group->getGabarits();
     for (CDbPointQOR const* point = group->firstVector(); point; point = point->nextVector()) {
+        // A rule text grades what stands at its place before it: the punch hole first.
+        if (point->isPunchHole())
+            writePoint(kPunchLayer, point);
         if (!group->isInALine(point) && !group->grInImage(point)) {
             writePoint(kTurnPointLayer, point);
             if (point->type() == CDbPointQOR::TurnPoint)
                 writePoint(kTypeOneLayer, point);
         }
-        if (point->isPunchHole())
-            writePoint(kPunchLayer, point);
         // The contour pass wrote the markers of the contour's points (none of a dropped one).
         if (point->marker() && !(contour && point->contour() == contour))
             writePoint(kMarkerLayer, point);

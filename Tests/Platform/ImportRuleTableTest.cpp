@@ -272,3 +272,54 @@ TEST(RuleTable, RuleFileFoundWhateverTheCaseOfItsName)
         EXPECT_EQ(c.sample, table.baseSizeName());
     }
 }
+
+// Producers wrap a long size list over the lines after it, before the first rule; a key line
+// ends the list.
+TEST(RuleTable, SizeListWrappedOverSeveralLinesIsReadWhole)
+{
+    struct Case
+    {
+        char const* name;
+        QByteArray list;
+        std::vector<std::string> sizes;
+    } const cases[] = {
+        {"two lines", "SIZE LIST: 2 4 6 8 10\n12 14 16 18\n", {"2", "4", "6", "8", "10", "12", "14", "16", "18"}},
+        {"three lines, a blank one among them", "SIZE LIST: 2 4 6\n\n8 10 12\n  14 16 18\n",
+         {"2", "4", "6", "8", "10", "12", "14", "16", "18"}},
+        {"the list on the lines after its key", "SIZE LIST:\n2 4 6 8 10 12 14\n16 18\n",
+         {"2", "4", "6", "8", "10", "12", "14", "16", "18"}},
+    };
+    QByteArray const rule = "RULE: DELTA 1\n" + QByteArray(" 1,1").repeated(9) + "\nEND\n";
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray const text = "ASTM/D13 Proposal 1 VERSION:xx\nUNITS: METRIC\nSAMPLE SIZE: 10\n"
+                                "NUMBER OF SIZES: 9\n" + c.list + "\n" + rule;
+        RuleTable table;
+        QString error;
+        ASSERT_TRUE(table.read(text, 1.0, &error)) << error.toStdString();
+        EXPECT_EQ(c.sizes, table.getSizeList());
+        EXPECT_EQ(9u, table.deltas(1).size());
+    }
+    // A line without a key after another key is not part of the list.
+    RuleTable table;
+    QString error;
+    EXPECT_FALSE(table.read("UNITS: METRIC\nNUMBER OF SIZES: 9\nSIZE LIST: 2 4 6 8 10\nSAMPLE SIZE: 6\n12 14 16 18\n" +
+                                rule,
+                            1.0, &error));
+    EXPECT_EQ(QStringLiteral("the size list names 5 sizes where the table has 9"), error);
+}
+
+// Offsets read again in the other units: millimetres become inches and back.
+TEST(RuleTable, TakesTheUnitsOfTheDrawing)
+{
+    RuleTable table;
+    ASSERT_TRUE(table.read(kRuleFile, 1.0));
+    table.takeUnits(RuleTable::English);
+    EXPECT_EQ(RuleTable::English, table.units());
+    EXPECT_NEAR(-10.0 * kInchInCm, table.deltas(1)[0].x(), 1e-9);
+    EXPECT_NEAR(5.0 * kInchInCm, table.deltas(1)[0].y(), 1e-9);
+    table.takeUnits(RuleTable::English);
+    EXPECT_NEAR(-10.0 * kInchInCm, table.deltas(1)[0].x(), 1e-9);
+    table.takeUnits(RuleTable::Metric);
+    EXPECT_NEAR(-1.0, table.deltas(1)[0].x(), 1e-9);
+}

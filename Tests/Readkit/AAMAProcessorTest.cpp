@@ -12,6 +12,7 @@
 #include <Shapebase/GradingNest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -227,6 +228,57 @@ TEST(AAMAProcessorOptions, FactorToleranceAndStoredScale)
         EXPECT_DOUBLE_EQ(0.001 / (c.scale * unit), processor.tolerance());
         EXPECT_EQ(c.sewing, processor.options()->importSewingLine());
     }
+}
+
+// A unit picked in the panel is a choice, kept beside the options list; a list stored before
+// choices were kept holds one when its unit is not the panel's first.
+TEST(AAMAProcessorOptions, UnitChosenOrNot)
+{
+    QString const key = QString::fromLatin1(AAMAProcessor::kOptionsKey);
+    QString const chosenKey = key + QStringLiteral("_unit_chosen");
+    struct Case
+    {
+        char const* name;
+        QStringList stored; // empty: nothing stored
+        QVariant chosen;    // invalid: not stored
+        bool unitChosen;
+    } const cases[] = {
+        {"nothing stored", {}, QVariant(), false},
+        {"inches stored as every import stored them", {"0", "1", "0", "0"}, QVariant(), false},
+        {"centimetres stored before choices were kept", {"1", "1", "0", "0"}, QVariant(), true},
+        {"centimetres not chosen", {"1", "1", "0", "0"}, QStringList{"1", "0"}, false},
+        {"inches chosen", {"0", "1", "0", "0"}, QStringList{"0", "1"}, true},
+        // A list written since, by hand: the choice was made for another unit.
+        {"centimetres written over inches not chosen", {"1", "1", "0", "0"}, QStringList{"0", "0"}, true},
+        {"inches written over centimetres chosen", {"0", "1", "0", "0"}, QStringList{"1", "1"}, false},
+    };
+    QBuffer device;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSettings().remove(key);
+        QSettings().remove(chosenKey);
+        if (!c.stored.isEmpty())
+            QSettings().setValue(key, c.stored);
+        if (c.chosen.isValid())
+            QSettings().setValue(chosenKey, c.chosen);
+        AAMAProcessor processor;
+        EXPECT_EQ(c.unitChosen, processor.options()->unitChosen());
+        ASSERT_TRUE(processor.initProcessing(device, QStringLiteral("a.dxf")));
+        EXPECT_EQ((QStringList{c.stored.value(0, QStringLiteral("0")), c.unitChosen ? QStringLiteral("1") : QStringLiteral("0")}),
+                  QSettings().value(chosenKey).toStringList());
+        EXPECT_EQ(4, QSettings().value(key).toStringList().size());
+    }
+    // Picking a unit in the panel chooses it; setting it in code does not.
+    QSettings().remove(key);
+    QSettings().remove(chosenKey);
+    AAMAProcessor processor;
+    processor.options()->setUnit(Processor::Millimeter);
+    EXPECT_FALSE(processor.options()->unitChosen());
+    QComboBox* units = processor.options()->findChild<QComboBox*>(QStringLiteral("selectUnit"));
+    ASSERT_TRUE(units);
+    Q_EMIT units->activated(0);
+    EXPECT_TRUE(processor.options()->unitChosen());
+    QSettings().remove(chosenKey);
 }
 
 TEST(AAMABuild, GrainLinesAndTexts)

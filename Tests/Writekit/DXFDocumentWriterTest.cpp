@@ -100,29 +100,38 @@ TEST(DXFDocumentWriter, SectionsAndHeaderTextsOfEachDialect)
         DXFOptions options;
         char const* ruleFile;
         QStringList texts;
+        // The unit itself ($INSUNITS 1 inch, 4 mm, 5 cm) and the system ($MEASUREMENT 0 English, 1 metric).
+        char const* header;
     } const cases[] = {
         {0, named, withFlags(kRules), "/data/coat.spring.rul",
          {"TOLERANCE: 0.0001", "UNITS: METRIC", "GRADE RULE TABLE: coat.spring", "SAMPLE SIZE: 38",
-          "AUTHOR: Brannoch", "CREATION DATE: DATE", "CREATION TIME: TIME", "STYLE NAME: Coat"}},
+          "AUTHOR: Brannoch", "CREATION DATE: DATE", "CREATION TIME: TIME", "STYLE NAME: Coat"},
+         "  9\n$INSUNITS\n 70\n5\n  9\n$MEASUREMENT\n 70\n1\n"},
         {0, unnamed, withFlags(0, DXFOptions::ThirtySecondInch), "",
          {"TOLERANCE: 0.0001", "UNITS: ENGLISH", "SAMPLE SIZE: 38", "AUTHOR: Brannoch", "CREATION DATE: DATE",
-          "CREATION TIME: TIME"}},
+          "CREATION TIME: TIME"},
+         "  9\n$MEASUREMENT\n 70\n0\n"},
         {0, named, withFlags(0, DXFOptions::Millimeter), "/data/coat.rul",
          {"TOLERANCE: 0.0001", "UNITS: METRIC", "SAMPLE SIZE: 38", "AUTHOR: Brannoch", "CREATION DATE: DATE",
-          "CREATION TIME: TIME", "STYLE NAME: Coat"}},
+          "CREATION TIME: TIME", "STYLE NAME: Coat"},
+         "  9\n$INSUNITS\n 70\n4\n  9\n$MEASUREMENT\n 70\n1\n"},
         {1, named, withFlags(kRules | DXFOptions::Specials), "/data/coat.spring.rul",
          {"Style Name: Coat", "Creation Date: DATE", "Creation Time: TIME", "Author: Brannoch",
           "Sample Size: 38_M", "Grade Rule Table: coat.spring", "Units: METRIC",
-          "ASTM/D13 Proposal 1 Version: D 6963", "Curve Tolerance: 0.0001"}},
+          "ASTM/D13 Proposal 1 Version: D 6963", "Curve Tolerance: 0.0001"},
+         "  9\n$INSUNITS\n 70\n5\n  9\n$MEASUREMENT\n 70\n1\n"},
         {1, unnamed, withFlags(0, DXFOptions::Inch), "/data/coat.rul",
          {"Creation Date: DATE", "Creation Time: TIME", "Author: Brannoch", "Sample Size: 2", "Units: ENGLISH",
-          "ASTM/D13 Proposal 1 Version: D 6963", "Curve Tolerance: 3.9375e-05"}},
+          "ASTM/D13 Proposal 1 Version: D 6963", "Curve Tolerance: 3.9375e-05"},
+         "  9\n$INSUNITS\n 70\n1\n  9\n$MEASUREMENT\n 70\n0\n"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << kDialects[c.dialect].name << " " << c.texts.join(QLatin1Char('|')).toStdString());
         QString const text = maskDates(written(kDialects[c.dialect].write, *c.document, c.options,
                                                QString::fromLatin1(c.ruleFile)));
-        EXPECT_TRUE(text.startsWith(QStringLiteral("  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n")));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("  0\nSECTION\n  2\nHEADER\n") + QLatin1String(c.header) +
+                                    QStringLiteral("  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n")))
+            << text.left(200).toStdString();
         EXPECT_TRUE(text.endsWith(QStringLiteral("  0\nENDSEC\n  0\nEOF\n")));
         Drawing const drawing = Drawing::parse(text);
         EXPECT_EQ(QStringList({"HEADER", "BLOCKS", "ENTITIES"}), drawing.sections);

@@ -45,11 +45,28 @@ bool importFile(QString const& path, ImportUnit unit, DocumentPat& document,
     return importer && file.open(QIODevice::ReadOnly) && importer->importFile(file, path, &document);
 }
 
+// Imports with the options as they come: nothing stored, nothing chosen.
+bool importFresh(QString const& path, DocumentPat& document, QString const& format)
+{
+    for (char const* key : {"aama_import_options", "astm_import_options", "aama_import_options_unit_chosen",
+                            "astm_import_options_unit_chosen"})
+        QSettings().remove(QLatin1String(key));
+    ImporterFactory* factory = Testing::pluginFactory<ImporterFactory>(QStringLiteral("Readkit"));
+    boost::shared_ptr<Importer> importer = factory ? factory->createImporter(format) : boost::shared_ptr<Importer>();
+    QFile file(path);
+    return importer && file.open(QIODevice::ReadOnly) && importer->importFile(file, path, &document);
+}
+
+// Exports with the stored options of those flags; flags of -1 export with the options as they
+// come.
 void exportFile(QString const& format, char const* key, int flags, DocumentPat const& document, QString const& path)
 {
     DXFOptions options;
     options.flags = flags;
-    QSettings().setValue(QLatin1String(key), QVariant::fromValue(options));
+    if (flags < 0)
+        QSettings().remove(QLatin1String(key));
+    else
+        QSettings().setValue(QLatin1String(key), QVariant::fromValue(options));
     boost::shared_ptr<Exporter<Document>> exporter = PatternExporterFactory::instance()->createExporter(format);
     ASSERT_TRUE(exporter && exporter->prepare(document));
     QorApplication::instance()->setSaveFileScript(
@@ -60,9 +77,11 @@ void exportFile(QString const& format, char const* key, int flags, DocumentPat c
     QorApplication::instance()->setSaveFileScript(QorApplication::SaveFileScript());
 }
 
+double precision = kPrecision;
+
 bool near(GeoPoint2D const& a, GeoPoint2D const& b)
 {
-    return std::fabs(a.x() - b.x()) <= kPrecision && std::fabs(a.y() - b.y()) <= kPrecision;
+    return std::fabs(a.x() - b.x()) <= precision && std::fabs(a.y() - b.y()) <= precision;
 }
 
 // A point of a piece where the piece's lower left corner is the origin, with its offsets
@@ -103,12 +122,15 @@ bool sameGrading(PlacedPoint const& a, PlacedPoint const& b)
 
 // Pieces are matched by name, or by their place in the document where the reader names them
 // after their block numbers (DXF-ASTM).
-void expectSameDocument(DocumentPat const& original, DocumentPat const& copy, bool byName)
+void expectSameDocument(DocumentPat const& original, DocumentPat const& copy, bool byName, bool sizeNames = true)
 {
     QListEx<GradingSize> const sizes = original.gradingNest().sizeList();
     ASSERT_EQ(sizes.size(), copy.gradingNest().sizeCount());
-    for (int s = 0; s < sizes.size(); ++s)
-        EXPECT_EQ(sizes[s].name().toStdString(), copy.gradingNest().sizeList()[s].name().toStdString());
+    for (int s = 0; s < sizes.size(); ++s) {
+        if (sizeNames)
+            EXPECT_EQ(sizes[s].name().toStdString(), copy.gradingNest().sizeList()[s].name().toStdString());
+        EXPECT_EQ(sizes[s].number, copy.gradingNest().sizeList()[s].number);
+    }
     EXPECT_EQ(original.gradingNest().indexOf(original.gradingNest().mediumSize()),
               copy.gradingNest().indexOf(copy.gradingNest().mediumSize()));
 
@@ -170,4 +192,37 @@ TEST(RoundTrip, SamplePatternKeepsPiecesSizesAndGrading)
         ASSERT_TRUE(importFile(path, Centimeter, *copy, QLatin1String(c.format)));
         expectSameDocument(*original, *copy, QLatin1String(c.format) == QLatin1String("DXF-AAMA"));
     }
+}
+
+// With every panel as it comes, each drawing states its unit and comes back at its true size:
+// positions and gradings within the writers' 6 significant digits (a unit of the last digit
+// of coordinates up to 1000 cm, on either side of a difference: 2.4e-4 cm on the sample).
+TEST(RoundTrip, OwnExportsComeBackWithTheOptionsAsTheyCome)
+{
+    QTemporaryDir folder;
+    DocumentPatPtr original(new DocumentPat);
+    ASSERT_TRUE(importFresh(Testing::samplePattern(), *original, QStringLiteral("DXF-AAMA")));
+    ASSERT_EQ(3, original->pieces().size());
+    precision = 4e-4;
+    struct Case
+    {
+        char const* format;
+        char const* key;
+        int flags;
+        char const* file;
+    } const cases[] = {
+        {"DXF-AAMA", "aama_export_options", -1, "fresh.aama.dxf"},
+        {"DXF-ASTM", "astm_export_options", -1, "fresh.astm.dxf"},
+        {"DXF-AAMA", "aama_export_options", DXFOptions::Grading | DXFOptions::SizeNumbers, "sizes.aama.dxf"},
+        {"DXF-ASTM", "astm_export_options", DXFOptions::Grading | DXFOptions::SizeNumbers, "sizes.astm.dxf"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.file);
+        QString const path = folder.filePath(QLatin1String(c.file));
+        exportFile(QLatin1String(c.format), c.key, c.flags, *original, path);
+        DocumentPatPtr copy(new DocumentPat);
+        ASSERT_TRUE(importFresh(path, *copy, QLatin1String(c.format)));
+        expectSameDocument(*original, *copy, QLatin1String(c.format) == QLatin1String("DXF-AAMA"), false);
+    }
+    precision = kPrecision;
 }

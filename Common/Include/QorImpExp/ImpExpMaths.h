@@ -156,6 +156,8 @@ public:
     // was found but refused, false with the file's name and the reason in `failure`.
     bool readRuleTable(QString const& dxfFile, std::string const& ruleFile, RuleTable& table, double factor,
                        QString* failure = nullptr) const;
+    // The path readRuleTable reads for that name: empty when no regular file answers it.
+    QString ruleFilePath(QString const& dxfFile, std::string const& ruleFile) const;
 
     // Multiplies every coordinate and length of the section by the factor.
     void scaleObjectsInSection(Section& section, double factor) const;

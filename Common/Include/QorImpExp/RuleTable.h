@@ -63,6 +63,9 @@ public:
     // The position of a size in the size list, -1 when it is not there; constant time.
     int sizeIndex(std::string const& name) const;
     Units units() const { return m_units; }
+    // Reads the offsets as written in the other units: a table read in millimetres is read
+    // again in inches, or back; the units it states become `units`.
+    void takeUnits(Units units);
     std::string const& tableName() const { return m_tableName; }
     std::string const& author() const { return m_author; }
     std::map<int, std::vector<GeoPoint2D>> const& rules() const { return m_rules; }

@@ -167,6 +167,11 @@ bool AAMAProcessor::initProcessing(QIODevice&, QString const& fileName)
     return true;
 }
 
+void AAMAProcessor::factorChanged()
+{
+    m_tolerance = kTolerance / m_factor;
+}
+
 void AAMAProcessor::onEndBlock(ParseState const& state)
 {
     if (m_points && !m_points->empty()) {
@@ -278,6 +283,7 @@ bool AAMAProcessor::buildDocument(Document* target)
     RuleTable rules;
     std::string ruleFile;
     bool const fromFile = loadRuleTable(maths, m_sections, m_fileName, rules, ruleFile);
+    settleUnit(maths, rules, fromFile);
     bool sortBlocks = false;
     if (ruleFile.empty()) {
         std::string gradingTable;

@@ -60,6 +60,10 @@ public:
         return QCoreApplication::translate("AAMAProcessor", text, disambiguation);
     }
 
+protected:
+    // Positions are compared within 0.001 cm in the file's unit.
+    void factorChanged() override;
+
 private:
     double m_scale;
 };

@@ -570,6 +570,7 @@ bool ASTMProcessor::buildDocument(Document* target)
     RuleTable rules;
     std::string ruleFile;
     bool const fromFile = loadRuleTable(maths, m_sections, m_fileName, rules, ruleFile);
+    settleUnit(maths, rules, fromFile);
 
     // In file units, before any scaling.
     getTolerance(m_sections, m_tolerance);

@@ -36,6 +36,7 @@ DXFOptionsWidget::DXFOptionsWidget() : m_form(new ImportOptions)
     for (QByteArray const& codec : QTextCodec::availableCodecs())
         m_form->selectEncoding->addItem(QString::fromLatin1(codec));
     m_form->selectUnit->setCurrentIndex(0);
+    connect(m_form->selectUnit, QOverload<int>::of(&QComboBox::activated), this, [this] { m_unitChosen = true; });
     m_form->editScale->setText(QorLocale().formatPercentage(1.0, QorLocale::WithSymbol));
     m_form->editScale->setValidator(new PercentageValidator(this));
     m_form->checkOpenMiror->hide();

@@ -21,6 +21,10 @@ public:
     ~DXFOptionsWidget() override;
 
     AbstractDXFProcessor::Unit unit() const;
+    // Whether the unit is one the user picked in the panel (or restored as picked): a file
+    // that states its unit overrides a unit nobody chose.
+    bool unitChosen() const { return m_unitChosen; }
+    void setUnitChosen(bool chosen) { m_unitChosen = chosen; }
     // Selects the unit's item; with no such item none is selected.
     void setUnit(AbstractDXFProcessor::Unit unit);
     // The scale as a fraction (1.0 for 100 %); 1.0 while the text is not a positive number.
@@ -56,6 +60,7 @@ public:
 private:
     class ImportOptions;
     boost::scoped_ptr<ImportOptions> m_form;
+    bool m_unitChosen = false;
 };
 
 } // namespace Import

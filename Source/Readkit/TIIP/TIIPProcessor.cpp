@@ -322,6 +322,7 @@ bool TIIPProcessor::buildDocument(Document* target)
     RuleTable rules;
     std::string ruleFile;
     bool const fromFile = loadRuleTable(maths, m_sections, m_fileName, rules, ruleFile);
+    settleUnit(maths, rules, fromFile);
 
     GradedPieces pieces(maths, rules, fromFile);
     for (Section& section : m_sections) {

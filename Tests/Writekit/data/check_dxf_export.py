@@ -31,7 +31,6 @@ KNOWN_LAYERS = {"1", "2", "3", "4", "5", "7", "8", "9", "11", "13", "14"}
 NOTCH_CODES = {2, 3, 4, 10}
 PUNCH_CODES = {5, 6}
 INNER_TYPE = 3
-DART_LINK = -1
 
 problems = []
 
@@ -111,13 +110,6 @@ def parse_dump(text):
         if m:
             piece.punch_holes = numbers(m.group(1))
             continue
-        # An internal dart's axis and width line are its links, drawn as the dart, not as lines.
-        m = re.match(r"    feature \d+ internal dart .* points #(\d+) #(\d+) #(\d+) #(\d+)$", raw)
-        if m:
-            ends = [int(n) for n in m.groups()]
-            for link in piece.lines:
-                if sorted(link[1][::len(link[1]) - 1]) in (sorted(ends[:2]), sorted(ends[2:])):
-                    link[0] = DART_LINK
     base_index = next((i for i, s in enumerate(sizes) if s[1] == base), 0)
     return sizes, base_index, pieces
 
