@@ -1,6 +1,8 @@
 #include "VemXExporter.h"
 #include "LineFigures.h"
 #include "XMLFigures.h"
+#include "../CurveSpans.h"
+#include "../ExportBounds.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbInternalDart.h>
@@ -89,28 +91,17 @@ void startInternalShape(QXmlStreamWriter& xml, long id)
     exportMatrix(xml, 1, 0, 0, 1, 0, 0);
 }
 
-// One Line per segment of each contour, from the points' own positions; a curve's inner
-// points are stepped over and its control point given.
+// One Line per span between neighbouring points of each contour, from the points' own
+// positions; a span of a curve carries the control point of its quadratic.
 void exportBoundary(QXmlStreamWriter& xml, CDbGroupObject const& group)
 {
     xml.writeStartElement(QStringLiteral("BoundaryShape"));
     IteratorGabarit contours(&group);
     GabaritObject* contour = nullptr;
     while (contours.next(contour)) {
-        CDbPointQOR* const first = contour->gabaritFirstContourVector();
-        for (CDbPointQOR* c = first; c;) {
-            CDbPointQOR const* following = c->nextContourVector();
-            CurveObject const* curve = following && following->type() == CDbPointQOR::CurveInnerPoint
-                                           ? contour->curveOf(following)
-                                           : nullptr;
-            GeoPoint2D control;
-            if (curve)
-                control = curve->controlPoints().front();
-            CDbPointQOR* n = c->gabaritContourVectorNeighborPoint(true);
-            exportShapeLine(xml, c->number(), c, n, curve ? &control : nullptr);
-            if (n == first)
-                break;
-            c = n;
+        for (OutlineStep const& step : contourOutline(*contour)) {
+            GeoPoint2D const control = step.span.quadraticControl();
+            exportShapeLine(xml, step.from->number(), &step.span.start, &step.span.end, step.curved ? &control : nullptr);
         }
     }
     xml.writeEndElement();
@@ -199,6 +190,8 @@ QWidget* VemXExporter::optionsPanel()
 
 void VemXExporter::exportDocument(DocumentPat const& document, QIODevice* device, QString const&)
 {
+    if (!ExportBounds::checkPieces(document.stylePieces(kPatternPieces)))
+        return;
     device->setTextModeEnabled(true);
     QXmlStreamWriter xml(device);
     xml.setCodec("UTF-8");
