@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace QorSystem {
 
@@ -70,7 +71,7 @@ QLatin1String offsetText(double value, int precision, std::array<char, 64>& digi
 } // namespace
 
 DXFDocumentWriter::DXFDocumentWriter(DocumentPat const& document, QIODevice* device, DXFOptions const& options)
-    : m_document(document), m_options(options), m_grading(document.wrappedGradingNest()),
+    : m_document(document), m_options(options), m_grading(document.wrappedGradingNest()), m_device(device),
       m_stream(inTextMode(device)), m_writer(m_stream, options, m_grading),
       m_created(QDateTime::currentDateTime())
 {
@@ -186,7 +187,8 @@ void DXFDocumentWriter::writeInsert(int blockNumber, double x)
 void DXFDocumentWriter::writeRuleFile(QString const& path, QString const& firstLine)
 {
     // Written beside the name and renamed over it: a link at the name is replaced, not followed.
-    ReplacingFile file(path);
+    std::unique_ptr<ReplacingFile> pending(new ReplacingFile(path));
+    ReplacingFile& file = *pending;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         QorApplication::instance()->displayError(file.failure());
         return;
@@ -219,7 +221,10 @@ void DXFDocumentWriter::writeRuleFile(QString const& path, QString const& firstL
     }
     out << "END" << '\n';
     out.flush();
-    if (!file.commit())
+    // Put in place with the drawing when that is a file put in place too: both or neither.
+    if (ReplacingFile* drawing = dynamic_cast<ReplacingFile*>(m_device))
+        drawing->addCompanion(std::move(pending));
+    else if (!file.commit())
         QorApplication::instance()->displayError(file.failure());
 }
 
