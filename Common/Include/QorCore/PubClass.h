@@ -70,6 +70,18 @@ private:
         text << QLatin1String(digits + start, length + 4 - start);
     }
 
+    // A text value on its one line: a CR or LF in it becomes a blank.
+    static void writeText(QTextStream& text, QString const& value)
+    {
+        if (!value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n'))) {
+            text << value;
+            return;
+        }
+        QString line = value;
+        line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text << line;
+    }
+
     // Doubles in 'g' with 6 significant digits, in the C locale.
     template <typename T>
     static void writeValue(QTextStream& text, T const& value)
@@ -77,7 +89,7 @@ private:
         if constexpr (std::is_array<T>::value || std::is_same<T, char const*>::value)
             text << QLatin1String(value);
         else if constexpr (std::is_same<T, QString>::value)
-            text << value;
+            writeText(text, value);
         else if constexpr (std::is_floating_point<T>::value)
         {
             char digits[32];
