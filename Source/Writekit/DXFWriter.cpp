@@ -556,10 +556,13 @@ QString DXFWriter::uniquePieceName(QString const& name, int blockNumber, UsedPie
         namesCreated = true;
     }
     if (used.count(unique)) {
-        for (int n = 2;; ++n) {
-            QString const candidate = QStringLiteral("%1 %2").arg(unique, QString::number(n));
+        // Names are never taken back, so the numbers below the one kept are all taken.
+        int& next = used.nextNumber.emplace(unique, 2).first->second;
+        for (;; ++next) {
+            QString const candidate = QStringLiteral("%1 %2").arg(unique, QString::number(next));
             if (!used.count(candidate)) {
                 unique = candidate;
+                ++next;
                 break;
             }
         }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -34,7 +35,15 @@ struct NameComparer
     }
 };
 
-typedef std::set<QString, NameComparer> UsedPieceNames;
+// The piece names written so far, and for each name the number its next repeat tries first.
+struct UsedPieceNames
+{
+    std::set<QString, NameComparer> names;
+    std::map<QString, int, NameComparer> nextNumber;
+
+    std::size_t count(QString const& name) const { return names.count(name); }
+    void insert(QString const& name) { names.insert(name); }
+};
 
 // Writes the entities of pieces into a DXF group stream, on numbered layers, for both DXF
 // dialects. Lengths are in centimetres and are divided by the options' factor(); angles are
