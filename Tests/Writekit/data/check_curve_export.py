@@ -1,7 +1,8 @@
 """Checks that the "Illustrator(TM)" and Vemx exports of qorhost draw every contour through
 the points of the document: each point of a contour's ring (curve points included) lies
 within 0.01 cm of the path that ghostscript draws, and of the lines and quadratics of the
-Vemx file.
+Vemx file; and that Illustrator draws each punch hole as its symbol with the sizes the
+document gives it.
 
 Usage: check_curve_export.py QORHOST SAMPLE WORKDIR
 Documents: an S-shaped edge written with ezdxf (an independent DXF library) and imported as
@@ -70,6 +71,39 @@ def dumped_contours(dump, wanted):
         if ring and pieces:
             pieces[-1][1].append([points[n] for n in ring.group(1).split()])
     return [contours for style, contours in pieces if style == wanted]
+
+
+def dumped_punch_holes(dump, wanted):
+    """The punch holes of the pieces of the style wanted: position and symbol sizes (cm)."""
+    holes, style = [], None
+    for line in dump.splitlines():
+        piece = re.match(r'Piece \d+ ".*" style (\d+)', line)
+        if piece:
+            style = int(piece.group(1))
+        hole = re.match(r"\s+#\d+ \((-?[\d.]+), (-?[\d.]+)\) type \d+ code [56] punch rotation \S+((?: [a-z]+ [\d.]+)*)",
+                        line)
+        if hole and style == wanted:
+            words = hole.group(3).split()
+            holes.append(((float(hole.group(1)), float(hole.group(2))), dict(zip(words[::2], map(float, words[1::2])))))
+    return holes
+
+
+def check_punch_holes(name, holes, paths, offset):
+    """Each hole drawn as its symbol: the plus cross's four arm ends and the octagon's corner
+    (-b, -a) with a = size / 5 and b = size / 2 are points of drawn paths."""
+    drawn = [point for path in paths for point in path]
+    for (x, y), sizes in holes:
+        x, y = x + offset[0], y + offset[1]
+        wanted = []
+        if "plus" in sizes:
+            c = sizes["plus"] / 2
+            wanted += [(x - c, y), (x + c, y), (x, y - c), (x, y + c)]
+        if "octagon" in sizes:
+            wanted.append((x - sizes["octagon"] / 2, y - sizes["octagon"] / 5))
+        expect(wanted, "%s: the hole at (%.4f, %.4f) has no plus cross or octagon" % (name, x, y))
+        for px, py in wanted:
+            gap = min(math.hypot(px - qx, py - qy) for qx, qy in drawn) if drawn else float("inf")
+            expect(gap <= TOLERANCE_CM, "%s: the hole at (%.4f, %.4f) draws nothing at (%.4f, %.4f)" % (name, x, y, px, py))
 
 
 def distance_to_polyline(p, polyline):
@@ -165,7 +199,7 @@ def main(qorhost, sample, workdir):
                  ("sample-ellipse", ["import", "DXF-AAMA", sample, "tool", "ellipse", ellipse], 1))
     config = os.path.join(workdir, "config")
     os.makedirs(config)
-    vemx_checked = 0
+    vemx_checked = punch_holes_checked = 0
     for name, verbs, style in documents:
         run_host(qorhost, ["option", "Illustrator_export_options", str(style),
                            "option", "Illustrator_export_factor", "1"], config)
@@ -178,7 +212,11 @@ def main(qorhost, sample, workdir):
         if expect(os.path.exists(ai), "%s: not written" % ai):
             paths, outlines = rendered_paths(ai, workdir)
             if expect(outlines, "%s: nothing drawn" % ai):
-                check_points_on(ai, contours, outlines, illustrator_offset(contours, paths))
+                offset = illustrator_offset(contours, paths)
+                check_points_on(ai, contours, outlines, offset)
+                holes = dumped_punch_holes(dump, style)
+                check_punch_holes(ai, holes, paths, offset)
+                punch_holes_checked += len(holes)
         # An ungraded piece has no boundary in Vemx.
         if style == 2 and expect(os.path.exists(vemx), "%s: not written" % vemx) and \
                 "<BoundaryShape>" in open(vemx).read():
@@ -187,6 +225,7 @@ def main(qorhost, sample, workdir):
             expect(len(polylines) == sum(len(c) for c in contours),
                    "%s: %d lines for %d contour points" % (vemx, len(polylines), sum(len(c) for c in contours)))
             check_points_on(vemx, contours, polylines, (0.0, 0.0))
+    expect(punch_holes_checked >= 3, "only %d punch holes checked" % punch_holes_checked)
     expect(vemx_checked >= 1, "only %d Vemx files with a boundary" % vemx_checked)
     for problem in problems:
         print(problem)

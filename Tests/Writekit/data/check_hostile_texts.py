@@ -15,6 +15,7 @@ Exits 0 when every file passes, else prints what does not and exits 1.
 import csv
 import io
 import os
+import re
 import subprocess
 import sys
 
@@ -68,6 +69,10 @@ def check_illustrator(path):
     header = data.split(b"%%EndComments")[0].split(b"\r")
     expect(all(line.startswith(b"%") for line in header if line),
            "%s: a header line is not a comment: %s" % (path, [l for l in header if not l.startswith(b"%")][:2]))
+    # A text line stays whole: its length, the string and "t" on one line.
+    broken = [line for line in data.split(b"\r") if line.endswith(b"t") and not re.match(rb"^\d+ \(.*\)t$", line)]
+    broken += [line for line in data.split(b"\r") if re.match(rb"^\d+ \(", line) and not line.endswith(b")t")]
+    expect(not broken, "%s: text lines broken: %s" % (path, broken[:3]))
     wrapped = path + ".ps"
     with open(wrapped, "wb") as f:
         f.write(b"%!PS\n" + PROLOG + data.replace(b"\r", b"\n") + b"\nshowpage\n")
