@@ -47,12 +47,17 @@ void rename(BaseFrame* element)
     element->setName(element->name() + QLatin1Char(' ') + kHostile);
 }
 
-// The framed document with every name, description and text of the pieces, and every element
-// name of the set "Body", holding the hostile text; the set gets a spec of that name too.
+// The framed document with the name, description and texts of its pieces "Front", and every
+// element name of the set "Body", holding the hostile text; the set gets a spec of that name
+// too. A plain square piece goes with them.
 DocumentPatPtr hostileDocument()
 {
     DocumentPatPtr document = Testing::framedDocument();
+    // A plain piece beside the hostile one: their rows must have the same columns.
+    Testing::addSquare(*document, 20, 0, 5);
     for (PiecePatPtr const& piece : document->stylePieces(255)) {
+        if (piece->group()->pieceInfo()->name != QStringLiteral("Front"))
+            continue;
         CDbPieceInfo* info = piece->group()->pieceInfo();
         info->name = kHostile;
         info->description = kHostile;
