@@ -102,11 +102,12 @@ TEST(ExportBounds, APositionThatIsNoNumberOrBeyondTheBoundIsRefusedByEveryWriter
         {"a point at NaN", [&](CDbGroupObject& g) { g.getFirstGabarit()->points()[1]->setPosition(GeoPoint2D(nan, 0)); }},
         {"a point beyond the bound",
          [&](CDbGroupObject& g) { g.getFirstGabarit()->points()[1]->setPosition(GeoPoint2D(0, -beyond)); }},
-        {"a size's offset beyond the bound",
+        {"a size beyond the bound, its offset within",
          [&](CDbGroupObject& g) {
              CDbPointQOR* p = g.getFirstGabarit()->points()[2];
+             p->setPosition(GeoPoint2D(kMaxCoordinate * 0.6, 0));
              std::vector<GeoPoint2D> deltas = p->grading();
-             deltas.back() = GeoPoint2D(beyond, 0);
+             deltas.back() = GeoPoint2D(kMaxCoordinate * 0.6, 0);
              p->setGrading(deltas);
          }},
         {"an infinite control point",
