@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <unordered_set>
 
 namespace QorSystem {
 
@@ -377,14 +378,29 @@ std::set<CDbPointQOR const*> DXFWriter::writeBoundary(GabaritObject const* conto
     return dropped;
 }
 
+namespace {
+// The inner points of the contour's curves (none without a contour), gathered once for the
+// whole contour.
+std::unordered_set<CDbPointQOR const*> innerCurvePoints(GabaritObject const* contour)
+{
+    std::unordered_set<CDbPointQOR const*> inner;
+    if (!contour)
+        return inner;
+    for (CurveObject const* curve : contour->curves())
+        inner.insert(curve->innerPoints().begin(), curve->innerPoints().end());
+    return inner;
+}
+} // namespace
+
 std::set<CDbPointQOR const*> DXFWriter::reducedCurvePoints(GabaritObject const* contour,
                                                           std::vector<CDbPointQOR const*> const& walk) const
 {
     int const count = int(walk.size());
     std::vector<bool> inner(walk.size());
+    std::unordered_set<CDbPointQOR const*> const curvePoints = innerCurvePoints(contour);
     int corner = -1;
     for (int k = 0; k < count; ++k) {
-        inner[k] = contour->isIntermediateInGabaritCurve(walk[k]);
+        inner[k] = curvePoints.count(walk[k]) > 0;
         if (!inner[k] && corner < 0)
             corner = k;
     }
@@ -413,12 +429,13 @@ std::set<CDbPointQOR const*> DXFWriter::reducedCurvePoints(GabaritObject const* 
 
 void DXFWriter::writeContourPoints(GabaritObject const* contour, std::set<CDbPointQOR const*> const& dropped)
 {
+    std::unordered_set<CDbPointQOR const*> const curvePoints = innerCurvePoints(contour);
     IteratorVector points(contour);
     CDbPointQOR* point = nullptr;
     while (points.next(point)) {
         if (dropped.count(point))
             continue;
-        writePoint(contour->isIntermediateInGabaritCurve(point) ? kCurvePointLayer : kTurnPointLayer, point);
+        writePoint(curvePoints.count(point) ? kCurvePointLayer : kTurnPointLayer, point);
         if (point->marker())
             writePoint(kMarkerLayer, point);
         writeNotch(point, contour);
@@ -485,7 +502,8 @@ int DXFWriter::ruleNumber(RuleItem const& rule)
         return appendRule(rule);
     }
     // Offsets equal to the bit are equal in any precision: no need to format them.
-    std::string const exact = exactRuleKey(rule);
+    std::string& exact = m_exactKey;
+    exactRuleKey(rule, exact);
     auto const known = m_exactRuleNumbers.find(exact);
     if (known != m_exactRuleNumbers.end())
         return known->second;
@@ -520,15 +538,14 @@ std::string DXFWriter::ruleKey(RuleItem const& rule) const
     return key;
 }
 
-std::string DXFWriter::exactRuleKey(RuleItem const& rule)
+void DXFWriter::exactRuleKey(RuleItem const& rule, std::string& key)
 {
-    std::string key;
+    key.clear();
     key.reserve(size_t(rule.deltas.size()) * 2 * sizeof(double));
     for (GeoPoint2D const& delta : rule.deltas) {
         double const values[] = {delta.x(), delta.y()};
         key.append(reinterpret_cast<char const*>(values), sizeof values);
     }
-    return key;
 }
 
 bool DXFWriter::sameDeltaValues(RuleItem const& a, RuleItem const& b) const

@@ -126,7 +126,7 @@ private:
     // The key under which equal rules meet: every offset as the comparison formats it.
     std::string ruleKey(RuleItem const& rule) const;
     // The offsets' bits.
-    static std::string exactRuleKey(RuleItem const& rule);
+    static void exactRuleKey(RuleItem const& rule, std::string& key);
 
     DXFStream* m_stream;
     DXFOptions const* m_options;
@@ -135,6 +135,7 @@ private:
     // Rule numbers by key while every collected rule has the same number of offsets.
     std::unordered_map<std::string, int> m_ruleNumbers;
     std::unordered_map<std::string, int> m_exactRuleNumbers;
+    std::string m_exactKey; // the key being looked up, kept to spare its allocation
     bool m_ruleIndexUsable;
     double m_notchLength;
     // Points whose notch the current block has written.
