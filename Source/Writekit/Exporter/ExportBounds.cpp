@@ -15,11 +15,14 @@ namespace ExportBounds {
 namespace {
 bool allWritable(GeoPoint2D const& origin, std::vector<GeoPoint2D> const& offsets)
 {
-    if (!isWritable(origin))
+    double const x = origin.x(), y = origin.y();
+    if (!isWritable(x) || !isWritable(y))
         return false;
-    for (GeoPoint2D const& offset : offsets)
-        if (!isWritable(offset) || !isWritable(origin + offset))
+    for (GeoPoint2D const& offset : offsets) {
+        double const dx = offset.x(), dy = offset.y();
+        if (!isWritable(dx) || !isWritable(dy) || !isWritable(x + dx) || !isWritable(y + dy))
             return false;
+    }
     return true;
 }
 
@@ -45,11 +48,6 @@ QString translated(char const* text)
     return QCoreApplication::translate("ExportBounds", text);
 }
 } // namespace
-
-bool isWritable(GeoPoint2D const& point)
-{
-    return isWritable(point.x()) && isWritable(point.y());
-}
 
 bool checkPieces(QListEx<PiecePatPtr> const& pieces)
 {

@@ -2,13 +2,12 @@
 
 #include <QorCore/QListEx.h>
 #include <QorGeo/GeoConstants.h>
+#include <QorGeo/GeoPoint2D.h>
 #include <Shapebase/PiecePat.h>
 
 #include <cmath>
 
 namespace QorSystem {
-
-class GeoPoint2D;
 
 // What every writer writes of a coordinate: a number no larger than the readers take back.
 namespace ExportBounds {
@@ -18,7 +17,10 @@ inline bool isWritable(double value)
     return std::isfinite(value) && std::fabs(value) <= kMaxCoordinate;
 }
 
-bool isWritable(GeoPoint2D const& point);
+inline bool isWritable(GeoPoint2D const& point)
+{
+    return isWritable(point.x()) && isWritable(point.y());
+}
 
 // Whether every position of the pieces can be written: each point at every size, each curve's
 // control point and each text's box. Otherwise the first piece that cannot is reported (named)
