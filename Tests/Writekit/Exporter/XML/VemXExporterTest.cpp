@@ -94,6 +94,23 @@ TEST(VemXExporter, ACurvedContourIsOneLinePerSpanBetweenItsPoints)
     EXPECT_EQ(lines[8].attribute(QStringLiteral("Type")), QStringLiteral("0"));
 }
 
+TEST(VemXExporter, ACurvedInternalLineIsOneLinePerSpanBetweenItsPoints)
+{
+    DocumentPatPtr coat = threeSizes();
+    addPiece(*coat, QStringLiteral("Front"), 0);
+    std::vector<XmlNode> const shapes = written(*coat).child(QStringLiteral("Pattern")).all(QStringLiteral("InternalShape"));
+    ASSERT_EQ(shapes.size(), 2u);
+    // Through (5, 2.5) cm, its one inner point.
+    std::vector<XmlNode> const spans = shapes[1].all(QStringLiteral("Line"));
+    ASSERT_EQ(spans.size(), 2u);
+    QStringList const first = pointsOf(spans[0]), second = pointsOf(spans[1]);
+    ASSERT_EQ(first.size(), 3);
+    ASSERT_EQ(second.size(), 3);
+    EXPECT_EQ(QStringList({first.first(), first.last(), second.first(), second.last()}),
+              QStringList({"10,20", "50,25", "50,25", "90,20"}));
+    EXPECT_EQ(spans[0].attribute(QStringLiteral("Type")), QStringLiteral("1"));
+}
+
 TEST(VemXExporter, ChainedInternalLinesFormOneShapeAndABreakStartsAnother)
 {
     DocumentPatPtr coat = threeSizes();
