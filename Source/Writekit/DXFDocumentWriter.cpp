@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
 
 namespace QorSystem {
 
@@ -210,17 +211,25 @@ void DXFDocumentWriter::writeRuleFile(QString const& path, QString const& firstL
     out << "NUMBER OF SIZES: " << sizeCount << '\n';
     out << "SIZE LIST: " << sizeTexts.join(QLatin1Char(' ')) << '\n';
     out << '\n';
-    for (RuleItem const& rule : m_writer.ruleItems()) {
-        out << "RULE: DELTA " << rule.number << '\n';
-        std::array<char, 64> digits;
-        for (GeoPoint2D const& delta : rule.deltas) {
-            out << QLatin1Char(' ') << offsetText(delta.x(), precision, digits);
-            out << QLatin1Char(',') << offsetText(delta.y(), precision, digits);
-        }
-        out << '\n';
-    }
-    out << "END" << '\n';
     out.flush();
+    // The rules are ASCII: gathered as bytes and written at once.
+    std::string rules;
+    std::array<char, 64> digits;
+    auto append = [&rules](QLatin1String text) { rules.append(text.data(), std::size_t(text.size())); };
+    for (RuleItem const& rule : m_writer.ruleItems()) {
+        rules += "RULE: DELTA ";
+        rules += std::to_string(rule.number);
+        rules += '\n';
+        for (GeoPoint2D const& delta : rule.deltas) {
+            rules += ' ';
+            append(offsetText(delta.x(), precision, digits));
+            rules += ',';
+            append(offsetText(delta.y(), precision, digits));
+        }
+        rules += '\n';
+    }
+    rules += "END\n";
+    file.write(rules.data(), qint64(rules.size()));
     // Put in place with the drawing when that is a file put in place too: both or neither.
     if (ReplacingFile* drawing = dynamic_cast<ReplacingFile*>(m_device))
         drawing->addCompanion(std::move(pending));

@@ -19,6 +19,7 @@
 #include <QIODevice>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QorSystem {
@@ -71,6 +72,26 @@ GeoPoint2D at(CDbPointQOR const* point, NumberBreakIndex const& size)
     return point ? ManagerXml::graded(*point, size) : GeoPoint2D(0.0, 0.0);
 }
 
+// The points of a curved line in the step's direction; empty when the curve does not run
+// between the line's ends.
+std::vector<CDbPointQOR const*> curvePointsOf(LineStep const& step)
+{
+    CurveObject const* curve = step.line->getCurve();
+    std::vector<CDbPointQOR const*> points;
+    for (short i = 1; i <= curve->pointNumber(); ++i) {
+        CDbPointQOR const* point = curve->getCurvePointByIndex(i);
+        if (!point)
+            return std::vector<CDbPointQOR const*>();
+        points.push_back(point);
+    }
+    if (points.front() != step.start())
+        std::reverse(points.begin(), points.end());
+    if (points.front() != step.start() || points.back() != step.end())
+        return std::vector<CDbPointQOR const*>();
+    return points;
+}
+
+// A straight line, or a curved one as one quadratic Line per span between its points.
 void exportFigureLine(QXmlStreamWriter& xml, LineStep const& step, NumberBreakIndex const& size)
 {
     GeoPoint2D const start = at(step.start(), size);
@@ -80,7 +101,19 @@ void exportFigureLine(QXmlStreamWriter& xml, LineStep const& step, NumberBreakIn
         return;
     }
     GeoPoint2D const control = ManagerXml::gradedControl(*step.line, size);
-    exportShapeLine(xml, step.start()->number(), &start, &end, &control);
+    std::vector<CDbPointQOR const*> const points = curvePointsOf(step);
+    if (points.empty()) {
+        exportShapeLine(xml, step.start()->number(), &start, &end, &control);
+        return;
+    }
+    std::vector<GeoPoint2D> positions;
+    for (CDbPointQOR const* point : points)
+        positions.push_back(at(point, size));
+    std::vector<CurveSpan> const spans = curveSpans(positions, control);
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        GeoPoint2D const quadratic = spans[i].quadraticControl();
+        exportShapeLine(xml, points[i]->number(), &spans[i].start, &spans[i].end, &quadratic);
+    }
 }
 
 void startInternalShape(QXmlStreamWriter& xml, long id)
