@@ -5,6 +5,9 @@
 #include "HostWindow.h"
 #include "ToolScript.h"
 
+#include <QorConjoin/CDbQORDocument.h>
+#include <QorConjoin/FrameSet.h>
+#include <QorConjoin/GestFrames.h>
 #include <QorCore/AbstractTool.h>
 #include <QorCore/AssertionError.h>
 #include <QorCore/DialogScript.h>
@@ -13,6 +16,7 @@
 #include <QorCore/QorApplication.h>
 #include <QorCore/QorDialog.h>
 #include <QorCore/QorInit.h>
+#include <QorCore/QorLocale.h>
 #include <QorCore/ReplacingFile.h>
 #include <QorCore/RegularFile.h>
 #include <QorCore/MainWindow.h>
@@ -88,6 +92,10 @@ HostSession::HostSession(QTextStream& out)
             });
     addVerb(QStringLiteral("option"), 2, QStringLiteral("option KEY VALUE"),
             [this](QStringList const& a) { return setOption(a[0], a[1]); });
+    addVerb(QStringLiteral("unit"), 1, QStringLiteral("unit cm|mm|inch"),
+            [this](QStringList const& a) { return setUnit(a[0]); });
+    addVerb(QStringLiteral("spec"), 3, QStringLiteral("spec SET NAME VALUE,VALUE,..."),
+            [this](QStringList const& a) { return addSpec(a[0], a[1], a[2]); });
     addPluginVerb(QStringLiteral("panel"), 2, QStringLiteral("panel import|export FORMAT FIELD=VALUE ..."),
                   [this](QStringList const& a) { return fillPanel(a); });
     m_verbs[QStringLiteral("panel")].takesFields = true;
@@ -460,6 +468,45 @@ bool HostSession::setOption(QString const& key, QString const& value)
         settings.setValue(key, value);
     settings.sync();
     return settings.status() == QSettings::NoError || fail(QStringLiteral("option: cannot save %1").arg(key));
+}
+
+bool HostSession::setUnit(QString const& unit)
+{
+    static std::map<QString, LengthUnit> const units = {{QStringLiteral("cm"), LengthUnit::centimeter()},
+                                                        {QStringLiteral("mm"), LengthUnit::millimeter()},
+                                                        {QStringLiteral("inch"), LengthUnit::inch()}};
+    auto const found = units.find(unit);
+    if (found == units.end())
+        return fail(QStringLiteral("unit: %1 is not cm, mm or inch").arg(unit));
+    QorLocale::setUserUnit(found->second);
+    return true;
+}
+
+bool HostSession::addSpec(QString const& set, QString const& name, QString const& values)
+{
+    GestFrames* manager = m_document->database() ? m_document->database()->gestFrames() : nullptr;
+    FrameSet* frameSet = manager ? manager->findSet(set) : nullptr;
+    if (!frameSet)
+        return fail(QStringLiteral("spec: the document has no frame set %1").arg(set));
+    if (name.trimmed().isEmpty() || frameSet->foundElementAccordingName(name, true))
+        return fail(QStringLiteral("spec: the set %1 already holds an element named \"%2\" (or the name is empty)")
+                        .arg(set, name));
+    int const sizeCount = m_document->gradingNest().sizeCount();
+    QStringList const texts = values.split(QLatin1Char(','));
+    if (texts.size() != sizeCount)
+        return fail(QStringLiteral("spec: %1 values for %2 sizes").arg(texts.size()).arg(sizeCount));
+    QorLocale const locale;
+    QListEx<double> measures;
+    for (QString const& text : texts) {
+        QorLocale::ParseResult const parsed = locale.parseLength(text.trimmed());
+        if (!parsed.ok || !parsed.acceptable)
+            return fail(QStringLiteral("spec: %1 is not a length").arg(text));
+        measures << parsed.value;
+    }
+    BaseFramePtr spec(new FrameSpec(name));
+    spec->setValues(measures, QListEx<double>());
+    frameSet->insertElement(spec);
+    return true;
 }
 
 bool HostSession::undo()

@@ -90,6 +90,10 @@ private:
     bool runTool(QString const& id, QString const& scriptFile);
     bool listFormats();
     bool setOption(QString const& key, QString const& value);
+    // The user's length unit for the rest of the run: cm, mm or inch.
+    bool setUnit(QString const& unit);
+    // A spec named `name` in the frame set `set`, with one measure per size in the user's unit.
+    bool addSpec(QString const& set, QString const& name, QString const& values);
     bool fillPanel(QStringList const& arguments);
     bool importFile(QString const& format, QString const& fileName);
     bool exportFile(QString const& format, QString const& fileName);

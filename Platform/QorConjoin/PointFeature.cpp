@@ -17,6 +17,14 @@ void PunchFeature::setValue(int i, float v)
         m_values[i] = v;
 }
 
+boost::shared_ptr<PunchFeature> PunchFeature::drillHole()
+{
+    boost::shared_ptr<PunchFeature> symbol(new PunchFeature);
+    symbol->setValue(PlusCross, 0.6f);
+    symbol->setValue(Octagon, 0.3f);
+    return symbol;
+}
+
 void PunchFeature::rotationPunchHole(PunchFeature const& feature, double* x, double* y)
 {
     if (!x || !y)

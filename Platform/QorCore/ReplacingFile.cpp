@@ -64,7 +64,12 @@ bool ReplacingFile::open(OpenMode mode)
     return true;
 }
 
-bool ReplacingFile::commit()
+void ReplacingFile::addCompanion(std::unique_ptr<ReplacingFile> companion)
+{
+    m_companions.push_back(std::move(companion));
+}
+
+bool ReplacingFile::finishWriting()
 {
     if (!m_pending) {
         if (m_failure.isEmpty())
@@ -74,17 +79,83 @@ bool ReplacingFile::commit()
     bool const written = flush() && error() == NoError;
     QString const writeError = errorString();
     close();
-    if (!written) {
-        discard();
+    if (!written)
         m_failure = writeError;
-        return false;
-    }
+    return written;
+}
+
+bool ReplacingFile::rename()
+{
     if (::rename(m_partialPath.constData(), QFile::encodeName(m_targetPath).constData()) != 0) {
         m_failure = systemError();
-        discard();
         return false;
     }
     m_pending = false;
+    return true;
+}
+
+namespace {
+// A second name for what stands at `target`, so that it can be put back; empty when there is
+// nothing there or no link can be made.
+QByteArray keptAside(QString const& target)
+{
+    QByteArray const path = QFile::encodeName(target);
+    struct stat status;
+    if (::lstat(path.constData(), &status) != 0 || S_ISDIR(status.st_mode))
+        return QByteArray();
+    QFileInfo const info(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray const aside = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                                   QStringLiteral(".old%1").arg(attempt));
+        if (::link(path.constData(), aside.constData()) == 0)
+            return aside;
+        if (errno != EEXIST)
+            break;
+    }
+    return QByteArray();
+}
+} // namespace
+
+bool ReplacingFile::commit()
+{
+    std::vector<ReplacingFile*> files{this};
+    for (auto const& companion : m_companions)
+        files.push_back(companion.get());
+    auto discardAll = [&](ReplacingFile* failed) {
+        if (failed != this)
+            m_failure = QDir::toNativeSeparators(failed->m_targetPath) + QStringLiteral(": ") + failed->m_failure;
+        for (ReplacingFile* file : files)
+            file->discard();
+    };
+    for (ReplacingFile* file : files)
+        if (!file->finishWriting()) {
+            discardAll(file);
+            return false;
+        }
+    std::vector<QByteArray> aside;
+    std::vector<bool> existed;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        existed.push_back(QFileInfo::exists(files[i]->m_targetPath) || QFileInfo(files[i]->m_targetPath).isSymLink());
+        aside.push_back(files.size() > 1 ? keptAside(files[i]->m_targetPath) : QByteArray());
+        if (files[i]->rename())
+            continue;
+        // Put back what the earlier renames replaced.
+        for (std::size_t j = 0; j < i; ++j) {
+            QByteArray const target = QFile::encodeName(files[j]->m_targetPath);
+            if (!aside[j].isEmpty())
+                ::rename(aside[j].constData(), target.constData());
+            else if (!existed[j])
+                ::unlink(target.constData());
+        }
+        if (!aside[i].isEmpty())
+            ::unlink(aside[i].constData());
+        discardAll(files[i]);
+        return false;
+    }
+    for (QByteArray const& path : aside)
+        if (!path.isEmpty())
+            ::unlink(path.constData());
+    m_companions.clear();
     return true;
 }
 

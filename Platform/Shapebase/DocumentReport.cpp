@@ -141,8 +141,14 @@ void dumpPoint(QTextStream& out, CDbPointQOR const* p, short sizeCount)
         for (NotchInside::Stroke const& stroke : p->notchInside().strokes())
             out << " stroke " << point(stroke.first) << ' ' << point(stroke.second);
     }
-    if (p->isPunchHole() && p->punchFeature())
+    if (p->isPunchHole() && p->punchFeature()) {
+        static char const* const kSymbolNames[PunchFeature::kValueCount] = {
+            "left", "right", "down", "up", "plus", "cross", "bowtie", "square", "diamond", "octagon"};
         out << " punch rotation " << fixed(p->punchFeature()->rotation());
+        for (int i = 0; i < PunchFeature::kValueCount; ++i)
+            if (std::fabs(p->punchFeature()->value(i)) > 1e-5)
+                out << ' ' << kSymbolNames[i] << ' ' << fixed(p->punchFeature()->value(i));
+    }
     if (p->marker())
         out << " marker";
     if (p->isTemporary())

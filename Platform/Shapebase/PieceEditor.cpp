@@ -355,7 +355,7 @@ void PieceEditor::addPunchHole(QorPoint const& point)
 {
     CDbPointQOR* hole = newPoint(point, CDbPointQOR::NoType);
     hole->setFeatureCode(PointFeature::PunchHole);
-    hole->setPunchFeature(boost::shared_ptr<PunchFeature>(new PunchFeature));
+    hole->setPunchFeature(PunchFeature::drillHole());
 }
 
 void PieceEditor::addInternalPoint(QorPointPtr const& point)

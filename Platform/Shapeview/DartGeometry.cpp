@@ -58,7 +58,7 @@ void DartGeometry::addPunchHole(CDbGroupObject& group, GeoPoint2D const& at, std
 {
     CDbPointQOR* hole = PieceGeometry::newPoint(group, at, CDbPointQOR::NoType);
     hole->setFeatureCode(PointFeature::PunchHole);
-    hole->setPunchFeature(boost::make_shared<PunchFeature>());
+    hole->setPunchFeature(PunchFeature::drillHole());
     hole->setGrading(grading);
 }
 

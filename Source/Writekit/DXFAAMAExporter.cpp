@@ -1,5 +1,6 @@
 #include "DXFAAMAExporter.h"
 #include "DXFDocumentWriter.h"
+#include "Exporter/ExportBounds.h"
 
 #include <Shapebase/DocumentPat.h>
 
@@ -7,6 +8,11 @@
 #include <QStringList>
 
 namespace QorSystem {
+
+namespace {
+// The plan and the pattern pieces, as the drawing writes them.
+const int kDrawnPieces = 3;
+} // namespace
 
 void DXFAAMAExporter::reset()
 {
@@ -22,6 +28,8 @@ bool DXFAAMAExporter::specialTextsAreValid(DocumentPat const& document, DXFOptio
 void DXFAAMAExporter::exportDocument(DocumentPat const& document, QIODevice* device, QString const&,
                                      DXFOptions const& options, QString const& ruleFile)
 {
+    if (!ExportBounds::checkPieces(document.stylePieces(kDrawnPieces)))
+        return;
     DXFDocumentWriter drawing(document, device, options);
     drawing.writeBlocks(namesCreated, namesNumbered);
 

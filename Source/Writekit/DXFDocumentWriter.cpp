@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <string>
 
 namespace QorSystem {
 
@@ -70,7 +72,7 @@ QLatin1String offsetText(double value, int precision, std::array<char, 64>& digi
 } // namespace
 
 DXFDocumentWriter::DXFDocumentWriter(DocumentPat const& document, QIODevice* device, DXFOptions const& options)
-    : m_document(document), m_options(options), m_grading(document.wrappedGradingNest()),
+    : m_document(document), m_options(options), m_grading(document.wrappedGradingNest()), m_device(device),
       m_stream(inTextMode(device)), m_writer(m_stream, options, m_grading),
       m_created(QDateTime::currentDateTime())
 {
@@ -202,7 +204,8 @@ void DXFDocumentWriter::writeInsert(int blockNumber, double x)
 void DXFDocumentWriter::writeRuleFile(QString const& path, QString const& firstLine)
 {
     // Written beside the name and renamed over it: a link at the name is replaced, not followed.
-    ReplacingFile file(path);
+    std::unique_ptr<ReplacingFile> pending(new ReplacingFile(path));
+    ReplacingFile& file = *pending;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         QorApplication::instance()->displayError(file.failure());
         return;
@@ -224,18 +227,29 @@ void DXFDocumentWriter::writeRuleFile(QString const& path, QString const& firstL
     out << "NUMBER OF SIZES: " << sizeCount << '\n';
     out << "SIZE LIST: " << sizeTexts.join(QLatin1Char(' ')) << '\n';
     out << '\n';
-    for (RuleItem const& rule : m_writer.ruleItems()) {
-        out << "RULE: DELTA " << rule.number << '\n';
-        std::array<char, 64> digits;
-        for (GeoPoint2D const& delta : rule.deltas) {
-            out << QLatin1Char(' ') << offsetText(delta.x(), precision, digits);
-            out << QLatin1Char(',') << offsetText(delta.y(), precision, digits);
-        }
-        out << '\n';
-    }
-    out << "END" << '\n';
     out.flush();
-    if (!file.commit())
+    // The rules are ASCII: gathered as bytes and written at once.
+    std::string rules;
+    std::array<char, 64> digits;
+    auto append = [&rules](QLatin1String text) { rules.append(text.data(), std::size_t(text.size())); };
+    for (RuleItem const& rule : m_writer.ruleItems()) {
+        rules += "RULE: DELTA ";
+        rules += std::to_string(rule.number);
+        rules += '\n';
+        for (GeoPoint2D const& delta : rule.deltas) {
+            rules += ' ';
+            append(offsetText(delta.x(), precision, digits));
+            rules += ',';
+            append(offsetText(delta.y(), precision, digits));
+        }
+        rules += '\n';
+    }
+    rules += "END\n";
+    file.write(rules.data(), qint64(rules.size()));
+    // Put in place with the drawing when that is a file put in place too: both or neither.
+    if (ReplacingFile* drawing = dynamic_cast<ReplacingFile*>(m_device))
+        drawing->addCompanion(std::move(pending));
+    else if (!file.commit())
         QorApplication::instance()->displayError(file.failure());
 }
 

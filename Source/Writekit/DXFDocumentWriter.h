@@ -40,7 +40,8 @@ public:
     // INSERT per block; then the end of the file.
     void writeEntities(QStringList const& headerTexts);
     // The grade rule table beside the drawing; a file that cannot be opened is reported and
-    // not written.
+    // not written. When the drawing's device is a file put in place on commit, the table is put
+    // in place with it, else at once.
     void writeRuleFile(QString const& path, QString const& firstLine);
 
 private:
@@ -51,6 +52,7 @@ private:
     DocumentPat const& m_document;
     DXFOptions const& m_options;
     GradationData const* m_grading;
+    QIODevice* m_device;
     DXFStream m_stream;
     DXFWriter m_writer;
     QDateTime m_created;

@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <unordered_set>
 
 namespace QorSystem {
 
@@ -379,14 +380,29 @@ std::set<CDbPointQOR const*> DXFWriter::writeBoundary(GabaritObject const* conto
     return dropped;
 }
 
+namespace {
+// The inner points of the contour's curves (none without a contour), gathered once for the
+// whole contour.
+std::unordered_set<CDbPointQOR const*> innerCurvePoints(GabaritObject const* contour)
+{
+    std::unordered_set<CDbPointQOR const*> inner;
+    if (!contour)
+        return inner;
+    for (CurveObject const* curve : contour->curves())
+        inner.insert(curve->innerPoints().begin(), curve->innerPoints().end());
+    return inner;
+}
+} // namespace
+
 std::set<CDbPointQOR const*> DXFWriter::reducedCurvePoints(GabaritObject const* contour,
                                                           std::vector<CDbPointQOR const*> const& walk) const
 {
     int const count = int(walk.size());
     std::vector<bool> inner(walk.size());
+    std::unordered_set<CDbPointQOR const*> const curvePoints = innerCurvePoints(contour);
     int corner = -1;
     for (int k = 0; k < count; ++k) {
-        inner[k] = contour->isIntermediateInGabaritCurve(walk[k]);
+        inner[k] = curvePoints.count(walk[k]) > 0;
         if (!inner[k] && corner < 0)
             corner = k;
     }
@@ -415,12 +431,13 @@ std::set<CDbPointQOR const*> DXFWriter::reducedCurvePoints(GabaritObject const* 
 
 void DXFWriter::writeContourPoints(GabaritObject const* contour, std::set<CDbPointQOR const*> const& dropped)
 {
+    std::unordered_set<CDbPointQOR const*> const curvePoints = innerCurvePoints(contour);
     IteratorVector points(contour);
     CDbPointQOR* point = nullptr;
     while (points.next(point)) {
         if (dropped.count(point))
             continue;
-        writePoint(contour->isIntermediateInGabaritCurve(point) ? kCurvePointLayer : kTurnPointLayer, point);
+        writePoint(curvePoints.count(point) ? kCurvePointLayer : kTurnPointLayer, point);
         if (point->marker())
             writePoint(kMarkerLayer, point);
         writeNotch(point, contour);
@@ -488,7 +505,8 @@ int DXFWriter::ruleNumber(RuleItem const& rule)
         return appendRule(rule);
     }
     // Offsets equal to the bit are equal in any precision: no need to format them.
-    std::string const exact = exactRuleKey(rule);
+    std::string& exact = m_exactKey;
+    exactRuleKey(rule, exact);
     auto const known = m_exactRuleNumbers.find(exact);
     if (known != m_exactRuleNumbers.end())
         return known->second;
@@ -523,15 +541,14 @@ std::string DXFWriter::ruleKey(RuleItem const& rule) const
     return key;
 }
 
-std::string DXFWriter::exactRuleKey(RuleItem const& rule)
+void DXFWriter::exactRuleKey(RuleItem const& rule, std::string& key)
 {
-    std::string key;
+    key.clear();
     key.reserve(size_t(rule.deltas.size()) * 2 * sizeof(double));
     for (GeoPoint2D const& delta : rule.deltas) {
         double const values[] = {delta.x(), delta.y()};
         key.append(reinterpret_cast<char const*>(values), sizeof values);
     }
-    return key;
 }
 
 bool DXFWriter::sameDeltaValues(RuleItem const& a, RuleItem const& b) const
@@ -559,10 +576,13 @@ QString DXFWriter::uniquePieceName(QString const& name, int blockNumber, UsedPie
         namesCreated = true;
     }
     if (used.count(unique)) {
-        for (int n = 2;; ++n) {
-            QString const candidate = QStringLiteral("%1 %2").arg(unique, QString::number(n));
+        // Names are never taken back, so the numbers below the one kept are all taken.
+        int& next = used.nextNumber.emplace(unique, 2).first->second;
+        for (;; ++next) {
+            QString const candidate = QStringLiteral("%1 %2").arg(unique, QString::number(next));
             if (!used.count(candidate)) {
                 unique = candidate;
+                ++next;
                 break;
             }
         }

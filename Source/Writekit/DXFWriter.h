@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -34,7 +35,15 @@ struct NameComparer
     }
 };
 
-typedef std::set<QString, NameComparer> UsedPieceNames;
+// The piece names written so far, and for each name the number its next repeat tries first.
+struct UsedPieceNames
+{
+    std::set<QString, NameComparer> names;
+    std::map<QString, int, NameComparer> nextNumber;
+
+    std::size_t count(QString const& name) const { return names.count(name); }
+    void insert(QString const& name) { names.insert(name); }
+};
 
 // Writes the entities of pieces into a DXF group stream, on numbered layers, for both DXF
 // dialects. Lengths are in centimetres and are divided by the options' factor(); angles are
@@ -117,7 +126,7 @@ private:
     // The key under which equal rules meet: every offset as the comparison formats it.
     std::string ruleKey(RuleItem const& rule) const;
     // The offsets' bits.
-    static std::string exactRuleKey(RuleItem const& rule);
+    static void exactRuleKey(RuleItem const& rule, std::string& key);
 
     DXFStream* m_stream;
     DXFOptions const* m_options;
@@ -126,6 +135,7 @@ private:
     // Rule numbers by key while every collected rule has the same number of offsets.
     std::unordered_map<std::string, int> m_ruleNumbers;
     std::unordered_map<std::string, int> m_exactRuleNumbers;
+    std::string m_exactKey; // the key being looked up, kept to spare its allocation
     bool m_ruleIndexUsable;
     double m_notchLength;
     // Points whose notch the current block has written.

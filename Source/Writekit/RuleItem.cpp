@@ -10,33 +10,31 @@ namespace QorSystem {
 
 RuleItem RuleItem::create(CDbPointQOR const* point, GradationData const* grading, bool metric)
 {
+    // The point's offset in each size is its irregular table's entry when it has one, else
+    // the grading's: what delta() gives.
     short const sizeCount = grading ? grading->gradationNum() : 0;
-    IrregularGradationData generated(sizeCount);
-    IrregularGradationData const* table = point->irregularGradation();
-    if (!table) {
-        point->generatesGradationIrregular(grading, &generated);
-        table = &generated;
-    }
-    std::vector<GeoPoint2D> offsets;
-    offsets.reserve(std::size_t(std::max<short>(sizeCount, 0)));
+    int const sampleSize = grading ? grading->sampleSize().value : 0;
+    RuleItem item;
+    item.deltas.reserve(std::max<int>(sizeCount, 0));
     for (short i = 0; i < sizeCount; ++i)
-        offsets.push_back(table->getGradation(t_0_Based(i)));
-    return fromOffsets(offsets, grading ? grading->sampleSize().value : 0, metric);
+        item.deltas.append(converted(i + 1 == sampleSize ? GeoPoint2D(0.0, 0.0) : point->delta(t_0_Based(i)), metric));
+    return item;
+}
+
+GeoPoint2D RuleItem::converted(GeoPoint2D const& offset, bool metric)
+{
+    if (metric)
+        return GeoPoint2D(offset.x() * 10.0, offset.y() * 10.0);
+    LengthUnit const inch = LengthUnit::inch();
+    return GeoPoint2D(inch.fromCentimeter(offset.x()), inch.fromCentimeter(offset.y()));
 }
 
 RuleItem RuleItem::fromOffsets(std::vector<GeoPoint2D> const& offsets, int sampleSize, bool metric)
 {
     RuleItem item;
-    LengthUnit const inch = LengthUnit::inch();
     item.deltas.reserve(int(offsets.size()));
-    for (int i = 1; i <= int(offsets.size()); ++i) {
-        GeoPoint2D delta = i == sampleSize ? GeoPoint2D(0.0, 0.0) : offsets[i - 1];
-        if (metric)
-            delta = GeoPoint2D(delta.x() * 10.0, delta.y() * 10.0);
-        else
-            delta = GeoPoint2D(inch.fromCentimeter(delta.x()), inch.fromCentimeter(delta.y()));
-        item.deltas.append(delta);
-    }
+    for (int i = 1; i <= int(offsets.size()); ++i)
+        item.deltas.append(converted(i == sampleSize ? GeoPoint2D(0.0, 0.0) : offsets[i - 1], metric));
     return item;
 }
 

@@ -22,6 +22,9 @@ struct RuleItem
     // at the 1-based sample index, takes (0, 0) whatever its entry holds.
     static RuleItem fromOffsets(std::vector<GeoPoint2D> const& offsets, int sampleSize, bool metric);
 
+    // An offset in centimetres as a rule holds it.
+    static GeoPoint2D converted(GeoPoint2D const& offset, bool metric);
+
     int number = 0; // 0 until the writer numbers it: 1, 2, 3 ... by first appearance
     QVector<GeoPoint2D> deltas;
 };

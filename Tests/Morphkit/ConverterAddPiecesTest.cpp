@@ -355,7 +355,7 @@ Piece 2 "Tri" style 2 production yes
     #1 (2.1500, 0.0000) type 1 code 0 grading (0.0000, 0.0000) (0.5000, 0.2500)
     #2 (6.1500, 0.0000) type 1 code 0 grading (0.0000, 0.0000) (0.5000, 0.2500)
     #3 (2.1500, 3.0000) type 1 code 0 grading (0.0000, 0.0000) (0.5000, 0.2500)
-    #4 (3.1500, 1.0000) type 0 code 5 punch rotation 0.0000 grading (0.0000, 0.0000) (0.1000, 0.1000)
+    #4 (3.1500, 1.0000) type 0 code 5 punch rotation 0.0000 plus 0.6000 octagon 0.3000 grading (0.0000, 0.0000) (0.1000, 0.1000)
   Contour 1: 3 points, counter-clockwise
     ring #1 #2 #3
   Lines: 0

@@ -8,10 +8,12 @@
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorCore/QorApplication.h>
+#include <QorCore/ReplacingFile.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -472,5 +474,48 @@ TEST(DXFExportImpl, RuleTableReplacesALinkAtItsNameAndOversizedNestsAreRefused)
         EXPECT_FALSE(exporter->prepare(*document));
         ASSERT_EQ(1u, QorApplication::instance()->messages().size());
         EXPECT_TRUE(QorApplication::instance()->messages().front().text.contains(QStringLiteral("at most 32767")));
+    }
+}
+
+TEST(DXFExportImpl, AFailedDrawingOrRuleTableLeavesBothOldFiles)
+{
+    DocumentPatPtr document = threeSizes();
+    addPiece(*document, QStringLiteral("Front"), 0.0);
+    // Where a directory stands at a name, putting the file in place fails after both are written.
+    enum Blocked { DrawingBlocked, RuleTableBlocked, NothingBlocked };
+    for (Dialect const& dialect : kDialects) {
+        for (Blocked blocked : {DrawingBlocked, RuleTableBlocked, NothingBlocked}) {
+            SCOPED_TRACE(testing::Message() << dialect.name << " case " << blocked);
+            QTemporaryDir folder;
+            QString const drawingPath = folder.filePath(QStringLiteral("coat.dxf"));
+            QString const rulePath = folder.filePath(QStringLiteral("coat.rul"));
+            for (QString const& path : {drawingPath, rulePath}) {
+                bool const isBlocked = (path == drawingPath) == (blocked == DrawingBlocked) && blocked != NothingBlocked;
+                if (isBlocked) {
+                    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+                } else {
+                    QFile old(path);
+                    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                    old.write("old");
+                }
+            }
+            store(dialect, withFlags(DXFOptions::Grading | DXFOptions::GradeRuleTable | DXFOptions::SizeNumbers));
+            std::unique_ptr<Exporter<DocumentPat>> exporter = dialect.create();
+            SaveDialogs dialogs({rulePath});
+            ReplacingFile drawing(drawingPath);
+            ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+            exporter->exportDocument(*document, &drawing, drawingPath);
+            EXPECT_EQ(blocked == NothingBlocked, drawing.commit());
+            QStringList const left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+            for (QString const& path : {drawingPath, rulePath}) {
+                QFile file(path);
+                if (!QFileInfo(path).isFile())
+                    continue;
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                QByteArray const content = file.readAll();
+                EXPECT_EQ(blocked != NothingBlocked, content == "old") << path.toStdString();
+            }
+            EXPECT_EQ(blocked == NothingBlocked ? 2 : 1, left.size()) << left.join(QLatin1Char(' ')).toStdString();
+        }
     }
 }

@@ -92,6 +92,14 @@ TEST(PieceNames, EmptyNamesAreMadeUpAndRepeatedNamesNumberedWhateverTheirCase)
     EXPECT_EQ(QStringLiteral("FRONT 3"), DXFWriter::uniquePieceName(QStringLiteral("FRONT"), 2, used, created, numbered));
     EXPECT_EQ(QStringLiteral("Piece #5"), DXFWriter::uniquePieceName(QString(), 5, used, created, numbered));
     EXPECT_TRUE(created);
+
+    // The first free number each time, past names that already hold one.
+    UsedPieceNames taken;
+    char const* const inOrder[][2] = {{"Back", "Back"},     {"Back 3", "Back 3"}, {"Back", "Back 2"},
+                                      {"Back", "Back 4"},   {"back 2", "back 2 2"}, {"Back", "Back 5"}};
+    for (auto const& step : inOrder)
+        EXPECT_EQ(QLatin1String(step[1]),
+                  DXFWriter::uniquePieceName(QLatin1String(step[0]), 0, taken, created, numbered));
 }
 
 #include "ExportFixture.h"

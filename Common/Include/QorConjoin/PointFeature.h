@@ -21,6 +21,12 @@ public:
     static void rotationPunchHole(PunchFeature const& feature, double* x, double* y);
 
     static constexpr int kValueCount = 10;
+    // Places of the values: the four arms, the two crosses, bow tie, square, diamond, octagon.
+    enum Value { LeftArm = 0, RightArm, DownArm, UpArm, PlusCross, DiagonalCross, BowTie, Square, Diamond, Octagon };
+
+    // The symbol every punch hole the model makes gets: a plus cross of 0.6 cm over an
+    // octagon of 0.3 cm.
+    static boost::shared_ptr<PunchFeature> drillHole();
 
 private:
     float m_values[kValueCount];

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 namespace QorSystem {
 
 // A file written beside its name and put in place only when complete. Until commit() the name
@@ -17,8 +20,11 @@ public:
 
     // Opens a fresh file beside the target for writing (the mode's read bits are kept).
     bool open(OpenMode mode) override;
-    // Closes, and puts the file at the target's name unless a write failed.
+    // Closes, and puts the file at the target's name unless a write failed. With companions,
+    // every file is put in place or none: a failed write or rename leaves every name as it was.
     bool commit();
+    // A file put in place together with this one by commit(), after it.
+    void addCompanion(std::unique_ptr<ReplacingFile> companion);
     // Closes and removes what was written; the target is left as it was.
     void discard();
 
@@ -27,10 +33,14 @@ public:
     QString failure() const { return m_failure; }
 
 private:
+    bool finishWriting();
+    bool rename();
+
     QString m_targetPath;
     QString m_failure;
     QByteArray m_partialPath; // the file being written, beside the target
     bool m_pending = false;
+    std::vector<std::unique_ptr<ReplacingFile>> m_companions;
 };
 
 } // namespace QorSystem

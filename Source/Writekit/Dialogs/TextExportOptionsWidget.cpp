@@ -2,6 +2,8 @@
 
 #include "ui_TextExportOptionsDialog.h"
 
+#include <QorCore/QorApplication.h>
+
 #include <QSettings>
 
 namespace QorSystem {
@@ -60,6 +62,16 @@ TextExportOptions TextExportOptionsWidget::options()
     return m_ui->options();
 }
 
+bool TextExportOptionsWidget::checkSeparators()
+{
+    TextExportOptions const shown = options();
+    if (!shown.fieldSeparator.isEmpty() && !shown.repeatSeparator.isEmpty())
+        return true;
+    QorApplication::instance()->displayError(
+        tr("Cannot export with an empty separator. Please type the separator beside \"Other\"."));
+    return false;
+}
+
 TextExportOptions TextExportOptionsWidget::prefOptions() const
 {
     int const type = TextExportOptions::registerMetaType();
@@ -73,6 +85,8 @@ TextExportOptions TextExportOptionsWidget::prefOptions() const
 
 void TextExportOptionsWidget::setPrefOptions(TextExportOptions const&)
 {
+    if (!checkSeparators())
+        return;
     TextExportOptions::registerMetaType();
     QSettings().setValue(settingsKey(), QVariant::fromValue(options()));
 }

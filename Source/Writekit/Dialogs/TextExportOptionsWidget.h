@@ -23,9 +23,11 @@ public:
 
     // The record as the panel shows it; the three column kinds are clear.
     TextExportOptions options();
+    // Whether both separators the panel shows are set; an empty "Other" one is reported.
+    bool checkSeparators();
     // The stored record, or the default record.
     TextExportOptions prefOptions() const;
-    // Stores the record the panel shows; the value passed is not used.
+    // Stores the record the panel shows unless a separator is empty; the value passed is not used.
     void setPrefOptions(TextExportOptions const& ignored);
 
     static QString settingsKey();

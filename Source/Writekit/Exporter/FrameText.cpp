@@ -1,4 +1,5 @@
 #include "FrameText.h"
+#include "ExportBounds.h"
 
 #include <QorConjoin/BaseFrame.h>
 #include <QorConjoin/CDbQORDocument.h>
@@ -32,6 +33,14 @@ namespace {
 };
 } // namespace
 
+QString cell(QString text)
+{
+    for (QChar& c : text)
+        if (c == seperator || c == newline || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return text;
+}
+
 GradationData const& gradingOf(DocumentPat const& document)
 {
     GradationData const* grading = document.wrappedGradingNest();
@@ -47,7 +56,7 @@ FrameSet const* findSet(DocumentPat const& document, QString const& name)
 
 QString styleFileName(DocumentPat const& document)
 {
-    return QFileInfo(document.filePath()).fileName();
+    return cell(QFileInfo(document.filePath()).fileName());
 }
 
 QString valueCells(QListEx<double> const& values, int count, LengthUnit const& unit)
@@ -57,7 +66,7 @@ QString valueCells(QListEx<double> const& values, int count, LengthUnit const& u
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             cells += seperator;
-        if (i < values.size())
+        if (i < values.size() && ExportBounds::isWritable(values[i]))
             cells += locale.formatNumber(unit.fromCentimeter(values[i]), QorLocale::PlainNumber);
     }
     return cells;
@@ -88,7 +97,7 @@ void writeNamedValues(DocumentPat const& document, QIODevice* device, QString co
     for (BaseFrame const* element : elementsOf(*set)) {
         if (!element->isSelected())
             continue;
-        stream << element->name();
+        stream << cell(element->name());
         if (count > 0)
             stream << seperator << valueCells(element->measures(), count, unit);
         stream << newline;

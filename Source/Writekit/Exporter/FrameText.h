@@ -24,6 +24,8 @@ namespace FrameText {
 const QChar seperator = QLatin1Char('\t');
 const QChar newline = QLatin1Char('\r');
 
+// A text as one cell: the TABs, CRs and LFs in it become blanks.
+QString cell(QString text);
 // The document's grading table; throws "Invalid Operation" for a document without one.
 GradationData const& gradingOf(DocumentPat const& document);
 // The first of the document's frame sets named exactly `name`, or null.
@@ -32,7 +34,8 @@ FrameSet const* findSet(DocumentPat const& document, QString const& name);
 QString styleFileName(DocumentPat const& document);
 
 // One cell per size, `count` cells joined by TABs: each value from centimetres into `unit`;
-// a size the list holds no value for gets an empty cell.
+// a size the list holds no value for, or no number within the coordinate bound, gets an empty
+// cell.
 QString valueCells(QListEx<double> const& values, int count, LengthUnit const& unit);
 
 // The table of a specs or measurement chart file: "Style File:", an empty line, "Number of

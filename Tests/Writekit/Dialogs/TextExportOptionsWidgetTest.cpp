@@ -1,5 +1,7 @@
 #include <Dialogs/TextExportOptionsWidget.h>
 
+#include <QorCore/QorApplication.h>
+
 #include <QAbstractButton>
 #include <QDataStream>
 #include <QLineEdit>
@@ -136,4 +138,28 @@ TEST(TextExportOptions, StreamsEveryFieldAndRefusesOtherVersions)
     other >> untouched;
     EXPECT_EQ(QDataStream::ReadCorruptData, other.status());
     EXPECT_TRUE(same(TextExportOptions(), untouched));
+}
+
+TEST(TextExportOptionsWidget, AnEmptyOtherSeparatorIsRefusedAndNotStored)
+{
+    store(separators(QStringLiteral(";"), QStringLiteral(",")));
+    struct Case
+    {
+        char const* radio;
+        char const* edit;
+    } const cases[] = {{"radioFiledOther", "editFiledOther"}, {"radioRepeatOther", "editRepeatOther"}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.edit);
+        TextExportOptionsWidget panel;
+        panel.findChild<QAbstractButton*>(QLatin1String(c.radio))->setChecked(true);
+        edit(panel, c.edit)->clear();
+        QorApplication::instance()->clearMessages();
+        EXPECT_FALSE(panel.checkSeparators());
+        panel.setPrefOptions(TextExportOptions());
+        EXPECT_EQ(2u, QorApplication::instance()->messages().size());
+        EXPECT_TRUE(same(separators(QStringLiteral(";"), QStringLiteral(",")), panel.prefOptions()));
+        edit(panel, c.edit)->setText(QStringLiteral("|"));
+        EXPECT_TRUE(panel.checkSeparators());
+    }
+    QSettings().remove(TextExportOptionsWidget::settingsKey());
 }

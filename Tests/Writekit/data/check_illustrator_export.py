@@ -23,7 +23,7 @@ NOTCH_CM = 0.5
 CM_TO_POINTS = 72 / 2.5396825396825
 
 PROLOG = b"""
-/m {moveto} def /L {lineto} def /V {currentpoint 6 2 roll curveto} def
+/m {moveto} def /L {lineto} def /C {curveto} def /V {currentpoint 6 2 roll curveto} def
 /S {stroke} def /s {closepath stroke} def /k {setcmykcolor} def /K {setcmykcolor} def
 /d {setdash} def /i {setflat} def /J {setlinecap} def /j {setlinejoin} def
 /w {setlinewidth} def /M {setmiterlimit} def

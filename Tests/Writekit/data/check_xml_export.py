@@ -105,8 +105,9 @@ def check_vemx(where, root, summary, graded, pieces):
             expect([child.tag for child in pattern] == ["Instance"], "%s: more than its Instance" % name)
             continue
         lines = pattern.findall("BoundaryShape/Line")
-        expect(len(lines) == piece["turnPoints"], "%s: %d boundary lines for %d turn points" %
-               (name, len(lines), piece["turnPoints"]))
+        ring_points = sum(len(ring) for ring in dumped["rings"])
+        expect(len(lines) == ring_points, "%s: %d boundary lines for %d contour points" %
+               (name, len(lines), ring_points))
         if dumped["rings"] and lines:
             first = lines[0].find("Point")
             ex, ey = dumped["positions"][dumped["rings"][0][0]]

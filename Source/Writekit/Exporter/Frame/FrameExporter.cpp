@@ -73,8 +73,8 @@ void exportElement(QTextStream& stream, QString const& first, FrameCenter const*
 {
     LengthUnit const unit = QorLocale().lengthUnit();
     int const count = grading.gradationNum();
-    stream << first << seperator << typeWord(typeOf) << seperator << formulaCell(element.measureFormula())
-           << seperator << element.name() << seperator << FrameText::valueCells(element.measures(), count, unit)
+    stream << FrameText::cell(first) << seperator << typeWord(typeOf) << seperator << formulaCell(element.measureFormula())
+           << seperator << FrameText::cell(element.name()) << seperator << FrameText::valueCells(element.measures(), count, unit)
            << newline;
     stream << seperator << seperator << formulaCell(element.levelFormula()) << seperator
            << (levelZero ? word(QT_TRANSLATE_NOOP("FrameExporter", "Origin Level"))

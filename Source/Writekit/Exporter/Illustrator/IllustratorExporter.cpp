@@ -1,6 +1,8 @@
 #include "IllustratorExporter.h"
 #include "QORIllustrator.h"
 #include "t_Trait_Params_IllustratorPat.h"
+#include "../CurveSpans.h"
+#include "../ExportBounds.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbInternalDart.h>
@@ -199,32 +201,19 @@ void exportMarks(QTextStream& out, CDbPointQOR const& point, double notchLength)
         exportMatch(out, x, y);
 }
 
-// The outline: a point inside a curve writes the curve to its end point, and the walk goes on
-// from there; a curve point that belongs to no curve is written as a corner.
+// The outline through every point of the contour, each span of a curve as its own Bézier.
 void exportOutline(QTextStream& out, GabaritObject const& contour)
 {
-    std::vector<CDbPointQOR*> const& ring = contour.points();
-    if (!ring.empty()) {
-        moveTo(out, ring.front()->position());
-        std::size_t i = 1;
-        while (i <= ring.size()) {
-            CDbPointQOR const* point = ring[i % ring.size()];
-            CurveObject const* curve = point->type() == 3 ? contour.curveOf(point) : nullptr;
-            CDbPointQOR const* curveEnd = curve ? curve->getEndPoint() : nullptr;
-            if (curveEnd) {
-                GeoPoint2D const control = curve->controlPoints().front();
-                curveTo(out, control.x(), control.y(), curveEnd->x(), curveEnd->y());
-                std::size_t next = i;
-                while (next < ring.size() && ring[next] != curveEnd)
-                    ++next;
-                i = (next < ring.size() ? next : ring.size()) + 1;
-                if (curveEnd == ring.front())
-                    break;
-            } else {
-                lineTo(out, point->position());
-                ++i;
-            }
-        }
+    std::vector<OutlineStep> const steps = contourOutline(contour);
+    if (!steps.empty())
+        moveTo(out, steps.front().from->position());
+    for (OutlineStep const& step : steps) {
+        CurveSpan const& span = step.span;
+        if (step.curved)
+            curveTo(out, span.control1.x(), span.control1.y(), span.control2.x(), span.control2.y(), span.end.x(),
+                    span.end.y());
+        else
+            lineTo(out, span.end);
     }
     exportStrokeEnd(out);
 }
@@ -370,6 +359,9 @@ void IllustratorExporter::exportDocument(DocumentPat const& document, QIODevice*
     if (!grading)
         QOR_THROW_ASSERTION(invalidOperationText());
     QListEx<PiecePatPtr> const source = document.stylePieces((options & Pieces) ? 2 : 1);
+    // Pieces without a point have no box to write: nothing is written for them alone.
+    if (!source.isEmpty() && !(ExportBounds::checkPieces(source) && ExportBounds::checkSomethingToDraw(source)))
+        return;
     GeoRectangle box;
     std::vector<PiecePatPtr> const pieces = movedToOrigin(source, grading, &box);
     exportHeaderSection(out, fileName, box);

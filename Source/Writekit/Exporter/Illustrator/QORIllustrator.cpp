@@ -45,6 +45,7 @@ QString const ILLUST_Fin_Dash = QStringLiteral("]0 d");
 QString const ILLUST_MoveTo = QStringLiteral("m");
 QString const ILLUST_LineTo = QStringLiteral("L");
 QString const ILLUST_CurveTo = QStringLiteral("V");
+QString const ILLUST_CurveTo2 = QStringLiteral("C");
 QString const ILLUST_s = QStringLiteral("s");
 QString const ILLUST_S = QStringLiteral("S");
 QString const ILLUST_Debut_Groupe = QStringLiteral("u");
@@ -64,9 +65,23 @@ void line(QTextStream& out, QString const& text)
     out << text << newline;
 }
 
+// The family as one PostScript name: blanks, delimiters and controls become "_".
 QString fontFamily()
 {
-    return QApplication::font().family().replace(QLatin1Char(' '), QLatin1Char('_'));
+    QString family = QApplication::font().family();
+    for (QChar& c : family)
+        if (c.unicode() <= 0x20 || c.unicode() == 0x7F || QStringLiteral("()<>[]{}/%").contains(c))
+            c = QLatin1Char('_');
+    return family;
+}
+
+// A text that keeps a comment on its line: every control character becomes a blank.
+QString commentText(QString text)
+{
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return text;
 }
 
 // "0" left, "1" centred, "2" right; an alignment with none of these is written left.
@@ -94,13 +109,23 @@ short mappedLetterSize(short size)
     }
 }
 
-// A PostScript string body: parentheses and backslashes escaped.
-QString escaped(QString text)
+// A PostScript string body on one line: parentheses and backslashes escaped, CR as \r and
+// every other control character as its octal escape.
+QString escaped(QString const& text)
 {
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('('), QLatin1String("\\("));
-    text.replace(QLatin1Char(')'), QLatin1String("\\)"));
-    return text;
+    QString body;
+    body.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('(') || c == QLatin1Char(')'))
+            body += QLatin1Char('\\') + QString(c);
+        else if (c == QLatin1Char('\r'))
+            body += QLatin1String("\\r");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            body += QStringLiteral("\\%1").arg(c.unicode(), 3, 8, QLatin1Char('0'));
+        else
+            body += c;
+    }
+    return body;
 }
 
 void stroke(QTextStream& out, double x1, double y1, double x2, double y2)
@@ -147,7 +172,9 @@ double ILLUST_QOR_CM_A_72(double v)
 QString toString(double v)
 {
     double const p = ILLUST_QOR_CM_A_72(v);
-    int const n = QString::number(static_cast<long long>(p)).size();
+    // The digits of p truncated, as a decimal of any size (no integer type holds them all).
+    double const whole = std::trunc(p);
+    int const n = whole == 0 ? 1 : QString::number(whole, 'f', 0).size();
     return QString::number(p, 'g', n >= 2 ? n + 4 : 4);
 }
 
@@ -159,10 +186,10 @@ void setScale(float const& f)
 void exportHeaderSection(QTextStream& out, QString const& fileName, GeoRectangle const& box)
 {
     QDateTime const now = QDateTime::currentDateTime();
-    auto corner = [](double v) { return QString::number(static_cast<long long>(std::floor(ILLUST_QOR_CM_A_72(v)))); };
+    auto corner = [](double v) { return QString::number(std::floor(ILLUST_QOR_CM_A_72(v)) + 0.0, 'f', 0); };
     line(out, ILLUST_Adobe);
-    line(out, ILLUST_Createur + QCoreApplication::applicationName());
-    line(out, ILLUST_Titre_Doc + QLatin1Char('(') + QFileInfo(fileName).fileName() + QLatin1Char(')'));
+    line(out, ILLUST_Createur + commentText(QCoreApplication::applicationName()));
+    line(out, ILLUST_Titre_Doc + QLatin1Char('(') + commentText(QFileInfo(fileName).fileName()) + QLatin1Char(')'));
     line(out, ILLUST_Date_Time + QLatin1Char('(') + now.date().toString(Qt::ISODate) + QLatin1String(") (") +
                   now.time().toString(Qt::ISODate) + QLatin1Char(')'));
     line(out, ILLUST_Fonte + fontFamily());
@@ -233,6 +260,13 @@ void lineTo(QTextStream& out, double x, double y)
 void curveTo(QTextStream& out, double x2, double y2, double x3, double y3)
 {
     line(out, QStringList{toString(x2), toString(y2), toString(x3), toString(y3), ILLUST_CurveTo}.join(QLatin1Char(' ')));
+}
+
+void curveTo(QTextStream& out, double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    line(out, QStringList{toString(x1), toString(y1), toString(x2), toString(y2), toString(x3), toString(y3),
+                          ILLUST_CurveTo2}
+                  .join(QLatin1Char(' ')));
 }
 
 void exportStrokeBegin(QTextStream& out)

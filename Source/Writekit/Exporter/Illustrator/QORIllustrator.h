@@ -31,6 +31,8 @@ void exportPlainLine(QTextStream& out);
 void moveTo(QTextStream& out, double x, double y);
 void lineTo(QTextStream& out, double x, double y);
 void curveTo(QTextStream& out, double x2, double y2, double x3, double y3);
+// A Bézier curve from the current point with two control points, ended by a corner.
+void curveTo(QTextStream& out, double x1, double y1, double x2, double y2, double x3, double y3);
 void exportStrokeBegin(QTextStream& out);
 void exportStrokeEnd(QTextStream& out);
 void exportPieceBeginEndFlag(QTextStream& out, bool begin);

@@ -93,6 +93,8 @@ QListEx<QStringList> TextExportImpl::columnGroups()
 
 bool TextExportImpl::prepare(DocumentPat const&)
 {
+    if (!m_panel->checkSeparators())
+        return false;
     TextExportFormatDialog dialog(formatNames(), columnGroups(), TextIndexList::loadFromPreferences(),
                                   QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)

@@ -1,5 +1,6 @@
 #include "TextExporter.h"
 #include "../PointCodeCount.h"
+#include "../ExportBounds.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
@@ -43,8 +44,18 @@ void writeField(QTextStream& stream, QString const& text, TextExportOptions cons
     stream << text << options.fieldSeparator;
 }
 
-// A text that never breaks the line: CR becomes a vertical tab (0x0B), LF is dropped.
-QString singleLine(QString const& text)
+// What stands for a separator met inside a text: a blank, or an underscore where a separator
+// holds a blank.
+QString separatorStandIn(TextExportOptions const& options)
+{
+    bool const blankSeparates = options.fieldSeparator.contains(QLatin1Char(' ')) ||
+                                options.repeatSeparator.contains(QLatin1Char(' '));
+    return blankSeparates ? QStringLiteral("_") : QStringLiteral(" ");
+}
+
+// A text that stays in its field and on its line: CR becomes a vertical tab (0x0B), LF is
+// dropped, and the field and repeat separators are replaced by their stand-in.
+QString fieldText(QString const& text, TextExportOptions const& options)
 {
     QString line;
     line.reserve(text.size());
@@ -54,12 +65,16 @@ QString singleLine(QString const& text)
         else if (c != QLatin1Char('\n'))
             line += c;
     }
+    QString const standIn = separatorStandIn(options);
+    for (QString const& separator : {options.fieldSeparator, options.repeatSeparator})
+        if (!separator.isEmpty())
+            line.replace(separator, standIn);
     return line;
 }
 
 void writeText(QTextStream& stream, QString const& text, TextExportOptions const& options)
 {
-    writeField(stream, singleLine(text), options);
+    writeField(stream, fieldText(text, options), options);
 }
 
 // The 0-based sizes a field of a line holds: the line's size in a per-size line (none when
@@ -180,7 +195,7 @@ void writeSizeValues(QTextStream& stream, DocumentPat const& document, TextExpor
     QListEx<GradingSize> const sizes = document.gradingNest().sizeList();
     QStringList entries;
     for (int index : sizesOfLine(sizes.size(), options, sizeIndex))
-        entries << singleLine(value(sizes[index]));
+        entries << fieldText(value(sizes[index]), options);
     writeEntries(stream, entries, options);
 }
 } // namespace
@@ -188,6 +203,8 @@ void writeSizeValues(QTextStream& stream, DocumentPat const& document, TextExpor
 void TextExporter::exportDocument(DocumentPat const& document, QIODevice* device, QString const&,
                                   TextExportOptions const& options, TextIndexList const& indices)
 {
+    if (!ExportBounds::checkPieces(document.stylePieces(kExportedPieces)))
+        return;
     device->setTextModeEnabled(true);
     QTextStream stream(device);
     ColumnTable const table = getFunctorsList();

@@ -1,6 +1,8 @@
 #include "VemXExporter.h"
 #include "LineFigures.h"
 #include "XMLFigures.h"
+#include "../CurveSpans.h"
+#include "../ExportBounds.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbInternalDart.h>
@@ -17,6 +19,7 @@
 #include <QIODevice>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QorSystem {
@@ -69,6 +72,26 @@ GeoPoint2D at(CDbPointQOR const* point, NumberBreakIndex const& size)
     return point ? ManagerXml::graded(*point, size) : GeoPoint2D(0.0, 0.0);
 }
 
+// The points of a curved line in the step's direction; empty when the curve does not run
+// between the line's ends.
+std::vector<CDbPointQOR const*> curvePointsOf(LineStep const& step)
+{
+    CurveObject const* curve = step.line->getCurve();
+    std::vector<CDbPointQOR const*> points;
+    for (short i = 1; i <= curve->pointNumber(); ++i) {
+        CDbPointQOR const* point = curve->getCurvePointByIndex(i);
+        if (!point)
+            return std::vector<CDbPointQOR const*>();
+        points.push_back(point);
+    }
+    if (points.front() != step.start())
+        std::reverse(points.begin(), points.end());
+    if (points.front() != step.start() || points.back() != step.end())
+        return std::vector<CDbPointQOR const*>();
+    return points;
+}
+
+// A straight line, or a curved one as one quadratic Line per span between its points.
 void exportFigureLine(QXmlStreamWriter& xml, LineStep const& step, NumberBreakIndex const& size)
 {
     GeoPoint2D const start = at(step.start(), size);
@@ -78,7 +101,19 @@ void exportFigureLine(QXmlStreamWriter& xml, LineStep const& step, NumberBreakIn
         return;
     }
     GeoPoint2D const control = ManagerXml::gradedControl(*step.line, size);
-    exportShapeLine(xml, step.start()->number(), &start, &end, &control);
+    std::vector<CDbPointQOR const*> const points = curvePointsOf(step);
+    if (points.empty()) {
+        exportShapeLine(xml, step.start()->number(), &start, &end, &control);
+        return;
+    }
+    std::vector<GeoPoint2D> positions;
+    for (CDbPointQOR const* point : points)
+        positions.push_back(at(point, size));
+    std::vector<CurveSpan> const spans = curveSpans(positions, control);
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        GeoPoint2D const quadratic = spans[i].quadraticControl();
+        exportShapeLine(xml, points[i]->number(), &spans[i].start, &spans[i].end, &quadratic);
+    }
 }
 
 void startInternalShape(QXmlStreamWriter& xml, long id)
@@ -89,28 +124,17 @@ void startInternalShape(QXmlStreamWriter& xml, long id)
     exportMatrix(xml, 1, 0, 0, 1, 0, 0);
 }
 
-// One Line per segment of each contour, from the points' own positions; a curve's inner
-// points are stepped over and its control point given.
+// One Line per span between neighbouring points of each contour, from the points' own
+// positions; a span of a curve carries the control point of its quadratic.
 void exportBoundary(QXmlStreamWriter& xml, CDbGroupObject const& group)
 {
     xml.writeStartElement(QStringLiteral("BoundaryShape"));
     IteratorGabarit contours(&group);
     GabaritObject* contour = nullptr;
     while (contours.next(contour)) {
-        CDbPointQOR* const first = contour->gabaritFirstContourVector();
-        for (CDbPointQOR* c = first; c;) {
-            CDbPointQOR const* following = c->nextContourVector();
-            CurveObject const* curve = following && following->type() == CDbPointQOR::CurveInnerPoint
-                                           ? contour->curveOf(following)
-                                           : nullptr;
-            GeoPoint2D control;
-            if (curve)
-                control = curve->controlPoints().front();
-            CDbPointQOR* n = c->gabaritContourVectorNeighborPoint(true);
-            exportShapeLine(xml, c->number(), c, n, curve ? &control : nullptr);
-            if (n == first)
-                break;
-            c = n;
+        for (OutlineStep const& step : contourOutline(*contour)) {
+            GeoPoint2D const control = step.span.quadraticControl();
+            exportShapeLine(xml, step.from->number(), &step.span.start, &step.span.end, step.curved ? &control : nullptr);
         }
     }
     xml.writeEndElement();
@@ -199,6 +223,8 @@ QWidget* VemXExporter::optionsPanel()
 
 void VemXExporter::exportDocument(DocumentPat const& document, QIODevice* device, QString const&)
 {
+    if (!ExportBounds::checkPieces(document.stylePieces(kPatternPieces)))
+        return;
     device->setTextModeEnabled(true);
     QXmlStreamWriter xml(device);
     xml.setCodec("UTF-8");

@@ -3,6 +3,7 @@
 #include "XMLFrameSets.h"
 #include "XMLPieceDrawing.h"
 #include "../PointCodeCount.h"
+#include "../ExportBounds.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
@@ -162,6 +163,8 @@ QWidget* XMLExporterImpl::optionsPanel()
 
 void XMLExporterImpl::exportDocument(DocumentPat const& document, QIODevice* device, QString const&)
 {
+    if (!ExportBounds::checkPieces(document.stylePieces(kAllPieces)))
+        return;
     device->setTextModeEnabled(true);
     QXmlStreamWriter xml(device);
     xml.setCodec("UTF-8");

@@ -210,10 +210,16 @@ TEST(IllustratorExporter, CurvesAndCurvePointsOutsideACurve)
     DocumentPatPtr document = threeSizes();
     addPiece(*document, QStringLiteral("Front"), 0);
     QStringList const lines = exported(*document, 2);
-    int curves = 0;
+    // The top curve runs through three inner points: one Bézier per span, each ending at the
+    // next point (x falls by a quarter of the width, 2.5 cm, each time).
+    QStringList curveEnds;
     for (QString const& line : lines)
-        curves += line.endsWith(QStringLiteral(" V"));
-    EXPECT_EQ(1, curves);
+        if (line.endsWith(QStringLiteral(" C")))
+            curveEnds << line.section(QLatin1Char(' '), 4, 4);
+    ASSERT_EQ(4, curveEnds.size());
+    for (int i = 1; i < curveEnds.size(); ++i)
+        EXPECT_NEAR(2.5 * kPointsPerCm, curveEnds[i - 1].toDouble() - curveEnds[i].toDouble(), 0.01);
+    EXPECT_EQ(-1, lines.indexOf(QRegExp(QStringLiteral(".* V$"))));
 
     DocumentPatPtr corners = threeSizes();
     PiecePatPtr piece = addRectangle(*corners, QStringLiteral("Back"), 0, 10);

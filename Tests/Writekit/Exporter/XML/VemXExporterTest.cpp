@@ -73,20 +73,42 @@ TEST(VemXExporter, BoundaryIsOneLinePerSegmentInMillimetres)
     EXPECT_EQ(lines[0].attribute(QStringLiteral("Type")), QStringLiteral("0"));
 }
 
-TEST(VemXExporter, CurvedContourSpanIsOneLineThroughItsControlPoint)
+TEST(VemXExporter, ACurvedContourIsOneLinePerSpanBetweenItsPoints)
 {
     DocumentPatPtr coat = threeSizes();
     addPiece(*coat, QStringLiteral("Front"), 0);
     std::vector<XmlNode> const lines =
         written(*coat).child(QStringLiteral("Pattern")).child(QStringLiteral("BoundaryShape")).all(QStringLiteral("Line"));
-    // Corners and notches: five straight spans and the curved top.
-    ASSERT_EQ(lines.size(), 6u);
-    XmlNode const top = lines[4];
-    EXPECT_EQ(top.attribute(QStringLiteral("Type")), QStringLiteral("1"));
-    QStringList const points = pointsOf(top);
-    ASSERT_EQ(points.size(), 3);
-    EXPECT_EQ(points.first(), QStringLiteral("100,50"));
-    EXPECT_EQ(points.last(), QStringLiteral("0,50"));
+    // Corners and notches: five straight spans; the top curve: four spans through its three
+    // inner points.
+    ASSERT_EQ(lines.size(), 9u);
+    char const* const ends[][2] = {{"100,50", "75,57.5"}, {"75,57.5", "50,60"}, {"50,60", "25,57.5"}, {"25,57.5", "0,50"}};
+    for (int i = 0; i < 4; ++i) {
+        XmlNode const span = lines[4 + i];
+        EXPECT_EQ(span.attribute(QStringLiteral("Type")), QStringLiteral("1"));
+        QStringList const points = pointsOf(span);
+        ASSERT_EQ(points.size(), 3);
+        EXPECT_EQ(points.first(), QLatin1String(ends[i][0]));
+        EXPECT_EQ(points.last(), QLatin1String(ends[i][1]));
+    }
+    EXPECT_EQ(lines[8].attribute(QStringLiteral("Type")), QStringLiteral("0"));
+}
+
+TEST(VemXExporter, ACurvedInternalLineIsOneLinePerSpanBetweenItsPoints)
+{
+    DocumentPatPtr coat = threeSizes();
+    addPiece(*coat, QStringLiteral("Front"), 0);
+    std::vector<XmlNode> const shapes = written(*coat).child(QStringLiteral("Pattern")).all(QStringLiteral("InternalShape"));
+    ASSERT_EQ(shapes.size(), 2u);
+    // Through (5, 2.5) cm, its one inner point.
+    std::vector<XmlNode> const spans = shapes[1].all(QStringLiteral("Line"));
+    ASSERT_EQ(spans.size(), 2u);
+    QStringList const first = pointsOf(spans[0]), second = pointsOf(spans[1]);
+    ASSERT_EQ(first.size(), 3);
+    ASSERT_EQ(second.size(), 3);
+    EXPECT_EQ(QStringList({first.first(), first.last(), second.first(), second.last()}),
+              QStringList({"10,20", "50,25", "50,25", "90,20"}));
+    EXPECT_EQ(spans[0].attribute(QStringLiteral("Type")), QStringLiteral("1"));
 }
 
 TEST(VemXExporter, ChainedInternalLinesFormOneShapeAndABreakStartsAnother)
