@@ -73,6 +73,7 @@ void HostSizeList::refresh()
         }
     }
     m_filling = false;
+    emit sizesListed(count());
 }
 
 int HostSizeList::sizeNumber(QListWidgetItem const& item)

@@ -28,6 +28,10 @@ public:
     static bool isBase(QListWidgetItem const& item);
     QColor colorOf(QListWidgetItem const& item) const;
 
+Q_SIGNALS:
+    // The list was filled again, with this many sizes.
+    void sizesListed(int count);
+
 private Q_SLOTS:
     void onItemChanged(QListWidgetItem* item);
 

@@ -178,6 +178,9 @@ HostWindow::HostWindow(std::vector<ToolFactory*> const& factories, HostTransfer 
     m_sizeDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     m_sizeList->setMaximumWidth(160);
     addDockWidget(Qt::RightDockWidgetArea, m_sizeDock);
+    // The list shows while the active document has sizes.
+    m_sizeDock->hide();
+    connect(m_sizeList, &HostSizeList::sizesListed, m_sizeDock, [this](int count) { m_sizeDock->setVisible(count > 0); });
 
     m_toolGroup->setExclusive(true);
     connect(m_toolGroup, &QActionGroup::triggered, this, &HostWindow::onToolTriggered);
@@ -245,7 +248,6 @@ void HostWindow::buildMenus()
     m_showSizesAction->setCheckable(true);
     m_showSizesAction->setChecked(true);
     connect(m_showSizesAction, &QAction::toggled, this, &HostWindow::setSizesShown);
-    viewMenu->addAction(m_sizeDock->toggleViewAction());
 
     QToolBar* editBar = addToolBar(tr("Edit"));
     editBar->setObjectName(QStringLiteral("editToolBar"));

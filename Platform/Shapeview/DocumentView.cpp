@@ -288,6 +288,12 @@ void DocumentView::fixFrame(double pixelsPerCm, GeoPoint2D const& centre)
     double const halfWidth = std::min(kFixedFrameHalfWidth, kFixedFramePixels / m_scale);
     setSceneRect(QRectF(-halfWidth, -halfWidth, 2.0 * halfWidth, 2.0 * halfWidth));
     centerOn(centre.toQPointF());
+    // The tools test the pointer against the view's whole height, scroll bar included: the
+    // centre's row is the one a y-down view gives it, counted from the bottom, so scripts reach
+    // the same positions either way up.
+    int const row = mapFromScene(centre.toQPointF()).y();
+    int const mirrored = height() - 1 - row;
+    verticalScrollBar()->setValue(verticalScrollBar()->value() - (mirrored - row));
 }
 
 void DocumentView::setDecorationEnabled(bool enabled)

@@ -717,6 +717,7 @@ TEST_F(HostWindowTest, TheSizeListNamesEverySizeMarksTheBaseMatchesTheNestAndSho
         HostDocumentWindow* tab = window->openDocument(graded, QStringLiteral("Style"));
         HostSizeList* list = window->sizeList();
         ASSERT_EQ(style.names.size(), list->count());
+        EXPECT_TRUE(list->isVisibleTo(window.get()));
         auto* item = dynamic_cast<PieceItem*>(tab->view()->scene()->pieceItem(graded->pieces()[0]));
         ASSERT_NE(nullptr, item);
         std::map<int, QColor> outlineColours;
@@ -748,6 +749,7 @@ TEST_F(HostWindowTest, TheSizeListNamesEverySizeMarksTheBaseMatchesTheNestAndSho
     // An ungraded document lists no sizes.
     window->openDocument(boost::make_shared<DocumentPat>(), QString());
     EXPECT_EQ(0, window->sizeList()->count());
+    EXPECT_FALSE(window->sizeList()->isVisibleTo(window.get()));
 }
 
 TEST_F(HostWindowTest, PreferencesSetTheUnitAndTheGridAndAreKeptInTheSettings)
