@@ -244,6 +244,15 @@ void HostFileDialog::fitInto(QRect const& available)
     m_panelScroll->setMaximumHeight(std::max(0, std::min(panelHeight, panelRoom)));
     QSize wanted = sizeHint().expandedTo(size());
     resize(wanted.boundedTo(room));
+    // Placed over its parent, it may have grown past the screen's edge: back inside.
+    if (isVisible()) {
+        QRect placed = frameGeometry();
+        placed.moveRight(std::min(placed.right(), available.right()));
+        placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+        placed.moveLeft(std::max(placed.left(), available.left()));
+        placed.moveTop(std::max(placed.top(), available.top()));
+        move(placed.topLeft());
+    }
 }
 
 void HostFileDialog::showEvent(QShowEvent* event)

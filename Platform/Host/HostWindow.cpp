@@ -220,8 +220,12 @@ void HostWindow::buildMenus()
     m_exportAction->setShortcut(QKeySequence::SaveAs);
     m_importAction->setEnabled(m_transfer && !m_transfer->importFormats().isEmpty());
     m_exportAction->setEnabled(m_transfer && !m_transfer->exportFormats().isEmpty());
-    m_closeAction = file->addAction(tr("&Close"), m_area, &QMdiArea::closeActiveSubWindow);
-    m_closeAction->setShortcut(QKeySequence::Close);
+    m_closeAction = file->addAction(tr("&Close"), this, &HostWindow::closeDocument);
+    // Ctrl+W wherever the platform's Close key is another.
+    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    if (!closeKeys.contains(QKeySequence(Qt::CTRL + Qt::Key_W)))
+        closeKeys.prepend(QKeySequence(Qt::CTRL + Qt::Key_W));
+    m_closeAction->setShortcuts(closeKeys);
     file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -365,6 +369,8 @@ HostDocumentWindow* HostWindow::openDocument(DocumentPatPtr const& document, QSt
     window->view()->scene()->setSizesShown(!m_showSizesAction || m_showSizesAction->isChecked());
     window->setCloseQuestion([this](HostDocumentWindow& closing) { return mayClose(closing); });
     QMdiSubWindow* sub = m_area->addSubWindow(window);
+    // Its menu's Close would share File > Close's key; the tab's own button stays.
+    sub->setSystemMenu(nullptr);
     sub->showMaximized();
     m_area->setActiveSubWindow(sub);
     // Activation may wait for the window system; the new window is current from here on.
@@ -415,6 +421,14 @@ void HostWindow::closeEvent(QCloseEvent* event)
     if (!m_pictureFile.isEmpty() && !grab().save(m_pictureFile, "PNG"))
         std::cerr << "qorhost: cannot save the window's picture to " << m_pictureFile.toStdString() << std::endl;
     MainWindow::closeEvent(event);
+}
+
+bool HostWindow::closeDocument()
+{
+    // The tab of the active document (the area has none while the window is inactive).
+    HostDocumentWindow* active = activeDocumentWindow();
+    QWidget* tab = active ? active->parentWidget() : nullptr;
+    return tab && tab->close();
 }
 
 void HostWindow::newDocument()

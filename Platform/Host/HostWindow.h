@@ -122,6 +122,9 @@ public Q_SLOTS:
     bool importFile();
     // File > Export...: the active document written in the chosen format; answers success.
     bool exportFile();
+    // File > Close: closes the active document's tab (after the question about its changes);
+    // answers whether it closed.
+    bool closeDocument();
     void fitAll();
     void zoomIn();
     void zoomOut();
