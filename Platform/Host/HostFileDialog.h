@@ -46,7 +46,7 @@ public:
     void accept() override;
 
     // The rows the file list keeps however tall the panel.
-    static int const kMinimumFileRows = 8;
+    static constexpr int kMinimumFileRows = 8;
     // The settings' keys of the last accepted format and folder, per direction.
     static QString formatKey(Direction direction);
     static QString folderKey(Direction direction);

@@ -44,6 +44,8 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -813,4 +815,113 @@ TEST_F(HostWindowTest, PreferencesSetTheUnitAndTheGridAndAreKeptInTheSettings)
     { HostWindow next({ factory }); }
     EXPECT_EQ(LengthUnit::inch(), QorLocale::userUnit());
     EXPECT_DOUBLE_EQ(2.0, DocumentView::gridSize());
+}
+
+TEST_F(HostWindowTransferTest, AnExportNamesTheFilesItWroteAndQuittingWithChangesCanExportThem)
+{
+    answerFileDialog(QStringLiteral("DXF-AAMA"), QStringList(), kShirt);
+    ASSERT_TRUE(window->importFile());
+    HostDocumentWindow* tab = window->activeDocumentWindow();
+    ASSERT_NE(nullptr, tab);
+    // An imported file is as it was read: nothing to ask about.
+    EXPECT_FALSE(tab->hasUnexportedChanges());
+    window->selectTool("line");
+    tab->view()->setScale(10.0);
+    tab->view()->centerOn(QPointF(0.0, 0.0));
+    ViewDriver(*tab->view()).drag(GeoPoint2D(0.0, 0.0), GeoPoint2D(10.0, 5.0));
+    ASSERT_TRUE(tab->hasUnexportedChanges());
+
+    // Quitting asks; Export runs the export dialog, and once written the window closes.
+    QString const file = dir.filePath(QStringLiteral("quit/shirt.dxf"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    int questions = 0;
+    HostWindow::setQuestionHook([&](QMessageBox&) {
+        ++questions;
+        return int(QMessageBox::Save);
+    });
+    answerFileDialog(QStringLiteral("DXF-AAMA"), QStringList(), file);
+    QorApplication::instance()->setSaveFileScript(
+        [](QString const&, QString const&, QString const& proposed, int*) { return proposed; });
+    bool const closed = window->close();
+    QorApplication::instance()->setSaveFileScript(QorApplication::SaveFileScript());
+    HostWindow::setQuestionHook(HostWindow::QuestionHook());
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(1, questions);
+    EXPECT_FALSE(tab->hasUnexportedChanges());
+    // The status bar names every file the export wrote, and nothing else.
+    QStringList written = QDir(QFileInfo(file).path()).entryList(QDir::Files);
+    ASSERT_EQ(2, written.size()) << written.join(QLatin1Char(' ')).toStdString();
+    QString const said = window->statusBar()->currentMessage();
+    for (QString const& name : written)
+        EXPECT_TRUE(said.contains(name)) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Exported"))) << said.toStdString();
+
+    // A failed export keeps the question's answer from closing anything.
+    tab->view()->setFocus();
+    ViewDriver(*tab->view()).drag(GeoPoint2D(0.0, 0.0), GeoPoint2D(5.0, 5.0));
+    HostWindow::setQuestionHook([](QMessageBox&) { return int(QMessageBox::Save); });
+    HostFileDialog::setExecHook([](HostFileDialog& dialog) {
+        dialog.reject();
+        return dialog.result();
+    });
+    EXPECT_FALSE(window->closeDocument());
+    HostWindow::setQuestionHook(HostWindow::QuestionHook());
+    EXPECT_TRUE(tab->hasUnexportedChanges());
+}
+
+TEST_F(HostWindowTransferTest, TheFileDialogFollowsTheFilesEndingAndOpensOnTheLastFormatAndFolder)
+{
+    {
+        HostFileDialog first(*transfer, HostFileDialog::Import, window.get());
+        // Never used before: the DXF import, whose filter shows .dxf files.
+        EXPECT_EQ(QStringLiteral("DXF-AAMA"), first.formatName());
+        ASSERT_TRUE(first.chooseFormat(QStringLiteral("DXF-ASTM")));
+        first.selectFile(QStringLiteral("b.dxf"));
+        QMetaObject::invokeMethod(&first, "followEnding", Q_ARG(QString, QStringLiteral("b.dxf")));
+        EXPECT_EQ(QStringLiteral("DXF-ASTM"), first.formatName()) << "a format that takes the ending stays";
+        QMetaObject::invokeMethod(&first, "followEnding", Q_ARG(QString, QStringLiteral("a.PLT")));
+        EXPECT_EQ(QStringLiteral("Plot File HPGL"), first.formatName());
+        QMetaObject::invokeMethod(&first, "followEnding", Q_ARG(QString, QStringLiteral("c.dxf")));
+        EXPECT_EQ(first.formatsTaking(QStringLiteral("c.dxf")).value(0), first.formatName());
+        EXPECT_TRUE(first.formatsTaking(QStringLiteral("c.dxf")).contains(QStringLiteral("DXF-AAMA")));
+
+        // A plot file accepted while DXF-AAMA is chosen is read as a plot file.
+        ASSERT_TRUE(first.chooseFormat(QStringLiteral("DXF-AAMA")));
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("plots"))));
+        QString const plot = Testing::writeFile(dir, QStringLiteral("plots/a.plt"), QByteArray("IN;SP1;PU0,0;PD100,0;"));
+        first.acceptFile(plot);
+        EXPECT_EQ(QDialog::Accepted, first.result());
+        EXPECT_EQ(QStringLiteral("Plot File HPGL"), first.formatName());
+    }
+    HostFileDialog next(*transfer, HostFileDialog::Import, window.get());
+    EXPECT_EQ(QStringLiteral("Plot File HPGL"), next.formatName());
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("plots"))).absolutePath(), next.directory().absolutePath());
+    // Each direction remembers its own.
+    HostFileDialog exporting(*transfer, HostFileDialog::Export, window.get());
+    EXPECT_EQ(QStringLiteral("DXF-AAMA"), exporting.formatName());
+}
+
+TEST_F(HostWindowTransferTest, WithTheLargestPanelTheFileListKeepsEightRowsAndEveryWindowFits1366By768)
+{
+    QRect const screen(0, 0, 1366, 768);
+    HostFileDialog dialog(*transfer, HostFileDialog::Export, window.get());
+    ASSERT_TRUE(dialog.chooseFormat(QStringLiteral("DXF-AAMA")));
+    ASSERT_NE(nullptr, dialog.optionsPanel());
+    dialog.show();
+    dialog.fitInto(screen);
+    QApplication::processEvents();
+    EXPECT_LE(dialog.frameGeometry().height(), screen.height());
+    EXPECT_LE(dialog.frameGeometry().width(), screen.width());
+    EXPECT_GE(dialog.visibleFileRows(), HostFileDialog::kMinimumFileRows);
+    // All of the panel can be reached, scrolling where it does not fit.
+    QScrollArea* area = dialog.findChild<QScrollArea*>(QStringLiteral("optionsPanelScroll"));
+    ASSERT_NE(nullptr, area);
+    EXPECT_TRUE(area->isAncestorOf(dialog.optionsPanel()));
+    EXPECT_GE(area->verticalScrollBar()->maximum() + area->viewport()->height(),
+              dialog.optionsPanel()->sizeHint().height());
+    dialog.hide();
+
+    // The window's least size fits the screen (the frame and title bar take a little more).
+    EXPECT_LE(window->minimumSizeHint().width(), screen.width() - 16);
+    EXPECT_LE(window->minimumSizeHint().height(), screen.height() - 48);
 }
