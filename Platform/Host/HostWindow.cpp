@@ -87,24 +87,40 @@ FolderState folderState(QString const& folder)
 } // namespace
 
 namespace {
-// Counts the message boxes that open while it lives (those a plug-in shows itself).
-class MessageBoxCounter : public QObject
+// While it lives: takes the plug-ins' plain notices (message boxes with only an OK button) off
+// the screen, keeping their texts for the window's one box, and counts the other boxes (those
+// that ask the person something, left to them).
+class PluginBoxes : public QObject
 {
 public:
-    MessageBoxCounter() : m_count(0) { qApp->installEventFilter(this); }
-    ~MessageBoxCounter() override { qApp->removeEventFilter(this); }
-    int count() const { return m_count; }
+    PluginBoxes() : m_asked(0) { qApp->installEventFilter(this); }
+    ~PluginBoxes() override { qApp->removeEventFilter(this); }
+    int asked() const { return m_asked; }
+    QStringList const& notices() const { return m_notices; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
-            ++m_count;
+        QMessageBox* box = qobject_cast<QMessageBox*>(watched);
+        if (!box || event->type() != QEvent::ShowToParent)
+            return false;
+        if (box->buttons().size() != 1 || box->standardButtons() != QMessageBox::Ok) {
+            ++m_asked;
+            return false;
+        }
+        QString text = box->text().trimmed();
+        if (!box->informativeText().isEmpty())
+            text += QLatin1Char(' ') + box->informativeText().trimmed();
+        m_notices << text;
+        // Not on screen, and answered as soon as its own loop runs.
+        box->setAttribute(Qt::WA_DontShowOnScreen);
+        QMetaObject::invokeMethod(box, "done", Qt::QueuedConnection, Q_ARG(int, QMessageBox::Ok));
         return false;
     }
 
 private:
-    int m_count;
+    int m_asked;
+    QStringList m_notices;
 };
 } // namespace
 
@@ -650,30 +666,44 @@ bool HostWindow::runTransfer(QString const& title, HostFileDialog const& dialog,
 {
     size_t messagesBefore = QorApplication::instance()->messages().size();
     QString failure = dialog.failure();
-    MessageBoxCounter boxes;
-    bool done = made && HostSession::runCaught([&]() { return transfer(&failure); }, &failure);
-    reportTransfer(title, done, failure, messagesBefore, boxes.count());
+    bool done = false;
+    QStringList notices;
+    int asked = 0;
+    {
+        PluginBoxes boxes;
+        done = made && HostSession::runCaught([&]() { return transfer(&failure); }, &failure);
+        notices = boxes.notices();
+        asked = boxes.asked();
+    }
+    reportTransfer(title, done, failure, messagesBefore, notices, asked);
     return done;
 }
 
 void HostWindow::reportTransfer(QString const& title, bool succeeded, QString const& failure, size_t messagesBefore,
-                                int boxesShown)
+                                QStringList const& notices, int boxesAsked)
 {
     std::vector<QorApplication::Message> const& messages = QorApplication::instance()->messages();
     QStringList reported;
     bool anyError = false;
+    auto report = [&](QString const& text) {
+        // Once each, and not again when the failure says it already.
+        if (!text.isEmpty() && !reported.contains(text) && (succeeded || !failure.contains(text)))
+            reported << text;
+    };
+    for (QString const& notice : notices)
+        report(notice);
     for (size_t i = messagesBefore; i < messages.size(); ++i) {
         QorApplication::Message const& message = messages[i];
         anyError = anyError || message.kind == QorApplication::Message::Error;
-        reported << (message.detail.isEmpty() ? message.text : QStringLiteral("%1 (%2)").arg(message.text, message.detail));
+        report(message.detail.isEmpty() ? message.text : QStringLiteral("%1 (%2)").arg(message.text, message.detail));
     }
-    // Nothing to say, or said already: a plug-in's own box told of the failure.
-    if (reported.isEmpty() && (succeeded || boxesShown > 0))
+    // Nothing to say, or said already: a plug-in's own question told of the failure.
+    if (reported.isEmpty() && (succeeded || (boxesAsked > 0 && notices.isEmpty())))
         return;
     QMessageBox box(succeeded && !anyError ? QMessageBox::Warning : QMessageBox::Critical, title,
                     succeeded ? reported.join(QLatin1Char('\n')) : failure, QMessageBox::Ok, this);
     if (!succeeded && !reported.isEmpty())
-        box.setDetailedText(reported.join(QLatin1Char('\n')));
+        box.setInformativeText(reported.join(QLatin1Char('\n')));
     box.exec();
 }
 

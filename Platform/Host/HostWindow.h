@@ -156,11 +156,12 @@ private:
     // through the plug-in guard and reports it; answers whether it succeeded.
     bool runTransfer(QString const& title, HostFileDialog const& dialog, bool made,
                      boost::function<bool(QString*)> const& transfer);
-    // One message box for what a transfer reported: its failure, or the plug-ins' warnings
-    // and errors recorded since `messagesBefore`. Nothing when it succeeded silently, or when
-    // it failed with nothing recorded and the plug-in showed its own boxes (`boxesShown`).
+    // One message box for what a transfer reported: its failure, or the plug-ins' notices
+    // (their OK-only boxes, kept off the screen) and the warnings and errors recorded since
+    // `messagesBefore`. Nothing when it succeeded silently, or when it failed with nothing to
+    // add and a plug-in asked the person itself (`boxesAsked`).
     void reportTransfer(QString const& title, bool succeeded, QString const& failure, size_t messagesBefore,
-                        int boxesShown);
+                        QStringList const& notices, int boxesAsked);
 
     QMdiArea* m_area;
     QUndoGroup* m_undoGroup;

@@ -925,3 +925,22 @@ TEST_F(HostWindowTransferTest, WithTheLargestPanelTheFileListKeepsEightRowsAndEv
     EXPECT_LE(window->minimumSizeHint().width(), screen.width() - 16);
     EXPECT_LE(window->minimumSizeHint().height(), screen.height() - 48);
 }
+
+TEST_F(HostWindowTransferTest, AnImportsWarningsAndItsFailureShowInOneMessageBox)
+{
+    // A plot file with no piece: the reader's own notice, then the failure.
+    QString const empty = Testing::writeFile(dir, QStringLiteral("empty.plt"), QByteArray("IN;SP1;"));
+    answerFileDialog(QStringLiteral("Plot File HPGL"), QStringList(), empty);
+    MessageBoxCloser::instance()->clear();
+    EXPECT_FALSE(window->importFile());
+    QApplication::processEvents();
+    EXPECT_EQ(0, tabs());
+    std::vector<MessageBoxCloser::Box> windowBoxes;
+    for (MessageBoxCloser::Box const& box : MessageBoxCloser::instance()->boxes())
+        if (box.title == QStringLiteral("Import"))
+            windowBoxes.push_back(box);
+    ASSERT_EQ(1u, windowBoxes.size());
+    EXPECT_EQ(1u, MessageBoxCloser::instance()->boxes().size()) << MessageBoxCloser::instance()->boxes()[0].text.toStdString();
+    EXPECT_TRUE(windowBoxes[0].text.contains(QStringLiteral("empty.plt"))) << windowBoxes[0].text.toStdString();
+    EXPECT_TRUE(windowBoxes[0].text.contains(QStringLiteral("no valid piece"))) << windowBoxes[0].text.toStdString();
+}
