@@ -56,6 +56,8 @@ QStringList suffixesOf(FileFormat const& format)
 
 // The format a dialog opens on when none was accepted before.
 QString const kFirstChoice = QStringLiteral("DXF-AAMA");
+// The least of the panel's area that shows, however short the screen.
+int const kMinimumPanelHeight = 80;
 // Room the dialog's frame and title bar take on screen.
 QSize const kFrameRoom(16, 48);
 } // namespace
@@ -235,15 +237,20 @@ int HostFileDialog::visibleFileRows() const
 void HostFileDialog::fitInto(QRect const& available)
 {
     QSize const room = available.size() - kFrameRoom;
-    // The panel's area: its panel whole where it fits, else as tall as the room leaves.
+    // The panel's area: its panel whole where it fits, else as tall as the room leaves (at
+    // least a few rows of it), scrolling inside.
+    m_panelScroll->setMinimumHeight(0);
     m_panelScroll->setMaximumHeight(QWIDGETSIZE_MAX);
+    layout()->activate();
     int const panelHeight = m_panelArea->sizeHint().height();
-    int const rest = sizeHint().height() - m_panelScroll->sizeHint().height();
+    int const rest = layout()->sizeHint().height() - m_panelScroll->sizeHint().height();
     int const panelRoom = std::max(0, room.height() - rest);
-    m_panelScroll->setMinimumHeight(std::min(panelHeight, panelRoom));
-    m_panelScroll->setMaximumHeight(std::max(0, std::min(panelHeight, panelRoom)));
-    QSize wanted = sizeHint().expandedTo(size());
-    resize(wanted.boundedTo(room));
+    int const shown = std::min(panelHeight, std::max(panelRoom, kMinimumPanelHeight));
+    m_panelScroll->setMinimumHeight(std::min(panelHeight, kMinimumPanelHeight));
+    m_panelScroll->setMaximumHeight(shown);
+    layout()->activate();
+    QSize const wanted(std::max(sizeHint().width(), width()), rest + shown);
+    resize(wanted.boundedTo(room).expandedTo(minimumSizeHint()));
     // Placed over its parent, it may have grown past the screen's edge: back inside.
     if (isVisible()) {
         QRect placed = frameGeometry();

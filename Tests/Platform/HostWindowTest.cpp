@@ -57,6 +57,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <iostream>
 #include <memory>
 
 using namespace QorSystem;
@@ -917,6 +918,14 @@ TEST_F(HostWindowTransferTest, WithTheLargestPanelTheFileListKeepsEightRowsAndEv
     QScrollArea* area = dialog.findChild<QScrollArea*>(QStringLiteral("optionsPanelScroll"));
     ASSERT_NE(nullptr, area);
     EXPECT_TRUE(area->isAncestorOf(dialog.optionsPanel()));
+    EXPECT_GE(area->verticalScrollBar()->maximum() + area->viewport()->height(),
+              dialog.optionsPanel()->sizeHint().height());
+    // A shorter screen leaves the list its rows too; the panel scrolls in what is left.
+    QRect const small(0, 0, 1024, 600);
+    dialog.fitInto(small);
+    QApplication::processEvents();
+    EXPECT_LE(dialog.frameGeometry().height(), small.height());
+    EXPECT_GE(dialog.visibleFileRows(), HostFileDialog::kMinimumFileRows);
     EXPECT_GE(area->verticalScrollBar()->maximum() + area->viewport()->height(),
               dialog.optionsPanel()->sizeHint().height());
     dialog.hide();
