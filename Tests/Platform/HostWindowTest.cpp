@@ -57,7 +57,6 @@
 
 #include <boost/make_shared.hpp>
 
-#include <iostream>
 #include <memory>
 
 using namespace QorSystem;
@@ -928,6 +927,10 @@ TEST_F(HostWindowTransferTest, WithTheLargestPanelTheFileListKeepsEightRowsAndEv
     EXPECT_GE(dialog.visibleFileRows(), HostFileDialog::kMinimumFileRows);
     EXPECT_GE(area->verticalScrollBar()->maximum() + area->viewport()->height(),
               dialog.optionsPanel()->sizeHint().height());
+    // Made as short as it goes, the list keeps its rows still.
+    dialog.resize(dialog.width(), 200);
+    QApplication::processEvents();
+    EXPECT_GE(dialog.visibleFileRows(), HostFileDialog::kMinimumFileRows);
     dialog.hide();
 
     // The window's least size fits the screen (the frame and title bar take a little more).
