@@ -304,8 +304,10 @@ TEST(HostWindowInX, AGradedStyleShowsUprightZoomsAboutTheCursorAsksBeforeClosing
     QString const statusLog = work.filePath(QStringLiteral("status.log"));
     QString const exported = work.filePath(QStringLiteral("out/shirt-out.dxf"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(exported).path()));
-    QString const picture = QDir(QStringLiteral(QOR_SCREENSHOT_DIR)).absoluteFilePath(QStringLiteral("host-window-x.png"));
-    QFile::remove(picture);
+    // The window's picture as it closes: made in the test's own folder, then kept in the build
+    // tree for a person to look at.
+    QString const picture = work.filePath(QStringLiteral("host-window-x.png"));
+    QString const kept = QDir(QStringLiteral(QOR_SCREENSHOT_DIR)).absoluteFilePath(QStringLiteral("host-window-x.png"));
     HolePattern inFile;
     ASSERT_TRUE(documentHoles(settings, &inFile));
 
@@ -484,6 +486,7 @@ TEST(HostWindowInX, AGradedStyleShowsUprightZoomsAboutTheCursorAsksBeforeClosing
     EXPECT_NE(imported, summaries[0]);
     EXPECT_EQ(imported, summaries[1]);
 
-    // The window's picture as it closed, for a person to look at.
     EXPECT_FALSE(QImage(picture).isNull()) << picture.toStdString();
+    QFile::remove(kept);
+    QFile::copy(picture, kept);
 }
