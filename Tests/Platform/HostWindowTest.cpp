@@ -492,8 +492,10 @@ DocumentPatPtr gradedStyle(QStringList const& names, int baseIndex)
     boost::shared_ptr<PieceEditor> editor = PiecePat::startEdition(piece);
     editor->setGradingNest(nest);
     QorContourPtr outline = boost::make_shared<QorContour>();
-    for (QPointF const& corner : { QPointF(0, 0), QPointF(20, 0), QPointF(20, 30), QPointF(0, 30) }) {
+    for (QPointF const& corner : { QPointF(0, 0), QPointF(10, 0), QPointF(20, 0), QPointF(20, 30), QPointF(0, 30) }) {
         QorPointPtr point = boost::make_shared<QorPoint>(corner.x(), corner.y(), QorPoint::PlainPoint);
+        if (corner == QPointF(10, 0))
+            point->setNotch(0.0, 1.0, 2);
         for (int i = 0; i < names.size(); ++i) {
             double const steps = i - baseIndex;
             point->grading.push_back(GeoPoint2D(corner.x() > 0 ? steps : -steps, corner.y() > 0 ? 2 * steps : -steps));
@@ -692,6 +694,14 @@ TEST_F(HostWindowTest, EachPieceNameIsDrawnAtItsCentreReadableAtFitAndMarksKeepA
     QRect text = colourExtent(picture, Qt::black, QRect(base + QPoint(-2, -20), base + QPoint(30, 6)));
     EXPECT_GE(text.height(), int(PieceItem::kMinimumLetterPixels) - 1);
     EXPECT_LE(text.bottom(), base.y() + 1);
+
+    // The notch's tick crosses the bottom edge, longer than the edge's line is wide.
+    QPoint const notch = shown.mapFromScene(QPointF(10.0, 0.0));
+    int const half = int(PieceItem::kMinimumNotchPixels / 2) - 1;
+    EXPECT_EQ(QColor(Qt::black).rgb(), picture.pixel(notch + QPoint(0, -half)));
+    EXPECT_EQ(QColor(Qt::black).rgb(), picture.pixel(notch + QPoint(0, half)));
+    EXPECT_NE(QColor(Qt::black).rgb(), picture.pixel(notch + QPoint(10, -half)));
+    EXPECT_NE(QColor(Qt::black).rgb(), picture.pixel(notch + QPoint(10, half)));
 
     // Close in, the marks are their own size.
     shown.setScale(100.0);
