@@ -17,6 +17,7 @@
 #include <boost/weak_ptr.hpp>
 
 #include <map>
+#include <set>
 
 namespace QorSystem {
 
@@ -79,6 +80,9 @@ public:
     // Whether graded pieces draw their size nest (default true).
     bool sizesShown() const { return m_sizesShown; }
     void setSizesShown(bool shown);
+    // Whether the nest draws one size (by its number); every size is drawn by default.
+    bool isSizeShown(int sizeNumber) const { return !m_hiddenSizes.count(sizeNumber); }
+    void setSizeShown(int sizeNumber, bool shown);
 
     // What lies at a scene point within a tolerance in centimetres; never null.
     virtual boost::shared_ptr<Selection> pick(GeoPoint2D const& at, double tolerance) const;
@@ -93,6 +97,10 @@ public:
     // Whether a piece is drawn as selected as a whole: it is selected so in the document, or
     // it is in the selection set with setCurrentSelection.
     bool isPieceSelected(PiecePatPtr const& piece) const;
+
+Q_SIGNALS:
+    // One size of the nest was hidden or shown.
+    void sizeShownChanged(int sizeNumber, bool shown);
 
 public slots:
     // Brings the piece items in line with the document's pieces.
@@ -115,6 +123,7 @@ private:
     int m_selectionChanges;
     int m_backgroundUpdates;
     bool m_sizesShown;
+    std::set<int> m_hiddenSizes;
 };
 
 } // namespace QorSystem

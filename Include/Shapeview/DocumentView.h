@@ -24,8 +24,10 @@ class DocumentScene;
 class Selection;
 
 // The document view: shows a pattern document's scene and hands its mouse, wheel and key
-// events to the current tool. Scene coordinates are centimetres (y grows downwards, as in
-// Qt); the view transform is a uniform scale of getScale() pixels per centimetre.
+// events to the current tool. Scene coordinates are the document's, in centimetres; the view
+// transform scales them by getScale() pixels per centimetre and turns y upwards, so the
+// pattern shows as its file draws it (y up, left on the left). A wheel turn with Ctrl held
+// that the tool does not take zooms about the cursor.
 class DocumentView : public QGraphicsView
 {
     Q_OBJECT
@@ -68,6 +70,18 @@ public:
     // Sets the scale, clamped to [kMinimumScale, kMaximumScale], keeping the scene point at
     // the centre of the viewport in place.
     void setScale(double pixelsPerCm);
+
+    // Zooms by a factor about a view position (the scene point there stays under it), or about
+    // the viewport's centre; not recorded as a tool's scale call.
+    void zoomAbout(double factor, QPoint const& about);
+    void zoomIn();
+    void zoomOut();
+    // The factor of one step of zoomIn, zoomOut and of a wheel notch with Ctrl held.
+    static constexpr double kZoomStep = 1.25;
+    // The scale that shows lengths at their true size on this view's screen (100 %).
+    double trueSizeScale() const;
+    // The scale as a share of the true size (1.0 = 100 %).
+    double zoomFactor() const { return m_scale / trueSizeScale(); }
 
     // Snap radius in pixels (default 5).
     static int snapZoneSize();
@@ -128,6 +142,8 @@ public:
 Q_SIGNALS:
     // The mouse moved over the viewport, to this scene point (centimetres).
     void cursorMoved(QPointF const& scenePosition);
+    // The scale changed (pixels per centimetre).
+    void scaleChanged(double pixelsPerCm);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -143,6 +159,8 @@ protected:
 private:
     void applyScale(double pixelsPerCm);
     void keyChanged(QKeyEvent* event, bool pressed);
+    // What is left of Ctrl+wheel turns smaller than a notch.
+    int m_wheelRemainder = 0;
 
     DocumentPatPtr m_document;
     DocumentScene* m_scene;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <Shapebase/PiecePat.h>
+#include <Shapebase/SizeBreak.h>
+
+#include <QColor>
 
 #include <QGraphicsItem>
 #include <QList>
@@ -9,6 +12,8 @@
 #include <QPolygonF>
 
 #include <boost/weak_ptr.hpp>
+
+#include <set>
 
 namespace QorSystem {
 
@@ -20,7 +25,8 @@ class PieceFeatureItem;
 // contour, so a hit anywhere inside the piece finds the item. Objects selected in the model
 // are drawn in the scene's selection colour. The piece's other features are child items
 // (PieceFeatureItem): sew lines, notch ticks, drill holes, the grain line, texts, the mirror
-// line and, for a graded piece while sizes are shown, one outline per size.
+// line, the piece's name at the centre of its main contour and, for a graded piece while sizes
+// are shown, one outline per size that is not hidden.
 class PieceItem : public QGraphicsItem
 {
 public:
@@ -45,8 +51,18 @@ public:
     static constexpr double kDrillHoleRadius = 0.25;
     // Length of a grain line's arrow head in centimetres.
     static constexpr double kArrowLength = 1.0;
+    // The smallest a mark is drawn on screen, in pixels, however far the view zooms out: a
+    // notch's tick, a drill hole's width, a text's and a name's letters.
+    static constexpr double kMinimumNotchPixels = 8.0;
+    static constexpr double kMinimumDrillHolePixels = 8.0;
+    static constexpr double kMinimumLetterPixels = 8.0;
+    static constexpr double kMinimumNamePixels = 11.0;
 
-    explicit PieceItem(PiecePatPtr const& piece, bool sizesShown = true);
+    explicit PieceItem(PiecePatPtr const& piece, bool sizesShown = true, std::set<int> const& hiddenSizes = {});
+
+    // The colour of a size's outline in the nest: the base size's black, the others their
+    // break's colour.
+    static QColor sizeColor(SizeBreak const& sizeBreak, bool base);
 
     // The piece, or null once the document dropped it.
     PiecePatPtr piece() const { return m_piece.lock(); }
@@ -55,6 +71,9 @@ public:
     // Whether a graded piece draws its size nest.
     bool sizesShown() const { return m_sizesShown; }
     void setSizesShown(bool shown);
+    // The size numbers whose outline the nest leaves out.
+    std::set<int> const& hiddenSizes() const { return m_hiddenSizes; }
+    void setHiddenSizes(std::set<int> const& numbers);
     // The feature items, in drawing order; of one kind.
     QList<PieceFeatureItem*> features() const;
     QList<PieceFeatureItem*> features(int kind) const;
@@ -76,6 +95,7 @@ private:
     void readGeometry(CDbGroupObject const& group);
     void readFeatures(CDbGroupObject const& group);
     void readSizeNest(CDbGroupObject const& group);
+    void readName();
 
     boost::weak_ptr<PiecePat> m_piece;
     Stroke m_outline;
@@ -85,6 +105,7 @@ private:
     QPainterPath m_shape;
     QRectF m_bounds;
     bool m_sizesShown;
+    std::set<int> m_hiddenSizes;
 };
 
 } // namespace QorSystem

@@ -11,6 +11,7 @@
 #include <Shapeview/DocumentView.h>
 #include <Shapeview/PieceGeometry.h>
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QUndoStack>
@@ -59,6 +60,20 @@ bool HostDocumentWindow::eventFilter(QObject* watched, QEvent* event)
 }
 
 HostDocumentWindow::~HostDocumentWindow() {}
+
+bool HostDocumentWindow::hasUnexportedChanges() const
+{
+    return !m_document->undoStack()->isClean();
+}
+
+void HostDocumentWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_closeQuestion && !m_closeQuestion(*this)) {
+        event->ignore();
+        return;
+    }
+    DocumentWindow::closeEvent(event);
+}
 
 void HostDocumentWindow::createPiece()
 {

@@ -12,6 +12,7 @@
 #include <map>
 
 class QComboBox;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace QorSystem {
@@ -24,8 +25,11 @@ class Exporter;
 
 // The window's file dialog for an import or an export: the formats of the loaded factories
 // in a list, the file list filtered by the chosen format, and the chosen format's options
-// panel below. Each format's importer or exporter is made when the format is first chosen;
-// the chosen one is handed on, its panel filled as the user left it.
+// panel below, in a scrolling area that leaves the file list at least kMinimumFileRows rows.
+// Each format's importer or exporter is made when the format is first chosen; the chosen one
+// is handed on, its panel filled as the user left it. The dialog opens on the format and
+// folder of the last accepted import (or export), and a file chosen or typed with an ending
+// the format does not take switches to a format that takes it.
 class HostFileDialog : public QFileDialog
 {
     Q_OBJECT
@@ -39,6 +43,20 @@ public:
 
     static void setExecHook(ExecHook const& hook);
     int exec() override;
+    void accept() override;
+
+    // The rows the file list keeps however tall the panel.
+    static constexpr int kMinimumFileRows = 8;
+    // The settings' keys of the last accepted format and folder, per direction.
+    static QString formatKey(Direction direction);
+    static QString folderKey(Direction direction);
+    // Fits the dialog into a screen's free area: the panel scrolls where it must.
+    void fitInto(QRect const& available);
+    // The file list's view (list or details) and the rows it shows whole.
+    QWidget* fileListView() const;
+    int visibleFileRows() const;
+    // The formats whose filters take the file's ending, in list order.
+    QStringList formatsTaking(QString const& file) const;
 
     QList<FileFormat> const& formats() const { return m_formats; }
     // Chooses a format by name; false when the dialog does not list it.
@@ -58,14 +76,21 @@ public:
 
 private Q_SLOTS:
     void onFormatChosen(int index);
+    // Chooses a format for the file's ending when the chosen one does not take it.
+    void followEnding(QString const& file);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showPanel(QWidget* panel);
+    bool takes(FileFormat const& format, QString const& file) const;
 
     HostTransfer const& m_transfer;
     Direction m_direction;
     QList<FileFormat> m_formats;
     QComboBox* m_formatBox;
+    QScrollArea* m_panelScroll;
     QWidget* m_panelArea;
     QVBoxLayout* m_panelLayout;
     QPointer<QWidget> m_panel;

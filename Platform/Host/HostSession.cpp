@@ -571,6 +571,7 @@ bool HostSession::openWindow(QStringList const& arguments)
     {
         HostWindow window(m_toolFactories, &m_transfer);
         window.setPictureFile(qEnvironmentVariable("QOR_WINDOW_PICTURE"));
+        window.setStatusLogFile(qEnvironmentVariable("QOR_WINDOW_STATUS_LOG"));
         // The plug-ins' file questions go to the person, in Qt's file dialogs.
         application->setSaveFileScript([&window](QString const& filters, QString const& caption,
                                                  QString const& proposed, int*) {

@@ -2,7 +2,9 @@
 
 #include "HostDocumentWindow.h"
 #include "HostFileDialog.h"
+#include "HostPreferences.h"
 #include "HostSession.h"
+#include "HostSizeList.h"
 #include "HostTransfer.h"
 
 #include <QorCore/AbstractTool.h>
@@ -18,6 +20,9 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QDockWidget>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -29,12 +34,15 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QUndoGroup>
 #include <QUndoStack>
 
+#include <cmath>
 #include <iostream>
 #include <set>
 
@@ -57,27 +65,62 @@ QIcon iconOf(AbstractTool const& tool)
     QString path = tool.iconPath();
     return !path.isEmpty() && QFile::exists(path) ? QIcon(path) : QIcon();
 }
+
+HostWindow::QuestionHook& questionHook()
+{
+    static HostWindow::QuestionHook hook;
+    return hook;
+}
+
+// The size a window opens with, before it is fitted to the screen.
+QSize const kWantedWindowSize(1200, 800);
+
+// The files of a folder with their time and size, to see what a run wrote there.
+typedef std::map<QString, std::pair<qint64, qint64> > FolderState;
+FolderState folderState(QString const& folder)
+{
+    FolderState state;
+    for (QFileInfo const& file : QDir(folder).entryInfoList(QDir::Files))
+        state[file.absoluteFilePath()] = std::make_pair(file.lastModified().toMSecsSinceEpoch(), file.size());
+    return state;
+}
 } // namespace
 
 namespace {
-// Counts the message boxes that open while it lives (those a plug-in shows itself).
-class MessageBoxCounter : public QObject
+// While it lives: takes the plug-ins' plain notices (message boxes with only an OK button) off
+// the screen, keeping their texts for the window's one box, and counts the other boxes (those
+// that ask the person something, left to them).
+class PluginBoxes : public QObject
 {
 public:
-    MessageBoxCounter() : m_count(0) { qApp->installEventFilter(this); }
-    ~MessageBoxCounter() override { qApp->removeEventFilter(this); }
-    int count() const { return m_count; }
+    PluginBoxes() : m_asked(0) { qApp->installEventFilter(this); }
+    ~PluginBoxes() override { qApp->removeEventFilter(this); }
+    int asked() const { return m_asked; }
+    QStringList const& notices() const { return m_notices; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
-            ++m_count;
+        QMessageBox* box = qobject_cast<QMessageBox*>(watched);
+        if (!box || event->type() != QEvent::ShowToParent)
+            return false;
+        if (box->buttons().size() != 1 || box->standardButtons() != QMessageBox::Ok) {
+            ++m_asked;
+            return false;
+        }
+        QString text = box->text().trimmed();
+        if (!box->informativeText().isEmpty())
+            text += QLatin1Char(' ') + box->informativeText().trimmed();
+        m_notices << text;
+        // Not on screen, and answered as soon as its own loop runs.
+        box->setAttribute(Qt::WA_DontShowOnScreen);
+        QMetaObject::invokeMethod(box, "done", Qt::QueuedConnection, Q_ARG(int, QMessageBox::Ok));
         return false;
     }
 
 private:
-    int m_count;
+    int m_asked;
+    QStringList m_notices;
 };
 } // namespace
 
@@ -108,10 +151,18 @@ HostWindow::HostWindow(std::vector<ToolFactory*> const& factories, HostTransfer 
     , m_redoAction(nullptr)
     , m_importAction(nullptr)
     , m_exportAction(nullptr)
+    , m_closeAction(nullptr)
     , m_fitAction(nullptr)
     , m_showSizesAction(nullptr)
+    , m_zoomInAction(nullptr)
+    , m_zoomOutAction(nullptr)
+    , m_trueSizeAction(nullptr)
+    , m_preferencesAction(nullptr)
     , m_toolLabel(new QLabel(this))
     , m_positionLabel(new QLabel(this))
+    , m_scaleLabel(new QLabel(this))
+    , m_sizeList(new HostSizeList(this))
+    , m_sizeDock(new QDockWidget(tr("Sizes"), this))
     , m_transfer(transfer)
     , m_toolGroup(new QActionGroup(this))
     , m_untitled(0)
@@ -119,7 +170,8 @@ HostWindow::HostWindow(std::vector<ToolFactory*> const& factories, HostTransfer 
     setWindowTitle(tr("Pattern Host"));
     setCentralWidget(m_area);
     m_area->setViewMode(QMdiArea::TabbedView);
-    m_area->setTabsClosable(false);
+    m_area->setTabsClosable(true);
+    HostPreferences::load().apply();
     connect(m_area, &QMdiArea::subWindowActivated, this, &HostWindow::onSubWindowActivated);
 
     m_undoAction = m_undoGroup->createUndoAction(this, tr("&Undo"));
@@ -132,15 +184,38 @@ HostWindow::HostWindow(std::vector<ToolFactory*> const& factories, HostTransfer 
     m_toolLabel->setObjectName(QStringLiteral("toolLabel"));
     m_positionLabel->setObjectName(QStringLiteral("positionLabel"));
     m_positionLabel->setMinimumWidth(220);
+    m_scaleLabel->setObjectName(QStringLiteral("scaleLabel"));
     statusBar()->addPermanentWidget(m_toolLabel);
     statusBar()->addPermanentWidget(m_positionLabel);
+    statusBar()->addPermanentWidget(m_scaleLabel);
+    connect(statusBar(), &QStatusBar::messageChanged, this, &HostWindow::logStatus);
+    m_sizeDock->setObjectName(QStringLiteral("sizesDock"));
+    m_sizeDock->setWidget(m_sizeList);
+    m_sizeDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    m_sizeList->setMaximumWidth(160);
+    addDockWidget(Qt::RightDockWidgetArea, m_sizeDock);
+    // The list shows while the active document has sizes.
+    m_sizeDock->hide();
+    connect(m_sizeList, &HostSizeList::sizesListed, m_sizeDock, [this](int count) { m_sizeDock->setVisible(count > 0); });
 
     m_toolGroup->setExclusive(true);
     connect(m_toolGroup, &QActionGroup::triggered, this, &HostWindow::onToolTriggered);
     buildTools(factories);
     if (!selectTool("select") && !m_tools.empty())
         selectTool(m_tools.begin()->first);
-    resize(1200, 800);
+    fitToScreen(kWantedWindowSize);
+}
+
+void HostWindow::fitToScreen(QSize const& wanted)
+{
+    QScreen* shownOn = screen();
+    if (!shownOn) {
+        resize(wanted);
+        return;
+    }
+    // The frame and title bar take some room beyond the window's own size.
+    QSize const room = shownOn->availableGeometry().size() - QSize(16, 48);
+    resize(wanted.boundedTo(room));
 }
 
 HostWindow::~HostWindow()
@@ -161,6 +236,12 @@ void HostWindow::buildMenus()
     m_exportAction->setShortcut(QKeySequence::SaveAs);
     m_importAction->setEnabled(m_transfer && !m_transfer->importFormats().isEmpty());
     m_exportAction->setEnabled(m_transfer && !m_transfer->exportFormats().isEmpty());
+    m_closeAction = file->addAction(tr("&Close"), this, &HostWindow::closeDocument);
+    // Ctrl+W wherever the platform's Close key is another.
+    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    if (!closeKeys.contains(QKeySequence(Qt::CTRL + Qt::Key_W)))
+        closeKeys.prepend(QKeySequence(Qt::CTRL + Qt::Key_W));
+    m_closeAction->setShortcuts(closeKeys);
     file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -168,10 +249,21 @@ void HostWindow::buildMenus()
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->addAction(m_undoAction);
     edit->addAction(m_redoAction);
+    edit->addSeparator();
+    m_preferencesAction = edit->addAction(tr("&Preferences..."), this, &HostWindow::editPreferences);
+    m_preferencesAction->setShortcut(QKeySequence::Preferences);
 
     QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
+    m_zoomInAction = viewMenu->addAction(tr("Zoom &In"), this, &HostWindow::zoomIn);
+    // Ctrl with + or with = (the + key's own, unshifted), as drawing programs take both.
+    m_zoomInAction->setShortcuts({ QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL + Qt::Key_Equal) });
+    m_zoomOutAction = viewMenu->addAction(tr("Zoom &Out"), this, &HostWindow::zoomOut);
+    m_zoomOutAction->setShortcut(QKeySequence::ZoomOut);
+    m_trueSizeAction = viewMenu->addAction(tr("&100 %"), this, &HostWindow::showTrueSize);
+    m_trueSizeAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_1));
     m_fitAction = viewMenu->addAction(tr("&Fit"), this, &HostWindow::fitAll);
     m_fitAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_0));
+    viewMenu->addSeparator();
     m_showSizesAction = viewMenu->addAction(tr("Show &Sizes"));
     m_showSizesAction->setCheckable(true);
     m_showSizesAction->setChecked(true);
@@ -237,17 +329,36 @@ void HostWindow::buildTools(std::vector<ToolFactory*> const& factories)
     }
 }
 
+QString HostWindow::toolName(std::string const& id, QString const& toolTip)
+{
+    // Tools without a tip, and the two that share one.
+    static std::map<std::string, char const*> const names = {
+        { "handgrip", QT_TR_NOOP("Pan") },
+        { "nurbs", QT_TR_NOOP("NURBS Curve") },
+        { "ellipse", QT_TR_NOOP("Ellipse") },
+        { "circle", QT_TR_NOOP("Circle") },
+    };
+    auto found = names.find(id);
+    if (found != names.end())
+        return tr(found->second);
+    return toolTip.isEmpty() ? QString::fromStdString(id) : toolTip;
+}
+
 QAction* HostWindow::addToolAction(boost::shared_ptr<AbstractTool> const& tool, std::string const& id, QToolBar* bar)
 {
-    QString name = QString::fromStdString(id);
+    QString const key = QString::fromStdString(id);
+    QString const name = toolName(id, tool->toolTip());
+    // The tip as the tool gives it, with the button's name where that says more.
     QString tip = tool->toolTip().isEmpty() ? name : tool->toolTip();
+    if (tip != name)
+        tip = QStringLiteral("%1: %2").arg(tip, name);
     QKeySequence shortcut = shortcutOf(*tool);
-    // A tool without a picture shows its tool tip as the button's text.
-    QAction* action = new QAction(iconOf(*tool), tip, this);
-    action->setObjectName(name);
-    action->setData(name);
+    // A tool without a picture shows its name as the button's text.
+    QAction* action = new QAction(iconOf(*tool), name, this);
+    action->setObjectName(key);
+    action->setData(key);
     action->setToolTip(shortcut.isEmpty() ? tip : QStringLiteral("%1 (%2)").arg(tip, shortcut.toString()));
-    action->setStatusTip(tip);
+    action->setStatusTip(name);
     action->setShortcut(shortcut);
     action->setCheckable(tool->checkable());
     setShortcutProperty(*tool);
@@ -270,8 +381,12 @@ HostDocumentWindow* HostWindow::openDocument(DocumentPatPtr const& document, QSt
             m_undoGroup->removeStack(stack);
     });
     connect(window->view(), &DocumentView::cursorMoved, this, &HostWindow::showPosition);
+    connect(window->view(), &DocumentView::scaleChanged, this, &HostWindow::showScale);
     window->view()->scene()->setSizesShown(!m_showSizesAction || m_showSizesAction->isChecked());
+    window->setCloseQuestion([this](HostDocumentWindow& closing) { return mayClose(closing); });
     QMdiSubWindow* sub = m_area->addSubWindow(window);
+    // Its menu's Close would share File > Close's key; the tab's own button stays.
+    sub->setSystemMenu(nullptr);
     sub->showMaximized();
     m_area->setActiveSubWindow(sub);
     // Activation may wait for the window system; the new window is current from here on.
@@ -279,11 +394,57 @@ HostDocumentWindow* HostWindow::openDocument(DocumentPatPtr const& document, QSt
     return window;
 }
 
+void HostWindow::setQuestionHook(QuestionHook const& hook)
+{
+    questionHook() = hook;
+}
+
+bool HostWindow::mayClose(HostDocumentWindow& window)
+{
+    if (!window.hasUnexportedChanges())
+        return true;
+    // The question is about the tab the person sees.
+    if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(window.parentWidget())) {
+        m_area->setActiveSubWindow(sub);
+        onSubWindowActivated(sub);
+    }
+    QMessageBox box(QMessageBox::Warning, tr("Unexported Changes"),
+                    tr("\"%1\" has changes that were not exported.").arg(window.windowTitle()),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setInformativeText(tr("Export them before it closes?"));
+    box.button(QMessageBox::Save)->setText(tr("&Export..."));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    int const answer = questionHook() ? questionHook()(box) : box.exec();
+    switch (answer) {
+    case QMessageBox::Save:
+        return exportFile();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void HostWindow::closeEvent(QCloseEvent* event)
 {
+    for (HostDocumentWindow* window : documentWindows()) {
+        if (!mayClose(*window)) {
+            event->ignore();
+            return;
+        }
+    }
     if (!m_pictureFile.isEmpty() && !grab().save(m_pictureFile, "PNG"))
         std::cerr << "qorhost: cannot save the window's picture to " << m_pictureFile.toStdString() << std::endl;
     MainWindow::closeEvent(event);
+}
+
+bool HostWindow::closeDocument()
+{
+    // The tab of the active document (the area has none while the window is inactive).
+    HostDocumentWindow* active = activeDocumentWindow();
+    QWidget* tab = active ? active->parentWidget() : nullptr;
+    return tab && tab->close();
 }
 
 void HostWindow::newDocument()
@@ -348,6 +509,27 @@ void HostWindow::onToolTriggered(QAction* action)
     statusBar()->showMessage(action->text());
 }
 
+void HostWindow::logStatus(QString const& message)
+{
+    if (m_statusLogFile.isEmpty() || message.isEmpty())
+        return;
+    QFile log(m_statusLogFile);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        log.write(message.toUtf8() + '\n');
+}
+
+QString HostWindow::scaleText() const
+{
+    return m_scaleLabel->text();
+}
+
+void HostWindow::showScale()
+{
+    DocumentView* view = activeView();
+    m_scaleLabel->setText(view ? tr("Zoom %1 %").arg(QLocale().toString(100.0 * view->zoomFactor(), 'f', 0))
+                               : QString());
+}
+
 QString HostWindow::toolText() const
 {
     return m_toolLabel->text();
@@ -369,6 +551,37 @@ void HostWindow::fitAll()
 {
     if (DocumentView* view = activeView())
         view->fitAll();
+}
+
+void HostWindow::zoomIn()
+{
+    if (DocumentView* view = activeView())
+        view->zoomIn();
+}
+
+void HostWindow::zoomOut()
+{
+    if (DocumentView* view = activeView())
+        view->zoomOut();
+}
+
+void HostWindow::showTrueSize()
+{
+    if (DocumentView* view = activeView())
+        view->setScale(view->trueSizeScale());
+}
+
+bool HostWindow::editPreferences()
+{
+    HostPreferencesDialog dialog(HostPreferences::current(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    HostPreferences chosen = dialog.preferences();
+    chosen.apply();
+    chosen.save();
+    for (HostDocumentWindow* window : documentWindows())
+        window->view()->viewport()->update();
+    return true;
 }
 
 void HostWindow::setSizesShown(bool shown)
@@ -405,9 +618,47 @@ bool HostWindow::exportFile()
     if (dialog.exec() != QDialog::Accepted || dialog.fileName().isEmpty())
         return false;
     boost::shared_ptr<Exporter<Document> > exporter = dialog.exporter();
-    return runTransfer(tr("Export"), dialog, exporter != nullptr, [&](QString* failure) {
+    // What the export writes: the files new or changed in its folder, and those it asked for.
+    QString const folder = QFileInfo(dialog.fileName()).absolutePath();
+    FolderState const before = folderState(folder);
+    QStringList asked;
+    QorApplication* application = QorApplication::instance();
+    QorApplication::SaveFileScript const ask = application->saveFileScript();
+    if (ask) {
+        application->setSaveFileScript([&](QString const& filters, QString const& caption, QString const& proposed,
+                                           int* chosenFilter) {
+            QString answer = ask(filters, caption, proposed, chosenFilter);
+            if (!answer.isEmpty())
+                asked << QFileInfo(answer).absoluteFilePath();
+            return answer;
+        });
+    }
+    bool exported = runTransfer(tr("Export"), dialog, exporter != nullptr, [&](QString* failure) {
         return HostTransfer::exportFile(*exporter, *active->document(), dialog.formatName(), dialog.fileName(), failure);
     });
+    if (ask)
+        application->setSaveFileScript(ask);
+    if (!exported)
+        return false;
+    active->document()->undoStack()->setClean();
+    QStringList written;
+    for (auto const& file : folderState(folder)) {
+        auto was = before.find(file.first);
+        if (was == before.end() || was->second != file.second)
+            written << file.first;
+    }
+    for (QString const& file : asked) {
+        if (QFileInfo::exists(file) && !written.contains(file))
+            written << file;
+    }
+    QString const main = QFileInfo(dialog.fileName()).absoluteFilePath();
+    if (!written.contains(main) && QFileInfo::exists(main))
+        written.prepend(main);
+    QStringList names;
+    for (QString const& file : written)
+        names << (QFileInfo(file).absolutePath() == folder ? QFileInfo(file).fileName() : QDir::toNativeSeparators(file));
+    statusBar()->showMessage(tr("Exported %1 to %2").arg(names.join(QStringLiteral(", ")), QDir::toNativeSeparators(folder)));
+    return true;
 }
 
 bool HostWindow::runTransfer(QString const& title, HostFileDialog const& dialog, bool made,
@@ -415,30 +666,44 @@ bool HostWindow::runTransfer(QString const& title, HostFileDialog const& dialog,
 {
     size_t messagesBefore = QorApplication::instance()->messages().size();
     QString failure = dialog.failure();
-    MessageBoxCounter boxes;
-    bool done = made && HostSession::runCaught([&]() { return transfer(&failure); }, &failure);
-    reportTransfer(title, done, failure, messagesBefore, boxes.count());
+    bool done = false;
+    QStringList notices;
+    int asked = 0;
+    {
+        PluginBoxes boxes;
+        done = made && HostSession::runCaught([&]() { return transfer(&failure); }, &failure);
+        notices = boxes.notices();
+        asked = boxes.asked();
+    }
+    reportTransfer(title, done, failure, messagesBefore, notices, asked);
     return done;
 }
 
 void HostWindow::reportTransfer(QString const& title, bool succeeded, QString const& failure, size_t messagesBefore,
-                                int boxesShown)
+                                QStringList const& notices, int boxesAsked)
 {
     std::vector<QorApplication::Message> const& messages = QorApplication::instance()->messages();
     QStringList reported;
     bool anyError = false;
+    auto report = [&](QString const& text) {
+        // Once each, and not again when the failure says it already.
+        if (!text.isEmpty() && !reported.contains(text) && (succeeded || !failure.contains(text)))
+            reported << text;
+    };
+    for (QString const& notice : notices)
+        report(notice);
     for (size_t i = messagesBefore; i < messages.size(); ++i) {
         QorApplication::Message const& message = messages[i];
         anyError = anyError || message.kind == QorApplication::Message::Error;
-        reported << (message.detail.isEmpty() ? message.text : QStringLiteral("%1 (%2)").arg(message.text, message.detail));
+        report(message.detail.isEmpty() ? message.text : QStringLiteral("%1 (%2)").arg(message.text, message.detail));
     }
-    // Nothing to say, or said already: a plug-in's own box told of the failure.
-    if (reported.isEmpty() && (succeeded || boxesShown > 0))
+    // Nothing to say, or said already: a plug-in's own question told of the failure.
+    if (reported.isEmpty() && (succeeded || (boxesAsked > 0 && notices.isEmpty())))
         return;
     QMessageBox box(succeeded && !anyError ? QMessageBox::Warning : QMessageBox::Critical, title,
                     succeeded ? reported.join(QLatin1Char('\n')) : failure, QMessageBox::Ok, this);
     if (!succeeded && !reported.isEmpty())
-        box.setDetailedText(reported.join(QLatin1Char('\n')));
+        box.setInformativeText(reported.join(QLatin1Char('\n')));
     box.exec();
 }
 
@@ -446,8 +711,14 @@ void HostWindow::onSubWindowActivated(QMdiSubWindow* active)
 {
     // The area reports no sub-window while the main window itself is inactive; the last
     // active document stays the active one.
-    if (!active)
+    if (!active) {
+        // The last tab closed: nothing to list.
+        if (m_area->subWindowList().isEmpty()) {
+            m_sizeList->setView(nullptr);
+            showScale();
+        }
         return;
+    }
     // Only the active document's view holds the tool; the others stop it.
     for (HostDocumentWindow* window : documentWindows()) {
         if (window->parentWidget() != active)
@@ -459,6 +730,9 @@ void HostWindow::onSubWindowActivated(QMdiSubWindow* active)
         m_undoGroup->setActiveStack(window->document()->undoStack());
         window->view()->setCurrentTool(m_currentTool);
         window->view()->setFocus();
+        if (m_sizeList->view() != window->view())
+            m_sizeList->setView(window->view());
+        showScale();
     }
 }
 

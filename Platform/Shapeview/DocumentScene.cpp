@@ -136,6 +136,19 @@ void DocumentScene::setSizesShown(bool shown)
     updateSceneRect();
 }
 
+void DocumentScene::setSizeShown(int sizeNumber, bool shown)
+{
+    if (shown == isSizeShown(sizeNumber))
+        return;
+    if (shown)
+        m_hiddenSizes.erase(sizeNumber);
+    else
+        m_hiddenSizes.insert(sizeNumber);
+    for (auto const& entry : m_items)
+        entry.second->setHiddenSizes(m_hiddenSizes);
+    emit sizeShownChanged(sizeNumber, shown);
+}
+
 boost::shared_ptr<Selection> DocumentScene::pick(GeoPoint2D const& at, double tolerance) const
 {
     boost::shared_ptr<Selection> picked;
@@ -209,7 +222,7 @@ void DocumentScene::refreshPieces()
         if (item && item->piece() != piece)
             item = nullptr; // a new piece at the address of a deleted one
         if (!item) {
-            item = new PieceItem(piece, m_sizesShown);
+            item = new PieceItem(piece, m_sizesShown, m_hiddenSizes);
             addItem(item);
         } else {
             m_items.erase(piece.get());

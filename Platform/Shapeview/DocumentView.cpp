@@ -115,8 +115,44 @@ void DocumentView::setScale(double pixelsPerCm)
 
 void DocumentView::applyScale(double pixelsPerCm)
 {
+    double const before = m_scale;
     m_scale = std::min(std::max(pixelsPerCm, kMinimumScale), kMaximumScale);
-    setTransform(QTransform::fromScale(m_scale, m_scale));
+    // y up on screen: the document's axes as its files draw them.
+    setTransform(QTransform::fromScale(m_scale, -m_scale));
+    if (m_scale != before)
+        emit scaleChanged(m_scale);
+}
+
+double DocumentView::trueSizeScale() const
+{
+    // The screen's physical resolution where it reports a plausible one, else its logical one.
+    double dpi = physicalDpiX();
+    if (!(dpi >= 50.0 && dpi <= 600.0))
+        dpi = logicalDpiX();
+    if (!(dpi > 0.0))
+        dpi = 96.0;
+    return dpi / 2.54;
+}
+
+void DocumentView::zoomAbout(double factor, QPoint const& about)
+{
+    if (!(factor > 0.0) || !std::isfinite(factor))
+        return;
+    QPointF fixed = mapToScene(about);
+    applyScale(m_scale * factor);
+    QPoint moved = mapFromScene(fixed) - about;
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + moved.x());
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + moved.y());
+}
+
+void DocumentView::zoomIn()
+{
+    zoomAbout(kZoomStep, viewport()->rect().center());
+}
+
+void DocumentView::zoomOut()
+{
+    zoomAbout(1.0 / kZoomStep, viewport()->rect().center());
 }
 
 int DocumentView::snapZoneSize()
@@ -218,13 +254,7 @@ void DocumentView::updateCursor(AbstractTool const& tool)
 void DocumentView::scale(double sx, double sy, QPoint const& about)
 {
     m_scaleCalls.append(ScaleCall { sx, sy, about });
-    if (!(sx > 0.0) || !std::isfinite(sx))
-        return;
-    QPointF fixed = mapToScene(about);
-    applyScale(m_scale * sx);
-    QPoint moved = mapFromScene(fixed) - about;
-    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + moved.x());
-    verticalScrollBar()->setValue(verticalScrollBar()->value() + moved.y());
+    zoomAbout(sx, about);
 }
 
 void DocumentView::zoomTo(GeoRectangle const& rect)
@@ -258,6 +288,12 @@ void DocumentView::fixFrame(double pixelsPerCm, GeoPoint2D const& centre)
     double const halfWidth = std::min(kFixedFrameHalfWidth, kFixedFramePixels / m_scale);
     setSceneRect(QRectF(-halfWidth, -halfWidth, 2.0 * halfWidth, 2.0 * halfWidth));
     centerOn(centre.toQPointF());
+    // The tools test the pointer against the view's whole height, scroll bar included: the
+    // centre's row is the one a y-down view gives it, counted from the bottom, so scripts reach
+    // the same positions either way up.
+    int const row = mapFromScene(centre.toQPointF()).y();
+    int const mirrored = height() - 1 - row;
+    verticalScrollBar()->setValue(verticalScrollBar()->value() - (mirrored - row));
 }
 
 void DocumentView::setDecorationEnabled(bool enabled)
@@ -342,6 +378,17 @@ void DocumentView::mouseDoubleClickEvent(QMouseEvent* event)
 void DocumentView::wheelEvent(QWheelEvent* event)
 {
     if (m_tool && m_tool->wheelEvent(this, event)) {
+        event->accept();
+        return;
+    }
+    if (event->modifiers() & Qt::ControlModifier) {
+        // One step per notch (120 units); a fine wheel adds its parts up.
+        int const notch = 120;
+        int total = m_wheelRemainder + event->angleDelta().y();
+        int steps = total / notch;
+        m_wheelRemainder = total % notch;
+        if (steps != 0)
+            zoomAbout(std::pow(kZoomStep, steps), event->position().toPoint());
         event->accept();
         return;
     }

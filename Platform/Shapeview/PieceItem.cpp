@@ -19,6 +19,7 @@
 #include <QTransform>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QorSystem {
@@ -37,6 +38,11 @@ const QColor kMirrorColor(150, 40, 150);
 // Letters are drawn from a large font and scaled to the text's height.
 const int kTextFontPixels = 100;
 const double kArrowHalfAngle = 25.0;
+const QColor kNameColor(40, 40, 110);
+// A name's letters: this share of the piece's smaller side, within these bounds (cm).
+const double kNameShare = 0.06;
+const double kNameMinimumHeight = 0.5;
+const double kNameMaximumHeight = 3.0;
 
 // A line one pixel wide at every zoom (cosmetic), or `width` pixels.
 QPen cosmeticPen(QColor const& color, Qt::PenStyle style = Qt::SolidLine, double width = 0.0)
@@ -70,9 +76,10 @@ void addArrowHead(QPainterPath& path, QPointF const& from, QPointF const& tip)
     }
 }
 
-// The letters of a text as outlines: lines one below the other from the base point, the
-// height the text's, turned by its rotation about the base point.
-QPainterPath textPath(TextQOR const& text)
+// The letters of lines of text as outlines in the document's y-up axes: lines one below the
+// other from the base point, the letters `height` tall, turned by `rotation` degrees
+// (counter-clockwise) about the base point.
+QPainterPath textPath(QString const& content, QPointF const& base, double height, double rotation)
 {
     QFont font;
     font.setPixelSize(kTextFontPixels);
@@ -80,15 +87,45 @@ QPainterPath textPath(TextQOR const& text)
     if (!(capHeight > 0.0))
         capHeight = 0.7 * kTextFontPixels;
     QPainterPath letters;
-    QStringList const lines = text.content().split(QLatin1Char('\n'));
+    QStringList const lines = content.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i)
         letters.addText(QPointF(0.0, i * 1.3 * capHeight), font, lines[i]);
-    double scale = text.height() / capHeight;
+    double scale = height / capHeight;
+    // The font's y runs down; the document's runs up.
     QTransform place;
-    place.translate(text.position().x(), text.position().y());
-    place.rotate(-text.rotation());
-    place.scale(scale, scale);
+    place.translate(base.x(), base.y());
+    place.rotate(rotation);
+    place.scale(scale, -scale);
     return place.map(letters);
+}
+
+QPainterPath textPath(TextQOR const& text)
+{
+    return textPath(text.content(), text.position().toQPointF(), text.height(), text.rotation());
+}
+
+// The piece's name, its letters' middle at `centre`.
+QPainterPath namePath(QString const& name, QPointF const& centre, double height)
+{
+    QPainterPath letters = textPath(name, QPointF(0.0, 0.0), height, 0.0);
+    return letters.translated(centre - letters.boundingRect().center());
+}
+
+// The centre of a ring's area, or of its bounding box when it has none.
+QPointF areaCentre(QPolygonF const& ring)
+{
+    double area = 0.0, cx = 0.0, cy = 0.0;
+    for (int i = 0; i < ring.size(); ++i) {
+        QPointF const& a = ring[i];
+        QPointF const& b = ring[(i + 1) % ring.size()];
+        double cross = a.x() * b.y() - b.x() * a.y();
+        area += cross;
+        cx += (a.x() + b.x()) * cross;
+        cy += (a.y() + b.y()) * cross;
+    }
+    if (std::abs(area) < 1e-12)
+        return ring.boundingRect().center();
+    return QPointF(cx / (3.0 * area), cy / (3.0 * area));
 }
 
 QPolygonF toPolygon(std::vector<GeoPoint2D> const& positions)
@@ -109,10 +146,15 @@ bool decorationShown(QWidget* widget)
 
 } // namespace
 
-PieceItem::PieceItem(PiecePatPtr const& piece, bool sizesShown)
-    : m_piece(piece), m_outline { QPolygonF(), false }, m_sizesShown(sizesShown)
+PieceItem::PieceItem(PiecePatPtr const& piece, bool sizesShown, std::set<int> const& hiddenSizes)
+    : m_piece(piece), m_outline { QPolygonF(), false }, m_sizesShown(sizesShown), m_hiddenSizes(hiddenSizes)
 {
     rebuild();
+}
+
+QColor PieceItem::sizeColor(SizeBreak const& sizeBreak, bool base)
+{
+    return base ? kPieceColor : sizeBreak.color();
 }
 
 void PieceItem::rebuild()
@@ -192,6 +234,7 @@ void PieceItem::readFeatures(CDbGroupObject const& group)
             tick.lineTo(at + half);
             auto* item = new PieceFeatureItem(PieceFeatureItem::Notch, tick, cosmeticPen(kPieceColor, Qt::SolidLine, 2.0), this);
             item->setAnchor(at);
+            item->setMinimumSize(kNotchTickLength, kMinimumNotchPixels);
         }
     }
     for (CDbPointQOR const* hole : group.punchHoles()) {
@@ -204,6 +247,7 @@ void PieceItem::readFeatures(CDbGroupObject const& group)
         mark.lineTo(at + QPointF(0.0, kDrillHoleRadius));
         auto* item = new PieceFeatureItem(PieceFeatureItem::DrillHole, mark, cosmeticPen(kDrillColor), this);
         item->setAnchor(at);
+        item->setMinimumSize(2.0 * kDrillHoleRadius, kMinimumDrillHolePixels);
     }
     if (group.getGrainLine()) {
         double x1 = 0.0, x2 = 0.0, y = 0.0;
@@ -227,12 +271,30 @@ void PieceItem::readFeatures(CDbGroupObject const& group)
         auto* item = new PieceFeatureItem(PieceFeatureItem::PieceText, textPath(*text), Qt::NoPen, this);
         item->setBrush(kPieceColor);
         item->setAnchor(text->position().toQPointF());
+        item->setMinimumSize(text->height(), kMinimumLetterPixels);
     }
+    readName();
     if (group.hasMirrorLine()) {
         QPainterPath mirror(group.mirrorStart().toQPointF());
         mirror.lineTo(group.mirrorEnd().toQPointF());
         new PieceFeatureItem(PieceFeatureItem::MirrorLine, mirror, cosmeticPen(kMirrorColor, Qt::DashDotLine), this);
     }
+}
+
+void PieceItem::readName()
+{
+    PiecePatPtr piece = m_piece.lock();
+    if (!piece || piece->name().isEmpty() || m_outline.polygon.size() < 3)
+        return;
+    QRectF box = m_outline.polygon.boundingRect();
+    double height = std::min(std::max(kNameShare * std::min(box.width(), box.height()), kNameMinimumHeight),
+                             kNameMaximumHeight);
+    QPointF centre = areaCentre(m_outline.polygon);
+    auto* item = new PieceFeatureItem(PieceFeatureItem::PieceName, namePath(piece->name(), centre, height), Qt::NoPen,
+                                      this);
+    item->setBrush(kNameColor);
+    item->setAnchor(centre);
+    item->setMinimumSize(height, kMinimumNamePixels);
 }
 
 void PieceItem::readSizeNest(CDbGroupObject const& group)
@@ -248,9 +310,11 @@ void PieceItem::readSizeNest(CDbGroupObject const& group)
         return;
     for (short index = 1; index <= grading->gradationNum(); ++index) {
         NumberBreakIndex size = grading->getNumberBreakIndex(index);
+        if (m_hiddenSizes.count(size.number))
+            continue;
         bool base = index == grading->sampleSize().value;
-        QPen pen = base ? cosmeticPen(kPieceColor, Qt::SolidLine, 2.0)
-                        : cosmeticPen(SizeBreak(grading->getBreak(size.index)).color());
+        QColor color = sizeColor(SizeBreak(grading->getBreak(size.index)), base);
+        QPen pen = cosmeticPen(color, Qt::SolidLine, base ? 2.0 : 0.0);
         auto* item = new PieceFeatureItem(PieceFeatureItem::SizeOutline,
                                           polylinePath(toPolygon(outline->polygon(size)), true), pen, this);
         item->setSizeNumber(size.number);
@@ -258,6 +322,14 @@ void PieceItem::readSizeNest(CDbGroupObject const& group)
         // Below the piece's own drawing, so the base outline and the features stay on top.
         item->setFlag(QGraphicsItem::ItemStacksBehindParent);
     }
+}
+
+void PieceItem::setHiddenSizes(std::set<int> const& numbers)
+{
+    if (numbers == m_hiddenSizes)
+        return;
+    m_hiddenSizes = numbers;
+    rebuild();
 }
 
 void PieceItem::setSizesShown(bool shown)

@@ -382,7 +382,7 @@ void ToolCreateCurve::finishPreview()
     int h = m_view->viewport()->height();
     QPointF a = m_view->mapToScene(QPoint(w, h));
     QPointF b = m_view->mapToScene(QPoint(0, 0));
-    // Scene y grows downwards here, so the height is taken without its sign.
+    // The view may turn y either way: the height is taken without its sign.
     curve.setVisibleHeightInches(std::fabs(b.y() - a.y()) / kInchInCm);
     curve.setVisibleHeightPixels(h);
     curve.calculateAllPoints();

@@ -236,7 +236,7 @@ TEST_F(ViewTest, ScaleIsPixelsPerCentimetre)
     view->setScale(20.0);
     EXPECT_DOUBLE_EQ(20.0, view->getScale());
     EXPECT_EQ(20, at(1.0, 0.0).x() - at(0.0, 0.0).x());
-    EXPECT_EQ(20, at(0.0, 1.0).y() - at(0.0, 0.0).y()); // y grows downwards
+    EXPECT_EQ(-20, at(0.0, 1.0).y() - at(0.0, 0.0).y()); // y grows upwards on screen
     expectNear(QPointF(2.0, -3.0), view->mapToScene(at(2.0, -3.0)), 0.05);
 
     view->setScale(0.0);
