@@ -479,6 +479,7 @@ bool HostSession::setUnit(QString const& unit)
     if (found == units.end())
         return fail(QStringLiteral("unit: %1 is not cm, mm or inch").arg(unit));
     QorLocale::setUserUnit(found->second);
+    m_givenUnit = found->second;
     return true;
 }
 
@@ -572,6 +573,8 @@ bool HostSession::openWindow(QStringList const& arguments)
         HostWindow window(m_toolFactories, &m_transfer);
         window.setPictureFile(qEnvironmentVariable("QOR_WINDOW_PICTURE"));
         window.setStatusLogFile(qEnvironmentVariable("QOR_WINDOW_STATUS_LOG"));
+        if (m_givenUnit)
+            QorLocale::setUserUnit(*m_givenUnit);
         // The plug-ins' file questions go to the person, in Qt's file dialogs.
         application->setSaveFileScript([&window](QString const& filters, QString const& caption,
                                                  QString const& proposed, int*) {

@@ -3,6 +3,7 @@
 #include "HostTransfer.h"
 #include "WriterFormats.h"
 
+#include <QorCore/LengthUnit.h>
 #include <QorCore/PluginLibrary.h>
 #include <Shapebase/DocumentPat.h>
 
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <boost/function.hpp>
+#include <boost/optional.hpp>
 
 #include <map>
 #include <memory>
@@ -121,6 +123,8 @@ private:
     std::vector<ExporterFactory*> m_exporterFactories;
     std::vector<AssistantFactory*> m_assistantFactories;
     HostTransfer m_transfer;
+    // The unit a `unit` verb gave: it holds over the window's saved preferences.
+    boost::optional<LengthUnit> m_givenUnit;
     WriterFormats m_writerFormats;
     typedef bool (*ConvertFunction)(QString const&, DocumentPat&);
     std::vector<ConvertFunction> m_converters;
