@@ -1,6 +1,7 @@
 #include "GerberParser.h"
 
 #include <QorCore/QorApplication.h>
+#include <QorCore/RegularFile.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/SummaryInfo.h>
 
@@ -76,11 +77,22 @@ GerberParser::~GerberParser()
         qWarning("GerberProcessor::open: zip.close(): %d", m_zip.getZipError());
 }
 
-bool GerberParser::open(QString const& path)
+bool GerberParser::open(QString const& path, QString* failure)
 {
-    m_zip.setZipName(path);
+    // The archive is read through a descriptor checked to be a regular file, so a FIFO or a
+    // device at the name is never waited on.
+    QString why;
+    if (!openRegularFile(m_file, path, true, -1, &why)) {
+        qWarning("GerberParser::open: %s: %s", qPrintable(path), qPrintable(why));
+        if (failure)
+            *failure = why;
+        return false;
+    }
+    m_zip.setIoDevice(&m_file);
     if (!m_zip.open(QuaZip::mdUnzip)) {
         qWarning("GerberParser::open: %d", m_zip.getZipError());
+        if (failure)
+            *failure = QStringLiteral("not a zip archive (error %1)").arg(m_zip.getZipError());
         return false;
     }
     m_opened = true;
@@ -135,6 +147,11 @@ void GerberParser::readEntry(QuaZipFile& file, QString const& entryName)
     qint64 const holds = file.usize() - kHeaderSize;
     if (length < 0 || length > holds) {
         qWarning("GerberParser: entry %s skipped: body length %d", qPrintable(entryName), length);
+        return;
+    }
+    if (length > kMaxBodyLength) {
+        qWarning("GerberParser: entry %s skipped: a body of %d bytes, more than the %d a piece record is read to",
+                 qPrintable(entryName), length, kMaxBodyLength);
         return;
     }
     if (!readBody(file, length))
@@ -464,8 +481,15 @@ void GerberParser::setSizeWindow(int sizeCount, int baseSize)
 void GerberParser::convertPieces(std::vector<Converter::ConverterPieces>& out, std::vector<QString>& names)
 {
     for (ggtpiece_piece& piece : m_pieces) {
-        convertPiece(piece, out);
-        names.push_back(piece.name);
+        qint64 dots = 0;
+        for (tag_ggtpiece_line const& line : piece.lines)
+            dots += static_cast<qint64>(line.dots.size());
+        if (dots * std::max(m_chosenSizes, 1) > kMaxGradedValues)
+            qWarning("GerberParser: piece %s skipped: %lld points in %d sizes, more than %lld graded values",
+                     qPrintable(piece.name), static_cast<long long>(dots), m_chosenSizes,
+                     static_cast<long long>(kMaxGradedValues));
+        else if (convertPiece(piece, out))
+            names.push_back(piece.name);
         piece = ggtpiece_piece();
     }
     m_pieces.clear();

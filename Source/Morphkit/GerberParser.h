@@ -7,6 +7,7 @@
 
 #include <quazip/quazip.h>
 
+#include <QFile>
 #include <QString>
 
 #include <map>
@@ -24,6 +25,11 @@ namespace Gerber {
 // records (kind 12) in ".tmp" entries, the size set chosen from the pieces' size counts,
 // and the converted piece records with their quantity and fabric texts. Failures go to
 // Qt's warning output; a malformed entry is skipped with a warning naming it.
+// The longest entry body read: far beyond any piece record; a longer one is skipped unread.
+const int kMaxBodyLength = 16 * 1024 * 1024;
+// The most graded values (points times sizes) one converted piece may carry.
+const qint64 kMaxGradedValues = 2000000;
+
 class GerberParser
 {
 public:
@@ -32,8 +38,9 @@ public:
     GerberParser(GerberParser const&) = delete;
     GerberParser& operator=(GerberParser const&) = delete;
 
-    // Opens the archive; false (with a warning) when it cannot be opened.
-    bool open(QString const& path);
+    // Opens the archive; false (with a warning) when it cannot be opened. `failure` gets
+    // the reason in words.
+    bool open(QString const& path, QString* failure = nullptr);
     // Gives the document the summary of the first entry; false when there is none.
     bool parseSummary(DocumentPat& doc);
     // Reads every ".tmp" entry; false on an archive or entry error (what was read stays).
@@ -48,7 +55,9 @@ public:
 
     // The size count and base of the document the pieces are converted for.
     void setSizeWindow(int sizeCount, int baseSize);
-    void convertPiece(ggtpiece_piece& piece, std::vector<Converter::ConverterPieces>& out);
+    // False (with a warning) for a piece with a point or graded point beyond the coordinate
+    // bound; it then adds nothing.
+    bool convertPiece(ggtpiece_piece& piece, std::vector<Converter::ConverterPieces>& out);
 
     // Merges continuing lines, finds corners and curve points, deletes close curve points
     // and marks the end dots of open lines.
@@ -88,6 +97,7 @@ private:
     void fileLine(ggtpiece_piece const& piece, tag_ggtpiece_line const& line, Polyline& polyline,
                   Converter::ConverterPieces& record);
 
+    QFile m_file; // the archive, checked to be a regular file
     QuaZip m_zip;
     std::vector<int> m_breaks;
     int m_baseSize = -1;

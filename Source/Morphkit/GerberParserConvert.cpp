@@ -2,12 +2,15 @@
 // grading, curve runs, and the lines filed by their kind letter.
 #include "GerberParser.h"
 
+#include <QorGeo/GeoConstants.h>
+
 #include <QorImpExp/BSpline.h>
 
 #include <QtDebug>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <unordered_map>
@@ -22,10 +25,11 @@ const double kJunctionOnLine = 0.1;
 const double kSamePosition = 1e-12;
 const double kThinning = 1e-12;
 
+// Sums of file values: wide enough for the steps of every size at their largest.
 struct Delta
 {
-    int dx = 0;
-    int dy = 0;
+    std::int64_t dx = 0;
+    std::int64_t dy = 0;
 };
 
 bool samePlace(tag_ggtpiece_dot const& a, tag_ggtpiece_dot const& b)
@@ -56,9 +60,11 @@ public:
             if (line->dots.size() >= 2) {
                 tag_ggtpiece_dot const& first = line->dots.front();
                 tag_ggtpiece_dot const& second = *std::next(line->dots.begin());
-                double const d = length(second.x - first.x, second.y - first.y);
+                double const ux = static_cast<double>(second.x) - first.x;
+                double const uy = static_cast<double>(second.y) - first.y;
+                double const d = length(ux, uy);
                 if (d > 0.0)
-                    unit = Unit{true, (second.x - first.x) / d, (second.y - first.y) / d};
+                    unit = Unit{true, ux / d, uy / d};
             }
             m_units.emplace(line->id, unit);
         }
@@ -102,10 +108,10 @@ private:
         if (found == m_units.end() || !found->second.valid)
             return;
         Unit const& u = found->second;
-        double const dx = delta.dx * u.x - delta.dy * u.y;
-        double const dy = delta.dx * u.y + delta.dy * u.x;
-        delta.dx = static_cast<int>(dx);
-        delta.dy = static_cast<int>(dy);
+        double const dx = static_cast<double>(delta.dx) * u.x - static_cast<double>(delta.dy) * u.y;
+        double const dy = static_cast<double>(delta.dx) * u.y + static_cast<double>(delta.dy) * u.x;
+        delta.dx = static_cast<std::int64_t>(dx);
+        delta.dy = static_cast<std::int64_t>(dy);
     }
 
     struct Unit
@@ -187,12 +193,15 @@ Placement placeBetween(tag_ggtpiece_dot const& d, tag_ggtpiece_dot const& p, tag
     } else if (samePlace(d, q)) {
         place.kind = Placement::AtQ;
     } else if (!samePlace(p, q)) {
-        double const dPQ = length(q.x - p.x, q.y - p.y);
+        // Differences of file values are taken in double: they may pass the int range.
+        auto dxOf = [](tag_ggtpiece_dot const& a, tag_ggtpiece_dot const& b) { return double(a.x) - b.x; };
+        auto dyOf = [](tag_ggtpiece_dot const& a, tag_ggtpiece_dot const& b) { return double(a.y) - b.y; };
+        double const dPQ = length(dxOf(q, p), dyOf(q, p));
         place.kind = Placement::Blend;
-        place.weightP = length(d.x - q.x, d.y - q.y) / dPQ;
-        place.weightQ = length(d.x - p.x, d.y - p.y) / dPQ;
-        place.turnP = Turn(std::atan2(d.y - q.y, d.x - q.x) - std::atan2(p.y - q.y, p.x - q.x));
-        place.turnQ = Turn(std::atan2(d.y - p.y, d.x - p.x) - std::atan2(q.y - p.y, q.x - p.x));
+        place.weightP = length(dxOf(d, q), dyOf(d, q)) / dPQ;
+        place.weightQ = length(dxOf(d, p), dyOf(d, p)) / dPQ;
+        place.turnP = Turn(std::atan2(dyOf(d, q), dxOf(d, q)) - std::atan2(dyOf(p, q), dxOf(p, q)));
+        place.turnQ = Turn(std::atan2(dyOf(d, p), dxOf(d, p)) - std::atan2(dyOf(q, p), dxOf(q, p)));
     }
     return place;
 }
@@ -219,6 +228,18 @@ std::vector<Point> smoothedRun(std::vector<Point> const& run, bool bspline)
     }
     thinned.push_back(run.back());
     return thinned;
+}
+
+bool withinBound(double x, double y)
+{
+    return std::fabs(x) <= kMaxCoordinate && std::fabs(y) <= kMaxCoordinate;
+}
+
+bool beyondBound(ggtpiece_piece const& piece)
+{
+    qWarning("GerberParser: piece %s skipped: a point lies more than %g cm from the origin", qPrintable(piece.name),
+             kMaxCoordinate);
+    return false;
 }
 
 } // namespace
@@ -344,7 +365,7 @@ bool connectTo(Converter::PolylineMap& map, Polyline& line)
     return true;
 }
 
-void GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::ConverterPieces>& out)
+bool GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::ConverterPieces>& out)
 {
     Converter::ConverterPieces record;
     record.pieceName = piece.name.toLatin1().toStdString();
@@ -399,17 +420,21 @@ void GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::Co
                     continue;
                 double vx = 0.0, vy = 0.0;
                 if (!own.empty()) {
-                    vx = own[s].dx;
-                    vy = own[s].dy;
+                    vx = static_cast<double>(own[s].dx);
+                    vy = static_cast<double>(own[s].dy);
                 } else if (!a.empty()) {
-                    double ax = a[s].dx, ay = a[s].dy, cx = c[s].dx, cy = c[s].dy;
+                    double ax = double(a[s].dx), ay = double(a[s].dy), cx = double(c[s].dx), cy = double(c[s].dy);
                     place.turnP.apply(ax, ay);
                     place.turnQ.apply(cx, cy);
                     vx = std::floor(ax * place.weightP + cx * place.weightQ);
                     vy = std::floor(ay * place.weightP + cy * place.weightQ);
                 }
                 point.grading[target] = GeoPoint2D(vx / kUnitDivisor, vy / kUnitDivisor);
+                if (!withinBound(point.x + vx / kUnitDivisor, point.y + vy / kUnitDivisor))
+                    return beyondBound(piece);
             }
+            if (!withinBound(point.x, point.y))
+                return beyondBound(piece);
             polyline.vertices.push_back(std::move(point));
         }
         rebuildRuns(polyline.vertices, piece.bspline);
@@ -417,6 +442,7 @@ void GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::Co
             fileLine(piece, line, polyline, record);
     }
     out.push_back(std::move(record));
+    return true;
 }
 
 void GerberParser::fileLine(ggtpiece_piece const& piece, tag_ggtpiece_line const& line, Polyline& polyline,
