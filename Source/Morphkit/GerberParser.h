@@ -28,7 +28,7 @@ namespace Gerber {
 // The longest entry body read: far beyond any piece record; a longer one is skipped unread.
 const int kMaxBodyLength = 16 * 1024 * 1024;
 // The most graded values (points times sizes) one converted piece may carry.
-const qint64 kMaxGradedValues = 2000000;
+const qint64 kMaxGradedValues = 1000000;
 
 class GerberParser
 {

@@ -92,7 +92,7 @@ enum IbaLoadResult
 
 // Bounds of one piece: its points times the sizes of all its dimensions (each point carries
 // a delta per size), and the points one coordinate record may expand to (arcs included).
-const std::uint64_t kIbaMaxGradedValues = 2000000;
+const std::uint64_t kIbaMaxGradedValues = 1000000;
 const std::uint32_t kIbaMaxRecordPoints = 20000;
 
 // Why the last IBADataLoadFile failed, in words a user can act on (empty after a success).
