@@ -19,6 +19,9 @@ namespace QorSystem {
 namespace {
 
 int const kRuleTables = 3;
+// The most graded values (points times the sizes of all size sets) one drawing may carry:
+// each costs a look-up of its graded position, and a rule slot unless it has a twin.
+long long const kMaxGradedValues = 10000000;
 
 // One block of the drawing: its entries from BLOCK up to, not including, its ENDBLK.
 struct tag_dxfparse_block
@@ -620,6 +623,24 @@ bool dxfparse_analyze_file(dxfparse_file& file, void* drawing)
     for (int t = 1; t < kRuleTables; ++t)
         if (file.tables[t])
             sets.push_back(dxfparse_create_ss_from_rt(*file.tables[t]));
+    // Every point of a piece carries a delta per size: the points the sample-size blocks give
+    // (a vertex or a point one, a line two) times the sizes are refused before they are built.
+    long long sizes = 0;
+    for (dxfparse_size_set const& set : sets)
+        sizes += static_cast<long long>(set.names.size());
+    long long points = 0;
+    for (tag_dxfparse_block const& block : file.blocks) {
+        if (block.size_name != file.sample_size)
+            continue;
+        for (tag_dxf_entry const* entry : block.entries)
+            points += entry->name == "VERTEX" ? 1 : entry->name == "LINE" ? 2
+                    : entry->name == "POINT" && layerOf(entry) > kDxfNotchLayer ? 1 : 0;
+    }
+    if (points * std::max(sizes, 1LL) > kMaxGradedValues) {
+        dxf_notes().too_large = "more than " + std::to_string(kMaxGradedValues) + " graded values ("
+                                + std::to_string(sizes) + " sizes times " + std::to_string(points) + " points)";
+        return false;
+    }
     for (dxfparse_size_set const& sizes : sets)
         if (!addSizeSet(drawing, sizes))
             return false;
@@ -686,7 +707,8 @@ int DXFLoadFromFile(void** handle, char const* path)
     }
     if (!analysed) {
         DXFReleaseFile(&drawing);
-        loadMessage() = "no piece of the sample size with a boundary";
+        loadMessage() = dxf_notes().too_large.empty() ? "no piece of the sample size with a boundary"
+                                                      : dxf_notes().too_large;
         std::string const notes = notesText(dxf_notes());
         if (!notes.empty())
             loadMessage() += "; " + notes;

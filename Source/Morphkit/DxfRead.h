@@ -73,6 +73,7 @@ struct dxf_read_notes
     int refused_numbers = 0;
     std::vector<std::string> cut_short;
     std::string open_failure;
+    std::string too_large; // why the drawing was refused as too large
 };
 dxf_read_notes& dxf_notes();
 // The largest magnitude of a number read, in the file's units (millimetres at most).
