@@ -8,6 +8,7 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
 
+#include <QHash>
 #include <QTextCodec>
 #include <QtDebug>
 
@@ -495,27 +496,36 @@ void GerberParser::convertPieces(std::vector<Converter::ConverterPieces>& out, s
     m_pieces.clear();
 }
 
+// The model entries are found by name through an index of their case-folded names, and the
+// pieces with their copies go into new vectors: the cost grows with the pieces and entries.
 void GerberParser::addQuantityTexts(std::vector<Converter::ConverterPieces>& records, std::vector<QString>& names)
 {
+    QHash<QString, int> firstEntry;
+    for (int m = static_cast<int>(m_models.size()) - 1; m >= 0; --m)
+        firstEntry.insert(m_models[static_cast<std::size_t>(m)].name.toCaseFolded(), m);
+    std::vector<Converter::ConverterPieces> out;
+    std::vector<QString> outNames;
+    out.reserve(records.size());
+    outNames.reserve(names.size());
+    QString const quantity = QStringLiteral("QUANTITY:%1,%2");
     for (std::size_t i = 0; i < records.size(); ++i) {
-        auto entry = std::find_if(m_models.begin(), m_models.end(), [&](GerberModelEntry const& model) {
-            return model.name.compare(names[i], Qt::CaseInsensitive) == 0;
-        });
-        if (entry == m_models.end())
+        auto const found = firstEntry.constFind(names[i].toCaseFolded());
+        if (found == firstEntry.constEnd()) {
+            out.push_back(std::move(records[i]));
+            outNames.push_back(names[i]);
             continue;
-        signed char* q = entry->quantity;
+        }
+        GerberModelEntry& entry = m_models[static_cast<std::size_t>(found.value())];
+        signed char* q = entry.quantity;
         int const a = q[1] + q[2];
         int const b = q[0] + q[3];
-        QString const quantity = QStringLiteral("QUANTITY:%1,%2");
         int first = b;
         int second = a;
         if (a > 0 && b > 0 && a != b) {
             int const least = std::min(a, b);
-            Converter::ConverterPieces const copy = records[i];
-            QString const name = names[i];
-            records.insert(records.begin() + i, copy);
-            names.insert(names.begin() + i, name);
-            appendInfo(records[i], quantity.arg(least).arg(1));
+            out.push_back(records[i]);
+            outNames.push_back(names[i]);
+            appendInfo(out.back(), quantity.arg(least).arg(1));
             signed char& small12 = q[2] < q[1] ? q[2] : q[1];
             signed char& large12 = q[2] < q[1] ? q[1] : q[2];
             signed char& small03 = q[3] < q[0] ? q[3] : q[0];
@@ -524,14 +534,15 @@ void GerberParser::addQuantityTexts(std::vector<Converter::ConverterPieces>& rec
             calcQuantity(small12, large03);
             calcQuantity(large12, small03);
             calcQuantity(large12, large03);
-            ++i;
             first = std::max(a, b) - least;
             second = 0;
         }
-        Converter::ConverterPieces& record = records[i];
+        out.push_back(std::move(records[i]));
+        outNames.push_back(names[i]);
+        Converter::ConverterPieces& record = out.back();
         appendInfo(record, quantity.arg(first).arg(second));
-        if (!entry->fabric.isEmpty())
-            appendInfo(record, QStringLiteral("FABRIC:%1").arg(QString::fromLatin1(entry->fabric)));
+        if (!entry.fabric.isEmpty())
+            appendInfo(record, QStringLiteral("FABRIC:%1").arg(QString::fromLatin1(entry.fabric)));
         if (first == 0 || second == 0) {
             if (q[1] > 0)
                 record.symmetryType = 1;
@@ -541,6 +552,8 @@ void GerberParser::addQuantityTexts(std::vector<Converter::ConverterPieces>& rec
                 record.symmetryType = 3;
         }
     }
+    records.swap(out);
+    names.swap(outNames);
 }
 
 } // namespace Gerber
