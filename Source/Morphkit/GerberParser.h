@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <map>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 class QuaZipFile;
@@ -21,15 +23,56 @@ class DocumentPat;
 
 namespace Gerber {
 
-// Reads one Gerber zip archive for one conversion: its piece records (kind 20) and model
-// records (kind 12) in ".tmp" entries, the size set chosen from the pieces' size counts,
-// and the converted piece records with their quantity and fabric texts. Failures go to
-// Qt's warning output; a malformed entry is skipped with a warning naming it.
+// The lines of one map filed as connectTo and then, when it did not join them, as
+// add2PolylineMap do, with the same map as the result: the map's line ends are kept in a grid
+// and the lines that changed since every pair was last found apart are marked, so each line
+// costs the lines whose ends meet its own, not every pair of the map.
+class LineJoiner
+{
+public:
+    explicit LineJoiner(Converter::PolylineMap& map);
+    // Joins the line to the map (true) or adds it under its number, or the first free key
+    // below it (false).
+    bool add(Polyline& line);
+
+private:
+    struct Cell
+    {
+        long long x;
+        long long y;
+        bool operator==(Cell const& other) const { return x == other.x && y == other.y; }
+    };
+    struct CellHash
+    {
+        std::size_t operator()(Cell const& c) const { return std::hash<long long>()(c.x * 1000003LL ^ c.y); }
+    };
+
+    bool join(Polyline& line);
+    bool joinOnePair();
+    void file(int key);
+    int freeKeyAtOrBelow(int number) const;
+    void occupy(int key);
+    void release(int key);
+    // The keys of lines with an end within the joining distance of a line's ends.
+    std::vector<int> near(Polyline const& line) const;
+    bool joinable(Polyline const& a, int typedA, Polyline const& b, int typedB) const;
+
+    Converter::PolylineMap& m_map;
+    std::unordered_map<int, int> m_typed; // key to its count of typed vertices
+    std::unordered_map<Cell, std::vector<int>, CellHash> m_ends; // may hold stale keys
+    std::set<int> m_changed;
+    std::map<int, int> m_runs; // the occupied keys as runs: lowest to highest
+};
+
 // The longest entry body read: far beyond any piece record; a longer one is skipped unread.
 const int kMaxBodyLength = 16 * 1024 * 1024;
 // The most graded values (points times sizes) one converted piece may carry.
 const qint64 kMaxGradedValues = 1000000;
 
+// Reads one Gerber zip archive for one conversion: its piece records (kind 20) and model
+// records (kind 12) in ".tmp" entries, the size set chosen from the pieces' size counts,
+// and the converted piece records with their quantity and fabric texts. Failures go to
+// Qt's warning output; a malformed entry is skipped with a warning naming it.
 class GerberParser
 {
 public:
@@ -93,9 +136,9 @@ private:
     bool breakFlag(int index) const;
 
     // Conversion of one piece.
-    void add2Interline(Converter::ConverterPieces& record, Polyline& line);
+    void add2Interline(Converter::ConverterPieces& record, Polyline& line, LineJoiner& internal);
     void fileLine(ggtpiece_piece const& piece, tag_ggtpiece_line const& line, Polyline& polyline,
-                  Converter::ConverterPieces& record);
+                  Converter::ConverterPieces& record, LineJoiner& sewing, LineJoiner& internal);
 
     QFile m_file; // the archive, checked to be a regular file
     QuaZip m_zip;
@@ -115,6 +158,8 @@ private:
 bool canBeConnected(Polyline const& a, Polyline const& b);
 bool connectTo(Converter::PolylineMap& map, Polyline& line);
 bool mergeLines(std::list<Point>& a, std::list<Point>& b);
+
+
 // Appends an information text ("KEY:VALUE") to the record.
 void appendInfo(Converter::ConverterPieces& record, QString const& text);
 // Cuts the points into straight and curve runs and smooths (B-spline) or thins the curve

@@ -365,6 +365,215 @@ bool connectTo(Converter::PolylineMap& map, Polyline& line)
     return true;
 }
 
+namespace {
+
+int typedCount(Polyline const& line)
+{
+    return static_cast<int>(
+        std::count_if(line.vertices.begin(), line.vertices.end(), [](Point const& p) { return p.type != 0; }));
+}
+
+// Which ends mergeLines(a, b) joins, in its order (0: none): 1 and 2 take b's last point off,
+// 3 and 4 its first.
+int joinCase(std::list<Point> const& a, std::list<Point> const& b)
+{
+    if (a.empty() || b.empty())
+        return 0;
+    if (Import::isSamePos(b.back(), a.front(), kEndsMeet))
+        return 1;
+    if (Import::isSamePos(b.back(), a.back(), kEndsMeet))
+        return 2;
+    if (Import::isSamePos(b.front(), a.front(), kEndsMeet))
+        return 3;
+    if (Import::isSamePos(b.front(), a.back(), kEndsMeet))
+        return 4;
+    return 0;
+}
+
+// The typed vertices b brings into a when mergeLines(a, b) joins them: all but the end it drops.
+int typedBrought(std::list<Point> const& a, std::list<Point> const& b, int typedB)
+{
+    int const how = joinCase(a, b);
+    Point const& dropped = how <= 2 ? b.back() : b.front();
+    return typedB - (dropped.type != 0 ? 1 : 0);
+}
+
+// Grid cells twice the joining distance wide: ends within it lie in neighbouring cells.
+long long cellIndex(double value)
+{
+    double const cell = std::floor(value / (2.0 * kEndsMeet));
+    double const limit = 4e18;
+    return static_cast<long long>(std::max(-limit, std::min(limit, cell)));
+}
+
+} // namespace
+
+LineJoiner::LineJoiner(Converter::PolylineMap& map) : m_map(map)
+{
+    // Lines already there count as changed: nothing is known of their pairs.
+    for (auto const& entry : m_map) {
+        occupy(entry.first);
+        m_typed[entry.first] = typedCount(entry.second);
+        file(entry.first);
+        m_changed.insert(entry.first);
+    }
+}
+
+bool LineJoiner::add(Polyline& line)
+{
+    if (join(line))
+        return true;
+    int const key = freeKeyAtOrBelow(line.number);
+    m_map[key] = line;
+    occupy(key);
+    m_typed[key] = typedCount(line);
+    file(key);
+    return false;
+}
+
+bool LineJoiner::joinable(Polyline const& a, int typedA, Polyline const& b, int typedB) const
+{
+    return ((typedA == 0 && typedB == 0) || a.number == b.number) && joinCase(a.vertices, b.vertices) != 0;
+}
+
+// connectTo's first step: the first line of the map, in key order, that the line joins.
+bool LineJoiner::join(Polyline& line)
+{
+    int const typedLine = typedCount(line);
+    int best = 0;
+    bool found = false;
+    for (int key : near(line)) {
+        auto const entry = m_map.find(key);
+        if ((found && key >= best) || entry == m_map.end())
+            continue;
+        if (joinable(entry->second, m_typed[key], line, typedLine)) {
+            best = key;
+            found = true;
+        }
+    }
+    if (!found)
+        return false;
+    Polyline& target = m_map[best];
+    m_typed[best] += typedBrought(target.vertices, line.vertices, typedLine);
+    mergeLines(target.vertices, line.vertices);
+    file(best);
+    m_changed.insert(best);
+    joinOnePair();
+    return true;
+}
+
+// connectTo's second step: the first pair of the map, in key order, whose lines join, merged.
+// Only pairs with a changed line can join, and a changed line all of whose pairs were found
+// apart is changed no more.
+bool LineJoiner::joinOnePair()
+{
+    bool found = false;
+    std::pair<int, int> best;
+    for (auto d = m_changed.begin(); d != m_changed.end();) {
+        auto const changed = m_map.find(*d);
+        if (changed == m_map.end()) {
+            d = m_changed.erase(d);
+            continue;
+        }
+        for (int key : near(changed->second)) {
+            auto const other = m_map.find(key);
+            if (key == *d || other == m_map.end())
+                continue;
+            std::pair<int, int> const pair(std::min(key, *d), std::max(key, *d));
+            if (found && !(pair < best))
+                continue;
+            if (joinable(other->second, m_typed[key], changed->second, m_typed[*d])) {
+                best = pair;
+                found = true;
+            }
+        }
+        ++d;
+    }
+    if (!found) {
+        m_changed.clear();
+        return false;
+    }
+    Polyline& first = m_map[best.first];
+    Polyline& second = m_map[best.second];
+    m_typed[best.first] += typedBrought(first.vertices, second.vertices, m_typed[best.second]);
+    mergeLines(first.vertices, second.vertices);
+    m_map.erase(best.second);
+    m_typed.erase(best.second);
+    m_changed.erase(best.second);
+    release(best.second);
+    file(best.first);
+    m_changed.insert(best.first);
+    return true;
+}
+
+void LineJoiner::file(int key)
+{
+    Polyline const& line = m_map[key];
+    if (line.vertices.empty())
+        return;
+    for (Point const* end : {&line.vertices.front(), &line.vertices.back()})
+        m_ends[Cell{cellIndex(end->x), cellIndex(end->y)}].push_back(key);
+}
+
+std::vector<int> LineJoiner::near(Polyline const& line) const
+{
+    std::vector<int> keys;
+    if (line.vertices.empty())
+        return keys;
+    for (Point const* end : {&line.vertices.front(), &line.vertices.back()}) {
+        long long const cx = cellIndex(end->x);
+        long long const cy = cellIndex(end->y);
+        for (long long i = cx - 1; i <= cx + 1; ++i)
+            for (long long j = cy - 1; j <= cy + 1; ++j) {
+                auto const found = m_ends.find(Cell{i, j});
+                if (found != m_ends.end())
+                    keys.insert(keys.end(), found->second.begin(), found->second.end());
+            }
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+// As add2PolylineMap: the number itself, or the first key below it that is free.
+int LineJoiner::freeKeyAtOrBelow(int number) const
+{
+    auto run = m_runs.upper_bound(number);
+    if (run == m_runs.begin())
+        return number;
+    --run;
+    return run->second >= number ? run->first - 1 : number;
+}
+
+void LineJoiner::occupy(int key)
+{
+    int low = key;
+    int high = key;
+    auto above = m_runs.find(key + 1);
+    if (above != m_runs.end()) {
+        high = above->second;
+        m_runs.erase(above);
+    }
+    auto below = m_runs.upper_bound(key);
+    if (below != m_runs.begin() && std::prev(below)->second == key - 1) {
+        --below;
+        low = below->first;
+    }
+    m_runs[low] = high;
+}
+
+void LineJoiner::release(int key)
+{
+    auto run = std::prev(m_runs.upper_bound(key));
+    int const low = run->first;
+    int const high = run->second;
+    m_runs.erase(run);
+    if (low < key)
+        m_runs[low] = key - 1;
+    if (key < high)
+        m_runs[key + 1] = high;
+}
+
 bool GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::ConverterPieces>& out)
 {
     Converter::ConverterPieces record;
@@ -381,6 +590,8 @@ bool GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::Co
     int const end = piece.sizeCount - pieceBase > m_chosenSizes - m_baseSize ? m_chosenSizes + pieceBase - m_baseSize
                                                                             : piece.sizeCount;
     PieceGrading const grading(piece);
+    LineJoiner sewing(record.sewingLines);
+    LineJoiner internal(record.internalLines);
 
     for (tag_ggtpiece_line const& line : piece.lines) {
         if (line.letter() == 'G' || line.dots.empty())
@@ -439,14 +650,14 @@ bool GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::Co
         }
         rebuildRuns(polyline.vertices, piece.bspline);
         if (!polyline.vertices.empty())
-            fileLine(piece, line, polyline, record);
+            fileLine(piece, line, polyline, record, sewing, internal);
     }
     out.push_back(std::move(record));
     return true;
 }
 
 void GerberParser::fileLine(ggtpiece_piece const& piece, tag_ggtpiece_line const& line, Polyline& polyline,
-                            Converter::ConverterPieces& record)
+                            Converter::ConverterPieces& record, LineJoiner& sewing, LineJoiner& internal)
 {
     switch (line.letter()) {
     case 0:
@@ -454,9 +665,9 @@ void GerberParser::fileLine(ggtpiece_piece const& piece, tag_ggtpiece_line const
         break;
     case 'S':
         if (line.id == kOwnPointsId)
-            add2Interline(record, polyline);
-        else if (!connectTo(record.sewingLines, polyline))
-            m_maths.add2PolylineMap(record.sewingLines, polyline);
+            add2Interline(record, polyline, internal);
+        else
+            sewing.add(polyline);
         break;
     case 'M': {
         if (polyline.vertices.size() < 2)
@@ -473,16 +684,15 @@ void GerberParser::fileLine(ggtpiece_piece const& piece, tag_ggtpiece_line const
         record.punchHoles.insert(record.punchHoles.end(), polyline.vertices.begin(), polyline.vertices.end());
         break;
     default:
-        add2Interline(record, polyline);
+        add2Interline(record, polyline, internal);
         break;
     }
 }
 
-void GerberParser::add2Interline(Converter::ConverterPieces& record, Polyline& line)
+void GerberParser::add2Interline(Converter::ConverterPieces& record, Polyline& line, LineJoiner& internal)
 {
     if (line.vertices.size() > 1) {
-        if (!connectTo(record.internalLines, line))
-            m_maths.add2PolylineMap(record.internalLines, line);
+        internal.add(line);
         return;
     }
     qDebug().noquote() << "********************* piece " << QString::fromLatin1(record.pieceName.c_str())
