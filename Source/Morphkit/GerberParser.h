@@ -40,11 +40,15 @@ private:
     {
         long long x;
         long long y;
-        bool operator==(Cell const& other) const { return x == other.x && y == other.y; }
+        int number; // the lines of that number, or all untyped lines (kUntyped)
+        bool operator==(Cell const& other) const { return x == other.x && y == other.y && number == other.number; }
     };
     struct CellHash
     {
-        std::size_t operator()(Cell const& c) const { return std::hash<long long>()(c.x * 1000003LL ^ c.y); }
+        std::size_t operator()(Cell const& c) const
+        {
+            return std::hash<long long>()((c.x * 1000003LL ^ c.y) * 31 + c.number);
+        }
     };
 
     bool join(Polyline& line);
@@ -53,13 +57,17 @@ private:
     int freeKeyAtOrBelow(int number) const;
     void occupy(int key);
     void release(int key);
-    // The keys of lines with an end within the joining distance of a line's ends.
-    std::vector<int> near(Polyline const& line) const;
+    // The keys of lines that may join the line: an end in a cell beside one of its ends, and
+    // its number or, when both are untyped, any number.
+    std::vector<int> near(Polyline const& line, bool untyped) const;
+    void fileIn(Cell const& cell, int key);
+    void unfile(int key);
     bool joinable(Polyline const& a, int typedA, Polyline const& b, int typedB) const;
 
     Converter::PolylineMap& m_map;
     std::unordered_map<int, int> m_typed; // key to its count of typed vertices
-    std::unordered_map<Cell, std::vector<int>, CellHash> m_ends; // may hold stale keys
+    std::unordered_map<Cell, std::vector<int>, CellHash> m_ends;
+    std::unordered_map<int, std::vector<Cell>> m_filedAt; // key to the cells it is filed in
     std::set<int> m_changed;
     std::map<int, int> m_runs; // the occupied keys as runs: lowest to highest
 };

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -442,7 +443,7 @@ bool LineJoiner::join(Polyline& line)
     int const typedLine = typedCount(line);
     int best = 0;
     bool found = false;
-    for (int key : near(line)) {
+    for (int key : near(line, typedLine == 0)) {
         auto const entry = m_map.find(key);
         if ((found && key >= best) || entry == m_map.end())
             continue;
@@ -475,7 +476,7 @@ bool LineJoiner::joinOnePair()
             d = m_changed.erase(d);
             continue;
         }
-        for (int key : near(changed->second)) {
+        for (int key : near(changed->second, m_typed[*d] == 0)) {
             auto const other = m_map.find(key);
             if (key == *d || other == m_map.end())
                 continue;
@@ -497,6 +498,7 @@ bool LineJoiner::joinOnePair()
     Polyline& second = m_map[best.second];
     m_typed[best.first] += typedBrought(first.vertices, second.vertices, m_typed[best.second]);
     mergeLines(first.vertices, second.vertices);
+    unfile(best.second);
     m_map.erase(best.second);
     m_typed.erase(best.second);
     m_changed.erase(best.second);
@@ -506,16 +508,55 @@ bool LineJoiner::joinOnePair()
     return true;
 }
 
+// The class of all untyped lines in the grid (a line number is 16 bits from the file, or a key
+// below it).
+int const kUntyped = std::numeric_limits<int>::min();
+
+void LineJoiner::fileIn(Cell const& cell, int key)
+{
+    std::vector<int>& keys = m_ends[cell];
+    if (std::find(keys.begin(), keys.end(), key) != keys.end())
+        return;
+    keys.push_back(key);
+    m_filedAt[key].push_back(cell);
+}
+
+// Takes the key out of the cells it is filed in.
+void LineJoiner::unfile(int key)
+{
+    auto const filed = m_filedAt.find(key);
+    if (filed == m_filedAt.end())
+        return;
+    for (Cell const& cell : filed->second) {
+        auto const bucket = m_ends.find(cell);
+        if (bucket == m_ends.end())
+            continue;
+        std::vector<int>& keys = bucket->second;
+        keys.erase(std::remove(keys.begin(), keys.end(), key), keys.end());
+        if (keys.empty())
+            m_ends.erase(bucket);
+    }
+    m_filedAt.erase(filed);
+}
+
+// Files the key's line by the cells of its two ends, afresh.
 void LineJoiner::file(int key)
 {
+    unfile(key);
     Polyline const& line = m_map[key];
     if (line.vertices.empty())
         return;
-    for (Point const* end : {&line.vertices.front(), &line.vertices.back()})
-        m_ends[Cell{cellIndex(end->x), cellIndex(end->y)}].push_back(key);
+    bool const untyped = m_typed[key] == 0;
+    for (Point const* end : {&line.vertices.front(), &line.vertices.back()}) {
+        long long const x = cellIndex(end->x);
+        long long const y = cellIndex(end->y);
+        fileIn(Cell{x, y, line.number}, key);
+        if (untyped)
+            fileIn(Cell{x, y, kUntyped}, key);
+    }
 }
 
-std::vector<int> LineJoiner::near(Polyline const& line) const
+std::vector<int> LineJoiner::near(Polyline const& line, bool untyped) const
 {
     std::vector<int> keys;
     if (line.vertices.empty())
@@ -524,11 +565,14 @@ std::vector<int> LineJoiner::near(Polyline const& line) const
         long long const cx = cellIndex(end->x);
         long long const cy = cellIndex(end->y);
         for (long long i = cx - 1; i <= cx + 1; ++i)
-            for (long long j = cy - 1; j <= cy + 1; ++j) {
-                auto const found = m_ends.find(Cell{i, j});
-                if (found != m_ends.end())
-                    keys.insert(keys.end(), found->second.begin(), found->second.end());
-            }
+            for (long long j = cy - 1; j <= cy + 1; ++j)
+                for (int number : {line.number, kUntyped}) {
+                    if (number == kUntyped && !untyped)
+                        continue;
+                    auto const found = m_ends.find(Cell{i, j, number});
+                    if (found != m_ends.end())
+                        keys.insert(keys.end(), found->second.begin(), found->second.end());
+                }
     }
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
