@@ -23,6 +23,19 @@ class DocumentPat;
 
 namespace Gerber {
 
+// The keys a map holds, as runs of consecutive keys, for the free key add2PolylineMap gives
+// (the number itself, or the first free key below it) in logarithmic time.
+class KeyRuns
+{
+public:
+    int freeAtOrBelow(int number) const;
+    void occupy(int key);
+    void release(int key);
+
+private:
+    std::map<int, int> m_runs; // lowest key of a run to its highest
+};
+
 // The lines of one map filed as connectTo and then, when it did not join them, as
 // add2PolylineMap do, with the same map as the result: the map's line ends are kept in a grid
 // and the lines that changed since every pair was last found apart are marked, so each line
@@ -54,9 +67,6 @@ private:
     bool join(Polyline& line);
     bool joinOnePair();
     void file(int key);
-    int freeKeyAtOrBelow(int number) const;
-    void occupy(int key);
-    void release(int key);
     // The keys of lines that may join the line: an end in a cell beside one of its ends, and
     // its number or, when both are untyped, any number.
     std::vector<int> near(Polyline const& line, bool untyped) const;
@@ -69,7 +79,7 @@ private:
     std::unordered_map<Cell, std::vector<int>, CellHash> m_ends;
     std::unordered_map<int, std::vector<Cell>> m_filedAt; // key to the cells it is filed in
     std::set<int> m_changed;
-    std::map<int, int> m_runs; // the occupied keys as runs: lowest to highest
+    KeyRuns m_keys;
 };
 
 // The longest entry body read: far beyond any piece record; a longer one is skipped unread.
@@ -145,8 +155,16 @@ private:
 
     // Conversion of one piece.
     void add2Interline(Converter::ConverterPieces& record, Polyline& line, LineJoiner& internal);
+    // Files one converted line by its kind letter; the outline's keys, the sewing and the
+    // internal lines are filed through the piece's own indexes.
+    struct Filing
+    {
+        KeyRuns outlineKeys;
+        LineJoiner sewing;
+        LineJoiner internal;
+    };
     void fileLine(ggtpiece_piece const& piece, tag_ggtpiece_line const& line, Polyline& polyline,
-                  Converter::ConverterPieces& record, LineJoiner& sewing, LineJoiner& internal);
+                  Converter::ConverterPieces& record, Filing& filing);
 
     QFile m_file; // the archive, checked to be a regular file
     QuaZip m_zip;

@@ -413,7 +413,7 @@ LineJoiner::LineJoiner(Converter::PolylineMap& map) : m_map(map)
 {
     // Lines already there count as changed: nothing is known of their pairs.
     for (auto const& entry : m_map) {
-        occupy(entry.first);
+        m_keys.occupy(entry.first);
         m_typed[entry.first] = typedCount(entry.second);
         file(entry.first);
         m_changed.insert(entry.first);
@@ -424,9 +424,9 @@ bool LineJoiner::add(Polyline& line)
 {
     if (join(line))
         return true;
-    int const key = freeKeyAtOrBelow(line.number);
+    int const key = m_keys.freeAtOrBelow(line.number);
     m_map[key] = line;
-    occupy(key);
+    m_keys.occupy(key);
     m_typed[key] = typedCount(line);
     file(key);
     return false;
@@ -502,7 +502,7 @@ bool LineJoiner::joinOnePair()
     m_map.erase(best.second);
     m_typed.erase(best.second);
     m_changed.erase(best.second);
-    release(best.second);
+    m_keys.release(best.second);
     file(best.first);
     m_changed.insert(best.first);
     return true;
@@ -580,7 +580,7 @@ std::vector<int> LineJoiner::near(Polyline const& line, bool untyped) const
 }
 
 // As add2PolylineMap: the number itself, or the first key below it that is free.
-int LineJoiner::freeKeyAtOrBelow(int number) const
+int KeyRuns::freeAtOrBelow(int number) const
 {
     auto run = m_runs.upper_bound(number);
     if (run == m_runs.begin())
@@ -589,7 +589,7 @@ int LineJoiner::freeKeyAtOrBelow(int number) const
     return run->second >= number ? run->first - 1 : number;
 }
 
-void LineJoiner::occupy(int key)
+void KeyRuns::occupy(int key)
 {
     int low = key;
     int high = key;
@@ -606,7 +606,7 @@ void LineJoiner::occupy(int key)
     m_runs[low] = high;
 }
 
-void LineJoiner::release(int key)
+void KeyRuns::release(int key)
 {
     auto run = std::prev(m_runs.upper_bound(key));
     int const low = run->first;
@@ -634,8 +634,7 @@ bool GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::Co
     int const end = piece.sizeCount - pieceBase > m_chosenSizes - m_baseSize ? m_chosenSizes + pieceBase - m_baseSize
                                                                             : piece.sizeCount;
     PieceGrading const grading(piece);
-    LineJoiner sewing(record.sewingLines);
-    LineJoiner internal(record.internalLines);
+    Filing filing{KeyRuns(), LineJoiner(record.sewingLines), LineJoiner(record.internalLines)};
 
     for (tag_ggtpiece_line const& line : piece.lines) {
         if (line.letter() == 'G' || line.dots.empty())
@@ -694,24 +693,28 @@ bool GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::Co
         }
         rebuildRuns(polyline.vertices, piece.bspline);
         if (!polyline.vertices.empty())
-            fileLine(piece, line, polyline, record, sewing, internal);
+            fileLine(piece, line, polyline, record, filing);
     }
     out.push_back(std::move(record));
     return true;
 }
 
 void GerberParser::fileLine(ggtpiece_piece const& piece, tag_ggtpiece_line const& line, Polyline& polyline,
-                            Converter::ConverterPieces& record, LineJoiner& sewing, LineJoiner& internal)
+                            Converter::ConverterPieces& record, Filing& filing)
 {
     switch (line.letter()) {
-    case 0:
-        m_maths.add2PolylineMap(record.outline, polyline);
+    case 0: {
+        // As add2PolylineMap files it.
+        int const key = filing.outlineKeys.freeAtOrBelow(polyline.number);
+        record.outline[key] = polyline;
+        filing.outlineKeys.occupy(key);
         break;
+    }
     case 'S':
         if (line.id == kOwnPointsId)
-            add2Interline(record, polyline, internal);
+            add2Interline(record, polyline, filing.internal);
         else
-            sewing.add(polyline);
+            filing.sewing.add(polyline);
         break;
     case 'M': {
         if (polyline.vertices.size() < 2)
@@ -728,7 +731,7 @@ void GerberParser::fileLine(ggtpiece_piece const& piece, tag_ggtpiece_line const
         record.punchHoles.insert(record.punchHoles.end(), polyline.vertices.begin(), polyline.vertices.end());
         break;
     default:
-        add2Interline(record, polyline, internal);
+        add2Interline(record, polyline, filing.internal);
         break;
     }
 }
