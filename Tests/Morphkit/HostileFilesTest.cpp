@@ -101,6 +101,12 @@ TEST(HostileFiles, EveryReaderRefusesOrWarnsInWords)
             QStringLiteral("warning: %1 is cut short at byte 130").arg(path("cut_texts.vet")) },
         { "a variant cut inside its last article's name", convert(path("cut_name.vet")), 0,
             QStringLiteral("warning: %1 is cut short at byte 130").arg(path("cut_name.vet")) },
+        { "a FIFO handed to the older converter",
+            { QStringLiteral("iba2dxf"), QStringLiteral("0x1"), QStringLiteral("0"), QStringLiteral("1"), files.dir(),
+                QStringLiteral("SET"), path("fifo.iba") },
+            1, QStringLiteral("cannot load %1 (result 2): not a regular file").arg(path("fifo.iba")) },
+        { "a FIFO drawing for the older loader", { QStringLiteral("dxfload"), path("fifo.iba") }, 1,
+            QStringLiteral("status 3: %1: not a regular file").arg(path("fifo.iba")) },
     });
 }
 
