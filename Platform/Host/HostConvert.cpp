@@ -4,6 +4,11 @@
 #include <QorCore/Logger.h>
 #include <QorCore/QorApplication.h>
 
+#include <QStringList>
+#include <QTextStream>
+
+#include <iostream>
+
 
 namespace QorSystem {
 
@@ -34,8 +39,21 @@ public:
         return hint.isEmpty() ? QStringLiteral("nothing was converted") : hint;
     }
 
+    // The hint lines a conversion that went on wrote: what it could not read.
+    QStringList warnings() const
+    {
+        QStringList lines;
+        for (int level = 0; level < kWarningLevels; ++level) {
+            std::vector<std::wstring> const now = Sinks::hintLines(level);
+            for (std::size_t i = m_hints[level]; i < now.size(); ++i)
+                lines << QString::fromStdWString(now[i]);
+        }
+        return lines;
+    }
+
 private:
     static const int kLevels = 4;
+    static const int kWarningLevels = 2;
     std::size_t m_messages;
     std::size_t m_hints[kLevels];
 };
@@ -63,7 +81,14 @@ bool HostSession::convertFile(QString const& fileName)
         return fail(failed.arg(fileName, QStringLiteral("no conversion library is loaded")));
     ConversionReport report;
     QuietMessages quiet;
-    return m_converters.front()(fileName, *m_document) || fail(failed.arg(fileName, report.reason()));
+    if (!m_converters.front()(fileName, *m_document))
+        return fail(failed.arg(fileName, report.reason()));
+    // A conversion that went on past what it could not read says so.
+    m_out.flush();
+    for (QString const& warning : report.warnings())
+        std::cerr << "qorhost: convert " << fileName.toStdString() << ": warning: " << warning.toStdString()
+                  << std::endl;
+    return true;
 }
 
 } // namespace QorSystem

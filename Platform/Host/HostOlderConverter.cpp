@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <iostream>
 #include <vector>
 
 namespace QorSystem {
@@ -39,6 +40,8 @@ struct OlderConverter {
     typedef int (*PointAttributes)(void*, int, int, int, int*, int*, double*, double*, int*, double*, double*, double*);
     typedef int (*Delta)(void*, int, int, int, int, int, double*, double*);
     typedef int (*ActiveSize)(void*, int);
+    typedef char const* (*LoadMessage)();
+    typedef QString (*LoadFailure)();
 
     LoadIba loadIba;
     ReleaseIba releaseIba;
@@ -63,6 +66,9 @@ struct OlderConverter {
     PointAttributes pointAttributes;
     Delta delta;
     ActiveSize resetActiveSize;
+    // Optional: the words of the last load.
+    LoadMessage loadMessage;
+    LoadFailure ibaFailure;
 
     // Every entry point was found.
     bool complete = true;
@@ -109,6 +115,9 @@ OlderConverter olderConverter(std::vector<boost::shared_ptr<PluginLibrary>> cons
     find(libraries, "_ZN9QorSystem21DXFGetPointAttributesEPviiiPiS1_PdS2_S1_S2_S2_S2_", c.pointAttributes, c.complete);
     find(libraries, "_ZN9QorSystem11DXFGetDeltaEPviiiiiPdS1_", c.delta, c.complete);
     find(libraries, "_ZN9QorSystem18DXFResetActiveSizeEPvi", c.resetActiveSize, c.complete);
+    bool optional = true;
+    find(libraries, "_ZN9QorSystem17DXFGetLoadMessageEv", c.loadMessage, optional);
+    find(libraries, "_ZN9QorSystem20ibadata_load_failureEv", c.ibaFailure, optional);
     return c;
 }
 
@@ -196,6 +205,11 @@ bool HostSession::convertIbaToDxf(QStringList const& arguments)
         return fail(failed.arg(QStringLiteral("FLAGS, MAIN and SECOND must be numbers")));
     QByteArray folder = QFile::encodeName(arguments[3]);
     QByteArray model = arguments[4].toLocal8Bit();
+    // The drawings are named after MODEL inside DIR: a name, not a path.
+    if (model.isEmpty() || model.contains('/') || model == "." || model == "..")
+        return fail(failed.arg(QStringLiteral("MODEL \"%1\" must name a file in DIR, without a folder").arg(arguments[4])));
+    if (!QFileInfo(arguments[3]).isDir())
+        return fail(failed.arg(QStringLiteral("DIR %1 is not a folder").arg(arguments[3])));
     QStringList const files = arguments[5].split(QLatin1Char(','), Qt::SkipEmptyParts);
 
     std::vector<void*> loaded;
@@ -214,8 +228,13 @@ bool HostSession::convertIbaToDxf(QStringList const& arguments)
         void* piece = nullptr;
         std::vector<iba_file_data*> list;
         int const result = c.loadIba(file, &piece, 1.0, 0.025, list);
-        if (result != 0)
-            return finish(fail(failed.arg(QStringLiteral("cannot load %1 (result %2)").arg(file).arg(result))));
+        if (result != 0) {
+            QString const why = c.ibaFailure ? c.ibaFailure() : QString();
+            return finish(fail(failed.arg(QStringLiteral("cannot load %1 (result %2)%3")
+                                              .arg(file)
+                                              .arg(result)
+                                              .arg(why.isEmpty() ? QString() : QStringLiteral(": ") + why))));
+        }
         loaded.push_back(piece);
         QByteArray name = QFileInfo(file).completeBaseName().toLocal8Bit();
         unsigned index = 0;
@@ -227,15 +246,19 @@ bool HostSession::convertIbaToDxf(QStringList const& arguments)
     unsigned drawings = 0;
     c.numFiles(conversion, &drawings);
     for (unsigned d = 0; d < drawings; ++d) {
-        status = c.writeFile(conversion, d);
-        if (status != 0)
-            return finish(
-                fail(failed.arg(QStringLiteral("drawing %1 was not written (status %2)").arg(d + 1).arg(status))));
         std::vector<char> path(folder.size() + 1100);
         c.fullFileName(conversion, d, path.data());
         // The writer replaces the name's extension with ".dxf".
-        QFileInfo const written(QFile::decodeName(path.data()));
-        m_out << "wrote " << written.path() << "/" << written.completeBaseName() << ".dxf\n";
+        QFileInfo const target(QFile::decodeName(path.data()));
+        QString const drawing = target.path() + QLatin1Char('/') + target.completeBaseName() + QStringLiteral(".dxf");
+        status = c.writeFile(conversion, d);
+        if (status != 0)
+            return finish(fail(failed.arg(QStringLiteral("%1 was not written (status %2): its name must stay in %3, "
+                                                         "and the folder must take the file; an old file stays")
+                                              .arg(drawing)
+                                              .arg(status)
+                                              .arg(arguments[3]))));
+        m_out << "wrote " << drawing << "\n";
     }
     m_out.flush();
     return finish(true);
@@ -250,8 +273,16 @@ bool HostSession::loadOlderDxf(QString const& fileName)
     void* drawing = nullptr;
     QByteArray const path = QFile::encodeName(fileName);
     int const status = c.loadDxf(&drawing, path.constData());
+    QString const message = c.loadMessage ? QString::fromLocal8Bit(c.loadMessage()) : QString();
     if (status != 0)
-        return fail(failed.arg(fileName, QStringLiteral("status %1").arg(status)));
+        return fail(failed.arg(fileName, QStringLiteral("status %1").arg(status)
+                                             + (message.isEmpty() ? QString() : QStringLiteral(": ") + message)));
+    // What was whole is printed; what was cut short is said.
+    if (!message.isEmpty()) {
+        m_out.flush();
+        std::cerr << "qorhost: dxfload " << fileName.toStdString() << ": warning: " << message.toStdString()
+                  << std::endl;
+    }
     m_out << "Drawing \"" << fileName << "\"\n";
     printDrawing(c, drawing, m_out);
     m_out.flush();

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -31,6 +32,9 @@ int main(int argc, char** argv)
     bool noDisplay = qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty();
     if (qgetenv("QT_QPA_PLATFORM").isEmpty() && (noDisplay || !wantsWindow(arguments)))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A write past the file size limit fails as a write error, so the file written beside its
+    // name is removed and the old one stays, instead of the signal ending the host.
+    std::signal(SIGXFSZ, SIG_IGN);
     QorSystem::ensureRuntimeDir();
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("QorSystem"));

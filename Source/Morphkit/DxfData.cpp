@@ -21,6 +21,10 @@ struct dxf_rule_index
     std::unordered_map<std::size_t, std::vector<tag_dxf_multidim_grade_rule*>> buckets;
     std::unordered_map<tag_dxf_multidim_grade_rule const*, std::size_t> hashed;
     std::unordered_set<tag_dxf_multidim_grade_rule*> unhashed;
+    // The piece names in use, folded to lower case (pieces keep their names while the drawing
+    // lives), and per name asked for the last "_n" found taken.
+    std::unordered_set<std::string> piece_names;
+    std::unordered_map<std::string, int> last_suffix;
 };
 
 namespace {
@@ -142,12 +146,28 @@ char* textOrEmpty(char* text)
     return text ? text : empty;
 }
 
-bool hasNameLike(dxf_file const* file, std::string const& name)
+// The name as the names of pieces are compared: without regard to (ASCII) case.
+std::string foldedName(std::string name)
 {
-    for (tag_dxf_piece const* p = file->pieces; p; p = p->next)
-        if (strcasecmp(p->name, name.c_str()) == 0)
-            return true;
-    return false;
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+// The name itself when no piece has it, else the name with the first "_n" no piece has.
+// The suffixes found taken stay taken, so each name asked for is searched on from the last.
+std::string uniqueName(dxf_rule_index& index, std::string const& given)
+{
+    std::string const folded = foldedName(given);
+    if (index.piece_names.insert(folded).second)
+        return given;
+    int& n = index.last_suffix[folded];
+    for (;;) {
+        std::string const suffix = "_" + std::to_string(++n);
+        if (index.piece_names.insert(folded + suffix).second)
+            return given + suffix;
+    }
 }
 
 bool sizeSetsFixed(dxf_file const* file)
@@ -610,10 +630,7 @@ int DXFAddPiece(void* handle, char const* name, int* piece)
     dxf_file* file = asFile(handle);
     if (!file)
         return kDxfBadIndex;
-    std::string const given = name ? name : "";
-    std::string candidate = given;
-    for (int n = 0; hasNameLike(file, candidate);)
-        candidate = given + "_" + std::to_string(++n);
+    std::string const candidate = uniqueName(*file->rule_index, name ? name : "");
     auto* p = new tag_dxf_piece{};
     p->name = dxf_copy_text(candidate.c_str());
     p->description = dxf_copy_text("");

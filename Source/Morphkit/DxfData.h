@@ -150,6 +150,9 @@ struct dxf_file
 // The exported operations.
 int DXFCreateNewFile(void** handle);
 int DXFLoadFromFile(void** handle, char const* path); // the drawing loader's
+// What the last DXFLoadFromFile met, in words: why it failed, or what of the file was cut
+// short and left out when it loaded the rest; empty when the file was whole.
+char const* DXFGetLoadMessage();
 int DXFReleaseFile(void** handle);
 int DXFSetFileMetric(void* handle, int flag);
 

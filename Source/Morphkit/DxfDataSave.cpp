@@ -1,11 +1,15 @@
 // Writing a drawing as an AAMA DXF file with one grade-rule table file per size set.
 #include "DxfData.h"
 
+#include <QorCore/ReplacingFile.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace QorSystem {
 
@@ -379,17 +383,34 @@ void dxf_save_block_reference(DxfOut const& out, tag_dxf_piece const* piece, std
     forEachWrittenSize(out, [&] { dxf_save_block_single_reference(out, piece, tableName); });
 }
 
-// Writes the whole text to the file in text mode.
-bool writeFile(std::string const& path, std::string const& text)
+// One file of a drawing: its path and its whole text.
+struct OutputFile
 {
-    std::FILE* stream = std::fopen(path.c_str(), "w");
-    if (!stream)
-        return false;
-    bool const written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-    return std::fclose(stream) == 0 && written;
+    std::string path;
+    std::string text;
+};
+
+// Writes each file beside its name and puts them all in place only once every one was
+// written whole, so a failure (a full disk, a file size limit) leaves the old files; a link
+// standing at a name is replaced, never followed.
+bool writeFiles(std::vector<OutputFile> const& files)
+{
+    std::vector<std::unique_ptr<ReplacingFile>> written;
+    for (OutputFile const& output : files) {
+        auto file = std::make_unique<ReplacingFile>(QFile::decodeName(output.path.c_str()));
+        qint64 const size = static_cast<qint64>(output.text.size());
+        if (!file->open(QIODevice::WriteOnly) || file->write(output.text.data(), size) != size || !file->flush())
+            return false;
+        written.push_back(std::move(file));
+    }
+    for (std::unique_ptr<ReplacingFile>& file : written) {
+        if (!file->commit())
+            return false;
+    }
+    return true;
 }
 
-int dxf_save_file(dxf_file* file, std::string const& base, int withRules)
+int dxf_save_file(dxf_file* file, std::string const& base, int withRules, std::vector<OutputFile>& files)
 {
     std::string const tableName = tableNameOf(base);
     std::string const path = base + ".dxf";
@@ -409,7 +430,8 @@ int dxf_save_file(dxf_file* file, std::string const& base, int withRules)
         dxf_save_block_reference(out, p, tableName);
     out.text(0, "ENDSEC");
     out.text(0, "EOF");
-    return writeFile(path, text) ? kDxfOk : kDxfFileError;
+    files.push_back(OutputFile{path, std::move(text)});
+    return kDxfOk;
 }
 
 void writePairs(std::string& out, dxf_file const* file, dxf_grade_rule const& dim)
@@ -450,14 +472,15 @@ std::string dxf_save_size_set(dxf_file const* file, tag_dxf_delta_set const* set
     return out;
 }
 
-int dxf_save_rule_file(dxf_file const* file, std::string const& base)
+int dxf_save_rule_file(dxf_file const* file, std::string const& base, std::vector<OutputFile>& files)
 {
     std::string const tableName = tableNameOf(base);
     int index = 0;
     for (tag_dxf_delta_set const* s = file->size_sets; s; s = s->next, ++index) {
         std::string const path = index == 0 ? base + ".RUL" : base + ".RU" + std::to_string(index);
-        if (!fitsPath(path) || !writeFile(path, dxf_save_size_set(file, s, index, tableName)))
+        if (!fitsPath(path))
             return kDxfFileError;
+        files.push_back(OutputFile{path, dxf_save_size_set(file, s, index, tableName)});
     }
     return kDxfOk;
 }
@@ -470,10 +493,13 @@ int DXFSaveFile(void* handle, char const* name, int withRules)
     if (!file || !name || !*name)
         return kDxfBadIndex;
     std::string const base = baseNameOf(name);
-    int const status = dxf_save_file(file, base, withRules);
-    if (status != kDxfOk || !withRules)
+    std::vector<OutputFile> files;
+    int status = dxf_save_file(file, base, withRules, files);
+    if (status == kDxfOk && withRules)
+        status = dxf_save_rule_file(file, base, files);
+    if (status != kDxfOk)
         return status;
-    return dxf_save_rule_file(file, base);
+    return writeFiles(files) ? kDxfOk : kDxfFileError;
 }
 
 } // namespace QorSystem

@@ -19,6 +19,9 @@ namespace QorSystem {
 namespace {
 
 int const kRuleTables = 3;
+// The most graded values (points times the sizes of all size sets) one drawing may carry:
+// each costs a look-up of its graded position, and a rule slot unless it has a twin.
+long long const kMaxGradedValues = 10000000;
 
 // One block of the drawing: its entries from BLOCK up to, not including, its ENDBLK.
 struct tag_dxfparse_block
@@ -125,11 +128,47 @@ std::string foldedKey(std::string const& piece, std::string const& size)
     return key;
 }
 
+// The name renamed `times` times over: the number at its end grows by `times`, a name without
+// one gets `times` as its number.
+std::string renamedTimes(std::string const& name, long long times)
+{
+    if (times == 0)
+        return name;
+    std::string const once = renamed(name);
+    std::size_t digits = once.size();
+    while (digits > 0 && once[digits - 1] >= '0' && once[digits - 1] <= '9')
+        --digits;
+    std::string number = once.substr(digits);
+    // Adds times - 1 to the decimal number, digit by digit.
+    long long carry = times - 1;
+    for (std::size_t i = number.size(); i-- > 0 && carry > 0;) {
+        long long const sum = (number[i] - '0') + carry;
+        number[i] = static_cast<char>('0' + sum % 10);
+        carry = sum / 10;
+    }
+    if (carry > 0)
+        number.insert(0, std::to_string(carry));
+    return once.substr(0, digits) + number;
+}
+
+// The blocks that share one piece name and size (without regard to case), with the number
+// of times the group was renamed; a member's own count is its entry plus the group's.
+struct NameGroup
+{
+    std::string piece; // folded
+    std::string size;  // folded
+    long long renames = 0;
+    std::vector<std::pair<int, long long>> members; // block and its count less the group's
+};
+
 // Makes the blocks of the drawing. A block that holds no entity (as the model and paper space
-// blocks other programs write) is no piece and is passed over.
+// blocks other programs write) is no piece and is passed over. A block makes room for a
+// newer one of the same piece name and size by a new name; the blocks so renamed together
+// stay together, so each newer block costs one step however many it renames.
 void dxfparse_split_blocks(dxfparse_file& file)
 {
-    std::multimap<std::string, int> byKey;
+    std::vector<NameGroup> groups;
+    std::unordered_map<std::string, int> groupOf; // folded key to its group
     for (tag_dxf_entry* entry = file.entries; entry; entry = entry->next) {
         if (!sameText(entry->name, "BLOCK"))
             continue;
@@ -145,22 +184,58 @@ void dxfparse_split_blocks(dxfparse_file& file)
             if (!sizeName)
                 sizeName = textAfter(entry, "Size:");
         }
+        if (!entry) {
+            // A block the file ends in is not whole: it is left out, and said so.
+            dxf_notes().cut_short.push_back(std::string("the block of ") + (pieceName ? pieceName : "UNKNOWN")
+                                            + " is cut short and was left out");
+            break;
+        }
         if (block.entries.size() > 1) {
             block.piece_name = pieceName ? pieceName : "UNKNOWN";
             block.size_name = sizeName ? sizeName : "0";
+            std::string const piece = foldedKey(block.piece_name, std::string());
+            std::string const size = foldedKey(std::string(), block.size_name).substr(1);
             std::string const key = foldedKey(block.piece_name, block.size_name);
-            for (auto found = byKey.find(key); found != byKey.end(); found = byKey.find(key)) {
-                tag_dxfparse_block& older = file.blocks[found->second];
-                older.piece_name = renamed(older.piece_name);
-                byKey.insert({foldedKey(older.piece_name, older.size_name), found->second});
-                byKey.erase(found);
+            auto const found = groupOf.find(key);
+            if (found != groupOf.end()) {
+                // The older blocks of this name take the next name, joining any group there.
+                int const older = found->second;
+                groupOf.erase(found);
+                NameGroup& moved = groups[older];
+                ++moved.renames;
+                moved.piece = renamed(moved.piece.substr(0, moved.piece.size() - 1)) + '\n';
+                std::string const movedKey = moved.piece + moved.size;
+                auto const there = groupOf.find(movedKey);
+                if (there == groupOf.end()) {
+                    groupOf.emplace(movedKey, older);
+                } else {
+                    int big = there->second;
+                    int small = older;
+                    if (groups[big].members.size() < groups[small].members.size())
+                        std::swap(big, small);
+                    for (auto const& member : groups[small].members)
+                        groups[big].members.emplace_back(
+                            member.first, member.second + groups[small].renames - groups[big].renames);
+                    groups[small].members.clear();
+                    there->second = big;
+                }
             }
-            byKey.insert({key, static_cast<int>(file.blocks.size())});
+            NameGroup fresh;
+            fresh.piece = piece;
+            fresh.size = size;
+            fresh.members.emplace_back(static_cast<int>(file.blocks.size()), 0);
+            groupOf.emplace(key, static_cast<int>(groups.size()));
+            groups.push_back(std::move(fresh));
             file.blocks.push_back(std::move(block));
         }
         if (!entry)
             break;
     }
+    for (NameGroup const& group : groups)
+        for (auto const& member : group.members) {
+            std::string& name = file.blocks[member.first].piece_name;
+            name = renamedTimes(name, member.second + group.renames);
+        }
     for (int b = 0; b < static_cast<int>(file.blocks.size()); ++b) {
         tag_dxfparse_block& block = file.blocks[b];
         file.block_by_name.emplace(std::make_pair(block.piece_name, block.size_name), b);
@@ -548,6 +623,24 @@ bool dxfparse_analyze_file(dxfparse_file& file, void* drawing)
     for (int t = 1; t < kRuleTables; ++t)
         if (file.tables[t])
             sets.push_back(dxfparse_create_ss_from_rt(*file.tables[t]));
+    // Every point of a piece carries a delta per size: the points the sample-size blocks give
+    // (a vertex or a point one, a line two) times the sizes are refused before they are built.
+    long long sizes = 0;
+    for (dxfparse_size_set const& set : sets)
+        sizes += static_cast<long long>(set.names.size());
+    long long points = 0;
+    for (tag_dxfparse_block const& block : file.blocks) {
+        if (block.size_name != file.sample_size)
+            continue;
+        for (tag_dxf_entry const* entry : block.entries)
+            points += entry->name == "VERTEX" ? 1 : entry->name == "LINE" ? 2
+                    : entry->name == "POINT" && layerOf(entry) > kDxfNotchLayer ? 1 : 0;
+    }
+    if (points * std::max(sizes, 1LL) > kMaxGradedValues) {
+        dxf_notes().too_large = "more than " + std::to_string(kMaxGradedValues) + " graded values ("
+                                + std::to_string(sizes) + " sizes times " + std::to_string(points) + " points)";
+        return false;
+    }
     for (dxfparse_size_set const& sizes : sets)
         if (!addSizeSet(drawing, sizes))
             return false;
@@ -566,22 +659,62 @@ bool dxfparse_analyze_file(dxfparse_file& file, void* drawing)
 
 } // namespace
 
+namespace {
+
+std::string& loadMessage()
+{
+    static std::string message;
+    return message;
+}
+
+// The notes of the reading as one text.
+std::string notesText(dxf_read_notes const& notes)
+{
+    std::string text;
+    for (std::string const& note : notes.cut_short)
+        text += (text.empty() ? "" : "; ") + note;
+    return text;
+}
+
+} // namespace
+
+char const* DXFGetLoadMessage()
+{
+    return loadMessage().c_str();
+}
+
 int DXFLoadFromFile(void** handle, char const* path)
 {
     if (!handle)
         return kDxfBadIndex;
     *handle = nullptr;
+    dxf_notes() = dxf_read_notes();
+    loadMessage().clear();
     void* drawing = nullptr;
     DXFCreateNewFile(&drawing);
     dxfparse_file file;
     if (!path || !dxfparse_open_file(file, path)) {
         DXFReleaseFile(&drawing);
+        loadMessage() = dxf_notes().open_failure.empty() ? "no entries" : dxf_notes().open_failure;
         return kDxfFileError;
     }
-    if (!dxfparse_analyze_file(file, drawing)) {
+    bool const analysed = dxfparse_analyze_file(file, drawing);
+    if (dxf_notes().refused_numbers > 0) {
         DXFReleaseFile(&drawing);
+        loadMessage() = std::to_string(dxf_notes().refused_numbers) + " numbers are not finite or lie beyond "
+                        + std::to_string(static_cast<long long>(kDxfMaxNumber)) + " mm";
+        return kDxfFileError;
+    }
+    if (!analysed) {
+        DXFReleaseFile(&drawing);
+        loadMessage() = dxf_notes().too_large.empty() ? "no piece of the sample size with a boundary"
+                                                      : dxf_notes().too_large;
+        std::string const notes = notesText(dxf_notes());
+        if (!notes.empty())
+            loadMessage() += "; " + notes;
         return kDxfNotADrawing;
     }
+    loadMessage() = notesText(dxf_notes());
     *handle = drawing;
     return kDxfOk;
 }

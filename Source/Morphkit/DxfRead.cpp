@@ -1,10 +1,12 @@
 #include "DxfRead.h"
 
 #include <QorCore/RegularFile.h>
+#include <QorGeo/GeoConstants.h>
 #include <QorImpExp/DXFGroupReader.h>
 
 #include <QFile>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -49,7 +51,13 @@ int integerOf(char const* text)
 double realOf(char const* text)
 {
     double value = 0.0;
-    return std::sscanf(text, "%lf", &value) == 1 ? value : 0.0;
+    if (std::sscanf(text, "%lf", &value) != 1)
+        return 0.0;
+    if (!(std::fabs(value) <= kDxfMaxNumber)) {
+        ++dxf_notes().refused_numbers;
+        return 0.0;
+    }
+    return value;
 }
 
 // Fills a size number and name from the token [begin, end); a token with a character other
@@ -108,6 +116,14 @@ void readPairs(char const* text, dxf_rule_record& rule, std::size_t sizes)
 } // namespace
 
 long long const kDxfMaxFileSize = Import::DXFGroupReader::kMaxFileSize;
+// Ten millimetres to the centimetre.
+double const kDxfMaxNumber = 10.0 * kMaxCoordinate;
+
+dxf_read_notes& dxf_notes()
+{
+    static dxf_read_notes notes;
+    return notes;
+}
 
 bool dxf_is_blank(char c)
 {
@@ -124,8 +140,12 @@ char const* dxf_skip_blanks(char const* text)
 FILE* dxf_open_regular(char const* path, bool followLinks)
 {
     QFile file;
-    if (!path || !openRegularFile(file, QFile::decodeName(path), followLinks, kDxfMaxFileSize, nullptr))
+    QString why;
+    if (!path || !openRegularFile(file, QFile::decodeName(path), followLinks, kDxfMaxFileSize, &why)) {
+        if (path)
+            dxf_notes().open_failure = std::string(path) + ": " + why.toStdString();
         return nullptr;
+    }
     int const descriptor = ::dup(file.handle());
     FILE* stream = descriptor < 0 ? nullptr : ::fdopen(descriptor, "r");
     if (!stream && descriptor >= 0)
@@ -166,6 +186,8 @@ tag_dxf_entry* dxf_read_file(char const* path)
         }
     }
     std::fclose(file);
+    if (first && strcasecmp(last->name.c_str(), "EOF") != 0)
+        dxf_notes().cut_short.push_back("the drawing ends before its EOF");
     return first;
 }
 
@@ -264,8 +286,11 @@ dxf_rule_table* dxf_load_rule_table(char const* path, bool followLinks)
         } else if (startsWith(line, "RULE:", &rest)) {
             char const* number = dxf_skip_blanks(tokenEnd(rest));
             dxf_rule_record rule;
-            if (!dxf_load_rule(file, table->sizes, integerOf(number), rule))
+            if (!dxf_load_rule(file, table->sizes, integerOf(number), rule)) {
+                dxf_notes().cut_short.push_back(std::string(path) + " ends inside rule " + std::to_string(rule.number)
+                                                + ", which was left out");
                 break;
+            }
             table->rule_index.emplace(rule.number, table->rules.size());
             table->rules.push_back(std::move(rule));
             ++table->rule_count;

@@ -65,6 +65,20 @@ struct dxf_rule_record
     std::vector<double> dy;
 };
 
+// What the reading of one drawing with its rule files met, for its loader: numbers refused
+// (not finite, or beyond the coordinate bound in millimetres: each reads as 0.0), files or
+// parts of files cut short, and why a file could not be opened.
+struct dxf_read_notes
+{
+    int refused_numbers = 0;
+    std::vector<std::string> cut_short;
+    std::string open_failure;
+    std::string too_large; // why the drawing was refused as too large
+};
+dxf_read_notes& dxf_notes();
+// The largest magnitude of a number read, in the file's units (millimetres at most).
+extern double const kDxfMaxNumber;
+
 struct dxf_rule_table
 {
     int inch;

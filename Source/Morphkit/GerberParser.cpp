@@ -1,12 +1,14 @@
 #include "GerberParser.h"
 
 #include <QorCore/QorApplication.h>
+#include <QorCore/RegularFile.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/SummaryInfo.h>
 
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
 
+#include <QHash>
 #include <QTextCodec>
 #include <QtDebug>
 
@@ -76,11 +78,22 @@ GerberParser::~GerberParser()
         qWarning("GerberProcessor::open: zip.close(): %d", m_zip.getZipError());
 }
 
-bool GerberParser::open(QString const& path)
+bool GerberParser::open(QString const& path, QString* failure)
 {
-    m_zip.setZipName(path);
+    // The archive is read through a descriptor checked to be a regular file, so a FIFO or a
+    // device at the name is never waited on.
+    QString why;
+    if (!openRegularFile(m_file, path, true, -1, &why)) {
+        qWarning("GerberParser::open: %s: %s", qPrintable(path), qPrintable(why));
+        if (failure)
+            *failure = why;
+        return false;
+    }
+    m_zip.setIoDevice(&m_file);
     if (!m_zip.open(QuaZip::mdUnzip)) {
         qWarning("GerberParser::open: %d", m_zip.getZipError());
+        if (failure)
+            *failure = QStringLiteral("not a zip archive (error %1)").arg(m_zip.getZipError());
         return false;
     }
     m_opened = true;
@@ -135,6 +148,11 @@ void GerberParser::readEntry(QuaZipFile& file, QString const& entryName)
     qint64 const holds = file.usize() - kHeaderSize;
     if (length < 0 || length > holds) {
         qWarning("GerberParser: entry %s skipped: body length %d", qPrintable(entryName), length);
+        return;
+    }
+    if (length > kMaxBodyLength) {
+        qWarning("GerberParser: entry %s skipped: a body of %d bytes, more than the %d a piece record is read to",
+                 qPrintable(entryName), length, kMaxBodyLength);
         return;
     }
     if (!readBody(file, length))
@@ -464,34 +482,50 @@ void GerberParser::setSizeWindow(int sizeCount, int baseSize)
 void GerberParser::convertPieces(std::vector<Converter::ConverterPieces>& out, std::vector<QString>& names)
 {
     for (ggtpiece_piece& piece : m_pieces) {
-        convertPiece(piece, out);
-        names.push_back(piece.name);
+        qint64 dots = 0;
+        for (tag_ggtpiece_line const& line : piece.lines)
+            dots += static_cast<qint64>(line.dots.size());
+        if (dots * std::max(m_chosenSizes, 1) > kMaxGradedValues)
+            qWarning("GerberParser: piece %s skipped: %lld points in %d sizes, more than %lld graded values",
+                     qPrintable(piece.name), static_cast<long long>(dots), m_chosenSizes,
+                     static_cast<long long>(kMaxGradedValues));
+        else if (convertPiece(piece, out))
+            names.push_back(piece.name);
         piece = ggtpiece_piece();
     }
     m_pieces.clear();
 }
 
+// The model entries are found by name through an index of their case-folded names, and the
+// pieces with their copies go into new vectors: the cost grows with the pieces and entries.
 void GerberParser::addQuantityTexts(std::vector<Converter::ConverterPieces>& records, std::vector<QString>& names)
 {
+    QHash<QString, int> firstEntry;
+    for (int m = static_cast<int>(m_models.size()) - 1; m >= 0; --m)
+        firstEntry.insert(m_models[static_cast<std::size_t>(m)].name.toCaseFolded(), m);
+    std::vector<Converter::ConverterPieces> out;
+    std::vector<QString> outNames;
+    out.reserve(records.size());
+    outNames.reserve(names.size());
+    QString const quantity = QStringLiteral("QUANTITY:%1,%2");
     for (std::size_t i = 0; i < records.size(); ++i) {
-        auto entry = std::find_if(m_models.begin(), m_models.end(), [&](GerberModelEntry const& model) {
-            return model.name.compare(names[i], Qt::CaseInsensitive) == 0;
-        });
-        if (entry == m_models.end())
+        auto const found = firstEntry.constFind(names[i].toCaseFolded());
+        if (found == firstEntry.constEnd()) {
+            out.push_back(std::move(records[i]));
+            outNames.push_back(names[i]);
             continue;
-        signed char* q = entry->quantity;
+        }
+        GerberModelEntry& entry = m_models[static_cast<std::size_t>(found.value())];
+        signed char* q = entry.quantity;
         int const a = q[1] + q[2];
         int const b = q[0] + q[3];
-        QString const quantity = QStringLiteral("QUANTITY:%1,%2");
         int first = b;
         int second = a;
         if (a > 0 && b > 0 && a != b) {
             int const least = std::min(a, b);
-            Converter::ConverterPieces const copy = records[i];
-            QString const name = names[i];
-            records.insert(records.begin() + i, copy);
-            names.insert(names.begin() + i, name);
-            appendInfo(records[i], quantity.arg(least).arg(1));
+            out.push_back(records[i]);
+            outNames.push_back(names[i]);
+            appendInfo(out.back(), quantity.arg(least).arg(1));
             signed char& small12 = q[2] < q[1] ? q[2] : q[1];
             signed char& large12 = q[2] < q[1] ? q[1] : q[2];
             signed char& small03 = q[3] < q[0] ? q[3] : q[0];
@@ -500,14 +534,15 @@ void GerberParser::addQuantityTexts(std::vector<Converter::ConverterPieces>& rec
             calcQuantity(small12, large03);
             calcQuantity(large12, small03);
             calcQuantity(large12, large03);
-            ++i;
             first = std::max(a, b) - least;
             second = 0;
         }
-        Converter::ConverterPieces& record = records[i];
+        out.push_back(std::move(records[i]));
+        outNames.push_back(names[i]);
+        Converter::ConverterPieces& record = out.back();
         appendInfo(record, quantity.arg(first).arg(second));
-        if (!entry->fabric.isEmpty())
-            appendInfo(record, QStringLiteral("FABRIC:%1").arg(QString::fromLatin1(entry->fabric)));
+        if (!entry.fabric.isEmpty())
+            appendInfo(record, QStringLiteral("FABRIC:%1").arg(QString::fromLatin1(entry.fabric)));
         if (first == 0 || second == 0) {
             if (q[1] > 0)
                 record.symmetryType = 1;
@@ -517,6 +552,8 @@ void GerberParser::addQuantityTexts(std::vector<Converter::ConverterPieces>& rec
                 record.symmetryType = 3;
         }
     }
+    records.swap(out);
+    names.swap(outNames);
 }
 
 } // namespace Gerber

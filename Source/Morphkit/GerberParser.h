@@ -7,9 +7,12 @@
 
 #include <quazip/quazip.h>
 
+#include <QFile>
 #include <QString>
 
 #include <map>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 class QuaZipFile;
@@ -19,6 +22,70 @@ namespace QorSystem {
 class DocumentPat;
 
 namespace Gerber {
+
+// The keys a map holds, as runs of consecutive keys, for the free key add2PolylineMap gives
+// (the number itself, or the first free key below it) in logarithmic time.
+class KeyRuns
+{
+public:
+    int freeAtOrBelow(int number) const;
+    void occupy(int key);
+    void release(int key);
+
+private:
+    std::map<int, int> m_runs; // lowest key of a run to its highest
+};
+
+// The lines of one map filed as connectTo and then, when it did not join them, as
+// add2PolylineMap do, with the same map as the result: the map's line ends are kept in a grid
+// and the lines that changed since every pair was last found apart are marked, so each line
+// costs the lines whose ends meet its own, not every pair of the map.
+class LineJoiner
+{
+public:
+    explicit LineJoiner(Converter::PolylineMap& map);
+    // Joins the line to the map (true) or adds it under its number, or the first free key
+    // below it (false).
+    bool add(Polyline& line);
+
+private:
+    struct Cell
+    {
+        long long x;
+        long long y;
+        int number; // the lines of that number, or all untyped lines (kUntyped)
+        bool operator==(Cell const& other) const { return x == other.x && y == other.y && number == other.number; }
+    };
+    struct CellHash
+    {
+        std::size_t operator()(Cell const& c) const
+        {
+            return std::hash<long long>()((c.x * 1000003LL ^ c.y) * 31 + c.number);
+        }
+    };
+
+    bool join(Polyline& line);
+    bool joinOnePair();
+    void file(int key);
+    // The keys of lines that may join the line: an end in a cell beside one of its ends, and
+    // its number or, when both are untyped, any number.
+    std::vector<int> near(Polyline const& line, bool untyped) const;
+    void fileIn(Cell const& cell, int key);
+    void unfile(int key);
+    bool joinable(Polyline const& a, int typedA, Polyline const& b, int typedB) const;
+
+    Converter::PolylineMap& m_map;
+    std::unordered_map<int, int> m_typed; // key to its count of typed vertices
+    std::unordered_map<Cell, std::vector<int>, CellHash> m_ends;
+    std::unordered_map<int, std::vector<Cell>> m_filedAt; // key to the cells it is filed in
+    std::set<int> m_changed;
+    KeyRuns m_keys;
+};
+
+// The longest entry body read: far beyond any piece record; a longer one is skipped unread.
+const int kMaxBodyLength = 16 * 1024 * 1024;
+// The most graded values (points times sizes) one converted piece may carry.
+const qint64 kMaxGradedValues = 1000000;
 
 // Reads one Gerber zip archive for one conversion: its piece records (kind 20) and model
 // records (kind 12) in ".tmp" entries, the size set chosen from the pieces' size counts,
@@ -32,8 +99,9 @@ public:
     GerberParser(GerberParser const&) = delete;
     GerberParser& operator=(GerberParser const&) = delete;
 
-    // Opens the archive; false (with a warning) when it cannot be opened.
-    bool open(QString const& path);
+    // Opens the archive; false (with a warning) when it cannot be opened. `failure` gets
+    // the reason in words.
+    bool open(QString const& path, QString* failure = nullptr);
     // Gives the document the summary of the first entry; false when there is none.
     bool parseSummary(DocumentPat& doc);
     // Reads every ".tmp" entry; false on an archive or entry error (what was read stays).
@@ -48,7 +116,9 @@ public:
 
     // The size count and base of the document the pieces are converted for.
     void setSizeWindow(int sizeCount, int baseSize);
-    void convertPiece(ggtpiece_piece& piece, std::vector<Converter::ConverterPieces>& out);
+    // False (with a warning) for a piece with a point or graded point beyond the coordinate
+    // bound; it then adds nothing.
+    bool convertPiece(ggtpiece_piece& piece, std::vector<Converter::ConverterPieces>& out);
 
     // Merges continuing lines, finds corners and curve points, deletes close curve points
     // and marks the end dots of open lines.
@@ -84,10 +154,19 @@ private:
     bool breakFlag(int index) const;
 
     // Conversion of one piece.
-    void add2Interline(Converter::ConverterPieces& record, Polyline& line);
+    void add2Interline(Converter::ConverterPieces& record, Polyline& line, LineJoiner& internal);
+    // Files one converted line by its kind letter; the outline's keys, the sewing and the
+    // internal lines are filed through the piece's own indexes.
+    struct Filing
+    {
+        KeyRuns outlineKeys;
+        LineJoiner sewing;
+        LineJoiner internal;
+    };
     void fileLine(ggtpiece_piece const& piece, tag_ggtpiece_line const& line, Polyline& polyline,
-                  Converter::ConverterPieces& record);
+                  Converter::ConverterPieces& record, Filing& filing);
 
+    QFile m_file; // the archive, checked to be a regular file
     QuaZip m_zip;
     std::vector<int> m_breaks;
     int m_baseSize = -1;
@@ -105,6 +184,8 @@ private:
 bool canBeConnected(Polyline const& a, Polyline const& b);
 bool connectTo(Converter::PolylineMap& map, Polyline& line);
 bool mergeLines(std::list<Point>& a, std::list<Point>& b);
+
+
 // Appends an information text ("KEY:VALUE") to the record.
 void appendInfo(Converter::ConverterPieces& record, QString const& text);
 // Cuts the points into straight and curve runs and smooths (B-spline) or thins the curve

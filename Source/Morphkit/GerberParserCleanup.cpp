@@ -93,8 +93,8 @@ void classifyDots(ggtpiece_piece& piece, tag_ggtpiece_line& line)
     for (DotIt dot = std::next(previous), next = std::next(dot); next != line.dots.end(); previous = dot, dot = next++) {
         if (dot->isCorner())
             continue;
-        double const angle = GerberParser::Avoir_Angle(dot->x - previous->x, dot->y - previous->y,
-                                                       next->x - dot->x, next->y - dot->y);
+        double const angle = GerberParser::Avoir_Angle(double(dot->x) - previous->x, double(dot->y) - previous->y,
+                                                       double(next->x) - dot->x, double(next->y) - dot->y);
         if (angle > kCornerAngle || angle == 0.0 || dot->type == kNotchDot)
             dot->markCorner();
         else

@@ -2,13 +2,17 @@
 // grading, curve runs, and the lines filed by their kind letter.
 #include "GerberParser.h"
 
+#include <QorGeo/GeoConstants.h>
+
 #include <QorImpExp/BSpline.h>
 
 #include <QtDebug>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -22,10 +26,11 @@ const double kJunctionOnLine = 0.1;
 const double kSamePosition = 1e-12;
 const double kThinning = 1e-12;
 
+// Sums of file values: wide enough for the steps of every size at their largest.
 struct Delta
 {
-    int dx = 0;
-    int dy = 0;
+    std::int64_t dx = 0;
+    std::int64_t dy = 0;
 };
 
 bool samePlace(tag_ggtpiece_dot const& a, tag_ggtpiece_dot const& b)
@@ -56,9 +61,11 @@ public:
             if (line->dots.size() >= 2) {
                 tag_ggtpiece_dot const& first = line->dots.front();
                 tag_ggtpiece_dot const& second = *std::next(line->dots.begin());
-                double const d = length(second.x - first.x, second.y - first.y);
+                double const ux = static_cast<double>(second.x) - first.x;
+                double const uy = static_cast<double>(second.y) - first.y;
+                double const d = length(ux, uy);
                 if (d > 0.0)
-                    unit = Unit{true, (second.x - first.x) / d, (second.y - first.y) / d};
+                    unit = Unit{true, ux / d, uy / d};
             }
             m_units.emplace(line->id, unit);
         }
@@ -102,10 +109,10 @@ private:
         if (found == m_units.end() || !found->second.valid)
             return;
         Unit const& u = found->second;
-        double const dx = delta.dx * u.x - delta.dy * u.y;
-        double const dy = delta.dx * u.y + delta.dy * u.x;
-        delta.dx = static_cast<int>(dx);
-        delta.dy = static_cast<int>(dy);
+        double const dx = static_cast<double>(delta.dx) * u.x - static_cast<double>(delta.dy) * u.y;
+        double const dy = static_cast<double>(delta.dx) * u.y + static_cast<double>(delta.dy) * u.x;
+        delta.dx = static_cast<std::int64_t>(dx);
+        delta.dy = static_cast<std::int64_t>(dy);
     }
 
     struct Unit
@@ -187,12 +194,15 @@ Placement placeBetween(tag_ggtpiece_dot const& d, tag_ggtpiece_dot const& p, tag
     } else if (samePlace(d, q)) {
         place.kind = Placement::AtQ;
     } else if (!samePlace(p, q)) {
-        double const dPQ = length(q.x - p.x, q.y - p.y);
+        // Differences of file values are taken in double: they may pass the int range.
+        auto dxOf = [](tag_ggtpiece_dot const& a, tag_ggtpiece_dot const& b) { return double(a.x) - b.x; };
+        auto dyOf = [](tag_ggtpiece_dot const& a, tag_ggtpiece_dot const& b) { return double(a.y) - b.y; };
+        double const dPQ = length(dxOf(q, p), dyOf(q, p));
         place.kind = Placement::Blend;
-        place.weightP = length(d.x - q.x, d.y - q.y) / dPQ;
-        place.weightQ = length(d.x - p.x, d.y - p.y) / dPQ;
-        place.turnP = Turn(std::atan2(d.y - q.y, d.x - q.x) - std::atan2(p.y - q.y, p.x - q.x));
-        place.turnQ = Turn(std::atan2(d.y - p.y, d.x - p.x) - std::atan2(q.y - p.y, q.x - p.x));
+        place.weightP = length(dxOf(d, q), dyOf(d, q)) / dPQ;
+        place.weightQ = length(dxOf(d, p), dyOf(d, p)) / dPQ;
+        place.turnP = Turn(std::atan2(dyOf(d, q), dxOf(d, q)) - std::atan2(dyOf(p, q), dxOf(p, q)));
+        place.turnQ = Turn(std::atan2(dyOf(d, p), dxOf(d, p)) - std::atan2(dyOf(q, p), dxOf(q, p)));
     }
     return place;
 }
@@ -219,6 +229,18 @@ std::vector<Point> smoothedRun(std::vector<Point> const& run, bool bspline)
     }
     thinned.push_back(run.back());
     return thinned;
+}
+
+bool withinBound(double x, double y)
+{
+    return std::fabs(x) <= kMaxCoordinate && std::fabs(y) <= kMaxCoordinate;
+}
+
+bool beyondBound(ggtpiece_piece const& piece)
+{
+    qWarning("GerberParser: piece %s skipped: a point lies more than %g cm from the origin", qPrintable(piece.name),
+             kMaxCoordinate);
+    return false;
 }
 
 } // namespace
@@ -344,7 +366,259 @@ bool connectTo(Converter::PolylineMap& map, Polyline& line)
     return true;
 }
 
-void GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::ConverterPieces>& out)
+namespace {
+
+int typedCount(Polyline const& line)
+{
+    return static_cast<int>(
+        std::count_if(line.vertices.begin(), line.vertices.end(), [](Point const& p) { return p.type != 0; }));
+}
+
+// Which ends mergeLines(a, b) joins, in its order (0: none): 1 and 2 take b's last point off,
+// 3 and 4 its first.
+int joinCase(std::list<Point> const& a, std::list<Point> const& b)
+{
+    if (a.empty() || b.empty())
+        return 0;
+    if (Import::isSamePos(b.back(), a.front(), kEndsMeet))
+        return 1;
+    if (Import::isSamePos(b.back(), a.back(), kEndsMeet))
+        return 2;
+    if (Import::isSamePos(b.front(), a.front(), kEndsMeet))
+        return 3;
+    if (Import::isSamePos(b.front(), a.back(), kEndsMeet))
+        return 4;
+    return 0;
+}
+
+// The typed vertices b brings into a when mergeLines(a, b) joins them: all but the end it drops.
+int typedBrought(std::list<Point> const& a, std::list<Point> const& b, int typedB)
+{
+    int const how = joinCase(a, b);
+    Point const& dropped = how <= 2 ? b.back() : b.front();
+    return typedB - (dropped.type != 0 ? 1 : 0);
+}
+
+// Grid cells twice the joining distance wide: ends within it lie in neighbouring cells.
+long long cellIndex(double value)
+{
+    double const cell = std::floor(value / (2.0 * kEndsMeet));
+    double const limit = 4e18;
+    return static_cast<long long>(std::max(-limit, std::min(limit, cell)));
+}
+
+} // namespace
+
+LineJoiner::LineJoiner(Converter::PolylineMap& map) : m_map(map)
+{
+    // Lines already there count as changed: nothing is known of their pairs.
+    for (auto const& entry : m_map) {
+        m_keys.occupy(entry.first);
+        m_typed[entry.first] = typedCount(entry.second);
+        file(entry.first);
+        m_changed.insert(entry.first);
+    }
+}
+
+bool LineJoiner::add(Polyline& line)
+{
+    if (join(line))
+        return true;
+    int const key = m_keys.freeAtOrBelow(line.number);
+    m_map[key] = line;
+    m_keys.occupy(key);
+    m_typed[key] = typedCount(line);
+    file(key);
+    return false;
+}
+
+bool LineJoiner::joinable(Polyline const& a, int typedA, Polyline const& b, int typedB) const
+{
+    return ((typedA == 0 && typedB == 0) || a.number == b.number) && joinCase(a.vertices, b.vertices) != 0;
+}
+
+// connectTo's first step: the first line of the map, in key order, that the line joins.
+bool LineJoiner::join(Polyline& line)
+{
+    int const typedLine = typedCount(line);
+    int best = 0;
+    bool found = false;
+    for (int key : near(line, typedLine == 0)) {
+        auto const entry = m_map.find(key);
+        if ((found && key >= best) || entry == m_map.end())
+            continue;
+        if (joinable(entry->second, m_typed[key], line, typedLine)) {
+            best = key;
+            found = true;
+        }
+    }
+    if (!found)
+        return false;
+    Polyline& target = m_map[best];
+    m_typed[best] += typedBrought(target.vertices, line.vertices, typedLine);
+    mergeLines(target.vertices, line.vertices);
+    file(best);
+    m_changed.insert(best);
+    joinOnePair();
+    return true;
+}
+
+// connectTo's second step: the first pair of the map, in key order, whose lines join, merged.
+// Only pairs with a changed line can join, and a changed line all of whose pairs were found
+// apart is changed no more.
+bool LineJoiner::joinOnePair()
+{
+    bool found = false;
+    std::pair<int, int> best;
+    for (auto d = m_changed.begin(); d != m_changed.end();) {
+        auto const changed = m_map.find(*d);
+        if (changed == m_map.end()) {
+            d = m_changed.erase(d);
+            continue;
+        }
+        for (int key : near(changed->second, m_typed[*d] == 0)) {
+            auto const other = m_map.find(key);
+            if (key == *d || other == m_map.end())
+                continue;
+            std::pair<int, int> const pair(std::min(key, *d), std::max(key, *d));
+            if (found && !(pair < best))
+                continue;
+            if (joinable(other->second, m_typed[key], changed->second, m_typed[*d])) {
+                best = pair;
+                found = true;
+            }
+        }
+        ++d;
+    }
+    if (!found) {
+        m_changed.clear();
+        return false;
+    }
+    Polyline& first = m_map[best.first];
+    Polyline& second = m_map[best.second];
+    m_typed[best.first] += typedBrought(first.vertices, second.vertices, m_typed[best.second]);
+    mergeLines(first.vertices, second.vertices);
+    unfile(best.second);
+    m_map.erase(best.second);
+    m_typed.erase(best.second);
+    m_changed.erase(best.second);
+    m_keys.release(best.second);
+    file(best.first);
+    m_changed.insert(best.first);
+    return true;
+}
+
+// The class of all untyped lines in the grid (a line number is 16 bits from the file, or a key
+// below it).
+int const kUntyped = std::numeric_limits<int>::min();
+
+void LineJoiner::fileIn(Cell const& cell, int key)
+{
+    std::vector<int>& keys = m_ends[cell];
+    if (std::find(keys.begin(), keys.end(), key) != keys.end())
+        return;
+    keys.push_back(key);
+    m_filedAt[key].push_back(cell);
+}
+
+// Takes the key out of the cells it is filed in.
+void LineJoiner::unfile(int key)
+{
+    auto const filed = m_filedAt.find(key);
+    if (filed == m_filedAt.end())
+        return;
+    for (Cell const& cell : filed->second) {
+        auto const bucket = m_ends.find(cell);
+        if (bucket == m_ends.end())
+            continue;
+        std::vector<int>& keys = bucket->second;
+        keys.erase(std::remove(keys.begin(), keys.end(), key), keys.end());
+        if (keys.empty())
+            m_ends.erase(bucket);
+    }
+    m_filedAt.erase(filed);
+}
+
+// Files the key's line by the cells of its two ends, afresh.
+void LineJoiner::file(int key)
+{
+    unfile(key);
+    Polyline const& line = m_map[key];
+    if (line.vertices.empty())
+        return;
+    bool const untyped = m_typed[key] == 0;
+    for (Point const* end : {&line.vertices.front(), &line.vertices.back()}) {
+        long long const x = cellIndex(end->x);
+        long long const y = cellIndex(end->y);
+        fileIn(Cell{x, y, line.number}, key);
+        if (untyped)
+            fileIn(Cell{x, y, kUntyped}, key);
+    }
+}
+
+std::vector<int> LineJoiner::near(Polyline const& line, bool untyped) const
+{
+    std::vector<int> keys;
+    if (line.vertices.empty())
+        return keys;
+    for (Point const* end : {&line.vertices.front(), &line.vertices.back()}) {
+        long long const cx = cellIndex(end->x);
+        long long const cy = cellIndex(end->y);
+        for (long long i = cx - 1; i <= cx + 1; ++i)
+            for (long long j = cy - 1; j <= cy + 1; ++j)
+                for (int number : {line.number, kUntyped}) {
+                    if (number == kUntyped && !untyped)
+                        continue;
+                    auto const found = m_ends.find(Cell{i, j, number});
+                    if (found != m_ends.end())
+                        keys.insert(keys.end(), found->second.begin(), found->second.end());
+                }
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+// As add2PolylineMap: the number itself, or the first key below it that is free.
+int KeyRuns::freeAtOrBelow(int number) const
+{
+    auto run = m_runs.upper_bound(number);
+    if (run == m_runs.begin())
+        return number;
+    --run;
+    return run->second >= number ? run->first - 1 : number;
+}
+
+void KeyRuns::occupy(int key)
+{
+    int low = key;
+    int high = key;
+    auto above = m_runs.find(key + 1);
+    if (above != m_runs.end()) {
+        high = above->second;
+        m_runs.erase(above);
+    }
+    auto below = m_runs.upper_bound(key);
+    if (below != m_runs.begin() && std::prev(below)->second == key - 1) {
+        --below;
+        low = below->first;
+    }
+    m_runs[low] = high;
+}
+
+void KeyRuns::release(int key)
+{
+    auto run = std::prev(m_runs.upper_bound(key));
+    int const low = run->first;
+    int const high = run->second;
+    m_runs.erase(run);
+    if (low < key)
+        m_runs[low] = key - 1;
+    if (key < high)
+        m_runs[key + 1] = high;
+}
+
+bool GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::ConverterPieces>& out)
 {
     Converter::ConverterPieces record;
     record.pieceName = piece.name.toLatin1().toStdString();
@@ -360,6 +634,7 @@ void GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::Co
     int const end = piece.sizeCount - pieceBase > m_chosenSizes - m_baseSize ? m_chosenSizes + pieceBase - m_baseSize
                                                                             : piece.sizeCount;
     PieceGrading const grading(piece);
+    Filing filing{KeyRuns(), LineJoiner(record.sewingLines), LineJoiner(record.internalLines)};
 
     for (tag_ggtpiece_line const& line : piece.lines) {
         if (line.letter() == 'G' || line.dots.empty())
@@ -399,38 +674,47 @@ void GerberParser::convertPiece(ggtpiece_piece& piece, std::vector<Converter::Co
                     continue;
                 double vx = 0.0, vy = 0.0;
                 if (!own.empty()) {
-                    vx = own[s].dx;
-                    vy = own[s].dy;
+                    vx = static_cast<double>(own[s].dx);
+                    vy = static_cast<double>(own[s].dy);
                 } else if (!a.empty()) {
-                    double ax = a[s].dx, ay = a[s].dy, cx = c[s].dx, cy = c[s].dy;
+                    double ax = double(a[s].dx), ay = double(a[s].dy), cx = double(c[s].dx), cy = double(c[s].dy);
                     place.turnP.apply(ax, ay);
                     place.turnQ.apply(cx, cy);
                     vx = std::floor(ax * place.weightP + cx * place.weightQ);
                     vy = std::floor(ay * place.weightP + cy * place.weightQ);
                 }
                 point.grading[target] = GeoPoint2D(vx / kUnitDivisor, vy / kUnitDivisor);
+                if (!withinBound(point.x + vx / kUnitDivisor, point.y + vy / kUnitDivisor))
+                    return beyondBound(piece);
             }
+            if (!withinBound(point.x, point.y))
+                return beyondBound(piece);
             polyline.vertices.push_back(std::move(point));
         }
         rebuildRuns(polyline.vertices, piece.bspline);
         if (!polyline.vertices.empty())
-            fileLine(piece, line, polyline, record);
+            fileLine(piece, line, polyline, record, filing);
     }
     out.push_back(std::move(record));
+    return true;
 }
 
 void GerberParser::fileLine(ggtpiece_piece const& piece, tag_ggtpiece_line const& line, Polyline& polyline,
-                            Converter::ConverterPieces& record)
+                            Converter::ConverterPieces& record, Filing& filing)
 {
     switch (line.letter()) {
-    case 0:
-        m_maths.add2PolylineMap(record.outline, polyline);
+    case 0: {
+        // As add2PolylineMap files it.
+        int const key = filing.outlineKeys.freeAtOrBelow(polyline.number);
+        record.outline[key] = polyline;
+        filing.outlineKeys.occupy(key);
         break;
+    }
     case 'S':
         if (line.id == kOwnPointsId)
-            add2Interline(record, polyline);
-        else if (!connectTo(record.sewingLines, polyline))
-            m_maths.add2PolylineMap(record.sewingLines, polyline);
+            add2Interline(record, polyline, filing.internal);
+        else
+            filing.sewing.add(polyline);
         break;
     case 'M': {
         if (polyline.vertices.size() < 2)
@@ -447,16 +731,15 @@ void GerberParser::fileLine(ggtpiece_piece const& piece, tag_ggtpiece_line const
         record.punchHoles.insert(record.punchHoles.end(), polyline.vertices.begin(), polyline.vertices.end());
         break;
     default:
-        add2Interline(record, polyline);
+        add2Interline(record, polyline, filing.internal);
         break;
     }
 }
 
-void GerberParser::add2Interline(Converter::ConverterPieces& record, Polyline& line)
+void GerberParser::add2Interline(Converter::ConverterPieces& record, Polyline& line, LineJoiner& internal)
 {
     if (line.vertices.size() > 1) {
-        if (!connectTo(record.internalLines, line))
-            m_maths.add2PolylineMap(record.internalLines, line);
+        internal.add(line);
         return;
     }
     qDebug().noquote() << "********************* piece " << QString::fromLatin1(record.pieceName.c_str())

@@ -1,8 +1,11 @@
 #include "GerberProcessor.h"
 #include "GerberParser.h"
 
+#include <QorCore/Logger.h>
 #include <QorCore/QorApplication.h>
 #include <Shapebase/DocumentPat.h>
+
+#include <QCoreApplication>
 
 #include <utility>
 
@@ -13,8 +16,12 @@ GerberProcessor::GerberProcessor(QString const& path) : Processor(path), m_path(
 bool GerberProcessor::buildDocument(DocumentPat& doc)
 {
     Gerber::GerberParser parser;
-    if (!parser.open(m_path))
+    QString failure;
+    if (!parser.open(m_path, &failure)) {
+        HintLine(InfoLevel1) << QCoreApplication::translate("GerberProcessor", "failed to open %1: %2")
+                                    .arg(m_path, failure);
         return false;
+    }
     bool const read = parser.parseSummary(doc) && parser.readEntries();
     GradingNest const nest = parser.chooseSizeSet();
     std::vector<Converter::ConverterPieces> records;

@@ -390,11 +390,13 @@ tag_iba2dxf_dxf* outputOf(void* handle, unsigned index)
     return &conversionOf(handle)->outputs[index];
 }
 
-// directory/name.DXF, or 3 when it does not fit the path limit.
+// directory/name.DXF, or 3 when it does not fit the path limit or the name is no plain file
+// name (empty, or with a separator that would lead out of the directory).
 int fullPathOf(iba2dxf_conversion const* conversion, tag_iba2dxf_dxf const& output, std::string& path)
 {
     path = conversion->directory.empty() ? output.name + ".DXF" : conversion->directory + "/" + output.name + ".DXF";
-    return path.size() < Iba2DxfPathLimit ? Iba2DxfOk : Iba2DxfRefused;
+    bool const plainName = !output.name.empty() && output.name.find('/') == std::string::npos;
+    return plainName && path.size() < Iba2DxfPathLimit ? Iba2DxfOk : Iba2DxfRefused;
 }
 
 } // namespace

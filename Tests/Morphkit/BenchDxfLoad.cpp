@@ -75,6 +75,45 @@ void loadWithRules(benchmark::State& state)
 }
 BENCHMARK(loadWithRules)->Unit(benchmark::kMillisecond);
 
+// A drawing of `count` blocks of one piece name and size (the writer's one piece, 40 points,
+// repeated), graded by its rule table: each newer block renames the older ones.
+std::string writeOneNameDrawing(QTemporaryDir const& dir, int count)
+{
+    void* h = buildDrawing(1, 12, 40);
+    std::string const base = QDir(dir.path()).filePath(QStringLiteral("same")).toStdString();
+    DXFSaveFile(h, base.c_str(), 1);
+    DXFReleaseFile(&h);
+    QFile file(QString::fromStdString(base + ".dxf"));
+    file.open(QIODevice::ReadOnly);
+    QByteArray text = file.readAll();
+    file.close();
+    int const begin = text.indexOf("  0\nBLOCK\n");
+    int const end = text.indexOf("ENDBLK\n", begin) + 7;
+    QByteArray const block = text.mid(begin, end - begin);
+    QByteArray blocks;
+    for (int i = 0; i < count; ++i)
+        blocks += block;
+    text.replace(begin, end - begin, blocks);
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+    return base + ".dxf";
+}
+
+void loadPiecesOfOneName(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    std::string const path = writeOneNameDrawing(dir, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        void* h = nullptr;
+        if (DXFLoadFromFile(&h, path.c_str()) != kDxfOk)
+            state.SkipWithError("the drawing did not load");
+        benchmark::DoNotOptimize(h);
+        DXFReleaseFile(&h);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(loadPiecesOfOneName)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -217,6 +217,68 @@ void reversedChainMerge(benchmark::State& state)
 }
 BENCHMARK(reversedChainMerge)->RangeMultiplier(4)->Range(1000, 64000)->Complexity()->Unit(benchmark::kMillisecond);
 
+// The filing of n converted two-point lines of one number whose ends continue each other, in
+// an order that joins them only at the end (odd links first, then even): through the joiner
+// and, for the smaller counts, through connectTo line by line.
+Polyline chainLink(int i)
+{
+    Polyline link;
+    link.number = 7;
+    for (int end : {i, i + 1}) {
+        Point p;
+        p.x = end;
+        p.y = end % 2;
+        link.vertices.push_back(p);
+    }
+    return link;
+}
+
+std::vector<int> linkOrder(int n)
+{
+    std::vector<int> order;
+    for (int i = 1; i < n; i += 2)
+        order.push_back(i);
+    for (int i = 0; i < n; i += 2)
+        order.push_back(i);
+    return order;
+}
+
+void joinChainOfLines(benchmark::State& state)
+{
+    int const n = static_cast<int>(state.range(0));
+    std::vector<int> const order = linkOrder(n);
+    for (auto _ : state) {
+        Converter::PolylineMap map;
+        Gerber::LineJoiner joiner(map);
+        for (int i : order) {
+            Polyline link = chainLink(i);
+            joiner.add(link);
+        }
+        if (map.size() != 1)
+            state.SkipWithError("not joined into one line");
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(joinChainOfLines)->RangeMultiplier(4)->Range(1000, 64000)->Complexity()->Unit(benchmark::kMillisecond);
+
+void connectChainOfLines(benchmark::State& state)
+{
+    int const n = static_cast<int>(state.range(0));
+    std::vector<int> const order = linkOrder(n);
+    Converter::ConvertMath maths(Import::ImpExpConvert);
+    for (auto _ : state) {
+        Converter::PolylineMap map;
+        for (int i : order) {
+            Polyline link = chainLink(i);
+            if (!Gerber::connectTo(map, link))
+                maths.add2PolylineMap(map, link);
+        }
+        if (map.size() != 1)
+            state.SkipWithError("not joined into one line");
+    }
+}
+BENCHMARK(connectChainOfLines)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

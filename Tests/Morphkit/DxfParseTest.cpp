@@ -388,6 +388,42 @@ TEST(DxfLoader, BlockNamesAttributesAndDefaults)
     }
 }
 
+// Each newer block renames every older block of its name and size (without regard to case),
+// once: a renamed block may meet another of its new name, and both then go on together. The
+// names as the rule gives them, worked out by hand, then made unique by the drawing ("_n").
+TEST(DxfLoader, OlderBlocksOfANameAreRenamedTogether)
+{
+    DxfFolder folder;
+    auto blocksNamed = [](std::vector<std::string> const& names) {
+        std::vector<DxfText> blocks;
+        for (std::string const& name : names) {
+            DxfText t;
+            t.block("B").polyline(1, true, {{0, 0}, {10, 0}, {10, 10}}).text("Piece Name:" + name).text("Size:M");
+            blocks.push_back(t.endBlock());
+        }
+        return blocks;
+    };
+    struct Case
+    {
+        std::vector<std::string> blocks;
+        std::vector<std::string> pieces;
+    } const cases[] = {
+        // A; A -> A1; A1 renames the first to A2; A renames the second to A1 beside the third;
+        // A1 renames both to A2 beside the first; A2 renames all three to A3.
+        {{"A", "A", "A1", "A", "A1", "A2"}, {"A3", "A3_1", "A3_2", "A", "A1", "A2"}},
+        {{"A", "a", "A1"}, {"A2", "a", "A1"}},
+        {{"A9", "A9", "A9", "A09"}, {"A10", "A10_1", "A9", "A09"}},
+    };
+    for (Case const& c : cases) {
+        Loaded drawing(folder.write("names.dxf", sizeDrawing(blocksNamed(c.blocks), "M")));
+        ASSERT_EQ(0, drawing.status);
+        std::vector<std::string> names;
+        for (int p = 0; p < drawing.pieces(); ++p)
+            names.push_back(drawing.pieceName(p));
+        EXPECT_EQ(c.pieces, names);
+    }
+}
+
 // A sparse file just past the largest drawing read.
 std::string hugeFile(DxfFolder const& folder)
 {

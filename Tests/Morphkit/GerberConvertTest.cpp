@@ -289,3 +289,50 @@ TEST(GerberConversion, LinesAreFiledByTheirKindLetter)
 }
 
 } // namespace
+
+// The joiner gives the map that joining line by line with connectTo and adding what it did
+// not join with add2PolylineMap gives: the same keys, vertices, types and numbers, for lines of
+// a few numbers whose ends often meet (exactly, within the distance, or just past it).
+TEST(GerberConversion, TheLineJoinerFilesAsConnectToAndAdd2PolylineMap)
+{
+    Converter::ConvertMath maths(Import::ImpExpConvert);
+    unsigned seed = 54;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    double const offsets[] = {0.0, 0.0005, 0.00099, 0.0011, 0.3};
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        Converter::PolylineMap expected, joined;
+        LineJoiner joiner(joined);
+        for (int i = 0; i < 60; ++i) {
+            Polyline added;
+            added.number = static_cast<int>(next(4)) + 1;
+            int const count = 2 + static_cast<int>(next(3));
+            for (int k = 0; k < count; ++k) {
+                Point p;
+                p.x = static_cast<double>(next(5)) + offsets[next(5)];
+                p.y = static_cast<double>(next(3)) + offsets[next(5)];
+                p.type = next(6) == 0 ? 2 : 0;
+                added.vertices.push_back(p);
+            }
+            Polyline copy = added;
+            if (!connectTo(expected, copy))
+                maths.add2PolylineMap(expected, copy);
+            joiner.add(added);
+        }
+        ASSERT_EQ(expected.size(), joined.size());
+        for (auto e = expected.begin(), j = joined.begin(); e != expected.end(); ++e, ++j) {
+            EXPECT_EQ(e->first, j->first);
+            EXPECT_EQ(e->second.number, j->second.number);
+            ASSERT_EQ(e->second.vertices.size(), j->second.vertices.size()) << "key " << e->first;
+            for (auto a = e->second.vertices.begin(), b = j->second.vertices.begin(); a != e->second.vertices.end();
+                 ++a, ++b) {
+                EXPECT_EQ(a->x, b->x);
+                EXPECT_EQ(a->y, b->y);
+                EXPECT_EQ(a->type, b->type);
+            }
+        }
+    }
+}

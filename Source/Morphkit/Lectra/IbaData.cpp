@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +48,48 @@ struct RecordLists
     tag_iba_grade_record const* grade(int d, std::size_t i) const
     {
         return i < grades[d].size() ? grades[d][i] : nullptr;
+    }
+};
+
+QString& loadFailure()
+{
+    static QString failure;
+    return failure;
+}
+
+QString readerFailure(int code)
+{
+    switch (code) {
+    case IbaErrorPointRecord: return QStringLiteral("a point record is damaged");
+    case IbaErrorDimensionCount: return QStringLiteral("more than two further dimensions");
+    case IbaErrorCoordinates: return QStringLiteral("the coordinate section is damaged");
+    case IbaErrorDimension: return QStringLiteral("a dimension record is damaged");
+    case IbaErrorSizeNames: return QStringLiteral("the size-name table is damaged");
+    default: return QStringLiteral("not a piece file");
+    }
+}
+
+int tooLarge(QString const& why)
+{
+    loadFailure() = why;
+    return IbaLoadTooLarge;
+}
+
+// What the points built so far may grow to.
+struct Budget
+{
+    std::uint64_t sizes = 1;        // of all dimensions: the deltas each point will carry
+    std::uint64_t pointsBefore = 0; // of the finished lines
+
+    int check(iba_line const& line, std::uint32_t recordStart) const
+    {
+        if (line.num_points - recordStart > kIbaMaxRecordPoints)
+            return tooLarge(QStringLiteral("a record expands to more than %1 points").arg(kIbaMaxRecordPoints));
+        if ((pointsBefore + line.num_points) * sizes > kIbaMaxGradedValues)
+            return tooLarge(QStringLiteral("more than %1 graded values (%2 sizes times the points)")
+                                .arg(kIbaMaxGradedValues)
+                                .arg(sizes));
+        return IbaLoaded;
     }
 };
 
@@ -256,12 +299,15 @@ int arcEndPastRecord(RecordLists const& records, std::size_t i, iba_line const& 
 
 // The coordinates of record i from position j on: plain intermediate points or, for a mode-1
 // record, pairs of an arc's middle and end point, the arc starting where the last one ended.
-int constructCurve(iba_file_data* model, RecordLists const& records, std::size_t i, std::int32_t j, iba_line& line)
+int constructCurve(iba_file_data* model, RecordLists const& records, std::size_t i, std::int32_t j, iba_line& line,
+                   Budget const& budget, std::uint32_t recordStart)
 {
     tag_iba_point_record const* p = records.points[i];
     tag_iba_coord_record const* c = records.coords[i];
     std::int32_t start = 0;
     while (j < c->count) {
+        if (int const bounded = budget.check(line, recordStart))
+            return bounded;
         if (p->mode != 1) {
             if (ibadata_create_intermediate_point(model, &line, p, c->x[j], c->y[j], 0))
                 return IbaLoadNoMemory;
@@ -282,13 +328,17 @@ int constructCurve(iba_file_data* model, RecordLists const& records, std::size_t
         start = j + 1;
         j += 2;
     }
-    return IbaLoaded;
+    return budget.check(line, recordStart);
 }
 
-int constructPoint(iba_file_data* model, RecordLists const& records, std::size_t i, iba_line& line)
+int constructPoint(iba_file_data* model, RecordLists const& records, std::size_t i, iba_line& line,
+                   Budget const& budget)
 {
     tag_iba_point_record const* p = records.points[i];
     tag_iba_coord_record const* c = records.coords[i];
+    std::uint32_t const recordStart = line.num_points;
+    if (int const bounded = budget.check(line, recordStart))
+        return bounded;
     iba_point* point = ibadata_append_point(&line);
     if (!point)
         return IbaLoadNoMemory;
@@ -313,11 +363,12 @@ int constructPoint(iba_file_data* model, RecordLists const& records, std::size_t
         point->coords[1][1] = c->y[1];
         point->notch = p->attribute == 23 ? 2 : 1;
     }
-    return constructCurve(model, records, i, notch ? 2 : 1, line);
+    return constructCurve(model, records, i, notch ? 2 : 1, line, budget, recordStart);
 }
 
 // The points of one line from record i on; i ends after the records the line consumed.
-int constructLinePoints(iba_file_data* model, RecordLists const& records, std::size_t& i, iba_line& line)
+int constructLinePoints(iba_file_data* model, RecordLists const& records, std::size_t& i, iba_line& line,
+                        Budget const& budget)
 {
     std::size_t const n = records.points.size();
     if (i >= n)
@@ -326,7 +377,7 @@ int constructLinePoints(iba_file_data* model, RecordLists const& records, std::s
         return IbaLoadMissingCoordinates;
     int const start = records.points[i]->kind;
     for (bool first = true;; first = false) {
-        int const result = constructPoint(model, records, i, line);
+        int const result = constructPoint(model, records, i, line, budget);
         if (result != IbaLoaded)
             return result;
         int const kind = records.points[i]->kind;
@@ -343,7 +394,7 @@ int constructLinePoints(iba_file_data* model, RecordLists const& records, std::s
     }
 }
 
-int constructLine(iba_file_data* model, RecordLists const& records, std::size_t& i)
+int constructLine(iba_file_data* model, RecordLists const& records, std::size_t& i, Budget& budget)
 {
     iba_line* grown = grownArray(model->lines, model->num_lines);
     if (!grown)
@@ -353,9 +404,10 @@ int constructLine(iba_file_data* model, RecordLists const& records, std::size_t&
     line = iba_line();
     line.first_line = model->num_lines == 0 ? 1 : 0;
     ++model->num_lines;
-    int const result = constructLinePoints(model, records, i, line);
+    int const result = constructLinePoints(model, records, i, line, budget);
     if (result != IbaLoaded)
         return result;
+    budget.pointsBefore += line.num_points;
     return ibadata_grade_line(model, &line) ? IbaLoadNoMemory : IbaLoaded;
 }
 
@@ -375,8 +427,13 @@ int analyzeFile(iba_file_data* model)
     if (result == IbaLoaded && f->grading2)
         result = constructExtraDimension(f->grading2, model->dimensions[2]);
     RecordLists const records(f);
+    Budget budget;
+    budget.sizes = 0;
+    for (std::uint32_t d = 0; d < model->num_dimensions; ++d)
+        budget.sizes += model->dimensions[d].num_sizes;
+    budget.sizes = std::max<std::uint64_t>(budget.sizes, 1);
     for (std::size_t i = 0; result == IbaLoaded && i < records.points.size();)
-        result = constructLine(model, records, i);
+        result = constructLine(model, records, i, budget);
     for (std::uint32_t l = 1; l < model->num_lines; ++l)
         model->lines[l].cutout = 1;
     return result;
@@ -454,21 +511,35 @@ void ibadata_free_point(iba_point& p)
     p = iba_point();
 }
 
+QString ibadata_load_failure()
+{
+    return loadFailure();
+}
+
 int IBADataLoadFile(QString path, void** handle, double factor1, double factor2, std::vector<iba_file_data*>& list)
 {
+    loadFailure().clear();
     iba_file_data* model = new (std::nothrow) iba_file_data();
     if (!model)
         return IbaLoadNoMemory;
     model->file = iba_file_load(path);
     if (!model->file) {
         delete model;
-        return iba_get_last_error() == IbaErrorAllocation ? IbaLoadNoMemory : IbaLoadMalformed;
+        int const code = iba_get_last_error();
+        loadFailure() = !iba_open_failure().isEmpty() ? iba_open_failure()
+                        : code == IbaErrorAllocation  ? QStringLiteral("out of memory")
+                                                      : readerFailure(code);
+        return code == IbaErrorAllocation ? IbaLoadNoMemory : IbaLoadMalformed;
     }
     model->factor1 = factor1;
     model->factor2 = factor2;
     int const result = analyzeFile(model);
     if (result != IbaLoaded) {
         IBADataReleaseFile(model);
+        if (loadFailure().isEmpty())
+            loadFailure() = result == IbaLoadNoMemory        ? QStringLiteral("out of memory")
+                            : result == IbaLoadMissingCoordinates ? QStringLiteral("a point has no coordinates")
+                                                                  : QStringLiteral("a grading record is damaged");
         return result;
     }
     model->base_name = QFileInfo(path).completeBaseName();

@@ -87,7 +87,16 @@ enum IbaLoadResult
     IbaLoadNoMemory = 1,
     IbaLoadMalformed = 2,
     IbaLoadMissingCoordinates = 4,
+    IbaLoadTooLarge = 5,
 };
+
+// Bounds of one piece: its points times the sizes of all its dimensions (each point carries
+// a delta per size), and the points one coordinate record may expand to (arcs included).
+const std::uint64_t kIbaMaxGradedValues = 1000000;
+const std::uint32_t kIbaMaxRecordPoints = 20000;
+
+// Why the last IBADataLoadFile failed, in words a user can act on (empty after a success).
+QString ibadata_load_failure();
 
 // Accessor results.
 enum IbaAccessResult

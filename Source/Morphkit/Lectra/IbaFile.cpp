@@ -1,5 +1,7 @@
 #include "IbaFile.h"
 
+#include <QorCore/RegularFile.h>
+
 #include <QFile>
 
 #include <cstdarg>
@@ -13,6 +15,12 @@ int iba_last_error = 0;
 void (*iba_debug_output_func)(char*, ...) = nullptr;
 
 namespace {
+
+QString& openFailure()
+{
+    static QString failure;
+    return failure;
+}
 
 std::uint32_t const firstPointRecord = 74;
 
@@ -408,14 +416,22 @@ iba_file* iba_file_parse(unsigned char const* bytes, std::uint32_t size)
     return file;
 }
 
+QString iba_open_failure()
+{
+    return openFailure();
+}
+
 iba_file* iba_file_load(QString path)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
+    openFailure().clear();
+    QFile in;
+    if (!openRegularFile(in, path, true, kIbaMaxFileSize, &openFailure()))
         return nullptr;
     QByteArray const bytes = in.readAll();
-    if (bytes.size() != in.size() || in.size() > 0xffffffffLL)
+    if (bytes.size() != in.size()) {
+        openFailure() = QStringLiteral("not read whole: %1").arg(in.errorString());
         return nullptr;
+    }
     return iba_file_parse(reinterpret_cast<unsigned char const*>(bytes.constData()),
                           static_cast<std::uint32_t>(bytes.size()));
 }

@@ -95,8 +95,15 @@ enum IbaError
 extern int iba_last_error;
 extern void (*iba_debug_output_func)(char*, ...);
 
+// The largest piece file read (a piece's records stay far below it).
+const qint64 kIbaMaxFileSize = 8 * 1024 * 1024;
+
+// Why the last file could not be opened or read (empty after a load that read the file).
+QString iba_open_failure();
+
 // Loads and parses a whole file; null when it cannot be read or parsed (see iba_last_error,
-// unchanged when the file cannot be opened or read). The caller frees it with iba_file_free.
+// unchanged when the file cannot be opened or read, and iba_open_failure). Only a regular
+// file of at most kIbaMaxFileSize bytes is read. The caller frees it with iba_file_free.
 iba_file* iba_file_load(QString path);
 // Parses bytes already in memory (the record takes a copy).
 iba_file* iba_file_parse(unsigned char const* bytes, std::uint32_t size);

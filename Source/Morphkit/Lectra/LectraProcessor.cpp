@@ -32,6 +32,12 @@ QString failedToOpen()
     return QCoreApplication::translate("LectraProcessor", "failed to open");
 }
 
+// "WHAT: WHY", or WHAT alone when the reason is not known.
+QString withReason(QString const& what, QString const& why)
+{
+    return why.isEmpty() ? what : what + QStringLiteral(": ") + why;
+}
+
 QTextCodec* compatCodec()
 {
     QorApplication* application = QorApplication::instance();
@@ -326,18 +332,38 @@ bool LectraProcessor::open(QString const& path)
 {
     QString const suffix = QFileInfo(path).suffix().toUpper();
     void* handle = nullptr;
-    if (suffix == QLatin1String("IBA"))
-        return IBADataLoadFile(path, &handle, arcFactor, straightness, m_pieces) == IbaLoaded;
+    m_failure.clear();
+    if (suffix == QLatin1String("IBA")) {
+        if (IBADataLoadFile(path, &handle, arcFactor, straightness, m_pieces) == IbaLoaded)
+            return true;
+        m_failure = ibadata_load_failure();
+        return false;
+    }
     if (suffix != QLatin1String("VET"))
         return false;
-    if (VETDataLoadFile(&handle, path, arcFactor, straightness, m_pieces) != VetOk)
+    if (VETDataLoadFile(&handle, path, arcFactor, straightness, m_pieces) != VetOk) {
+        m_failure = vetdata_last_failure();
         return false;
+    }
     // An article whose piece file is missing or broken is named; the others convert.
     vetdata_variant const* variant = static_cast<vetdata_variant const*>(handle);
     for (tag_vetdata_piece const* piece = variant->pieces; piece; piece = piece->next) {
         if (!piece->model)
-            HintLine(InfoLevel1) << failedToOpen() << vetdata_piece_path(variant, piece);
+            HintLine(InfoLevel1) << withReason(failedToOpen() + QLatin1Char(' ') + vetdata_piece_path(variant, piece),
+                                               piece->failure);
     }
+    if (variant->cut_short_at)
+        HintLine(InfoLevel1) << QCoreApplication::translate("LectraProcessor", "%1 is cut short at byte %2: the "
+                                                                               "article there is incomplete and any "
+                                                                               "after it are missing")
+                                    .arg(path)
+                                    .arg(variant->cut_short_at);
+    else if (variant->articles_dropped)
+        HintLine(InfoLevel1) << QCoreApplication::translate("LectraProcessor", "%1 holds more than %2 articles: "
+                                                                               "%3 were not read")
+                                    .arg(path)
+                                    .arg(kVetMaxArticles)
+                                    .arg(variant->articles_dropped);
     // The models belong to the list now.
     VETDataReleaseFileKeepModels(&handle);
     return true;
@@ -346,7 +372,7 @@ bool LectraProcessor::open(QString const& path)
 bool LectraProcessor::buildDocument(DocumentPat& doc)
 {
     if (!open(m_path)) {
-        HintLine(InfoLevel1) << failedToOpen() << m_path;
+        HintLine(InfoLevel1) << withReason(failedToOpen() + QLatin1Char(' ') + m_path, m_failure);
         return false;
     }
     if (!m_pieces.empty())

@@ -34,6 +34,7 @@ private:
 
     std::vector<iba_file_data*> m_pieces; // owned
     QString m_path;
+    QString m_failure; // why open() failed, in words
 };
 
 namespace Lectra {

@@ -3,6 +3,7 @@
 #include "../CRecords.h"
 
 #include <QorCore/QorApplication.h>
+#include <QorCore/RegularFile.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_map>
 
 namespace QorSystem {
 
@@ -19,6 +21,8 @@ namespace {
 
 std::uint32_t const fabricMinimum = 20;
 std::uint32_t const secondTextMinimum = 32;
+// The name and the two quantities of an article.
+std::uint64_t const articleFixedPart = 10;
 
 vetdata_variant* variantOf(void* handle)
 {
@@ -127,26 +131,48 @@ void vetdata_load_iba(vetdata_variant* variant, tag_vetdata_piece* piece, std::v
 {
     void* model = nullptr;
     if (IBADataLoadFile(vetdata_piece_path(variant, piece), &model, variant->factor1, variant->factor2, list)
-        != IbaLoaded)
+        != IbaLoaded) {
+        piece->failure = ibadata_load_failure();
         return;
+    }
     piece->model = list.back();
     piece->model->fabric = vetdata_compat_text(piece->fabric);
     piece->model->quantity = QStringLiteral("Quantity:%1,%2").arg(piece->quantity1).arg(piece->quantity2);
 }
 
+// The articles of the chain up to the limit (those beyond it are counted as dropped). An
+// article that runs past the end of the file marks the file as cut short; it is kept when its
+// name and quantities are whole, else dropped.
 bool vetdata_parse_into(vetdata_variant* variant, QByteArray const& bytes)
 {
     std::uint64_t const size = static_cast<std::uint64_t>(bytes.size());
     tag_vetdata_piece** tail = &variant->pieces;
+    std::uint32_t articles = 0;
     for (std::uint64_t offset = vetdata_get_word(bytes, 0); offset < size;) {
         unsigned const length = vetdata_get_word(bytes, offset);
         if (length == 0)
             break;
-        tag_vetdata_piece* piece = vetdata_load_piece_article(bytes, offset + 2);
+        std::uint64_t const at = offset + 2;
+        if (offset + length > size) {
+            // The last article runs past the end: it is read as far as its name and
+            // quantities are whole, and the file is marked as cut short there.
+            variant->cut_short_at = offset;
+            if (at + articleFixedPart > size) {
+                ++variant->articles_dropped;
+                break;
+            }
+        }
+        if (articles == kVetMaxArticles) {
+            ++variant->articles_dropped;
+            offset += length;
+            continue;
+        }
+        tag_vetdata_piece* piece = vetdata_load_piece_article(bytes, at);
         if (!piece)
             return false;
         *tail = piece;
         tail = &piece->next;
+        ++articles;
         offset += length;
     }
     return true;
@@ -154,17 +180,44 @@ bool vetdata_parse_into(vetdata_variant* variant, QByteArray const& bytes)
 
 int vetdata_load_vet(vetdata_variant* variant, QString const& path, std::vector<iba_file_data*>& list)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, path, true, kVetMaxFileSize, &variant->failure))
         return VetCannotOpen;
     QByteArray const bytes = file.readAll();
     file.close();
-    if (!vetdata_parse_into(variant, bytes))
+    if (bytes.size() != file.size()) {
+        variant->failure = QStringLiteral("not read whole");
         return VetCannotOpen;
+    }
+    if (!vetdata_parse_into(variant, bytes)) {
+        variant->failure = QStringLiteral("out of memory");
+        return VetCannotOpen;
+    }
     for (tag_vetdata_piece* piece = variant->pieces; piece; piece = piece->next)
         vetdata_load_iba(variant, piece, list);
     vetdata_compare_bsls(variant);
     return VetOk;
+}
+
+// The size lists of a model as bytes: two models have equal size lists exactly when their
+// keys are equal (the number of dimensions, and per dimension its sizes by value or name).
+QByteArray sizeListKey(iba_file_data const* model)
+{
+    QByteArray key;
+    key.append(QByteArray::number(model->num_dimensions)).append('|');
+    for (std::uint32_t d = 0; d < model->num_dimensions; ++d) {
+        iba_dimension const& dim = model->dimensions[d];
+        key.append(QByteArray::number(dim.num_sizes)).append('|');
+        for (std::uint32_t s = 0; s < dim.num_sizes; ++s) {
+            iba_size_entry const& size = dim.sizes[s];
+            if (size.numeric)
+                key.append('N').append(QByteArray::number(size.value));
+            else
+                key.append('S').append(size.name, static_cast<int>(qstrnlen(size.name, sizeof size.name)));
+            key.append('\0');
+        }
+    }
+    return key;
 }
 
 int vetdata_are_bsls_equal_in_dim(iba_file_data* m1, iba_file_data* m2, unsigned dim)
@@ -215,32 +268,43 @@ QString vetdata_piece_path(vetdata_variant const* variant, tag_vetdata_piece con
     return variant->dir + QLatin1Char('/') + QString::fromLatin1(piece->name) + QStringLiteral(".IBA");
 }
 
+// Articles are grouped by the key of their size lists, so the cost grows with the articles,
+// not with their pairs.
 void vetdata_compare_bsls(vetdata_variant* variant)
 {
-    tag_vetdata_piece* reference = nullptr;
+    std::unordered_map<std::string, std::int32_t> counts;
+    std::vector<std::pair<tag_vetdata_piece*, std::string>> keyed;
     for (tag_vetdata_piece* a = variant->pieces; a; a = a->next) {
         a->same_size_count = 0;
         a->reference_match = 0;
         if (!a->model)
             continue;
-        a->same_size_count = 1;
-        for (tag_vetdata_piece* b = variant->pieces; b; b = b->next) {
-            if (b != a && b->model && vetdata_are_bsls_equal(a->model, b->model))
-                ++a->same_size_count;
-        }
-        if (!reference || a->same_size_count > reference->same_size_count)
-            reference = a;
+        keyed.emplace_back(a, sizeListKey(a->model).toStdString());
+        ++counts[keyed.back().second];
+    }
+    std::pair<tag_vetdata_piece*, std::string> const* reference = nullptr;
+    for (auto const& entry : keyed) {
+        entry.first->same_size_count = counts[entry.second];
+        if (!reference || entry.first->same_size_count > reference->first->same_size_count)
+            reference = &entry;
     }
     if (!reference)
         return;
-    for (tag_vetdata_piece* a = variant->pieces; a; a = a->next) {
-        if (a == reference || (a->model && vetdata_are_bsls_equal(a->model, reference->model)))
-            a->reference_match = 1;
+    for (auto const& entry : keyed) {
+        if (entry.second == reference->second)
+            entry.first->reference_match = 1;
     }
+}
+
+QString& vetdata_last_failure()
+{
+    static QString failure;
+    return failure;
 }
 
 int VETDataLoadFile(void** handle, QString path, double factor1, double factor2, std::vector<iba_file_data*>& list)
 {
+    vetdata_last_failure().clear();
     vetdata_variant* variant = new (std::nothrow) vetdata_variant();
     if (!variant)
         return VetCannotOpen;
@@ -249,6 +313,7 @@ int VETDataLoadFile(void** handle, QString path, double factor1, double factor2,
     variant->factor2 = factor2;
     int const result = vetdata_load_vet(variant, path, list);
     if (result != VetOk) {
+        vetdata_last_failure() = variant->failure;
         void* failed = variant;
         releaseVariant(&failed, false);
         return result;

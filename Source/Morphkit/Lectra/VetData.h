@@ -24,6 +24,7 @@ struct tag_vetdata_piece
     std::int32_t reference_match; // 1 when its size lists equal the reference piece's
     std::int32_t match_flag;
     iba_file_data* model;     // null when its IBA file did not load
+    QString failure;          // why its IBA file did not load, in words
 };
 
 struct vetdata_variant
@@ -32,6 +33,9 @@ struct vetdata_variant
     QString dir;
     double factor1;
     double factor2;
+    std::uint64_t cut_short_at; // where an article runs past the end of the file, else 0
+    std::uint32_t articles_dropped; // articles not read: cut short or beyond the limit
+    QString failure; // why the file was not read, in words
 };
 
 // Results.
@@ -49,6 +53,10 @@ enum VetPieceStatus
     VetPieceNotLoaded = 1,
     VetPieceOtherSizes = 2,
 };
+
+// The largest variant file read and the most articles it may hold.
+const qint64 kVetMaxFileSize = 4 * 1024 * 1024;
+const std::uint32_t kVetMaxArticles = 10000;
 
 // The longest text an article keeps, in bytes.
 std::uint32_t const vetdata_text_limit = 1023;
@@ -73,6 +81,9 @@ int VETDataAreBSLsEqualInDim(void* model1, void* model2, unsigned dim);
 QString vetdata_compat_text(char const* text);
 // The path of an article's IBA file in the variant's directory.
 QString vetdata_piece_path(vetdata_variant const* variant, tag_vetdata_piece const* piece);
+
+// Why the last VETDataLoadFile answered 3, in words (empty after a success).
+QString& vetdata_last_failure();
 
 // Sets each article's count of equal size lists and its match with the reference article.
 void vetdata_compare_bsls(vetdata_variant* variant);

@@ -89,6 +89,9 @@ vetdata_variant* vetdata_create_copy(vetdata_variant const* variant)
     copy->dir = variant->dir;
     copy->factor1 = variant->factor1;
     copy->factor2 = variant->factor2;
+    copy->cut_short_at = variant->cut_short_at;
+    copy->articles_dropped = variant->articles_dropped;
+    copy->failure = variant->failure;
     tag_vetdata_piece** tail = &copy->pieces;
     for (tag_vetdata_piece const* piece : articlesOf(variant)) {
         *tail = vetdata_create_copy_piece(piece);

@@ -3,17 +3,22 @@
 // the peak resident size.
 #include "BenchPieces.h"
 #include "FileConverter.h"
+#include "VetData.h"
 #include "VetFixture.h"
 
 #include <QorCore/MessageBoxCloser.h>
 #include <Shapebase/DocumentPat.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
+
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -64,6 +69,72 @@ void convertVariant(benchmark::State& state)
     state.counters["peak_rss_kb"] = static_cast<double>(usage.ru_maxrss);
 }
 BENCHMARK(convertVariant)->Arg(1)->Arg(BenchPieces::Files)->Unit(benchmark::kMillisecond);
+
+// The resident size in kB of a /proc/self/status line ("VmRSS", "VmHWM").
+long statusKb(char const* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray const& line : status.readAll().split('\n'))
+        if (line.startsWith(QByteArray(field) + ':'))
+            return line.mid(static_cast<int>(std::strlen(field)) + 1).trimmed().split(' ').front().toLong();
+    return -1;
+}
+
+// One arc-heavy piece (ten lines of 100 records, 12 sizes, every fourth record of arcs)
+// converted into a fresh document per round: bytes per second, and the peak resident size
+// above the size before the first round (the peak started afresh there).
+void convertArcHeavyPiece(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    std::string const piece = BenchPieces::generatedPiece(0);
+    QString const path = VetFixture::save(dir.path(), QStringLiteral("ARCS.IBA"), piece);
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    clear.close();
+    long const before = statusKb("VmRSS");
+    for (auto _ : state) {
+        DocumentPat doc;
+        if (!G_ConvertDoc(path, doc)) {
+            state.SkipWithError("the piece did not convert");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(piece.size()) * static_cast<std::int64_t>(state.iterations()));
+    state.counters["growth_kb"] = static_cast<double>(statusKb("VmHWM") - before);
+}
+BENCHMARK(convertArcHeavyPiece)->Unit(benchmark::kMillisecond);
+
+// A variant of many articles over a few piece files, loaded and its size lists compared.
+void loadManyArticles(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    std::vector<VetFixture::Article> articles;
+    for (int i = 0; i < state.range(0); ++i) {
+        VetFixture::Article article;
+        article.name = "P" + std::to_string(i % 4);
+        articles.push_back(article);
+    }
+    for (int i = 0; i < 4; ++i)
+        VetFixture::save(dir.path(), QStringLiteral("P%1.IBA").arg(i), VetFixture::piece(34 + 2 * i, 40, 48));
+    QString const path = VetFixture::save(dir.path(), QStringLiteral("MANY.VET"), VetFixture::write(articles));
+    for (auto _ : state) {
+        void* handle = nullptr;
+        std::vector<iba_file_data*> models;
+        if (VETDataLoadFile(&handle, path, 1.0, 0.025, models) != VetOk) {
+            state.SkipWithError("the variant did not load");
+            return;
+        }
+        VETDataReleaseFileKeepModels(&handle);
+        for (iba_file_data* model : models)
+            IBADataReleaseFile(model);
+    }
+    state.SetItemsProcessed(state.range(0) * static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(loadManyArticles)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -106,10 +106,11 @@ TEST(LectraHost, AFileThatCannotBeConvertedIsNamed)
         QString file;
         QString reason;
     } const cases[] = {
-        { broken, QStringLiteral("failed to open ") + broken },
-        { missing, QStringLiteral("failed to open ") + missing },
+        { broken, QStringLiteral("failed to open ") + broken + QStringLiteral(": a point record is damaged") },
+        { missing, QStringLiteral("failed to open ") + missing + QStringLiteral(": No such file or directory") },
         { fixture("LOST.VET"),
-            QStringLiteral("failed to open ") + QDir(fixture("")).filePath(QStringLiteral("GHOST.IBA")) },
+            QStringLiteral("failed to open ") + QDir(fixture("")).filePath(QStringLiteral("GHOST.IBA"))
+                + QStringLiteral(": No such file or directory") },
     };
     for (Case const& c : cases) {
         HostRun run = Testing::host({ QStringLiteral("convert"), c.file, QStringLiteral("summary") });

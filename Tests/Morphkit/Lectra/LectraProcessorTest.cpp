@@ -364,7 +364,8 @@ TEST(LectraProcessor, AFailedFileIsNamedOnTheHintLineAndChangesNothing)
     EXPECT_FALSE(G_ConvertDoc(broken, doc));
     std::vector<std::wstring> const hints = Sinks::hintLines(1);
     ASSERT_FALSE(hints.empty());
-    EXPECT_EQ(QStringLiteral("failed to open ") + broken, QString::fromStdWString(hints.back()));
+    EXPECT_EQ(QStringLiteral("failed to open ") + broken + QStringLiteral(": a point record is damaged"),
+              QString::fromStdWString(hints.back()));
     EXPECT_EQ(1, doc.pieces().size());
     EXPECT_TRUE(doc.gradingNest() == before);
 
@@ -378,7 +379,8 @@ TEST(LectraProcessor, AFailedFileIsNamedOnTheHintLineAndChangesNothing)
     EXPECT_TRUE(G_ConvertDoc(vet, doc));
     EXPECT_EQ(2, doc.pieces().size());
     EXPECT_EQ(std::vector<std::wstring>{(QStringLiteral("failed to open ") + QDir(dir.path()).filePath(
-                                             QStringLiteral("LOST.IBA"))).toStdWString()},
+                                             QStringLiteral("LOST.IBA")) + QStringLiteral(": No such file or directory"))
+                                            .toStdWString()},
               Sinks::hintLines(1));
     EXPECT_EQ(5, doc.gradingNest().sizeCount());
 }

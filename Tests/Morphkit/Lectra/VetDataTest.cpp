@@ -194,6 +194,20 @@ TEST(VetData, TakesTheLargestGroupOfEqualSizeListsAsReference)
     ASSERT_EQ(VetOk, tie.result);
     EXPECT_EQ(1, tie.article(0)->reference_match);
     EXPECT_EQ(0, tie.article(1)->reference_match);
+
+    // As many sizes, other values: not equal.
+    Variant shifted(VetFixture::write({named("X"), named("Y"), named("Z")}),
+                    {{QStringLiteral("X.IBA"), VetFixture::piece(34, 36, 40)},
+                     {QStringLiteral("Y.IBA"), VetFixture::piece(36, 38, 42)},
+                     {QStringLiteral("Z.IBA"), VetFixture::piece(36, 38, 42)}});
+    ASSERT_EQ(VetOk, shifted.result);
+    EXPECT_EQ(0, VETDataAreBSLsEqual(shifted.models[0], shifted.models[1]));
+    int const shiftedCounts[] = {1, 2, 2};
+    int const shiftedMatches[] = {0, 1, 1};
+    for (unsigned i = 0; i < 3; ++i) {
+        EXPECT_EQ(shiftedCounts[i], shifted.article(i)->same_size_count) << i;
+        EXPECT_EQ(shiftedMatches[i], shifted.article(i)->reference_match) << i;
+    }
 }
 
 TEST(VetData, AnUnopenableFileGivesThreeAndLeavesTheHandle)
