@@ -25,11 +25,24 @@ CDbPointQOR* mapped(std::map<CDbPointQOR const*, CDbPointQOR*> const& points, CD
 } // namespace
 
 CurveObject::CurveObject(CDbPointQOR* start, GeoPoint2D const& control, CDbPointQOR* end)
-    : m_start(start), m_end(end), m_control(control), m_baseControl(control), m_generated(false)
+    : m_start(start), m_end(end), m_control(control), m_baseControl(control), m_generated(false), m_contour(nullptr)
 {
 }
 
-CurveObject::~CurveObject() {}
+CurveObject::~CurveObject()
+{
+    if (m_contour)
+        m_contour->releaseCurve(this);
+}
+
+void CurveObject::setInnerPoints(std::vector<CDbPointQOR*> const& points)
+{
+    if (m_contour)
+        m_contour->unindexCurve(this);
+    m_inner = points;
+    if (m_contour)
+        m_contour->indexCurve(this);
+}
 
 CurveObject* CurveObject::clone(std::map<CDbPointQOR const*, CDbPointQOR*> const& points) const
 {

@@ -223,6 +223,55 @@ TEST_F(PieceModel, WorkingCopyIsIndependentAndInternallyLinked)
     EXPECT_EQ(GeoPoint2D(5, 7), group->getFirstGabarit()->curves().front()->control());
 }
 
+// The contour finds a point's curve through its index: the index follows new inner points,
+// curves set anew, a curve taken by another contour or destroyed, and the copies commands make.
+TEST_F(PieceModel, ContourFindsTheCurveOfEachPointAfterEveryChange)
+{
+    GabaritObject* contour = group->getFirstGabarit();
+    CurveObject* top = contour->curves().front();
+    CDbPointQOR* first = top->getCurvePointByIndex(2);
+    CDbPointQOR* corner = top->getStartPoint();
+    EXPECT_EQ(top, contour->curveOf(first));
+    EXPECT_EQ(nullptr, contour->curveOf(corner)) << "an end is no inner point";
+
+    CDbPointQOR* added = group->groupAddVector(new CDbPointPAT(7, 6, CDbPointQOR::CurveInnerPoint));
+    top->setInnerPoints({ first, added });
+    EXPECT_EQ(top, contour->curveOf(added));
+    top->setInnerPoints({ added });
+    EXPECT_EQ(nullptr, contour->curveOf(first)) << "a point the curve gave up";
+    EXPECT_TRUE(contour->isIntermediateInGabaritCurve(added));
+
+    // A copy's contour answers with the copy's curve.
+    PiecePatPtr copy = front->workingCopy();
+    GabaritObject* copiedContour = copy->group()->getFirstGabarit();
+    CurveObject* copiedTop = copiedContour->curves().front();
+    EXPECT_NE(top, copiedTop);
+    EXPECT_EQ(copiedTop, copiedContour->curveOf(copiedTop->getCurvePointByIndex(2)));
+    EXPECT_EQ(nullptr, copiedContour->curveOf(added)) << "the original's point";
+
+    // Taken by another contour, the curve leaves the first.
+    std::unique_ptr<GabaritObject> other(new GabaritObject);
+    other->addCurve(top);
+    EXPECT_EQ(nullptr, contour->curveOf(added));
+    EXPECT_TRUE(contour->curves().empty());
+    EXPECT_EQ(top, other->curveOf(added));
+    contour->setCurves({ top });
+    EXPECT_EQ(top, contour->curveOf(added));
+    EXPECT_EQ(nullptr, other->curveOf(added));
+    EXPECT_TRUE(other->curves().empty());
+
+    // A destroyed curve is gone from its contour.
+    CurveObject* loose = new CurveObjectPAT(corner, GeoPoint2D(3, 3), top->getEndPoint());
+    CDbPointQOR* looseInner = group->groupAddVector(new CDbPointPAT(3, 6, CDbPointQOR::CurveInnerPoint));
+    loose->setInnerPoints({ looseInner });
+    contour->addCurve(loose);
+    EXPECT_EQ(loose, contour->curveOf(looseInner));
+    delete loose;
+    EXPECT_EQ(nullptr, contour->curveOf(looseInner));
+    ASSERT_EQ(1u, contour->curves().size());
+    EXPECT_EQ(top, contour->curves().front());
+}
+
 TEST_F(PieceModel, DesizingMovesToBasePlusDeltaAndCleanUpRestores)
 {
     GradationData const* grading = document->wrappedGradingNest();

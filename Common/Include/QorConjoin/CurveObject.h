@@ -33,7 +33,10 @@ public:
     CDbPointQOR* getEndPoint() const { return m_end; }
     void setEnds(CDbPointQOR* start, CDbPointQOR* end);
     std::vector<CDbPointQOR*> const& innerPoints() const { return m_inner; }
-    void setInnerPoints(std::vector<CDbPointQOR*> const& points) { m_inner = points; }
+    // The contour whose curve index holds the curve also follows the new points.
+    void setInnerPoints(std::vector<CDbPointQOR*> const& points);
+    // The contour the curve runs along, or null.
+    GabaritObject* contour() const { return m_contour; }
 
     // The current control point, its base position and its per-size offsets.
     GeoPoint2D const& control() const { return m_control; }
@@ -93,6 +96,8 @@ protected:
     void copyDataTo(CurveObject& copy, std::map<CDbPointQOR const*, CDbPointQOR*> const& points) const;
 
 private:
+    friend class GabaritObject;
+
     CDbPointQOR* m_start;
     CDbPointQOR* m_end;
     std::vector<CDbPointQOR*> m_inner;
@@ -100,6 +105,7 @@ private:
     GeoPoint2D m_baseControl;
     std::vector<GeoPoint2D> m_controlGrading;
     bool m_generated;
+    GabaritObject* m_contour;
 };
 
 // The pattern flavour of a curve: every curve the model makes is one.
