@@ -226,9 +226,8 @@ double cross(GeoPoint2D const& u, GeoPoint2D const& v)
     return u.x() * v.y() - u.y() * v.x();
 }
 
-// Where the ray from `from` through `through` first crosses a line of the group, no further
-// than their distance again beyond `through`; lines ending at `from` are passed over. False
-// when there is no such crossing.
+// Where the ray from `from` through `through` first crosses a line of the group; lines ending
+// at `from` are passed over. False when there is no such crossing.
 bool crossingBeyond(CDbGroupObject const& group, CDbPointQOR const* from, GeoPoint2D const& through, GeoPoint2D& at)
 {
     GeoPoint2D origin = from->position();
@@ -236,7 +235,9 @@ bool crossingBeyond(CDbGroupObject const& group, CDbPointQOR const* from, GeoPoi
     if (span <= 0.0)
         return false;
     GeoPoint2D direction = (through - origin) * (1.0 / span);
-    double nearest = 2.0 * span;
+    // However far: the chords of the turn before stray from its circle by a share of the
+    // radius, so on a long band they pass further inside than the band's height.
+    double nearest = kInfinity;
     bool found = false;
     for (LineObject const* line : group.lines()) {
         if (line->getV1() == from || line->getV2() == from)
