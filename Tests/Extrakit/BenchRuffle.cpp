@@ -71,8 +71,8 @@ void BM_RuffleWithGap(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RuffleWithoutGap)->RangeMultiplier(2)->Range(250, 4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RuffleWithGap)->RangeMultiplier(2)->Range(250, 4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RuffleWithoutGap)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RuffleWithGap)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
