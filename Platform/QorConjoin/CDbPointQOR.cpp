@@ -47,6 +47,24 @@ void CDbPointQOR::setPosition(GeoPoint2D const& position)
     m_base = position;
 }
 
+std::vector<GeoPoint2D> CDbPointQOR::grading() const
+{
+    std::vector<GeoPoint2D> deltas;
+    deltas.reserve(m_grading.size());
+    for (Offset const& d : m_grading)
+        deltas.emplace_back(d.x, d.y);
+    return deltas;
+}
+
+void CDbPointQOR::setGrading(std::vector<GeoPoint2D> const& deltas)
+{
+    std::vector<Offset> offsets;
+    offsets.reserve(deltas.size());
+    for (GeoPoint2D const& d : deltas)
+        offsets.push_back(Offset{d.x(), d.y()});
+    m_grading.swap(offsets);
+}
+
 GeoPoint2D CDbPointQOR::delta(t_0_Based index) const
 {
     if (!index.ValidIndex())
@@ -54,14 +72,14 @@ GeoPoint2D CDbPointQOR::delta(t_0_Based index) const
     if (m_irregular)
         return m_irregular->getGradation(index);
     if (size_t(index.value) < m_grading.size())
-        return m_grading[size_t(index.value)];
+        return GeoPoint2D(m_grading[size_t(index.value)].x, m_grading[size_t(index.value)].y);
     return GeoPoint2D();
 }
 
 bool CDbPointQOR::isGraded() const
 {
-    for (GeoPoint2D const& d : m_grading) {
-        if (d != GeoPoint2D())
+    for (Offset const& d : m_grading) {
+        if (GeoPoint2D(d.x, d.y) != GeoPoint2D())
             return true;
     }
     return m_irregular != nullptr;
@@ -134,8 +152,10 @@ void CDbPointQOR::rotate(double degrees, GeoPoint2D const& centre)
     GeoPoint2D current = position().rotated(degrees, centre);
     set(current.x(), current.y());
     m_base = m_base.rotated(degrees, centre);
-    for (GeoPoint2D& d : m_grading)
-        d = d.rotated(degrees, GeoPoint2D::origin());
+    for (Offset& d : m_grading) {
+        GeoPoint2D const turned = GeoPoint2D(d.x, d.y).rotated(degrees, GeoPoint2D::origin());
+        d = Offset{turned.x(), turned.y()};
+    }
     if (m_irregular) {
         for (short i = 0; i < m_irregular->count(); ++i)
             m_irregular->setGradation(i, m_irregular->getGradation(i).rotated(degrees, GeoPoint2D::origin()));
@@ -153,8 +173,10 @@ void CDbPointQOR::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
     GeoPoint2D current = axis.mirror(position());
     set(current.x(), current.y());
     m_base = axis.mirror(m_base);
-    for (GeoPoint2D& d : m_grading)
-        d = direction.mirror(d);
+    for (Offset& d : m_grading) {
+        GeoPoint2D const mirrored = direction.mirror(GeoPoint2D(d.x, d.y));
+        d = Offset{mirrored.x(), mirrored.y()};
+    }
     if (m_irregular) {
         for (short i = 0; i < m_irregular->count(); ++i)
             m_irregular->setGradation(i, direction.mirror(m_irregular->getGradation(i)));

@@ -131,7 +131,7 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
         p->setPosition(quadratic(m_start->basePosition(), m_baseControl, m_end->basePosition(), t));
         p->setCurrentPosition(quadratic(m_start->position(), m_control, m_end->position(), t));
         // The quadratic is linear in its three points, so offsets follow the same weights.
-        size_t sizes = std::max(m_start->grading().size(), std::max(m_end->grading().size(), m_controlGrading.size()));
+        size_t sizes = std::max(m_start->gradingCount(), std::max(m_end->gradingCount(), m_controlGrading.size()));
         std::vector<GeoPoint2D> deltas;
         deltas.reserve(sizes);
         for (size_t s = 0; s < sizes; ++s) {

@@ -203,7 +203,7 @@ CDbPointQOR* addPoint(CDbGroupObject& group, CDbPointQOR* point, Made& made)
     if (group.isGroupVector(point))
         return point;
     made.points.release(point);
-    if (point->grading().empty())
+    if (point->gradingCount() == 0)
         point->setGrading(std::vector<GeoPoint2D>(size_t(std::max<short>(group.sizeCount(), 0)), GeoPoint2D()));
     return group.groupAddVector(point);
 }

@@ -4,6 +4,7 @@
 #include <QorConjoin/PointFeature.h>
 #include <QorGeo/GeoPoint2D.h>
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -46,9 +47,10 @@ public:
     // Moves the current position only (de-sizing).
     void setCurrentPosition(GeoPoint2D const& position) { set(position.x(), position.y()); }
 
-    std::vector<GeoPoint2D> const& grading() const { return m_grading; }
-    void setGrading(std::vector<GeoPoint2D> const& deltas) { m_grading = deltas; }
-    void setGrading(std::vector<GeoPoint2D>&& deltas) { m_grading = std::move(deltas); }
+    // The offsets, one per 0-based size (kept as plain pairs of numbers, a third smaller).
+    std::vector<GeoPoint2D> grading() const;
+    std::size_t gradingCount() const { return m_grading.size(); }
+    void setGrading(std::vector<GeoPoint2D> const& deltas);
     // The offset of a 0-based size: the irregular table's when there is one, else the
     // grading's; (0, 0) for a size without offset.
     GeoPoint2D delta(t_0_Based index) const;
@@ -103,7 +105,13 @@ private:
     GeoPoint2D m_base;
     int m_number;
     int m_type;
-    std::vector<GeoPoint2D> m_grading;
+    struct Offset
+    {
+        double x;
+        double y;
+    };
+
+    std::vector<Offset> m_grading;
     std::unique_ptr<IrregularGradationData> m_irregular;
     bool m_selected;
     bool m_temporary;
