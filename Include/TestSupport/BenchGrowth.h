@@ -1,10 +1,12 @@
 #pragma once
 
 // How a benchmark's cost grows with its input: each run of a family keeps its CPU time per
-// iteration, and a run at twice the argument of an earlier one reports the ratio of the two
-// as "per_doubling" (1.0 for none, 2.0 for linear cost).
+// iteration (the least over repetitions, --benchmark_repetitions=N, which a busy machine
+// raises least), and a run at twice the argument of an earlier one reports the ratio of the
+// two as "per_doubling" (1.0 for none, 2.0 for linear cost).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -39,10 +41,13 @@ public:
             (processSeconds() - m_start) / double(m_state.iterations() > 0 ? m_state.iterations() : 1);
         auto& times = secondsPerIteration();
         long long const argument = m_state.range(0);
-        times[std::make_pair(m_family, argument)] = perIteration;
+        auto const key = std::make_pair(m_family, argument);
+        auto const kept = times.find(key);
+        double const least = kept == times.end() ? perIteration : std::min(kept->second, perIteration);
+        times[key] = least;
         auto half = times.find(std::make_pair(m_family, argument / 2));
         if (argument % 2 == 0 && half != times.end() && half->second > 0.0)
-            m_state.counters["per_doubling"] = perIteration / half->second;
+            m_state.counters["per_doubling"] = least / half->second;
         m_state.counters["s_per_run"] = perIteration;
     }
 

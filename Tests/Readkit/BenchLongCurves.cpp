@@ -1,7 +1,8 @@
 // How the import of one long curve grows with its points: a DXF-AAMA outline that is one
 // curve from its only turn point round to it again, and HPGL and STD plots of a wavy ring
 // whose smooth runs become curves. Each argument doubles the one before; "per_doubling" is
-// the ratio of the CPU times (2.0 is linear).
+// the ratio of the CPU times (2.0 is linear). Run with --benchmark_repetitions=3 on a busy
+// machine.
 #include "AAMA/AAMAProcessor.h"
 #include "BenchDrawings.h"
 #include "PlotGGT/PlotGGTProcessor.h"
@@ -144,9 +145,11 @@ void BM_ImportLongCurveSTD(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ImportLongCurveDXF)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportLongCurveHPGL)->Arg(40000)->Arg(80000)->Arg(160000)->Arg(320000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportLongCurveSTD)->Arg(40000)->Arg(80000)->Arg(160000)->Arg(320000)->Unit(benchmark::kMillisecond);
+// From sizes whose model no longer fits the processor's caches, so that the factors show the
+// cost's growth and not the caches'.
+BENCHMARK(BM_ImportLongCurveDXF)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLongCurveHPGL)->Arg(80000)->Arg(160000)->Arg(320000)->Arg(640000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLongCurveSTD)->Arg(80000)->Arg(160000)->Arg(320000)->Arg(640000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
