@@ -11,6 +11,7 @@
 
 namespace QorSystem {
 
+class CurveInnerGrading;
 class GabaritObject;
 class GradationData;
 class IrregularGradationData;
@@ -49,8 +50,11 @@ public:
 
     // The offsets, one per 0-based size (kept as plain pairs of numbers, a third smaller).
     std::vector<GeoPoint2D> grading() const;
-    std::size_t gradingCount() const { return m_grading.size(); }
+    std::size_t gradingCount() const;
     void setGrading(std::vector<GeoPoint2D> const& deltas);
+    // An inner point of a generated curve takes its offsets from the curve's, shared by the
+    // curve's inner points, until it is given its own.
+    void followCurveGrading(std::shared_ptr<CurveInnerGrading const> const& grading, int step);
     // The offset of a 0-based size: the irregular table's when there is one, else the
     // grading's; (0, 0) for a size without offset.
     GeoPoint2D delta(t_0_Based index) const;
@@ -111,7 +115,12 @@ private:
         double y;
     };
 
+    // The shared offsets become the point's own.
+    void ownGrading();
+
     std::vector<Offset> m_grading;
+    std::shared_ptr<CurveInnerGrading const> m_curveGrading;
+    int m_curveStep;
     std::unique_ptr<IrregularGradationData> m_irregular;
     bool m_selected;
     bool m_temporary;
