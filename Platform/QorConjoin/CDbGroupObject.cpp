@@ -42,6 +42,8 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
     m_flag = source.m_flag;
     m_color = source.m_color;
     m_sizeCount = source.m_sizeCount;
+    // The contours go first, so that no curve leaves a contour one by one.
+    m_contours.clear();
 
     std::map<CDbPointQOR const*, CDbPointQOR*> points;
     m_points.clear();

@@ -1,4 +1,5 @@
 #include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CurveObject.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/GradationData.h>
 #include <QorGeo/GeoLine2D.h>
@@ -9,14 +10,14 @@ namespace QorSystem {
 CDbPointQOR::CDbPointQOR() : CDbPointQOR(0.0, 0.0, NoType) {}
 
 CDbPointQOR::CDbPointQOR(double x, double y, int type)
-    : GeoPoint2D(x, y), m_base(x, y), m_number(0), m_type(type), m_selected(false), m_temporary(false),
+    : GeoPoint2D(x, y), m_base(x, y), m_number(0), m_type(type), m_curveStep(0), m_selected(false), m_temporary(false),
       m_nextVector(nullptr), m_contour(nullptr), m_previousContour(nullptr), m_nextContour(nullptr)
 {
 }
 
 CDbPointQOR::CDbPointQOR(CDbPointQOR const& other)
     : GeoPoint2D(other), PointFeature(other), m_base(other.m_base), m_number(other.m_number), m_type(other.m_type),
-      m_grading(other.m_grading),
+      m_grading(other.m_grading), m_curveGrading(other.m_curveGrading), m_curveStep(other.m_curveStep),
       m_irregular(other.m_irregular ? new IrregularGradationData(*other.m_irregular) : nullptr),
       m_selected(other.m_selected), m_temporary(other.m_temporary), m_nextVector(nullptr), m_contour(nullptr),
       m_previousContour(nullptr), m_nextContour(nullptr)
@@ -47,21 +48,70 @@ void CDbPointQOR::setPosition(GeoPoint2D const& position)
     m_base = position;
 }
 
+std::vector<GeoPoint2D> CDbPointQOR::grading() const
+{
+    std::vector<GeoPoint2D> deltas;
+    if (m_curveGrading) {
+        deltas.reserve(m_curveGrading->sizeCount());
+        for (std::size_t s = 0; s < m_curveGrading->sizeCount(); ++s)
+            deltas.push_back(m_curveGrading->delta(std::size_t(m_curveStep), s));
+        return deltas;
+    }
+    deltas.reserve(m_grading.size());
+    for (Offset const& d : m_grading)
+        deltas.emplace_back(d.x, d.y);
+    return deltas;
+}
+
+std::size_t CDbPointQOR::gradingCount() const
+{
+    return m_curveGrading ? m_curveGrading->sizeCount() : m_grading.size();
+}
+
+void CDbPointQOR::followCurveGrading(std::shared_ptr<CurveInnerGrading const> const& grading, int step)
+{
+    m_curveGrading = grading;
+    m_curveStep = step;
+    std::vector<Offset>().swap(m_grading);
+}
+
+void CDbPointQOR::ownGrading()
+{
+    if (m_curveGrading)
+        setGrading(grading());
+}
+
+void CDbPointQOR::setGrading(std::vector<GeoPoint2D> const& deltas)
+{
+    m_curveGrading.reset();
+    std::vector<Offset> offsets;
+    offsets.reserve(deltas.size());
+    for (GeoPoint2D const& d : deltas)
+        offsets.push_back(Offset{d.x(), d.y()});
+    m_grading.swap(offsets);
+}
+
 GeoPoint2D CDbPointQOR::delta(t_0_Based index) const
 {
     if (!index.ValidIndex())
         return GeoPoint2D();
     if (m_irregular)
         return m_irregular->getGradation(index);
+    if (m_curveGrading)
+        return m_curveGrading->delta(std::size_t(m_curveStep), std::size_t(index.value));
     if (size_t(index.value) < m_grading.size())
-        return m_grading[size_t(index.value)];
+        return GeoPoint2D(m_grading[size_t(index.value)].x, m_grading[size_t(index.value)].y);
     return GeoPoint2D();
 }
 
 bool CDbPointQOR::isGraded() const
 {
-    for (GeoPoint2D const& d : m_grading) {
-        if (d != GeoPoint2D())
+    for (std::size_t s = 0; m_curveGrading && s < m_curveGrading->sizeCount(); ++s) {
+        if (m_curveGrading->delta(std::size_t(m_curveStep), s) != GeoPoint2D())
+            return true;
+    }
+    for (Offset const& d : m_grading) {
+        if (GeoPoint2D(d.x, d.y) != GeoPoint2D())
             return true;
     }
     return m_irregular != nullptr;
@@ -134,8 +184,11 @@ void CDbPointQOR::rotate(double degrees, GeoPoint2D const& centre)
     GeoPoint2D current = position().rotated(degrees, centre);
     set(current.x(), current.y());
     m_base = m_base.rotated(degrees, centre);
-    for (GeoPoint2D& d : m_grading)
-        d = d.rotated(degrees, GeoPoint2D::origin());
+    ownGrading();
+    for (Offset& d : m_grading) {
+        GeoPoint2D const turned = GeoPoint2D(d.x, d.y).rotated(degrees, GeoPoint2D::origin());
+        d = Offset{turned.x(), turned.y()};
+    }
     if (m_irregular) {
         for (short i = 0; i < m_irregular->count(); ++i)
             m_irregular->setGradation(i, m_irregular->getGradation(i).rotated(degrees, GeoPoint2D::origin()));
@@ -153,8 +206,11 @@ void CDbPointQOR::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
     GeoPoint2D current = axis.mirror(position());
     set(current.x(), current.y());
     m_base = axis.mirror(m_base);
-    for (GeoPoint2D& d : m_grading)
-        d = direction.mirror(d);
+    ownGrading();
+    for (Offset& d : m_grading) {
+        GeoPoint2D const mirrored = direction.mirror(GeoPoint2D(d.x, d.y));
+        d = Offset{mirrored.x(), mirrored.y()};
+    }
     if (m_irregular) {
         for (short i = 0; i < m_irregular->count(); ++i)
             m_irregular->setGradation(i, direction.mirror(m_irregular->getGradation(i)));

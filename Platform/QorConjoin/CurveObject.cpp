@@ -5,6 +5,7 @@
 #include <QorGeo/GeoSegment2D.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace QorSystem {
 
@@ -24,12 +25,48 @@ CDbPointQOR* mapped(std::map<CDbPointQOR const*, CDbPointQOR*> const& points, CD
 
 } // namespace
 
+CurveInnerGrading::CurveInnerGrading(std::vector<GeoPoint2D> const& start, std::vector<GeoPoint2D> const& control,
+                                     std::vector<GeoPoint2D> const& end, std::size_t innerCount)
+    : m_innerCount(innerCount)
+{
+    std::size_t const sizes = std::min(start.size(), std::min(control.size(), end.size()));
+    m_values.reserve(6 * sizes);
+    for (std::size_t s = 0; s < sizes; ++s) {
+        for (GeoPoint2D const* d : {&start[s], &control[s], &end[s]}) {
+            m_values.push_back(d->x());
+            m_values.push_back(d->y());
+        }
+    }
+}
+
+GeoPoint2D CurveInnerGrading::delta(std::size_t k, std::size_t size) const
+{
+    if (size >= sizeCount())
+        return GeoPoint2D();
+    double const* v = &m_values[6 * size];
+    double t = double(k + 1) / double(m_innerCount + 1);
+    return quadratic(GeoPoint2D(v[0], v[1]), GeoPoint2D(v[2], v[3]), GeoPoint2D(v[4], v[5]), t);
+}
+
 CurveObject::CurveObject(CDbPointQOR* start, GeoPoint2D const& control, CDbPointQOR* end)
-    : m_start(start), m_end(end), m_control(control), m_baseControl(control), m_generated(false)
+    : m_start(start), m_end(end), m_control(control), m_baseControl(control), m_generated(false), m_contour(nullptr)
 {
 }
 
-CurveObject::~CurveObject() {}
+CurveObject::~CurveObject()
+{
+    if (m_contour)
+        m_contour->releaseCurve(this);
+}
+
+void CurveObject::setInnerPoints(std::vector<CDbPointQOR*> const& points)
+{
+    if (m_contour)
+        m_contour->unindexCurve(this);
+    m_inner = points;
+    if (m_contour)
+        m_contour->indexCurve(this);
+}
 
 CurveObject* CurveObject::clone(std::map<CDbPointQOR const*, CDbPointQOR*> const& points) const
 {
@@ -112,22 +149,23 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
     if (!m_generated || !m_start || !m_end || m_inner.empty())
         return;
     size_t n = m_inner.size() + 1;
+    size_t const sizes = std::max(m_start->gradingCount(), std::max(m_end->gradingCount(), m_controlGrading.size()));
+    std::vector<GeoPoint2D> starts, controls, ends;
+    for (size_t s = 0; s < sizes; ++s) {
+        starts.push_back(m_start->delta(t_0_Based(int(s))));
+        ends.push_back(m_end->delta(t_0_Based(int(s))));
+        controls.push_back(s < m_controlGrading.size() ? m_controlGrading[s] : GeoPoint2D());
+    }
+    std::shared_ptr<CurveInnerGrading const> grading =
+        std::make_shared<CurveInnerGrading const>(starts, controls, ends, m_inner.size());
     for (size_t k = 0; k < m_inner.size(); ++k) {
         double t = double(k + 1) / double(n);
         CDbPointQOR* p = m_inner[k];
         p->setPosition(quadratic(m_start->basePosition(), m_baseControl, m_end->basePosition(), t));
         p->setCurrentPosition(quadratic(m_start->position(), m_control, m_end->position(), t));
-        // The quadratic is linear in its three points, so offsets follow the same weights.
-        size_t sizes = std::max(m_start->grading().size(), std::max(m_end->grading().size(), m_controlGrading.size()));
-        std::vector<GeoPoint2D> deltas;
-        deltas.reserve(sizes);
-        for (size_t s = 0; s < sizes; ++s) {
-            GeoPoint2D d0 = m_start->delta(t_0_Based(int(s)));
-            GeoPoint2D d2 = m_end->delta(t_0_Based(int(s)));
-            GeoPoint2D dc = s < m_controlGrading.size() ? m_controlGrading[s] : GeoPoint2D();
-            deltas.push_back(quadratic(d0, dc, d2, t));
-        }
-        p->setGrading(std::move(deltas));
+        // The quadratic is linear in its three points, so offsets follow the same weights:
+        // the points share the three points' offsets.
+        p->followCurveGrading(grading, int(k));
     }
 }
 

@@ -27,7 +27,7 @@ CDbPointQOR* DartContour::pICGetVector(short index) const
         m_middle->setPosition(base);
         m_middle->setCurrentPosition((m_mouth1->position() + m_mouth2->position()) * 0.5);
         std::vector<GeoPoint2D> grading;
-        size_t const count = std::max(m_mouth1->grading().size(), m_mouth2->grading().size());
+        size_t const count = std::max(m_mouth1->gradingCount(), m_mouth2->gradingCount());
         for (size_t i = 0; i < count; ++i)
             grading.push_back((m_mouth1->delta(t_0_Based(int(i))) + m_mouth2->delta(t_0_Based(int(i)))) * 0.5);
         m_middle->setGrading(grading);

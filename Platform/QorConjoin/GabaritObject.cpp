@@ -9,7 +9,6 @@
 #include <QorGeo/GeoSegment2D.h>
 
 #include <algorithm>
-#include <unordered_set>
 #include <cmath>
 
 namespace QorSystem {
@@ -36,7 +35,65 @@ boost::shared_ptr<ControlSkeleton> GabaritObject::controlSkeleton() const
     return ControlSkeleton::of(*this);
 }
 
-GabaritObject::~GabaritObject() {}
+GabaritObject::~GabaritObject()
+{
+    for (CurveObject* curve : m_curves) {
+        if (curve && curve->m_contour == this)
+            curve->m_contour = nullptr;
+    }
+}
+
+void GabaritObject::addCurve(CurveObject* curve)
+{
+    m_curves.push_back(curve);
+    if (!curve || curve->m_contour == this)
+        return;
+    if (curve->m_contour)
+        curve->m_contour->releaseCurve(curve);
+    curve->m_contour = this;
+    indexCurve(curve);
+}
+
+void GabaritObject::setCurves(std::vector<CurveObject*> const& curves)
+{
+    for (CurveObject* curve : m_curves) {
+        if (curve && curve->m_contour == this)
+            curve->m_contour = nullptr;
+    }
+    m_curveOfPoint.clear();
+    m_curves = curves;
+    for (CurveObject* curve : m_curves) {
+        if (!curve)
+            continue;
+        if (curve->m_contour && curve->m_contour != this)
+            curve->m_contour->releaseCurve(curve);
+        curve->m_contour = this;
+        indexCurve(curve);
+    }
+}
+
+void GabaritObject::indexCurve(CurveObject* curve)
+{
+    // An earlier curve keeps a point it shares with a later one.
+    for (CDbPointQOR const* point : curve->innerPoints())
+        m_curveOfPoint.emplace(point, curve);
+}
+
+void GabaritObject::unindexCurve(CurveObject const* curve)
+{
+    for (CDbPointQOR const* point : curve->innerPoints()) {
+        auto found = m_curveOfPoint.find(point);
+        if (found != m_curveOfPoint.end() && found->second == curve)
+            m_curveOfPoint.erase(found);
+    }
+}
+
+void GabaritObject::releaseCurve(CurveObject* curve)
+{
+    unindexCurve(curve);
+    m_curves.erase(std::remove(m_curves.begin(), m_curves.end(), curve), m_curves.end());
+    curve->m_contour = nullptr;
+}
 
 void GabaritObject::setRing(std::vector<CDbPointQOR*> const& ring)
 {
@@ -259,14 +316,8 @@ bool GabaritObject::isClockwiseRotation() const
 
 CurveObject* GabaritObject::curveOf(CDbPointQOR const* point) const
 {
-    if (!point)
-        return nullptr;
-    for (CurveObject* curve : m_curves) {
-        std::vector<CDbPointQOR*> const& inner = curve->innerPoints();
-        if (std::find(inner.begin(), inner.end(), point) != inner.end())
-            return curve;
-    }
-    return nullptr;
+    auto found = point ? m_curveOfPoint.find(point) : m_curveOfPoint.end();
+    return found == m_curveOfPoint.end() ? nullptr : found->second;
 }
 
 bool GabaritObject::isIntermediateInGabaritCurve(CDbPointQOR const* point) const
@@ -338,16 +389,12 @@ void GabaritObject::areaAndPerimeterOfGabaritGrade(NumberBreakIndex const& size,
                                                    double* curved, double* unused) const
 {
     std::vector<GeoPoint2D> ring = polygon(size);
-    // The curves' inner points once, so that the walk stays linear in the ring's length.
-    std::unordered_set<CDbPointQOR const*> inner;
-    for (CurveObject const* curve : m_curves)
-        inner.insert(curve->innerPoints().begin(), curve->innerPoints().end());
     double curvedLength = 0.0;
     double straightLength = 0.0;
     std::vector<GeoPoint2D> turns;
     for (size_t i = 0; i < ring.size(); ++i) {
         curvedLength += ring[i].distance(ring[(i + 1) % ring.size()]);
-        if (!inner.count(m_ring[i]))
+        if (!m_curveOfPoint.count(m_ring[i]))
             turns.push_back(ring[i]);
     }
     for (size_t i = 0; i < turns.size() && turns.size() > 1; ++i)

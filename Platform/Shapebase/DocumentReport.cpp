@@ -153,8 +153,8 @@ void dumpPoint(QTextStream& out, CDbPointQOR const* p, short sizeCount)
         out << " marker";
     if (p->isTemporary())
         out << " temporary";
-    if (sizeCount > 0 || !p->grading().empty()) {
-        short count = std::max<short>(sizeCount, static_cast<short>(p->grading().size()));
+    if (sizeCount > 0 || p->gradingCount() != 0) {
+        short count = std::max<short>(sizeCount, static_cast<short>(p->gradingCount()));
         out << " grading";
         for (short i = 0; i < count; ++i)
             out << ' ' << point(p->delta(t_0_Based(i)));

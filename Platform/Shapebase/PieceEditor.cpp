@@ -199,7 +199,9 @@ void PieceEditor::addContour(QorContourPtr const& source)
             generated.push_back(curve);
         curves.push_back(group->addCurve(curve));
     }
-    // Curves given without points of their own get computed inner points.
+    // Curves given without points of their own get computed inner points, which follow
+    // their start point on the ring (a later curve from the same start nearer to it).
+    std::unordered_map<CDbPointQOR const*, std::vector<CDbPointQOR*>> followingStart;
     for (CurveObject* curve : generated) {
         std::vector<CDbPointQOR*> inner;
         for (int k = 1; k < CurveObject::kGeneratedSteps; ++k)
@@ -207,8 +209,18 @@ void PieceEditor::addContour(QorContourPtr const& source)
         curve->setInnerPoints(inner);
         curve->setGenerated(true);
         curve->recalculatesCurve(true, nullptr);
-        auto at = std::find(ring.begin(), ring.end(), curve->getStartPoint());
-        ring.insert(at + 1, inner.begin(), inner.end());
+        std::vector<CDbPointQOR*>& following = followingStart[curve->getStartPoint()];
+        following.insert(following.begin(), inner.begin(), inner.end());
+    }
+    if (!followingStart.empty()) {
+        std::vector<CDbPointQOR*> withInner;
+        for (CDbPointQOR* point : ring) {
+            withInner.push_back(point);
+            auto found = followingStart.find(point);
+            if (found != followingStart.end())
+                withInner.insert(withInner.end(), found->second.begin(), found->second.end());
+        }
+        ring.swap(withInner);
     }
 
     GabaritObject* contour = group->addGabarit(new GabaritObject);

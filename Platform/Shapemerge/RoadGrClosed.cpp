@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace QorSystem {
@@ -47,7 +47,8 @@ PlaneGraph graphOf(CDbGroupObject const& group)
 {
     PlaneGraph graph;
     std::unordered_map<CDbPointQOR const*, int> index;
-    std::set<std::pair<int, int>> seen;
+    // Each step once, by its two nodes.
+    std::unordered_set<unsigned long long> seen;
     auto nodeOf = [&](CDbPointQOR* point) {
         auto found = index.emplace(point, int(graph.nodes.size()));
         if (found.second)
@@ -61,7 +62,9 @@ PlaneGraph graphOf(CDbGroupObject const& group)
                 continue;
             int a = nodeOf(points[i - 1]);
             int b = nodeOf(points[i]);
-            if (seen.insert(std::make_pair(std::min(a, b), std::max(a, b))).second)
+            unsigned long long const key =
+                (static_cast<unsigned long long>(std::min(a, b)) << 32) | static_cast<unsigned int>(std::max(a, b));
+            if (seen.insert(key).second)
                 graph.edges.emplace_back(a, b);
         }
     }

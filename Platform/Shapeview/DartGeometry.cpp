@@ -161,7 +161,7 @@ DartContour* DartGeometry::pickedDart(PatternSelection::PickedObject const& obje
 
 std::vector<GeoPoint2D> DartGeometry::interpolatedGrading(CDbPointQOR const& a, CDbPointQOR const& b, double t)
 {
-    size_t const count = std::max(a.grading().size(), b.grading().size());
+    size_t const count = std::max(a.gradingCount(), b.gradingCount());
     std::vector<GeoPoint2D> grading;
     for (size_t i = 0; i < count; ++i) {
         GeoPoint2D const da = a.delta(t_0_Based(int(i)));

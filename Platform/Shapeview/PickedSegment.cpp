@@ -57,7 +57,7 @@ void setPositionsPerSize(CDbPointQOR& point, QListEx<GeoPoint2D> const& position
     }
     GeoPoint2D base = positions[baseIndex];
     point.setPosition(base);
-    std::vector<GeoPoint2D> deltas(std::max<size_t>(point.grading().size(), size_t(positions.size())), GeoPoint2D());
+    std::vector<GeoPoint2D> deltas(std::max<size_t>(point.gradingCount(), size_t(positions.size())), GeoPoint2D());
     for (int i = 0; i < positions.size(); ++i)
         deltas[size_t(i)] = i == baseIndex ? GeoPoint2D() : GeoPoint2D(positions[i].x() - base.x(), positions[i].y() - base.y());
     point.setGrading(deltas);

@@ -167,7 +167,7 @@ int sizesOf(std::vector<CDbPointQOR*> const& run)
 {
     size_t sizes = 0;
     for (CDbPointQOR const* p : run)
-        sizes = std::max(sizes, p->grading().size());
+        sizes = std::max(sizes, p->gradingCount());
     return int(sizes);
 }
 } // namespace

@@ -14,7 +14,13 @@
 
 #include <QCoreApplication>
 
-#include <boost/functional/hash.hpp>
+#include <QorGeo/GeoSegment2D.h>
+
+#include <boost/function_output_iterator.hpp>
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point.hpp>
+#include <boost/geometry/index/rtree.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +31,9 @@
 namespace QorSystem {
 
 namespace {
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
 const double kZeroGap = 1e-12;
 const double kSmallestGap = 0.015;
 const double kCurveEquality = 6e-05;
@@ -35,6 +44,7 @@ template <class T>
 class Unplaced
 {
 public:
+    void reserve(std::size_t count) { m_objects.reserve(count); }
     T* add(T* object)
     {
         m_objects[object].reset(object);
@@ -101,46 +111,45 @@ EdgeCurves curvesOf(std::vector<GeoPoint2D> const& edge, GradationData const* gr
     return result;
 }
 
-// The curves of the second edge by the cells their reach covers, so that the curves a point
-// may lie on are found without walking them all; a curve's reach is its box grown by the
-// overlap distance.
-class CurveCells
+// The steps of the second edge's curves in an R-tree of their boxes grown by the overlap
+// distance: the curves a point lies on are those with a step within that distance, found
+// without walking every curve.
+class CurveSteps
 {
 public:
-    explicit CurveCells(std::vector<CurveObject*> const& curves) : m_curves(curves)
+    explicit CurveSteps(std::vector<CurveObject*> const& curves) : m_curves(curves)
     {
-        double sizes = 0.0;
-        for (CurveObject* curve : curves) {
-            GeoRectangle box;
-            for (GeoPoint2D const& p : curve->positions())
-                box.include(p);
-            m_reach.push_back(GeoRectangle(box.minX() - kOverlapDistance, box.maxX() + kOverlapDistance,
-                                           box.minY() - kOverlapDistance, box.maxY() + kOverlapDistance));
-            sizes += std::max(box.maxX() - box.minX(), box.maxY() - box.minY());
-        }
-        // A quarter of the mean curve: each curve covers some sixteen cells.
-        m_cell = std::max(0.05, curves.empty() ? 1.0 : 0.25 * sizes / double(curves.size()));
+        std::vector<TreeValue> boxes;
         for (size_t i = 0; i < curves.size(); ++i) {
-            GeoRectangle const& reach = m_reach[i];
-            for (long long x = cellOf(reach.minX()); x <= cellOf(reach.maxX()); ++x)
-                for (long long y = cellOf(reach.minY()); y <= cellOf(reach.maxY()); ++y)
-                    m_cells[std::make_pair(x, y)].push_back(i);
+            std::vector<GeoPoint2D> const points = curves[i]->positions();
+            for (size_t k = 1; k < points.size(); ++k) {
+                GeoPoint2D const& a = points[k - 1];
+                GeoPoint2D const& b = points[k];
+                TreeBox box(TreePoint(std::min(a.x(), b.x()) - kOverlapDistance, std::min(a.y(), b.y()) - kOverlapDistance),
+                            TreePoint(std::max(a.x(), b.x()) + kOverlapDistance, std::max(a.y(), b.y()) + kOverlapDistance));
+                boxes.emplace_back(box, m_steps.size());
+                m_steps.push_back(Step{GeoSegment2D(a, b), i});
+            }
         }
+        // Packed at once: n log n.
+        m_tree = Tree(boxes.begin(), boxes.end());
     }
 
     // The first curve, in edge order, that `curve` equals or overlaps, with whether it is
-    // equal; null when there is none.
+    // equal; null when there is none. Either needs the curve's start on the other curve.
     std::pair<CurveObject*, bool> firstMeeting(CurveObject* curve) const
     {
         GeoPoint2D start = curve->getStartPoint()->position();
-        auto found = m_cells.find(std::make_pair(cellOf(start.x()), cellOf(start.y())));
-        if (found == m_cells.end())
-            return std::make_pair(nullptr, false);
-        for (size_t i : found->second) {
-            GeoRectangle const& reach = m_reach[i];
-            if (start.x() < reach.minX() || start.x() > reach.maxX() || start.y() < reach.minY()
-                || start.y() > reach.maxY())
-                continue;
+        std::vector<size_t> near;
+        m_tree.query(bgi::intersects(TreePoint(start.x(), start.y())),
+                     boost::make_function_output_iterator([&](TreeValue const& value) {
+                         Step const& step = m_steps[value.second];
+                         if (step.segment.distance(start) <= kOverlapDistance)
+                             near.push_back(step.curve);
+                     }));
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+        for (size_t i : near) {
             CurveObject* other = m_curves[i];
             if (*curve == *other)
                 return std::make_pair(other, true);
@@ -151,13 +160,20 @@ public:
     }
 
 private:
-    long long cellOf(double v) const { return (long long)std::floor(v / m_cell); }
+    typedef bg::model::point<double, 2, bg::cs::cartesian> TreePoint;
+    typedef bg::model::box<TreePoint> TreeBox;
+    typedef std::pair<TreeBox, size_t> TreeValue;
+    typedef bgi::rtree<TreeValue, bgi::quadratic<16>> Tree;
+
+    struct Step
+    {
+        GeoSegment2D segment;
+        size_t curve;
+    };
 
     std::vector<CurveObject*> const& m_curves;
-    std::vector<GeoRectangle> m_reach;
-    double m_cell;
-    std::unordered_map<std::pair<long long, long long>, std::vector<size_t>, boost::hash<std::pair<long long, long long>>>
-        m_cells;
+    std::vector<Step> m_steps;
+    Tree m_tree;
 };
 
 // The first selected piece with a polygon that passes the conditions, or null; when none
@@ -187,7 +203,7 @@ CDbPointQOR* addPoint(CDbGroupObject& group, CDbPointQOR* point, Made& made)
     if (group.isGroupVector(point))
         return point;
     made.points.release(point);
-    if (point->grading().empty())
+    if (point->gradingCount() == 0)
         point->setGrading(std::vector<GeoPoint2D>(size_t(std::max<short>(group.sizeCount(), 0)), GeoPoint2D()));
     return group.groupAddVector(point);
 }
@@ -226,9 +242,8 @@ double cross(GeoPoint2D const& u, GeoPoint2D const& v)
     return u.x() * v.y() - u.y() * v.x();
 }
 
-// Where the ray from `from` through `through` first crosses a line of the group, no further
-// than their distance again beyond `through`; lines ending at `from` are passed over. False
-// when there is no such crossing.
+// Where the ray from `from` through `through` first crosses a line of the group; lines ending
+// at `from` are passed over. False when there is no such crossing.
 bool crossingBeyond(CDbGroupObject const& group, CDbPointQOR const* from, GeoPoint2D const& through, GeoPoint2D& at)
 {
     GeoPoint2D origin = from->position();
@@ -236,7 +251,9 @@ bool crossingBeyond(CDbGroupObject const& group, CDbPointQOR const* from, GeoPoi
     if (span <= 0.0)
         return false;
     GeoPoint2D direction = (through - origin) * (1.0 / span);
-    double nearest = 2.0 * span;
+    // However far: the chords of the turn before stray from its circle by a share of the
+    // radius, so on a long band they pass further inside than the band's height.
+    double nearest = kInfinity;
     bool found = false;
     for (LineObject const* line : group.lines()) {
         if (line->getV1() == from || line->getV2() == from)
@@ -372,6 +389,10 @@ CreateRuffledCollarCommand* CreateRuffledCollarCommand::create(DocumentPatPtr do
     PiecePatPtr target = internalSegments ? selectedTarget(*doc) : PiecePatPtr();
     GradationData const* grading = doc->wrappedGradingNest();
     Made made;
+    std::size_t const curveCount = first.size() / 2 + second.size() / 2;
+    made.points.reserve(curveCount * CurveObject::kGeneratedSteps + 2);
+    made.curves.reserve(curveCount);
+    made.lines.reserve(curveCount + 2);
     EdgeCurves a = curvesOf(first, grading, made);
     EdgeCurves b = curvesOf(second, grading, made);
 
@@ -396,7 +417,7 @@ CreateRuffledCollarCommand* CreateRuffledCollarCommand::create(DocumentPatPtr do
     // that overlap only on a band longer than its first turn, and with no gap the last one.
     bool joined = gapCountsAsZero(band->gap);
     bool longBand = band->length > testLength(band->height);
-    CurveCells secondEdge(b.curves);
+    CurveSteps secondEdge(b.curves);
     for (CurveObject* curve : a.curves) {
         LineObject* line =
             made.lines.add(new LineObject(curve->getStartPoint(), curve->getEndPoint(), LineObject::InternalLine, curve));

@@ -236,6 +236,24 @@ TEST_F(CreateRuffledCollarCommandTest, WideJoinedBandEndsOnTheTurnBeforeAndKeeps
     }
 }
 
+TEST_F(CreateRuffledCollarCommandTest, LongJoinedBandsEndOnTheTurnBeforeAndKeepTheirContour)
+{
+    // On a long band the chords of the turn before pass inside its circle by more than the
+    // band's height (0.3% of radii of 1000 and 1950 is 3 and 6), and the closing line still
+    // ends on that turn.
+    for (double length : {1.3e6, 6e6}) {
+        document = boost::make_shared<DocumentPat>();
+        CDbGroupObject* group = pushed(create(0.0, length, 2.0, false, true));
+        ASSERT_NE(nullptr, group);
+        ASSERT_EQ(1, group->gabarits().size()) << length;
+        std::vector<CDbPointQOR*> const& contour = group->getFirstGabarit()->points();
+        GeoPoint2D lastB = band.secondEdge.back();
+        EXPECT_TRUE(std::any_of(contour.begin(), contour.end(),
+                                [&](CDbPointQOR const* p) { return near(lastB, p->position()); }))
+            << length;
+    }
+}
+
 TEST_F(CreateRuffledCollarCommandTest, OverlapDropsACurveOnlyOnABandLongerThanItsFirstTurn)
 {
     // Hand-made edges: the first first-edge curve lies within the second edge's one curve

@@ -107,6 +107,59 @@ TEST_F(PieceModel, CurveWithoutPointsGetsComputedInnerPoints)
     EXPECT_EQ(curve->getCurvePointByIndex(2), contour->points()[1]);
 }
 
+// A computed inner point k of n grades as the quadratic of its curve's start, control and end
+// offsets at t = k / (n + 1), also in copies, until it is given offsets of its own or turned.
+TEST_F(PieceModel, ComputedInnerPointsGradeAlongTheirCurve)
+{
+    PiecePatPtr piece = PiecePat::create(*document, QStringLiteral("Arc"), false);
+    piece->startEdition()->setGradingNest(document->gradingNest());
+    QorContourPtr outline(new QorContour);
+    QorPointPtr a(new QorPoint(0, 0, QorPoint::PlainPoint));
+    QorPointPtr b(new QorPoint(4, 0, QorPoint::PlainPoint));
+    a->grading = { GeoPoint2D(0, 0), GeoPoint2D(1, 0), GeoPoint2D(2, 0) };
+    b->grading = { GeoPoint2D(0, 0), GeoPoint2D(0, 1), GeoPoint2D(0, 2) };
+    outline->addPoint(a);
+    outline->addPoint(b);
+    outline->addPoint(QorPointPtr(new QorPoint(4, 4, QorPoint::PlainPoint)));
+    QorCurvePtr bulge(new QorCurve(a, b));
+    bulge->control()->set(2, -2);
+    bulge->control()->grading = { GeoPoint2D(0, 0), GeoPoint2D(1, 1), GeoPoint2D(3, 3) };
+    outline->addCurve(bulge);
+    piece->startEdition()->addContour(outline);
+
+    auto expected = [&](int k, int size) {
+        double const t = double(k) / CurveObject::kGeneratedSteps, u = 1.0 - t;
+        return a->grading[size_t(size)] * (u * u) + bulge->control()->grading[size_t(size)] * (2.0 * u * t)
+            + b->grading[size_t(size)] * (t * t);
+    };
+    auto expectAlongTheCurve = [&](CurveObject const* curve, int skipped) {
+        for (int k = 1; k < CurveObject::kGeneratedSteps; ++k) {
+            CDbPointQOR const* p = curve->getCurvePointByIndex(short(k + 1));
+            ASSERT_EQ(3u, p->grading().size());
+            for (int size = 0; size < 3 && k != skipped; ++size) {
+                EXPECT_NEAR(expected(k, size).x(), p->delta(size).x(), 1e-12) << k << ' ' << size;
+                EXPECT_NEAR(expected(k, size).y(), p->grading()[size_t(size)].y(), 1e-12) << k << ' ' << size;
+            }
+        }
+    };
+    CurveObject* curve = piece->group()->getFirstGabarit()->curves().front();
+    expectAlongTheCurve(curve, 0);
+    PiecePatPtr copy = piece->workingCopy();
+    expectAlongTheCurve(copy->group()->getFirstGabarit()->curves().front(), 0);
+
+    // Its own offsets for one point leave the others as they were.
+    CDbPointQOR* second = curve->getCurvePointByIndex(3);
+    second->setGrading({ GeoPoint2D(0, 0), GeoPoint2D(9, 9), GeoPoint2D(9, 9) });
+    EXPECT_EQ(GeoPoint2D(9, 9), second->delta(1));
+    expectAlongTheCurve(curve, 2);
+
+    // Turned a quarter, the copy's offsets turn with it: (x, y) becomes (-y, x).
+    copy->group()->rotate(90.0, GeoPoint2D(0, 0));
+    CDbPointQOR const* third = copy->group()->getFirstGabarit()->curves().front()->getCurvePointByIndex(4);
+    EXPECT_NEAR(-expected(3, 2).y(), third->delta(2).x(), 1e-9);
+    EXPECT_NEAR(expected(3, 2).x(), third->delta(2).y(), 1e-9);
+}
+
 TEST_F(PieceModel, InternalSegmentMakesOneLinePerStretchWithItsCurve)
 {
     PiecePatPtr piece = PiecePat::create(*document, QStringLiteral("Lines"), false);
@@ -221,6 +274,55 @@ TEST_F(PieceModel, WorkingCopyIsIndependentAndInternallyLinked)
     EXPECT_EQ(QStringLiteral("Front"), front->name());
     EXPECT_EQ(QStringLiteral("Front\nCoat"), group->texts()[1]->content());
     EXPECT_EQ(GeoPoint2D(5, 7), group->getFirstGabarit()->curves().front()->control());
+}
+
+// The contour finds a point's curve through its index: the index follows new inner points,
+// curves set anew, a curve taken by another contour or destroyed, and the copies commands make.
+TEST_F(PieceModel, ContourFindsTheCurveOfEachPointAfterEveryChange)
+{
+    GabaritObject* contour = group->getFirstGabarit();
+    CurveObject* top = contour->curves().front();
+    CDbPointQOR* first = top->getCurvePointByIndex(2);
+    CDbPointQOR* corner = top->getStartPoint();
+    EXPECT_EQ(top, contour->curveOf(first));
+    EXPECT_EQ(nullptr, contour->curveOf(corner)) << "an end is no inner point";
+
+    CDbPointQOR* added = group->groupAddVector(new CDbPointPAT(7, 6, CDbPointQOR::CurveInnerPoint));
+    top->setInnerPoints({ first, added });
+    EXPECT_EQ(top, contour->curveOf(added));
+    top->setInnerPoints({ added });
+    EXPECT_EQ(nullptr, contour->curveOf(first)) << "a point the curve gave up";
+    EXPECT_TRUE(contour->isIntermediateInGabaritCurve(added));
+
+    // A copy's contour answers with the copy's curve.
+    PiecePatPtr copy = front->workingCopy();
+    GabaritObject* copiedContour = copy->group()->getFirstGabarit();
+    CurveObject* copiedTop = copiedContour->curves().front();
+    EXPECT_NE(top, copiedTop);
+    EXPECT_EQ(copiedTop, copiedContour->curveOf(copiedTop->getCurvePointByIndex(2)));
+    EXPECT_EQ(nullptr, copiedContour->curveOf(added)) << "the original's point";
+
+    // Taken by another contour, the curve leaves the first.
+    std::unique_ptr<GabaritObject> other(new GabaritObject);
+    other->addCurve(top);
+    EXPECT_EQ(nullptr, contour->curveOf(added));
+    EXPECT_TRUE(contour->curves().empty());
+    EXPECT_EQ(top, other->curveOf(added));
+    contour->setCurves({ top });
+    EXPECT_EQ(top, contour->curveOf(added));
+    EXPECT_EQ(nullptr, other->curveOf(added));
+    EXPECT_TRUE(other->curves().empty());
+
+    // A destroyed curve is gone from its contour.
+    CurveObject* loose = new CurveObjectPAT(corner, GeoPoint2D(3, 3), top->getEndPoint());
+    CDbPointQOR* looseInner = group->groupAddVector(new CDbPointPAT(3, 6, CDbPointQOR::CurveInnerPoint));
+    loose->setInnerPoints({ looseInner });
+    contour->addCurve(loose);
+    EXPECT_EQ(loose, contour->curveOf(looseInner));
+    delete loose;
+    EXPECT_EQ(nullptr, contour->curveOf(looseInner));
+    ASSERT_EQ(1u, contour->curves().size());
+    EXPECT_EQ(top, contour->curves().front());
 }
 
 TEST_F(PieceModel, DesizingMovesToBasePlusDeltaAndCleanUpRestores)

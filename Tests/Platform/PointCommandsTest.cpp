@@ -8,6 +8,7 @@
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CurveObject.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/LineObject.h>
 #include <QorGeo/GeoRectangle.h>
@@ -226,6 +227,17 @@ TEST_F(PointCommandsTest, CrossingPointsGoIntoEdgesAndLinesGradedLikeTheirEnds)
     EXPECT_EQ(linesBefore + 1, piece()->group()->lines().size()) << "the internal line is split at its point";
     doc->undoStack()->undo();
     EXPECT_EQ(before, piece()->group()->vectors().size());
+    CurveObject* top = piece()->group()->getFirstGabarit()->curves().front();
+    EXPECT_EQ(1u, top->innerPoints().size()) << "the curve as it was";
+    EXPECT_EQ(top, piece()->group()->getFirstGabarit()->curveOf(top->innerPoints().front()));
+    // Redone, the contour finds the new curve point again.
+    doc->undoStack()->redo();
+    points = piece()->group()->vectors();
+    ASSERT_EQ(before + 3, points.size());
+    for (int i = before; i < points.size(); ++i) {
+        bool const onTheCurve = points[i]->position().y() > 5.0;
+        EXPECT_EQ(onTheCurve, piece()->group()->getFirstGabarit()->curveOf(points[i]) != nullptr) << i;
+    }
 }
 
 TEST_F(PointCommandsTest, CrossingsOnExistingPointsOrNoneGiveNoCommand)

@@ -4,12 +4,14 @@
 #include <QorConjoin/PointFeature.h>
 #include <QorGeo/GeoPoint2D.h>
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace QorSystem {
 
+class CurveInnerGrading;
 class GabaritObject;
 class GradationData;
 class IrregularGradationData;
@@ -46,9 +48,13 @@ public:
     // Moves the current position only (de-sizing).
     void setCurrentPosition(GeoPoint2D const& position) { set(position.x(), position.y()); }
 
-    std::vector<GeoPoint2D> const& grading() const { return m_grading; }
-    void setGrading(std::vector<GeoPoint2D> const& deltas) { m_grading = deltas; }
-    void setGrading(std::vector<GeoPoint2D>&& deltas) { m_grading = std::move(deltas); }
+    // The offsets, one per 0-based size (kept as plain pairs of numbers, a third smaller).
+    std::vector<GeoPoint2D> grading() const;
+    std::size_t gradingCount() const;
+    void setGrading(std::vector<GeoPoint2D> const& deltas);
+    // An inner point of a generated curve takes its offsets from the curve's, shared by the
+    // curve's inner points, until it is given its own.
+    void followCurveGrading(std::shared_ptr<CurveInnerGrading const> const& grading, int step);
     // The offset of a 0-based size: the irregular table's when there is one, else the
     // grading's; (0, 0) for a size without offset.
     GeoPoint2D delta(t_0_Based index) const;
@@ -103,7 +109,18 @@ private:
     GeoPoint2D m_base;
     int m_number;
     int m_type;
-    std::vector<GeoPoint2D> m_grading;
+    struct Offset
+    {
+        double x;
+        double y;
+    };
+
+    // The shared offsets become the point's own.
+    void ownGrading();
+
+    std::vector<Offset> m_grading;
+    std::shared_ptr<CurveInnerGrading const> m_curveGrading;
+    int m_curveStep;
     std::unique_ptr<IrregularGradationData> m_irregular;
     bool m_selected;
     bool m_temporary;

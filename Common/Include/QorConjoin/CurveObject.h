@@ -4,6 +4,7 @@
 #include <QorCore/AssertionError.h>
 #include <QorGeo/GeoPoint2D.h>
 
+#include <cstddef>
 #include <map>
 #include <utility>
 #include <vector>
@@ -13,6 +14,24 @@ namespace QorSystem {
 class CDbPointQOR;
 class GabaritObject;
 class GradationData;
+
+// The offsets of a generated curve's inner points, kept once for the curve: the offsets of
+// its start, control and end in each size, from which inner point k of n takes the quadratic's
+// at (k + 1) / (n + 1), as the curve computed them.
+class CurveInnerGrading
+{
+public:
+    CurveInnerGrading(std::vector<GeoPoint2D> const& start, std::vector<GeoPoint2D> const& control,
+                      std::vector<GeoPoint2D> const& end, std::size_t innerCount);
+
+    std::size_t sizeCount() const { return m_values.size() / 6; }
+    // The offset of inner point k (0-based) in the 0-based size.
+    GeoPoint2D delta(std::size_t k, std::size_t size) const;
+
+private:
+    std::vector<double> m_values; // per size: start x, y, control x, y, end x, y
+    std::size_t m_innerCount;
+};
 
 // A curve of the older database: a start point, a control point and an end point, with its
 // inner points (real database points, type 3) in order between them. The points belong to
@@ -33,7 +52,10 @@ public:
     CDbPointQOR* getEndPoint() const { return m_end; }
     void setEnds(CDbPointQOR* start, CDbPointQOR* end);
     std::vector<CDbPointQOR*> const& innerPoints() const { return m_inner; }
-    void setInnerPoints(std::vector<CDbPointQOR*> const& points) { m_inner = points; }
+    // The contour whose curve index holds the curve also follows the new points.
+    void setInnerPoints(std::vector<CDbPointQOR*> const& points);
+    // The contour the curve runs along, or null.
+    GabaritObject* contour() const { return m_contour; }
 
     // The current control point, its base position and its per-size offsets.
     GeoPoint2D const& control() const { return m_control; }
@@ -93,6 +115,8 @@ protected:
     void copyDataTo(CurveObject& copy, std::map<CDbPointQOR const*, CDbPointQOR*> const& points) const;
 
 private:
+    friend class GabaritObject;
+
     CDbPointQOR* m_start;
     CDbPointQOR* m_end;
     std::vector<CDbPointQOR*> m_inner;
@@ -100,6 +124,7 @@ private:
     GeoPoint2D m_baseControl;
     std::vector<GeoPoint2D> m_controlGrading;
     bool m_generated;
+    GabaritObject* m_contour;
 };
 
 // The pattern flavour of a curve: every curve the model makes is one.

@@ -6,6 +6,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace QorSystem {
@@ -21,7 +22,8 @@ class Sewing;
 
 // A contour: a closed ring of every vertex, inner curve points included, with the curve
 // spans that run along it. The points and curves belong to the group; the contour sets the
-// points' ring links.
+// points' ring links and keeps an index from each inner point to its curve, which follows
+// every change of the curves' inner points. A curve runs along one contour at a time.
 class GabaritObject
 {
 public:
@@ -38,8 +40,8 @@ public:
     void setCutRing(std::vector<CDbPointQOR*> const& ring) { m_cutRing = ring; }
     int pointCount() const { return static_cast<int>(m_ring.size()); }
     std::vector<CurveObject*> const& curves() const { return m_curves; }
-    void addCurve(CurveObject* curve) { m_curves.push_back(curve); }
-    void setCurves(std::vector<CurveObject*> const& curves) { m_curves = curves; }
+    void addCurve(CurveObject* curve);
+    void setCurves(std::vector<CurveObject*> const& curves);
     // The group that holds the contour, null before it is added to one.
     CDbGroupObject* group() const { return m_group; }
     // The frame skeleton of the contour, derived from the frame sets of the group's document:
@@ -111,10 +113,19 @@ public:
 
 private:
     friend class CDbGroupObject;
+    friend class CurveObject;
+
+    // The index: a curve's inner points in, out; a curve leaving the contour (destroyed, or
+    // taken by another contour).
+    void indexCurve(CurveObject* curve);
+    void unindexCurve(CurveObject const* curve);
+    void releaseCurve(CurveObject* curve);
 
     std::vector<CDbPointQOR*> m_ring;
     std::vector<CDbPointQOR*> m_cutRing;
     std::vector<CurveObject*> m_curves;
+    // Each inner point of the curves, to the first curve of m_curves that holds it.
+    std::unordered_map<CDbPointQOR const*, CurveObject*> m_curveOfPoint;
     std::vector<std::unique_ptr<Sewing>> m_sewings;
     std::vector<std::unique_ptr<DartContour>> m_darts;
     std::vector<std::unique_ptr<QorShirring>> m_shirrings;

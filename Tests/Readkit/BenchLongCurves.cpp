@@ -1,0 +1,170 @@
+// How the import of one long curve grows with its points: a DXF-AAMA outline that is one
+// curve from its only turn point round to it again, and HPGL and STD plots of a wavy ring
+// whose smooth runs become curves. Each argument doubles the one before; "per_doubling" is
+// the ratio of the CPU times (2.0 is linear). Run with --benchmark_repetitions=3 on a busy
+// machine.
+#include "AAMA/AAMAProcessor.h"
+#include "BenchDrawings.h"
+#include "PlotGGT/PlotGGTProcessor.h"
+#include "PlotSTD/PlotSTDProcessor.h"
+
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorCore/MessageBoxCloser.h>
+#include <QorImpExp/DXFImporter.h>
+#include <QorImpExp/FileImporter.h>
+#include <Shapebase/DocumentPat.h>
+#include <Shapebase/PiecePat.h>
+#include <TestSupport/BenchGrowth.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+using namespace QorSystem;
+using namespace QorSystem::Import;
+using namespace QorSystem::Testing;
+
+namespace {
+
+// A ring of `points` vertices round a circle of radius 100 cm, with one turn point.
+void writeLongCurve(QString const& path, int points)
+{
+    BenchDrawings::Writer w(path);
+    w.beginSection("BLOCKS");
+    w.beginBlock("CURVE");
+    w.beginPolyline();
+    for (int i = 0; i < points; ++i) {
+        double const angle = 2.0 * M_PI * i / points;
+        w.vertex(100.0 * std::cos(angle), 100.0 * std::sin(angle));
+    }
+    w.endPolyline();
+    w.point(2, 100.0, 0.0);
+    w.endBlock();
+    w.endSection();
+    w.end();
+}
+
+// The wavy ring's vertex i of `points`, its radius `radius`.
+void wavy(int i, int points, double radius, double& x, double& y)
+{
+    double const angle = 2.0 * M_PI * (i % points) / points;
+    double const r = radius * (1.0 + 0.05 * std::sin(8.0 * angle));
+    x = r * std::cos(angle);
+    y = r * std::sin(angle);
+}
+
+// HPGL in plotter units (about 2 m across), the pen-down vertices a thousand a command.
+void writeWavyPlot(QString const& path, int points)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write("IN;SP1;PU400000,0;");
+    QByteArray command;
+    for (int i = 1; i <= points; ++i) {
+        double x, y;
+        wavy(i, points, 400000.0, x, y);
+        command += (command.isEmpty() ? "PD" : ",") + QByteArray::number(qRound(x)) + ',' + QByteArray::number(qRound(y));
+        if (i % 1000 == 0 || i == points) {
+            file.write(command + ';');
+            command.clear();
+        }
+    }
+    file.write("PU;");
+}
+
+// STD, one move and a draw per vertex.
+void writeWavyStd(QString const& path, int points)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (int i = 0; i <= points; ++i) {
+        double x, y;
+        wavy(i, points, 1000.0, x, y);
+        file.write((i == 0 ? "M " : "D ") + QByteArray::number(x, 'f', 4) + ',' + QByteArray::number(y, 'f', 4) + '\n');
+    }
+}
+
+bool importInto(DocumentPat& document, QString const& path, char const* format)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    if (qstrcmp(format, "dxf") == 0) {
+        DXFImporter importer(boost::shared_ptr<AbstractDXFProcessor>(new AAMAProcessor));
+        return importer.importFile(file, path, &document);
+    }
+    boost::shared_ptr<FileProcessor> processor;
+    if (qstrcmp(format, "plt") == 0)
+        processor.reset(new PlotGGTProcessor);
+    else
+        processor.reset(new PlotSTDProcessor);
+    FileImporter importer(processor);
+    return importer.importFile(file, path, &document);
+}
+
+// Imports the drawing `write` makes with the argument's points, once per iteration.
+void importLongCurve(benchmark::State& state, char const* format, void (*write)(QString const&, int))
+{
+    QTemporaryDir folder;
+    QString const path = folder.filePath(QStringLiteral("curve.") + QLatin1String(format));
+    write(path, int(state.range(0)));
+    int curvePoints = 0;
+    GrowthRun growth(state, format);
+    for (auto _ : state) {
+        DocumentPat document;
+        if (!importInto(document, path, format) || document.pieces().isEmpty()) {
+            state.SkipWithError("the drawing did not import");
+            break;
+        }
+        curvePoints = document.pieces().first()->group()->getFirstGabarit()->pointCount();
+    }
+    growth.report();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["contour_points"] = curvePoints;
+}
+
+void BM_ImportLongCurveDXF(benchmark::State& state)
+{
+    importLongCurve(state, "dxf", &writeLongCurve);
+}
+
+void BM_ImportLongCurveHPGL(benchmark::State& state)
+{
+    importLongCurve(state, "plt", &writeWavyPlot);
+}
+
+void BM_ImportLongCurveSTD(benchmark::State& state)
+{
+    importLongCurve(state, "std", &writeWavyStd);
+}
+
+} // namespace
+
+// From sizes whose model no longer fits the processor's caches, so that the factors show the
+// cost's growth and not the caches'.
+BENCHMARK(BM_ImportLongCurveDXF)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLongCurveHPGL)->Arg(80000)->Arg(160000)->Arg(320000)->Arg(640000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLongCurveSTD)->Arg(80000)->Arg(160000)->Arg(320000)->Arg(640000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    // The imports keep their options in settings of the benchmark's own.
+    QTemporaryDir settings;
+    QCoreApplication::setOrganizationName(QStringLiteral("QorSystem"));
+    QCoreApplication::setApplicationName(QStringLiteral("ReadkitCurveBench"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    QorSystem::MessageBoxCloser::instance()->setActive(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
