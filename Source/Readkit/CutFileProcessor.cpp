@@ -165,6 +165,7 @@ bool CutFileProcessor::buildDocument(Document* target)
     DocumentPat built;
     maths.addRecordPieces(built, std::move(pieces), rules, false);
     G_HandOverPieces(built, *document);
+    warnOfWhatWasLeft();
     return true;
 }
 
