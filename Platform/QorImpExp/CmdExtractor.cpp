@@ -122,6 +122,8 @@ char* CmdExtractorGGT::GetNextCommand()
         return label();
     if (m_command[0] == 'D' && m_command[1] == 'T')
         return terminatorDefinition();
+    if (m_command[0] == 'C' && m_command[1] == 'O')
+        return comment();
     // Parameters: up to ";", the next mnemonic or an escape.
     for (c = nextByte(); c >= 0; c = nextByte()) {
         if (c == ';')
@@ -147,6 +149,17 @@ char* CmdExtractorGGT::label()
         if (!append(char(c), kMaxLabel + 2))
             return command();
     m_endsEarly = c < 0;
+    return command();
+}
+
+// A comment: a quoted text, or (as lax files write it) anything up to ";".
+char* CmdExtractorGGT::comment()
+{
+    bool quoted = false;
+    int c = nextByte();
+    for (; c >= 0 && (quoted || c != ';'); c = nextByte())
+        if (c == '"')
+            quoted = !quoted;
     return command();
 }
 

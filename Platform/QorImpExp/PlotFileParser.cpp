@@ -70,9 +70,23 @@ const double kDefaultChord = 5.0; // degrees
 // Fewest and most chords of one arc, whatever its chord angle.
 const double kSmallestChord = 0.5;
 const double kLargestChord = 180.0;
-// P1 and P2 until IP sets them, in plotter units (an A4 sheet across).
-const double kDefaultP2X = 10900.0;
-const double kDefaultP2Y = 7650.0;
+// P2 until IP or PS sets it, in plotter units (P1 at the origin): an A0 sheet upright, as
+// hp2xx takes it.
+const double kDefaultP2X = 33600.0;
+const double kDefaultP2Y = 47520.0;
+
+// The angles, in degrees from the start, of the chords' ends through the sweep: one chord angle
+// after the other, the last chord what is left (as hp2xx draws them).
+std::vector<double> chordEnds(double sweep, double chord)
+{
+    chord = std::min(kLargestChord, std::max(kSmallestChord, std::fabs(chord)));
+    std::vector<double> ends;
+    double const length = std::fabs(sweep);
+    for (double done = chord; done < length - 1e-9; done += chord)
+        ends.push_back(std::copysign(done, sweep));
+    ends.push_back(sweep);
+    return ends;
+}
 
 } // namespace
 
@@ -363,62 +377,61 @@ void PlotFileParserGGT::arc(double cx, double cy, double sweep, double chord)
     double const startX = toUserX(m_x) - cx, startY = toUserY(m_y) - cy;
     double const radius = std::hypot(startX, startY);
     double const start = std::atan2(startY, startX);
-    chord = std::min(kLargestChord, std::max(kSmallestChord, std::fabs(chord)));
-    int const chords = std::max(1, int(std::ceil(std::fabs(sweep) / chord - 1e-9)));
-    for (int i = 1; i <= chords && !failed(); ++i) {
-        double const a = start + sweep * kPi / 180.0 * i / chords;
+    for (double end : chordEnds(sweep, chord)) {
+        if (failed())
+            return;
+        double const a = start + end * kPi / 180.0;
         moveTo(toPlotterX(cx + radius * std::cos(a)), toPlotterY(cy + radius * std::sin(a)));
     }
 }
 
-void PlotFileParserGGT::outline(std::vector<std::pair<double, double>> const& user)
+void PlotFileParserGGT::outline(std::vector<std::pair<double, double>> const& plotter)
 {
     double const x = m_x, y = m_y;
     bool const down = m_down;
     // A pen put down without moving marks no hole before a shape: it draws on after it.
     dropUnmovedPath();
     penUp();
-    moveTo(toPlotterX(user.front().first), toPlotterY(user.front().second));
+    moveTo(plotter.front().first, plotter.front().second);
     penDown();
-    for (std::size_t i = 1; i < user.size() && !failed(); ++i)
-        moveTo(toPlotterX(user[i].first), toPlotterY(user[i].second));
+    for (std::size_t i = 1; i < plotter.size() && !failed(); ++i)
+        moveTo(plotter[i].first, plotter[i].second);
     penUp();
     moveTo(x, y);
     m_down = down;
 }
 
-// The pen goes up to the circle's start at angle 0, draws the circle and comes back.
+// Circles and wedges are drawn in user units, as hp2xx draws them: round while the scaling is.
 void PlotFileParserGGT::circle(double radius, double chord)
 {
     double const cx = toUserX(m_x), cy = toUserY(m_y);
-    chord = std::min(kLargestChord, std::max(kSmallestChord, std::fabs(chord)));
-    int const chords = std::max(3, int(std::ceil(360.0 / chord - 1e-9)));
-    std::vector<std::pair<double, double>> ring;
-    for (int i = 0; i <= chords; ++i) {
-        double const a = 2.0 * kPi * (i % chords) / chords;
-        ring.push_back(std::make_pair(cx + radius * std::cos(a), cy + radius * std::sin(a)));
+    std::vector<std::pair<double, double>> ring{{toPlotterX(cx + radius), toPlotterY(cy)}};
+    for (double end : chordEnds(360.0, chord)) {
+        double const a = end * kPi / 180.0;
+        ring.push_back(std::make_pair(toPlotterX(cx + radius * std::cos(a)), toPlotterY(cy + radius * std::sin(a))));
     }
+    ring.back() = ring.front();
     outline(ring);
 }
 
 void PlotFileParserGGT::rectangle(double x, double y)
 {
-    double const x0 = toUserX(m_x), y0 = toUserY(m_y);
-    outline({{x0, y0}, {x, y0}, {x, y}, {x0, y}, {x0, y0}});
+    double const px = toPlotterX(x), py = toPlotterY(y);
+    outline({{m_x, m_y}, {px, m_y}, {px, py}, {m_x, py}, {m_x, m_y}});
 }
 
 // From the centre out to the start angle, along the arc, and back to the centre.
 void PlotFileParserGGT::wedge(double radius, double start, double sweep, double chord)
 {
     double const cx = toUserX(m_x), cy = toUserY(m_y);
-    chord = std::min(kLargestChord, std::max(kSmallestChord, std::fabs(chord)));
-    int const chords = std::max(1, int(std::ceil(std::fabs(sweep) / chord - 1e-9)));
-    std::vector<std::pair<double, double>> path{{cx, cy}};
-    for (int i = 0; i <= chords; ++i) {
-        double const a = (start + sweep * i / chords) * kPi / 180.0;
-        path.push_back(std::make_pair(cx + radius * std::cos(a), cy + radius * std::sin(a)));
-    }
-    path.push_back(std::make_pair(cx, cy));
+    auto at = [&](double degrees) {
+        double const a = (start + degrees) * kPi / 180.0;
+        return std::make_pair(toPlotterX(cx + radius * std::cos(a)), toPlotterY(cy + radius * std::sin(a)));
+    };
+    std::vector<std::pair<double, double>> path{{m_x, m_y}, at(0.0)};
+    for (double end : chordEnds(sweep, chord))
+        path.push_back(at(end));
+    path.push_back(std::make_pair(m_x, m_y));
     outline(path);
 }
 
@@ -504,6 +517,16 @@ void PlotFileParserGGT::Exec(char* command)
         if (numbers(parameters, values, 0, 4) && values.size() % 2 == 0)
             inputP1P2(values);
         break;
+    case mnemonic("PS"):
+        // The sheet: P1 at its origin, P2 at its far corner.
+        if (numbers(parameters, values, 0, 2) && !values.empty()) {
+            m_p1x = m_p1y = 0.0;
+            m_p2x = values[0];
+            m_p2y = values.size() > 1 ? values[1] : values[0];
+            if (!m_scaling.empty())
+                scale(std::vector<double>(m_scaling));
+        }
+        break;
     case mnemonic("SC"):
         if (numbers(parameters, values, 0, 7) && (values.empty() || values.size() >= 4))
             scale(values);
@@ -543,7 +566,7 @@ void PlotFileParserGGT::Exec(char* command)
     case mnemonic("SI"): case mnemonic("SR"): case mnemonic("DI"): case mnemonic("DR"):
     case mnemonic("SL"): case mnemonic("CS"): case mnemonic("CA"): case mnemonic("SS"):
     case mnemonic("SA"): case mnemonic("FT"): case mnemonic("PT"): case mnemonic("NP"):
-    case mnemonic("PC"): case mnemonic("LA"): case mnemonic("LO"): case mnemonic("PS"):
+    case mnemonic("PC"): case mnemonic("LA"): case mnemonic("LO"):
     case mnemonic("PG"): case mnemonic("CO"): case mnemonic("BP"): case mnemonic("MC"):
     case mnemonic("TR"): case mnemonic("CR"): case mnemonic("LM"):
         break;

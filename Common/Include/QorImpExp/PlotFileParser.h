@@ -94,9 +94,11 @@ private:
     QString m_error;
 };
 
-// HPGL: IN, DF, SP, PU, PD, PA, PR, LB, DT, IP, SC (anisotropic, isotropic and point-factor
-// forms), CI, AA, AR, EA, ER, RA, RR, EW and WG; IN starts a new frame. Arcs and circles are
-// drawn as chords of their chord angle (5 degrees unless given); rectangles and wedges
+// HPGL: IN, DF, SP, PU, PD, PA, PR, LB, DT, IP, PS, SC (anisotropic, isotropic and
+// point-factor forms), CI, AA, AR, EA, ER, RA, RR, EW and WG; IN starts a new frame. P1 and
+// P2 start at (0, 0) and (33600, 47520), an A0 sheet upright. Arcs and circles are
+// drawn in user units as chords of their chord angle (5 degrees unless given), the last chord
+// what is left of the sweep; rectangles and wedges
 // (edged or filled) as their outlines, drawn whatever the pen's state, after which the pen
 // is back where it was. Commands that change only the look of the drawing (line type, pen
 // width, character size, fill type...) are taken without effect; the others are skipped and
@@ -129,9 +131,9 @@ private:
     void circle(double radius, double chord);
     void rectangle(double x, double y);
     void wedge(double radius, double start, double sweep, double chord);
-    // Draws a closed outline through user positions with the pen down, then puts the pen
+    // Draws a closed outline through plotter positions with the pen down, then puts the pen
     // back up or down, where it was.
-    void outline(std::vector<std::pair<double, double>> const& user);
+    void outline(std::vector<std::pair<double, double>> const& plotter);
     void skipped(char const* mnemonic);
 
     Traceur m_traceur;
