@@ -124,6 +124,8 @@ char* CmdExtractorGGT::GetNextCommand()
         return terminatorDefinition();
     if (m_command[0] == 'C' && m_command[1] == 'O')
         return comment();
+    if (m_command[0] == 'P' && m_command[1] == 'E')
+        return encodedPolyline();
     // Parameters: up to ";", the next mnemonic or an escape.
     for (c = nextByte(); c >= 0; c = nextByte()) {
         if (c == ';')
@@ -160,6 +162,17 @@ char* CmdExtractorGGT::comment()
     for (; c >= 0 && (quoted || c != ';'); c = nextByte())
         if (c == '"')
             quoted = !quoted;
+    return command();
+}
+
+// Encoded polyline data: every byte up to ";" (letters are digits there).
+char* CmdExtractorGGT::encodedPolyline()
+{
+    int c = nextByte();
+    for (; c >= 0 && c != ';'; c = nextByte())
+        if (!append(char(c)))
+            return command();
+    m_endsEarly = c < 0;
     return command();
 }
 

@@ -435,6 +435,86 @@ void PlotFileParserGGT::wedge(double radius, double start, double sweep, double 
     outline(path);
 }
 
+// PE: flags ":" (pen), "<" (the next point with the pen up), ">" (fractional bits of the
+// numbers that follow), "=" (the next point absolute), "7" (7-bit digits from now on); numbers
+// of base-64 digits (63 to 126, the last one 191 to 254) or base-32 digits in 7-bit mode (63 to
+// 94, the last one 95 to 126), least significant first, the lowest bit the sign. Points are
+// relative to the pen and drawn unless "<" comes before them; other bytes are skipped.
+void PlotFileParserGGT::encodedPolyline(char const* data)
+{
+    bool sevenBit = false;
+    bool up = false;
+    bool absolute = false;
+    char pending = 0; // the flag whose value the next number is
+    double fraction = 1.0;
+    long long number = 0;
+    long long weight = 1;
+    bool half = false; // an x is waiting for its y
+    double x = 0.0;
+    auto take = [&](long long value) {
+        double const signedValue = double(value >> 1) * ((value & 1) ? -1.0 : 1.0);
+        if (pending == ':') {
+            penUp();
+            m_pen = int(std::min(32767.0, std::fabs(signedValue)));
+        } else if (pending == '>') {
+            fraction = std::ldexp(1.0, -int(std::min(32.0, std::fabs(signedValue))));
+        } else if (!half) {
+            x = signedValue * fraction;
+            half = true;
+            return;
+        } else {
+            double const y = signedValue * fraction;
+            half = false;
+            if (up)
+                penUp();
+            else if (!m_down || !m_drawing)
+                penDown();
+            if (absolute)
+                moveTo(toPlotterX(x), toPlotterY(y));
+            else
+                moveTo(m_x + x * m_scaleX, m_y + y * m_scaleY);
+            up = absolute = false;
+        }
+        pending = 0;
+    };
+    for (unsigned char const* p = reinterpret_cast<unsigned char const*>(data); *p && !failed(); ++p) {
+        unsigned const c = *p;
+        bool const digit = sevenBit ? (c >= 63 && c <= 94) : (c >= 63 && c <= 126);
+        bool const last = sevenBit ? (c >= 95 && c <= 126) : (c >= 191 && c <= 254);
+        if (digit || last) {
+            unsigned const value = last ? c - (sevenBit ? 95u : 191u) : c - 63u;
+            if (weight > (1ll << 40)) {
+                fail(tr("An encoded number%1 is too long.").arg(place()));
+                return;
+            }
+            number += value * weight;
+            weight *= sevenBit ? 32 : 64;
+            if (last) {
+                take(number);
+                number = 0;
+                weight = 1;
+            }
+            continue;
+        }
+        switch (c) {
+        case ':': case '>':
+            pending = char(c);
+            break;
+        case '<':
+            up = true;
+            break;
+        case '=':
+            absolute = true;
+            break;
+        case '7':
+            sevenBit = true;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 void PlotFileParserGGT::skipped(char const* mnemonic)
 {
     std::string const name(mnemonic, 2);
@@ -516,6 +596,9 @@ void PlotFileParserGGT::Exec(char* command)
     case mnemonic("IP"):
         if (numbers(parameters, values, 0, 4) && values.size() % 2 == 0)
             inputP1P2(values);
+        break;
+    case mnemonic("PE"):
+        encodedPolyline(parameters);
         break;
     case mnemonic("PS"):
         // The sheet: P1 at its origin, P2 at its far corner.

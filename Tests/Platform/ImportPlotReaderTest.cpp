@@ -285,6 +285,7 @@ TEST(PlotReaderParser, WhatIsLeftOutIsWarnedOf)
         {"IN;PU0,0;PD10,0,10,10", true, nullptr, true},
         {"IN;PU0,0;LBcut", true, nullptr, true},
         {"IN;PU0,0;LT2;PW0.3;PD1,0;PU;SP0;", true, nullptr, false},
+        {"IN;PU0,0;PE<\xbf""\xbf""_", true, nullptr, true},
         {"M 0,0\nZ 1\nQ\nD 1,0\n", false, "2 line(s) of no known command not read, the first at line 2.", false},
         {"M 0,0\nD 1\n", false, "line 2 is not read", false},
         {"M 0,0\nD 1,0\nD 1,", false, "line 3 is not read", true},

@@ -328,6 +328,12 @@ TEST(HPGLHp2xxImport, ShapesAndScalingAreWhatHp2xxDraws)
         {QStringLiteral("arcs.plt"), "IN;SP1;PU8000,4000;PD;AA8000,3000,120;PU;PU12000,4000;PD;AR0,-1000,-200,15;PU;", true},
         {QStringLiteral("wedges.plt"), "IN;SP1;PU8000,8000;EW1500,30,240;PR3000,0;EW800,0,90,30;PU;", true},
         {QStringLiteral("rectangles.plt"), "IN;SP1;PU2000,8000;EA3000,9500;ER2000,-1000;PU;", true},
+        // Encoded polylines: a closed rectangle relative then absolute in base 64, a move and a
+        // line in base 32.
+        {QStringLiteral("encoded.plt"),
+         "IN;SP1;PU1000,1000;PE<\xbf""\xbf""_\xfd""\xbf""\xbf""w\xed""`\xfd""\xbf""=O\xde""O\xde"";PU;"
+         "PE7<=\x3f""Yf\x3f""YfG~G~;SP0;",
+         true},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.file.toStdString());

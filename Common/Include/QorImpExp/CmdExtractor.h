@@ -66,7 +66,8 @@ private:
 // which stays out of the text, or to the end of its line when no terminator comes first.
 // DT's parameter is the terminator itself (any byte), then an optional ",mode": the command
 // given is "DT" followed by that byte (none for "DT;", which sets ETX back) and the mode.
-// A comment (CO) runs to the ";" after it, quoted text skipped whole; the command given is
+// Polyline-encoded data (PE) runs to the ";" after it, bytes as they are. A comment (CO)
+// runs to the ";" after it, quoted text skipped whole; the command given is
 // "CO" alone. Blanks and line ends between commands are skipped, as are escape sequences
 // (ESC ".", "%" or "E" and what follows up to its end letter).
 class CmdExtractorGGT : public CmdExtractor
@@ -82,6 +83,7 @@ private:
     char* label();
     char* terminatorDefinition();
     char* comment();
+    char* encodedPolyline();
     int m_pending;
     char m_terminator;
 };

@@ -94,7 +94,7 @@ private:
     QString m_error;
 };
 
-// HPGL: IN, DF, SP, PU, PD, PA, PR, LB, DT, IP, PS, SC (anisotropic, isotropic and
+// HPGL: IN, DF, SP, PU, PD, PA, PR, PE, LB, DT, IP, PS, SC (anisotropic, isotropic and
 // point-factor forms), CI, AA, AR, EA, ER, RA, RR, EW and WG; IN starts a new frame. P1 and
 // P2 start at (0, 0) and (33600, 47520), an A0 sheet upright. Arcs and circles are
 // drawn in user units as chords of their chord angle (5 degrees unless given), the last chord
@@ -134,6 +134,7 @@ private:
     // Draws a closed outline through plotter positions with the pen down, then puts the pen
     // back up or down, where it was.
     void outline(std::vector<std::pair<double, double>> const& plotter);
+    void encodedPolyline(char const* data);
     void skipped(char const* mnemonic);
 
     Traceur m_traceur;
