@@ -268,3 +268,40 @@ TEST(PlotBuild, MalformedFilesFailAndLeaveTheDocument)
     Document foreign;
     EXPECT_FALSE(processor.buildDocument(&foreign));
 }
+
+// What a reading skipped, and a file that may be cut short, come in one warning after the
+// pieces; a number out of bound refuses the file with its place and changes nothing.
+TEST(PlotBuild, WhatIsLeftOutIsWarnedOfAfterThePieces)
+{
+    struct Case
+    {
+        bool hpgl;
+        QByteArray bytes;
+        char const* warning;
+    } const cases[] = {
+        {true, "IN;SP1;PU0,0;PD400,0,400,400,0,400,0,0;PU;XT;ZZ1;", "Commands not read, skipped: XT, ZZ."},
+        {true, "IN;SP1;PU0,0;PD400,0,400,400,0,400,0,0", "it may be cut short"},
+        {false, "M 0,0\nD 40,0\nD 40,40\nD 0,40\nD 0,0\nD 1,", "is not read"},
+        {false, "M 0,0\nD 40,0\nD 40,40\nD 0,40\nD 0,0", "it may be cut short"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        MessageBoxCloser::instance()->clear();
+        DocumentPat document;
+        bool const imported = c.hpgl ? importPlot<PlotGGTProcessor>(c.bytes, document)
+                                     : importPlot<CutFileProcessor>(c.bytes, document);
+        ASSERT_TRUE(imported);
+        EXPECT_EQ(1, document.pieces().size());
+        ASSERT_EQ(1u, MessageBoxCloser::instance()->boxes().size());
+        EXPECT_TRUE(MessageBoxCloser::instance()->boxes().front().text.contains(QLatin1String(c.warning)))
+            << MessageBoxCloser::instance()->boxes().front().text.toStdString();
+    }
+
+    DocumentPat document;
+    ASSERT_TRUE(importPlot<PlotSTDProcessor>("M 0,0\nD 40,0\nD 40,40\nD 0,0\n", document));
+    QString const before = DocumentReport::dump(document);
+    QString error;
+    EXPECT_FALSE(importPlot<CutFileProcessor>("M 0,0\nD 40,0\nD 40,nan\nD 0,0\n", document, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("at line 3 is not finite"))) << error.toStdString();
+    EXPECT_EQ(before, DocumentReport::dump(document));
+}
