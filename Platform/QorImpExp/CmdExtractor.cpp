@@ -150,6 +150,8 @@ char* CmdExtractorGGT::label()
     for (; c >= 0 && c != static_cast<unsigned char>(m_terminator) && c != '\r' && c != '\n'; c = nextByte())
         if (!append(char(c), kMaxLabel + 2))
             return command();
+    if (c == static_cast<unsigned char>(m_terminator) && m_terminatorKept && !append(char(c), kMaxLabel + 2))
+        return command();
     m_endsEarly = c < 0;
     return command();
 }

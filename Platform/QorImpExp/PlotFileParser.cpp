@@ -591,7 +591,7 @@ void PlotFileParserGGT::Exec(char* command)
     case mnemonic("DT"):
         // "DT" alone sets ETX back; the byte after it is the terminator.
         if (m_extractor)
-            m_extractor->setTerminator(*parameters ? *parameters : char(0x03));
+            m_extractor->setTerminator(*parameters ? *parameters : char(0x03), *parameters && parameters[1] == '0');
         break;
     case mnemonic("IP"):
         if (numbers(parameters, values, 0, 4) && values.size() % 2 == 0)

@@ -310,12 +310,15 @@ TEST(PlotReaderParser, HPGLLabelTerminatorsAndShapes)
 {
     // DT sets the terminator; a label ends at its line end when no terminator comes first.
     PlotFileContent labels(1);
-    ASSERT_TRUE(readHPGL(labels, "IN;PU0,0;DT$;LBAB$PU10,0;LBCD$DT;LBEF\x03PU20,0;LBGH\r\nPU30,0;LBIJ\x03").isEmpty());
+    // Mode 0 keeps the terminator, printed, in the label.
+    ASSERT_TRUE(readHPGL(labels, "IN;PU0,0;DT$;LBAB$PU10,0;LBCD$DT;LBEF\x03PU20,0;LBGH\r\nPU30,0;LBIJ\x03"
+                                 "DT#,0;LBKL#DT#,1;LBMN#")
+                    .isEmpty());
     ASSERT_EQ(1, labels.frames.size());
     std::vector<std::string> texts;
     for (PlotString const* string : labels.frames[0]->strings())
         texts.push_back(string->text() + "@" + std::to_string(int(string->position().x)));
-    EXPECT_EQ((std::vector<std::string>{"AB@0", "CD@10", "EF@10", "GH@20", "IJ@30"}), texts);
+    EXPECT_EQ((std::vector<std::string>{"AB@0", "CD@10", "EF@10", "GH@20", "IJ@30", "KL#@30", "MN@30"}), texts);
 
     // IP and SC map user units onto plotter units: 0..100 user units onto 0..4000, so user 1 is 40.
     struct Case

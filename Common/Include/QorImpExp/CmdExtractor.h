@@ -65,7 +65,8 @@ private:
 // mnemonic; a label (LB) runs to the label terminator (ETX, 0x03, until DT sets another),
 // which stays out of the text, or to the end of its line when no terminator comes first.
 // DT's parameter is the terminator itself (any byte), then an optional ",mode": the command
-// given is "DT" followed by that byte (none for "DT;", which sets ETX back) and the mode.
+// given is "DT" followed by that byte (none for "DT;", which sets ETX back) and the mode (0:
+// the terminator is printed, the label keeps it; 1, the default: it is not).
 // Polyline-encoded data (PE) runs to the ";" after it, bytes as they are. A comment (CO)
 // runs to the ";" after it, quoted text skipped whole; the command given is
 // "CO" alone. Blanks and line ends between commands are skipped, as are escape sequences
@@ -75,8 +76,12 @@ class CmdExtractorGGT : public CmdExtractor
 public:
     explicit CmdExtractorGGT(QDataStream& stream) : CmdExtractor(stream), m_pending(-1), m_terminator(0x03) {}
     char* GetNextCommand() override;
-    // The label terminator from now on (DT).
-    void setTerminator(char terminator) { m_terminator = terminator; }
+    // The label terminator from now on (DT), and whether a label keeps it at its end (mode 0).
+    void setTerminator(char terminator, bool kept = false)
+    {
+        m_terminator = terminator;
+        m_terminatorKept = kept;
+    }
 
 private:
     int peekOrNext();
@@ -86,6 +91,7 @@ private:
     char* encodedPolyline();
     int m_pending;
     char m_terminator;
+    bool m_terminatorKept = false;
 };
 
 // STD and cut files: one command a line (LF, CR or CRLF), blank lines skipped.
