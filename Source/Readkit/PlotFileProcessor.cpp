@@ -83,6 +83,15 @@ QString PlotFileProcessor::whatWasLeft() const
     return lines.join(QLatin1Char('\n'));
 }
 
+void PlotFileProcessor::noteLeftOutItems(int count)
+{
+    if (count <= 0)
+        return;
+    if (!m_leftOut.isEmpty())
+        m_leftOut += QLatin1Char('\n');
+    m_leftOut += tr("%1 texts or punch holes lie in no piece and were left out.").arg(count);
+}
+
 void PlotFileProcessor::warnOfWhatWasLeft() const
 {
     if (!m_leftOut.isEmpty())
@@ -96,6 +105,7 @@ bool PlotFileProcessor::buildDocument(Document* target)
         return false;
     PattFileMaths maths(ImpExpPlot);
     if (maths.addPieces(*document, m_content, m_codec)) {
+        noteLeftOutItems(maths.leftOutItems());
         warnOfWhatWasLeft();
         return true;
     }

@@ -56,6 +56,8 @@ protected:
     // What the reading skipped, shown once the document is built.
     QString whatWasLeft() const;
     void warnOfWhatWasLeft() const;
+    // Adds to the warning the texts and holes that fit no piece.
+    void noteLeftOutItems(int count);
 
     boost::scoped_ptr<FileOptionsWidget> m_options_widget;
     QTextCodec* m_codec;

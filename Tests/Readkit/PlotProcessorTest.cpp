@@ -187,11 +187,14 @@ TEST(PlotBuild, NoFrameWarnsAndChangesNothing)
 
 TEST(PlotBuild, FramesWithoutRecordsAndThreePieces)
 {
+    // A text that no piece holds is no piece: the file is refused, not imported as nothing.
     DocumentPat document;
-    EXPECT_TRUE(importPlot<PlotGGTProcessor>("PU0,0;LBONLY A TEXT\x03", document));
+    EXPECT_FALSE(importPlot<PlotGGTProcessor>("PU0,0;LBONLY A TEXT\x03", document));
     EXPECT_TRUE(document.pieces().isEmpty());
-    EXPECT_TRUE(MessageBoxCloser::instance()->boxes().empty());
-    EXPECT_EQ((std::vector<int>{5, 40, 60}), plotProgress());
+    ASSERT_EQ(1u, MessageBoxCloser::instance()->boxes().size());
+    EXPECT_EQ(QStringLiteral("Could not import, because the file contains no valid piece.\n"),
+              MessageBoxCloser::instance()->boxes().front().text);
+    EXPECT_EQ((std::vector<int>{5, 40}), plotProgress());
 
     GetInfoBox()->clear();
     ASSERT_TRUE(importPlot<PlotGGTProcessor>(square(0, 0, 400) + square(1000, 0, 400) + square(2000, 0, 400), document));
@@ -283,6 +286,10 @@ TEST(PlotBuild, WhatIsLeftOutIsWarnedOfAfterThePieces)
         {true, "IN;SP1;PU0,0;PD400,0,400,400,0,400,0,0", "it may be cut short"},
         {false, "M 0,0\nD 40,0\nD 40,40\nD 0,40\nD 0,0\nD 1,", "is not read"},
         {false, "M 0,0\nD 40,0\nD 40,40\nD 0,40\nD 0,0", "it may be cut short"},
+        {true, "IN;SP1;PU0,0;PD400,0,400,400,0,400,0,0;PU;PU900,900;LBOUT\x03PD;PU;",
+         "2 texts or punch holes lie in no piece and were left out."},
+        {false, "P 1\nM 0,0\nD 40,0\nD 40,40\nD 0,40\nD 0,0\nP 2\nT 90,90,OUT\n",
+         "1 texts or punch holes lie in no piece and were left out."},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
