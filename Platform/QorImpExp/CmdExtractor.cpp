@@ -66,6 +66,11 @@ bool CmdExtractor::append(char byte, int bound)
     return true;
 }
 
+QString CmdExtractor::where() const
+{
+    return tr("byte %1").arg(m_commandByte);
+}
+
 char* CmdExtractor::finish()
 {
     m_end = true;
@@ -105,18 +110,22 @@ char* CmdExtractorGGT::GetNextCommand()
     }
     if (c < 0)
         return finish();
+    markStart();
     int second = nextByte();
-    if (second < 0 || !isLetter(second))
+    if (second < 0 || !isLetter(second)) {
+        m_endsEarly = second < 0;
         return finish();
+    }
     m_command.push_back(char(std::toupper(c)));
     m_command.push_back(char(std::toupper(second)));
-    if (m_command[0] == 'L' && m_command[1] == 'B') {
-        // The label runs to its terminator.
-        for (c = nextByte(); c >= 0 && c != kEtx; c = nextByte())
-            if (!append(char(c), kMaxLabel + 2))
-                return command();
-        return command();
-    }
+    if (m_command[0] == 'L' && m_command[1] == 'B')
+        return label();
+    if (m_command[0] == 'D' && m_command[1] == 'T')
+        return terminatorDefinition();
+    if (m_command[0] == 'C' && m_command[1] == 'O')
+        return comment();
+    if (m_command[0] == 'P' && m_command[1] == 'E')
+        return encodedPolyline();
     // Parameters: up to ";", the next mnemonic or an escape.
     for (c = nextByte(); c >= 0; c = nextByte()) {
         if (c == ';')
@@ -130,6 +139,60 @@ char* CmdExtractorGGT::GetNextCommand()
     }
     while (m_command.size() > 2 && m_command.back() == ',')
         m_command.pop_back();
+    // A file that stops inside the numbers of a command may have been cut short.
+    m_endsEarly = c < 0 && m_command.size() > 2;
+    return command();
+}
+
+char* CmdExtractorGGT::label()
+{
+    int c = nextByte();
+    for (; c >= 0 && c != static_cast<unsigned char>(m_terminator) && c != '\r' && c != '\n'; c = nextByte())
+        if (!append(char(c), kMaxLabel + 2))
+            return command();
+    if (c == static_cast<unsigned char>(m_terminator) && m_terminatorKept && !append(char(c), kMaxLabel + 2))
+        return command();
+    m_endsEarly = c < 0;
+    return command();
+}
+
+// A comment: a quoted text, or (as lax files write it) anything up to ";".
+char* CmdExtractorGGT::comment()
+{
+    bool quoted = false;
+    int c = nextByte();
+    for (; c >= 0 && (quoted || c != ';'); c = nextByte())
+        if (c == '"')
+            quoted = !quoted;
+    return command();
+}
+
+// Encoded polyline data: every byte up to ";" (letters are digits there).
+char* CmdExtractorGGT::encodedPolyline()
+{
+    int c = nextByte();
+    for (; c >= 0 && c != ';'; c = nextByte())
+        if (!append(char(c)))
+            return command();
+    m_endsEarly = c < 0;
+    return command();
+}
+
+char* CmdExtractorGGT::terminatorDefinition()
+{
+    int c = nextByte();
+    if (c < 0 || c == ';')
+        return command();
+    m_command.push_back(char(c));
+    // The mode, up to ";" or the next mnemonic.
+    for (c = nextByte(); c >= 0 && c != ';'; c = nextByte()) {
+        if (isLetter(c) || c == kEscape) {
+            m_pending = c;
+            break;
+        }
+        if (!isBlank(c) && !append(char(c), 16))
+            return command();
+    }
     return command();
 }
 
@@ -139,14 +202,39 @@ char* CmdExtractorSTD::GetNextCommand()
     if (atEnd())
         return finish();
     int c = nextByte();
-    while (c == '\r' || c == '\n' || c == ' ' || c == '\t')
+    // Lines end with LF, CR or CRLF.
+    auto lineEnd = [this](int byte) {
+        if (byte == '\n' && m_afterCr) {
+            m_afterCr = false;
+            return;
+        }
+        m_afterCr = byte == '\r';
+        ++m_line;
+    };
+    while (c == '\r' || c == '\n' || c == ' ' || c == '\t') {
+        if (c == '\r' || c == '\n')
+            lineEnd(c);
+        else
+            m_afterCr = false;
         c = nextByte();
+    }
     if (c < 0)
         return finish();
+    m_afterCr = false;
+    markStart();
+    m_commandLine = m_line + 1;
     for (; c >= 0 && c != '\r' && c != '\n'; c = nextByte())
         if (!append(char(c)))
             return command();
+    if (c >= 0)
+        lineEnd(c);
+    m_endsEarly = c < 0;
     return command();
+}
+
+QString CmdExtractorSTD::where() const
+{
+    return tr("line %1").arg(m_commandLine);
 }
 
 } // namespace Import

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <charconv>
 #include <cmath>
 
 #include <string_view>
@@ -86,6 +87,8 @@ private:
     void beginLwPolyline();
     void addHeaderEntryOfText();
     double number() const;
+    double finiteNumber() const;
+    bool optionalNumber(double& value) const;
 
     AbstractDXFProcessor& m_processor;
     DXFGroupReader& m_reader;
@@ -114,12 +117,37 @@ private:
 double Reading::number() const
 {
     double const value = m_reader.toDouble();
-    if (!(std::fabs(value * m_processor.coordinateScale()) <= kMaxCoordinate))
+    if (!isWithinCoordinateBound(value * m_processor.coordinateScale()))
         m_reader.fail(tr("the number %1 for group code %2 at line %3 is out of range once scaled")
                           .arg(QString::fromLatin1(m_reader.trimmedValue().data(), int(m_reader.trimmedValue().size())))
                           .arg(m_reader.code())
                           .arg(m_reader.line()));
     return value;
+}
+
+// A number that is no coordinate nor length (an angle, a bulge, a scale): refused when it is
+// not finite.
+double Reading::finiteNumber() const
+{
+    double const value = m_reader.toDouble();
+    if (!std::isfinite(value))
+        m_reader.fail(tr("the number %1 for group code %2 at line %3 is not finite")
+                          .arg(QString::fromLatin1(m_reader.trimmedValue().data(), int(m_reader.trimmedValue().size())))
+                          .arg(m_reader.code())
+                          .arg(m_reader.line()));
+    return value;
+}
+
+// A number of an entity kind the reader does not know: false, and nothing read, for a value
+// that is no number; refused as number() does when out of range.
+bool Reading::optionalNumber(double& value) const
+{
+    std::string_view const text = m_reader.trimmedValue();
+    std::from_chars_result const read = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (read.ec != std::errc() || read.ptr != text.data() + text.size())
+        return false;
+    value = m_reader.code() < 40 ? number() : finiteNumber();
+    return true;
 }
 
 void Reading::run()
@@ -294,6 +322,14 @@ void Reading::applyGroup(int code)
         m_hasCode = true;
         return;
     }
+    if (code == 67) {
+        s.paperSpace = m_reader.toIntOr(0) == 1;
+        return;
+    }
+    if (code >= 210 && code <= 230 && code % 10 == 0) {
+        s.extrusion[(code - 210) / 10] = finiteNumber();
+        return;
+    }
     switch (m_kind) {
     case Kind::Point:
         switch (code) {
@@ -301,7 +337,7 @@ void Reading::applyGroup(int code)
         case 20: s.y = number(); break;
         case 30: s.pointZ = number(); break;
         case 39: s.pointWidth = number(); break;
-        case 50: s.pointAngle = number(); break;
+        case 50: s.pointAngle = finiteNumber(); break;
         }
         break;
     case Kind::Line:
@@ -320,7 +356,7 @@ void Reading::applyGroup(int code)
         case 11: s.x2 = number(); break;
         case 21: s.y2 = number(); break;
         case 40: s.height = number(); break;
-        case 50: s.rotation = number(); break;
+        case 50: s.rotation = finiteNumber(); break;
         case 1: assign(s.text, m_reader.value()); break;
         case 7: assign(s.style, m_reader.trimmedValue()); break;
         case 2: assign(s.name, m_reader.trimmedValue()); break;
@@ -332,8 +368,8 @@ void Reading::applyGroup(int code)
         case 10: s.x = number(); break;
         case 20: s.y = number(); break;
         case 40: s.radius = number(); break;
-        case 50: s.startAngle = number(); break;
-        case 51: s.endAngle = number(); break;
+        case 50: s.startAngle = finiteNumber(); break;
+        case 51: s.endAngle = finiteNumber(); break;
         }
         break;
     case Kind::Insert:
@@ -341,9 +377,21 @@ void Reading::applyGroup(int code)
         case 2: assign(s.name, m_reader.trimmedValue()); break;
         case 10: s.x = number(); break;
         case 20: s.y = number(); break;
-        case 50: s.rotation = number(); break;
+        case 41: s.scaleX = finiteNumber(); break;
+        case 42: s.scaleY = finiteNumber(); break;
+        case 50: s.rotation = finiteNumber(); break;
         }
         break;
+    case Kind::Other: {
+        double value = 0.0;
+        if (code >= 10 && code <= 59 && optionalNumber(value))
+            s.numbers.emplace_back(code, value);
+        else if (code >= 70 && code <= 79)
+            s.numbers.emplace_back(code, double(m_reader.toIntOr(0)));
+        else if (code == 1 || code == 3)
+            s.texts.emplace_back(code, std::string(m_reader.value()));
+        break;
+    }
     case Kind::Block:
         switch (code) {
         case 2: assign(s.name, m_reader.trimmedValue()); break;
@@ -363,7 +411,7 @@ void Reading::applyGroup(int code)
         case 40: s.curveValues[0] = number(); break;
         case 41: s.curveValues[1] = number(); break;
         case 50: s.curveValues[2] = number(); break;
-        case 42: s.vertexExtra = number(); break;
+        case 42: s.vertexExtra = finiteNumber(); break;
         case 70: s.flags = m_reader.toInt(); break;
         }
         break;
@@ -403,7 +451,7 @@ void Reading::applyLwPolylineGroup(int code)
     case 20: m_vertex.y = number(); break;
     case 40: m_vertex.curveValues[0] = number(); break;
     case 41: m_vertex.curveValues[1] = number(); break;
-    case 42: m_vertex.vertexExtra = number(); break;
+    case 42: m_vertex.vertexExtra = finiteNumber(); break;
     }
 }
 

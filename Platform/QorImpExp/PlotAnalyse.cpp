@@ -229,10 +229,10 @@ void logUnplaced(char const* what, int count)
         *log << count << what << "fit no piece and were left out";
 }
 
-void addStringToPiece(std::vector<DxfPieces>& records, QListEx<PlotString*> strings, QTextCodec* codec)
+int addStringToPiece(std::vector<DxfPieces>& records, QListEx<PlotString*> strings, QTextCodec* codec)
 {
     RectangleIndex const index(recordRectangles(records));
-    placeItems(
+    return placeItems(
         strings, "texts",
         [&](PlotString const& string) {
             int found = index.smallestCovering(pointBounds(string.position()));
@@ -241,10 +241,10 @@ void addStringToPiece(std::vector<DxfPieces>& records, QListEx<PlotString*> stri
         [codec](DxfPieces& record, PlotString const& string) { record.texts.append(plotText(string, codec)); });
 }
 
-void addpunchHoleToPiece(std::vector<DxfPieces>& records, QListEx<PlotPunchHole*> holes)
+int addpunchHoleToPiece(std::vector<DxfPieces>& records, QListEx<PlotPunchHole*> holes)
 {
     RectangleIndex const index(recordRectangles(records));
-    placeItems(
+    return placeItems(
         holes, "punch holes",
         [&](PlotPunchHole const& hole) {
             int found = index.smallestCovering(pointBounds(hole.position()));

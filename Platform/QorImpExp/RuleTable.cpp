@@ -78,7 +78,7 @@ QString readNumbers(RuleLine const& line, double scale, std::vector<double>& num
         double value = item.toDouble(&ok);
         if (!ok)
             return tr("offsets expected at line %1").arg(line.number);
-        if (!(std::fabs(value * scale) <= kMaxCoordinate))
+        if (!isWithinCoordinateBound(value * scale))
             return tr("the offset %1 at line %2 is out of range once scaled").arg(item).arg(line.number);
         numbers.push_back(value);
     }

@@ -156,8 +156,8 @@ bool CutFileProcessor::buildDocument(Document* target)
     std::map<int, DxfPieces> records = mergeRecords(maths, analyse.PlaceContent(), numbered);
     setProgress(40);
     setProgress(60);
-    addStringToCutPiece(records, analyse.strings(), m_codec, numbered);
-    addPunchHoleToCutPiece(records, analyse.punchHoles(), numbered);
+    noteLeftOutItems(addStringToCutPiece(records, analyse.strings(), m_codec, numbered) +
+                     addPunchHoleToCutPiece(records, analyse.punchHoles(), numbered));
 
     std::vector<DxfPieces> pieces;
     for (auto const& entry : records)
@@ -165,6 +165,7 @@ bool CutFileProcessor::buildDocument(Document* target)
     DocumentPat built;
     maths.addRecordPieces(built, std::move(pieces), rules, false);
     G_HandOverPieces(built, *document);
+    warnOfWhatWasLeft();
     return true;
 }
 
@@ -177,10 +178,10 @@ int cutRecordNumber(DxfPieces const& record)
     return 0;
 }
 
-void addPunchHoleToCutPiece(std::map<int, DxfPieces>& records, QListEx<PlotPunchHole*> const& holes, bool numbered)
+int addPunchHoleToCutPiece(std::map<int, DxfPieces>& records, QListEx<PlotPunchHole*> const& holes, bool numbered)
 {
     StoredRecords const stored(records);
-    placeItems(
+    return placeItems(
         holes, "punch holes",
         [&](PlotPunchHole const& hole) {
             return ownerOf(records, stored, hole.pieceNumber(), hole.position(), numbered);
@@ -188,11 +189,11 @@ void addPunchHoleToCutPiece(std::map<int, DxfPieces>& records, QListEx<PlotPunch
         [](DxfPieces& record, PlotPunchHole const& hole) { record.internalPoints.push_back(hole.position()); });
 }
 
-void addStringToCutPiece(std::map<int, DxfPieces>& records, QListEx<PlotString*> const& strings, QTextCodec* codec,
-                         bool numbered)
+int addStringToCutPiece(std::map<int, DxfPieces>& records, QListEx<PlotString*> const& strings, QTextCodec* codec,
+                        bool numbered)
 {
     StoredRecords const stored(records);
-    placeItems(
+    return placeItems(
         strings, "texts",
         [&](PlotString const& string) {
             return ownerOf(records, stored, string.pieceNumber(), string.position(), numbered);

@@ -48,11 +48,11 @@ int cutRecordNumber(DxfPieces const& record);
 // Each hole goes, as a copy of its point, to the internal points of the record stored under
 // its piece number (numbered mode), or else of the first record in ascending key whose
 // first boundary rectangle holds it (edges included). A hole without a record is logged and
-// left.
-void addPunchHoleToCutPiece(std::map<int, DxfPieces>& records, QListEx<PlotPunchHole*> const& holes, bool numbered);
+// left; both give how many items were left.
+int addPunchHoleToCutPiece(std::map<int, DxfPieces>& records, QListEx<PlotPunchHole*> const& holes, bool numbered);
 // The same for strings, as texts decoded with the codec.
-void addStringToCutPiece(std::map<int, DxfPieces>& records, QListEx<PlotString*> const& strings, QTextCodec* codec,
-                         bool numbered);
+int addStringToCutPiece(std::map<int, DxfPieces>& records, QListEx<PlotString*> const& strings, QTextCodec* codec,
+                        bool numbered);
 
 } // namespace Import
 } // namespace QorSystem

@@ -196,8 +196,12 @@ bool PattFileMaths::addPieces(DocumentPat& document, PlotFileContent* content, Q
     PlotAnalyse analyse(content, PlotAnalyse::PlotFileSource);
     std::vector<DxfPieces> records = analyse.PlaceContent();
     setProgress(40);
-    addStringToPiece(records, analyse.strings(), codec);
-    addpunchHoleToPiece(records, analyse.punchHoles());
+    if (records.empty()) {
+        showImportWarning(QCoreApplication::translate("QorSystem::FileImporter",
+                                                      "Could not import, because the file contains no valid piece."));
+        return false;
+    }
+    m_leftOutItems = addStringToPiece(records, analyse.strings(), codec) + addpunchHoleToPiece(records, analyse.punchHoles());
     setProgress(60);
 
     DocumentPat built;

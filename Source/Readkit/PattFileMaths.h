@@ -41,11 +41,16 @@ public:
     // progress from 5 to 100. The pieces are built apart and reach the document together
     // at the end. False, after the "no valid piece" warning, when the content has no frame.
     bool addPieces(DocumentPat& document, PlotFileContent* content, QTextCodec* codec);
+    // The texts and punch holes the last addPieces found in no piece (and left out).
+    int leftOutItems() const { return m_leftOutItems; }
     // One unnamed piece in `built` per record, in order, with the progress from 60 to 100:
     // the outline when the first boundary polyline closes (else an internal segment), the
     // internal lines, the record's internal points as punch holes and its texts. With
     // `retype`, smooth plain points of every polyline first become curve points.
     void addRecordPieces(DocumentPat& built, std::vector<DxfPieces> records, RuleTable& rules, bool retype);
+
+private:
+    int m_leftOutItems = 0;
 };
 
 // Moves the pieces of `built` into `document`, in their order, each received by the

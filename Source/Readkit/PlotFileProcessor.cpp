@@ -54,17 +54,48 @@ bool PlotFileProcessor::createFileContent(QIODevice& device)
     m_content->clear();
     m_extractor = newExtractor(*m_stream);
     m_parser = newParser();
+    m_parser->setSource(m_extractor);
     do
         m_parser->Exec(m_extractor->GetNextCommand());
-    while (!m_extractor->atEnd());
+    while (!m_extractor->atEnd() && !m_parser->failed());
     m_parser->finish();
     QString const error = m_extractor->failed() ? m_extractor->error() : m_parser->error();
-    if (error.isEmpty())
+    if (error.isEmpty()) {
+        m_leftOut = whatWasLeft();
         return true;
+    }
     m_content->clear();
     setFailure(error);
     showImportWarning(error);
     return false;
+}
+
+// One warning for what the reading skipped and for a file that may be cut short.
+QString PlotFileProcessor::whatWasLeft() const
+{
+    QStringList lines = m_parser->warnings();
+    if (m_parser->moreWarnings())
+        lines.append(tr("... and %1 more.").arg(m_parser->moreWarnings()));
+    if (m_extractor->endsEarly())
+        lines.append(tr("The file ends inside its last command (at %1): it may be cut short. What was read "
+                        "is imported.")
+                         .arg(m_extractor->where()));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void PlotFileProcessor::noteLeftOutItems(int count)
+{
+    if (count <= 0)
+        return;
+    if (!m_leftOut.isEmpty())
+        m_leftOut += QLatin1Char('\n');
+    m_leftOut += tr("%1 texts or punch holes lie in no piece and were left out.").arg(count);
+}
+
+void PlotFileProcessor::warnOfWhatWasLeft() const
+{
+    if (!m_leftOut.isEmpty())
+        showImportWarning(m_leftOut);
 }
 
 bool PlotFileProcessor::buildDocument(Document* target)
@@ -73,8 +104,11 @@ bool PlotFileProcessor::buildDocument(Document* target)
     if (!m_content || !document)
         return false;
     PattFileMaths maths(ImpExpPlot);
-    if (maths.addPieces(*document, m_content, m_codec))
+    if (maths.addPieces(*document, m_content, m_codec)) {
+        noteLeftOutItems(maths.leftOutItems());
+        warnOfWhatWasLeft();
         return true;
+    }
     setFailure(noValidPiece());
     return false;
 }

@@ -28,7 +28,9 @@ public:
 
     QWidget* optionsPanel() override;
     // Reads the device to its end. False, with a warning and an empty content, when a
-    // command passes its bound.
+    // command passes its bound or holds a number that is not finite or lies beyond the
+    // coordinate bound once scaled. What was skipped, and a file that ends inside a command,
+    // are told in one warning; what was read is kept.
     bool createFileContent(QIODevice& device) override;
     // The plot files' build: the pieces of the content, handed to the document together.
     // False for a foreign or missing document and, after the warning, for a file that
@@ -51,6 +53,11 @@ protected:
     virtual PlotFileParser* newParser() const = 0;
     // Takes the compatibility codec and the panel's scale.
     void takeOptions();
+    // What the reading skipped, shown once the document is built.
+    QString whatWasLeft() const;
+    void warnOfWhatWasLeft() const;
+    // Adds to the warning the texts and holes that fit no piece.
+    void noteLeftOutItems(int count);
 
     boost::scoped_ptr<FileOptionsWidget> m_options_widget;
     QTextCodec* m_codec;
@@ -62,6 +69,7 @@ protected:
 
 private:
     boost::scoped_ptr<QDataStream> m_stream;
+    QString m_leftOut;
 };
 
 } // namespace Import

@@ -34,31 +34,50 @@ std::vector<std::string> commandsOf(QByteArray bytes, Extractor** last = nullptr
     return commands;
 }
 
-// Reads the bytes into the content as the processors do; the error of the extractor or parser.
+// What a reading left besides the content: the error, the warnings, whether the file ends early.
+struct Outcome
+{
+    QString error;
+    QStringList warnings;
+    bool endsEarly = false;
+};
+
+// Reads the bytes into the content as the processors do.
 template <typename Extractor, typename Parser>
-QString readInto(PlotFileContent& content, QByteArray bytes, Parser& parser)
+Outcome readInto(PlotFileContent& content, QByteArray bytes, Parser& parser)
 {
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);
     QDataStream stream(&device);
     Extractor extractor(stream);
+    parser.setSource(&extractor);
     do
         parser.Exec(extractor.GetNextCommand());
-    while (!extractor.atEnd());
+    while (!extractor.atEnd() && !parser.failed());
     parser.finish();
-    return extractor.failed() ? extractor.error() : parser.error();
+    return {extractor.failed() ? extractor.error() : parser.error(), parser.warnings(), extractor.endsEarly()};
 }
 
-QString readHPGL(PlotFileContent& content, QByteArray const& bytes, double factor = 1.0)
+Outcome readingOfHPGL(PlotFileContent& content, QByteArray const& bytes, double factor = 1.0)
 {
     PlotFileParserGGT parser(&content, GenericTraceur, factor);
     return readInto<CmdExtractorGGT>(content, bytes, parser);
 }
 
-QString readSTD(PlotFileContent& content, QByteArray const& bytes, double factor = 1.0)
+Outcome readingOfSTD(PlotFileContent& content, QByteArray const& bytes, double factor = 1.0)
 {
     PlotFileParserSTD parser(&content, factor);
     return readInto<CmdExtractorSTD>(content, bytes, parser);
+}
+
+QString readHPGL(PlotFileContent& content, QByteArray const& bytes, double factor = 1.0)
+{
+    return readingOfHPGL(content, bytes, factor).error;
+}
+
+QString readSTD(PlotFileContent& content, QByteArray const& bytes, double factor = 1.0)
+{
+    return readingOfSTD(content, bytes, factor).error;
 }
 
 std::vector<std::pair<double, double>> positions(Polyline const& path)
@@ -152,10 +171,9 @@ TEST(PlotReaderParser, HPGLPathsHolesAndLabels)
 {
     PlotFileContent content(1);
     // Pen 1 draws a closed square absolutely, then pen 2 a line relatively; a pen that goes
-    // down and up without moving marks a hole; AA (an arc) is skipped; a number past the
-    // range of doubles makes its command skipped.
+    // down and up without moving marks a hole.
     ASSERT_TRUE(readHPGL(content, "IN;SP1;PU10,10;PD20,10,20,20,10,20,10,10;PU;SP2;PR5,0;PD0,5,5,0;PU;"
-                                  "PA40,40;PD;PU;AA0,0,90;PU50,50;LBNOTE\x03PD1" + QByteArray(400, '0') + ",0;PU;",
+                                  "PA40,40;PD;PU;PU50,50;LBNOTE\x03",
                          0.5)
                     .isEmpty());
     ASSERT_EQ(1, content.frames.size());
@@ -190,7 +208,7 @@ TEST(PlotReaderParser, STDPiecesTypesTextsAndHoles)
 {
     PlotFileContent content(2);
     ASSERT_TRUE(readSTD(content, "M 0,0\nD 10,0\nD 10,10,2\nD 0,10,3,90\nD 0,0\nH 5,5\nP 7\n"
-                                 "M 1,1,2\nD 2,2\nT 3,4, A text\nD nan,1\nZ 1\nP 70000\nH 1,1\n",
+                                 "M 1,1,2\nD 2,2\nT 3,4, A text\nH 1,1\n",
                         0.1)
                     .isEmpty());
     ASSERT_EQ(1, content.frames.size());
@@ -209,7 +227,6 @@ TEST(PlotReaderParser, STDPiecesTypesTextsAndHoles)
     EXPECT_EQ(Point::CurvePoint, numbered.vertices.front().type);
     ASSERT_EQ(2, frame.punchHoles().size());
     EXPECT_EQ(1, frame.punchHoles()[0]->pieceNumber());
-    // P 70000 is out of the range of piece numbers and skipped.
     EXPECT_EQ(7, frame.punchHoles()[1]->pieceNumber());
     ASSERT_EQ(1, frame.strings().size());
     EXPECT_EQ(" A text", frame.strings()[0]->text());
@@ -219,6 +236,142 @@ TEST(PlotReaderParser, STDPiecesTypesTextsAndHoles)
     for (PlotFileFrame::Entry const& entry : frame.entries())
         entries.push_back(entry.value());
     EXPECT_EQ((std::vector<int>{0, 0, 1, 1, 1}), entries);
+}
+
+TEST(PlotReaderParser, NumbersOutOfBoundAreRefusedWithTheirPlace)
+{
+    // The bound is 10000 cm once scaled; the place is the command's first byte, or its line.
+    // (In HPGL "nan" and "inf" are letters, mnemonics of their own.)
+    struct Case
+    {
+        QByteArray bytes;
+        bool hpgl;
+        double factor;
+        char const* said;
+    } const cases[] = {
+        {"PU0,0;PD1" + QByteArray(400, '0') + ",0;", true, 1.0, "byte 7"},
+        {"PU0,0;PD4000001,0;", true, 0.0025, "byte 7"},
+        {"IN;PU0,0;PR6000000,0;PR-2000000,0;", true, 0.0025, "byte 10"},
+        {"IN;PU0,0;CI4000001;", true, 0.0025, "byte 10"},
+        {"IN;PU0,0;IP0,0,4000,4000;SC0,1,0,1;PD10001,0;", true, 0.0025, "byte 36"},
+        {"M 0,0\r\nD 1,inf\n", false, 1.0, "line 2"},
+        {"M 0,0\n\nD 100001,0\n", false, 0.1, "line 3"},
+        {"H 0,-1e5\n", false, 1.0, "line 1"},
+        {"P 70000\n", false, 1.0, "line 1"},
+        {"P -1\n", false, 1.0, "line 1"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.bytes.left(60).toStdString());
+        PlotFileContent content(c.hpgl ? 1 : 2);
+        QString const error = c.hpgl ? readHPGL(content, c.bytes, c.factor) : readSTD(content, c.bytes, c.factor);
+        EXPECT_TRUE(error.contains(QLatin1String(c.said))) << error.toStdString();
+    }
+    // At the bound a position is read.
+    PlotFileContent content(1);
+    EXPECT_TRUE(readHPGL(content, "PU0,0;PD4000000,0;", 0.0025).isEmpty());
+}
+
+TEST(PlotReaderParser, WhatIsLeftOutIsWarnedOf)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        bool hpgl;
+        char const* warning; // in the last warning; null for none
+        bool endsEarly;
+    } const cases[] = {
+        {"IN;XX;YY1,2;XX;PU0,0;PD1,0;PU;", true, "skipped: XX, YY.", false},
+        {"IN;PU0,0;PD1#,2;PU;", true, "PD at byte 10", false},
+        {"IN;PU0,0;PD10,0,10,10", true, nullptr, true},
+        {"IN;PU0,0;LBcut", true, nullptr, true},
+        {"IN;PU0,0;LT2;PW0.3;PD1,0;PU;SP0;", true, nullptr, false},
+        {"IN;PU0,0;PE<\xbf""\xbf""_", true, nullptr, true},
+        {"M 0,0\nZ 1\nQ\nD 1,0\n", false, "2 line(s) of no known command not read, the first at line 2.", false},
+        {"M 0,0\nD 1\n", false, "line 2 is not read", false},
+        {"M 0,0\nD 1,0\nD 1,", false, "line 3 is not read", true},
+        {"M 0,0\nD 1,0", false, nullptr, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        PlotFileContent content(c.hpgl ? 1 : 2);
+        Outcome const read = c.hpgl ? readingOfHPGL(content, c.bytes) : readingOfSTD(content, c.bytes);
+        EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+        if (c.warning) {
+            ASSERT_FALSE(read.warnings.isEmpty());
+            EXPECT_TRUE(read.warnings.last().contains(QLatin1String(c.warning))) << read.warnings.last().toStdString();
+        } else {
+            EXPECT_TRUE(read.warnings.isEmpty()) << read.warnings.join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(c.endsEarly, read.endsEarly);
+    }
+}
+
+TEST(PlotReaderParser, HPGLLabelTerminatorsAndShapes)
+{
+    // DT sets the terminator; a label ends at its line end when no terminator comes first.
+    PlotFileContent labels(1);
+    // Mode 0 keeps the terminator, printed, in the label.
+    ASSERT_TRUE(readHPGL(labels, "IN;PU0,0;DT$;LBAB$PU10,0;LBCD$DT;LBEF\x03PU20,0;LBGH\r\nPU30,0;LBIJ\x03"
+                                 "DT#,0;LBKL#DT#,1;LBMN#")
+                    .isEmpty());
+    ASSERT_EQ(1, labels.frames.size());
+    std::vector<std::string> texts;
+    for (PlotString const* string : labels.frames[0]->strings())
+        texts.push_back(string->text() + "@" + std::to_string(int(string->position().x)));
+    EXPECT_EQ((std::vector<std::string>{"AB@0", "CD@10", "EF@10", "GH@20", "IJ@30", "KL#@30", "MN@30"}), texts);
+
+    // IP and SC map user units onto plotter units: 0..100 user units onto 0..4000, so user 1 is 40.
+    struct Case
+    {
+        QByteArray bytes;
+        Positions first; // the first path drawn
+    } const cases[] = {
+        {"IP0,0,4000,4000;SC0,100,0,100;PU10,10;PD20,10;", {{400, 400}, {800, 400}}},
+        // Isotropic: 0..100 by 0..50 into 4000 by 4000, centred: 40 a unit, y from 1000.
+        {"IP0,0,4000,4000;SC0,100,0,50,1;PU0,0;PD100,50;", {{0, 1000}, {4000, 3000}}},
+        // Isotropic at the left and bottom.
+        {"IP0,0,4000,4000;SC0,100,0,50,1,0,0;PU0,0;PD100,50;", {{0, 0}, {4000, 2000}}},
+        // Point factor: 10 plotter units a user unit from P1 = (1000, 2000).
+        {"IP1000,2000,5000,6000;SC0,10,0,20,2;PU1,1;PD2,1;", {{1010, 2020}, {1020, 2020}}},
+        // IP with P1 only moves P2 along; scaling follows it.
+        {"IP0,0,4000,4000;SC0,100,0,100;IP400,400;PU0,0;PD100,0;", {{400, 400}, {4400, 400}}},
+        // Relative moves in user units.
+        {"IP0,0,4000,4000;SC0,100,0,100;PU10,10;PR;PD10,0;", {{400, 400}, {800, 400}}},
+        // SC alone turns the scaling off.
+        {"IP0,0,4000,4000;SC0,100,0,100;SC;PU10,10;PD20,10;", {{10, 10}, {20, 10}}},
+        // Rectangles from the pen, and back where the pen was.
+        {"PU10,10;EA30,20;PD40,10;", {{10, 10}, {30, 10}, {30, 20}, {10, 20}, {10, 10}}},
+        {"PU10,10;ER20,10;", {{10, 10}, {30, 10}, {30, 20}, {10, 20}, {10, 10}}},
+        {"PU10,10;RR20,10;", {{10, 10}, {30, 10}, {30, 20}, {10, 20}, {10, 10}}},
+        // A wedge of 90 degrees by chords of 45.
+        {"PU0,0;EW10,0,90,45;", {{0, 0}, {10, 0}, {7.0710678118654755, 7.0710678118654746}, {0, 10}, {0, 0}}},
+        // Arcs from the pen, the pen as it was (down): chords of 45 degrees.
+        {"PU10,0;PD;AA0,0,90,45;", {{10, 0}, {7.0710678118654755, 7.0710678118654746}, {0, 10}}},
+        {"PU10,0;PD;AR-10,0,-90,45;", {{10, 0}, {7.0710678118654755, -7.0710678118654746}, {0, -10}}},
+        // A circle of 4 chords from angle 0, wherever the pen was.
+        {"PU0,0;CI10,90;", {{10, 0}, {0, 10}, {-10, 0}, {0, -10}, {10, 0}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        PlotFileContent content(1);
+        Outcome const read = readingOfHPGL(content, c.bytes + "PU;");
+        ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+        EXPECT_TRUE(read.warnings.isEmpty()) << read.warnings.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(1, content.frames.size());
+        ASSERT_FALSE(content.frames[0]->paths().empty());
+        Positions const got = positions(content.frames[0]->paths()[0]);
+        ASSERT_EQ(c.first.size(), got.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(c.first[i].first, got[i].first, 1e-9) << i;
+            EXPECT_NEAR(c.first[i].second, got[i].second, 1e-9) << i;
+        }
+    }
+    // After EA the pen is back at its start and draws on from there.
+    PlotFileContent after(1);
+    readHPGL(after, "PU10,10;PD;EA30,20;PD40,10;PU;");
+    ASSERT_EQ(2u, after.frames[0]->paths().size());
+    EXPECT_EQ((Positions{{10, 10}, {40, 10}}), positions(after.frames[0]->paths()[1]));
+    EXPECT_TRUE(after.frames[0]->punchHoles().isEmpty());
 }
 
 TEST(PlotReaderAnalyse, OutlinesTakeWhatTheirRectangleHolds)

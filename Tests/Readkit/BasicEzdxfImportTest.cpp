@@ -10,9 +10,13 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/LineObject.h>
 #include <QorConjoin/TextQOR.h>
+#include <QorCore/MessageBoxCloser.h>
+#include <QorGeo/GeoConstants.h>
+#include <QorGeo/GeoSegment2D.h>
 #include <TestSupport/TestEnvironment.h>
 
 #include <QJsonArray>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -184,3 +188,203 @@ TEST(BasicEzdxfImport, PlainDrawingsMatchWhatEzdxfReads)
 }
 
 } // namespace
+
+namespace {
+
+// What a piece draws, sampled: straight edges and quadratic curves, contours and lines.
+struct Drawn
+{
+    std::vector<std::vector<GeoPoint2D>> closed;
+    std::vector<std::vector<GeoPoint2D>> open;
+
+    std::vector<GeoPoint2D> all() const
+    {
+        std::vector<GeoPoint2D> points;
+        for (auto const* chains : {&closed, &open})
+            for (auto const& chain : *chains)
+                points.insert(points.end(), chain.begin(), chain.end());
+        return points;
+    }
+};
+
+const int kSamples = 24;
+
+void sample(std::vector<GeoPoint2D>& chain, GeoPoint2D const& a, GeoPoint2D const* control, GeoPoint2D const& b)
+{
+    for (int i = chain.empty() ? 0 : 1; i <= kSamples; ++i) {
+        double const s = double(i) / kSamples;
+        chain.push_back(control ? a * ((1 - s) * (1 - s)) + *control * (2 * s * (1 - s)) + b * (s * s)
+                                : a * (1 - s) + b * s);
+    }
+}
+
+Drawn drawnBy(CDbGroupObject const* group)
+{
+    Drawn drawn;
+    for (GabaritObject const* contour : group->gabarits()) {
+        std::vector<CDbPointQOR*> const ring = contour->points();
+        std::vector<GeoPoint2D> chain;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            CDbPointQOR const* a = ring[i];
+            CDbPointQOR const* b = ring[(i + 1) % ring.size()];
+            CurveObject const* curve = nullptr;
+            for (CurveObject const* candidate : contour->curves())
+                if (candidate->getStartPoint() == a && candidate->getEndPoint() == b)
+                    curve = candidate;
+            sample(chain, a->basePosition(), curve ? &curve->baseControl() : nullptr, b->basePosition());
+        }
+        drawn.closed.push_back(chain);
+    }
+    for (LineObject const* line : group->lines()) {
+        std::vector<GeoPoint2D> chain;
+        CurveObject const* curve = line->getCurve();
+        sample(chain, line->getV1()->basePosition(), curve ? &curve->baseControl() : nullptr,
+               line->getV2()->basePosition());
+        drawn.open.push_back(chain);
+    }
+    return drawn;
+}
+
+double distanceTo(GeoPoint2D const& p, std::vector<GeoPoint2D> const& chain)
+{
+    double best = chain.front().distance(p);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        best = std::min(best, GeoSegment2D(chain[i - 1], chain[i]).distance(p));
+    return best;
+}
+
+double distanceTo(GeoPoint2D const& p, std::vector<std::vector<GeoPoint2D>> const& chains)
+{
+    double best = kInfinity;
+    for (auto const& chain : chains)
+        best = std::min(best, distanceTo(p, chain));
+    return best;
+}
+
+std::vector<GeoPoint2D> pointsOf(QJsonArray const& points)
+{
+    std::vector<GeoPoint2D> result;
+    for (QJsonValue const& point : points)
+        result.push_back(pointOf(point.toArray()));
+    return result;
+}
+
+GeoRectangle boundsOf(std::vector<GeoPoint2D> const& points)
+{
+    GeoRectangle bounds;
+    for (GeoPoint2D const& point : points)
+        bounds.include(point);
+    return bounds;
+}
+
+const double kCurveTolerance = 0.01; // cm
+
+} // namespace
+
+// Bulges, ellipses, splines, planes seen from below and block references come in as ezdxf draws
+// them, within 0.01 cm both ways; open chains stay open; MTEXT is a text; paper space is left
+// out and a kind not read is named in the warning.
+TEST(BasicEzdxfImport, CurvesPlanesAndInsertsAreWhatEzdxfDraws)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString error;
+    if (!runDrawingScript(QStringLiteral("write_basic_curves.py"), folder.path(), &error))
+        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
+    QJsonArray const expected = readJson(folder.filePath(QStringLiteral("curves.json"))).value(QStringLiteral("pieces")).toArray();
+    ASSERT_EQ(11, expected.size());
+    QSettings().setValue(QStringLiteral("basic_import_options"), QStringList() << QStringLiteral("2") << QStringLiteral("1"));
+    MessageBoxCloser::instance()->clear();
+    DocumentPat document;
+    ASSERT_TRUE(importThroughPlugin(QStringLiteral("DXF-Basic"), folder.filePath(QStringLiteral("curves.dxf")), document));
+    ASSERT_EQ(expected.size(), document.pieces().size());
+    ASSERT_EQ(1u, MessageBoxCloser::instance()->boxes().size());
+    QString const warning = MessageBoxCloser::instance()->boxes().front().text;
+    EXPECT_TRUE(warning.contains(QStringLiteral("3DFACE (1)"))) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(QStringLiteral("2 entities of the paper space were left out"))) << warning.toStdString();
+
+    auto const pieces = document.pieces();
+    std::vector<bool> taken(std::size_t(pieces.size()), false);
+    for (QJsonValue const& value : expected) {
+        QJsonObject const wanted = value.toObject();
+        QJsonArray const paths = wanted.value(QStringLiteral("paths")).toArray();
+        QJsonArray const texts = wanted.value(QStringLiteral("texts")).toArray();
+        SCOPED_TRACE(QJsonDocument(wanted).toJson(QJsonDocument::Compact).left(200).toStdString());
+        std::vector<std::vector<GeoPoint2D>> wantedChains;
+        GeoRectangle wantedBounds;
+        int closedCount = 0;
+        double tolerance = 0.0;
+        for (QJsonValue const& path : paths) {
+            tolerance = std::max(tolerance, path.toObject().value(QStringLiteral("tolerance")).toDouble());
+            wantedChains.push_back(pointsOf(path.toObject().value(QStringLiteral("points")).toArray()));
+            wantedBounds.include(boundsOf(wantedChains.back()));
+            closedCount += path.toObject().value(QStringLiteral("closed")).toBool() ? 1 : 0;
+        }
+        // The piece of the same name that draws the same bounds, or that holds the same text.
+        int found = -1;
+        for (int p = 0; p < pieces.size() && found < 0; ++p) {
+            PiecePatPtr const& piece = pieces[p];
+            if (taken[std::size_t(p)] || piece->name() != wanted.value(QStringLiteral("name")).toString())
+                continue;
+            if (!texts.isEmpty()) {
+                QList<TextQOR*> const pieceTexts = piece->group()->texts();
+                if (pieceTexts.size() == 2 &&
+                    pieceTexts[1]->content() == texts[0].toObject().value(QStringLiteral("text")).toString())
+                    found = p;
+                continue;
+            }
+            std::vector<GeoPoint2D> const points = drawnBy(piece->group()).all();
+            GeoRectangle const bounds = boundsOf(points);
+            if (!points.empty() && std::fabs(bounds.minX() - wantedBounds.minX()) < 0.02 &&
+                std::fabs(bounds.maxX() - wantedBounds.maxX()) < 0.02 &&
+                std::fabs(bounds.minY() - wantedBounds.minY()) < 0.02 &&
+                std::fabs(bounds.maxY() - wantedBounds.maxY()) < 0.02)
+                found = p;
+        }
+        ASSERT_GE(found, 0) << "no piece draws it";
+        taken[std::size_t(found)] = true;
+        PiecePatPtr const& piece = pieces[found];
+        if (!texts.isEmpty()) {
+            expectAt(pointOf(texts[0].toObject().value(QStringLiteral("at")).toArray()),
+                     piece->group()->texts()[1]->position(), 1e-9);
+            continue;
+        }
+        Drawn const drawn = drawnBy(piece->group());
+        EXPECT_EQ(std::size_t(closedCount), drawn.closed.size());
+        std::vector<std::vector<GeoPoint2D>> ours = drawn.closed;
+        ours.insert(ours.end(), drawn.open.begin(), drawn.open.end());
+        double worst = 0.0;
+        for (auto const& chain : wantedChains)
+            for (GeoPoint2D const& point : chain)
+                worst = std::max(worst, distanceTo(point, ours));
+        for (GeoPoint2D const& point : drawn.all())
+            worst = std::max(worst, distanceTo(point, wantedChains));
+        EXPECT_LE(worst, tolerance);
+        EXPECT_GE(tolerance, kCurveTolerance);
+    }
+}
+
+// A circle of radius 1e20 is refused, with its line, and the document stays as it was.
+TEST(BasicEzdxfImport, AHugeCircleIsRefused)
+{
+    QTemporaryDir folder;
+    QString const path = folder.filePath(QStringLiteral("huge.dxf"));
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import ezdxf, sys\n"
+                                                       "doc = ezdxf.new('R2000')\n"
+                                                       "doc.modelspace().add_line((0, 0), (10, 0))\n"
+                                                       "doc.modelspace().add_circle((0, 0), 1e20)\n"
+                                                       "doc.saveas(sys.argv[1])\n"),
+                  path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        GTEST_SKIP() << "ezdxf unavailable";
+    QSettings().setValue(QStringLiteral("basic_import_options"), QStringList() << QStringLiteral("1") << QStringLiteral("1"));
+    MessageBoxCloser::instance()->clear();
+    DocumentPat document;
+    EXPECT_FALSE(importThroughPlugin(QStringLiteral("DXF-Basic"), path, document));
+    EXPECT_TRUE(document.pieces().isEmpty());
+    ASSERT_EQ(1u, MessageBoxCloser::instance()->boxes().size());
+    EXPECT_TRUE(MessageBoxCloser::instance()->boxes().front().text.contains(QStringLiteral("out of range once scaled")))
+        << MessageBoxCloser::instance()->boxes().front().text.toStdString();
+}

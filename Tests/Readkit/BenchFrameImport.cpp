@@ -1,8 +1,10 @@
 // A frame file of 1,000 frames in 40 sizes read into a document of 40 pieces: the checking
-// pass and three sweeps, with the backup copy of every piece.
+// pass and three sweeps, with the backup copy of every piece. A chart file of 2,000 to 32,000
+// new charts in 4 sizes: the cost per chart stays the same (linear).
 #include "BenchSupport.h"
 
 #include "Frame/FrameProcessor.h"
+#include "Frame/MeasurementChartProcessor.h"
 
 #include <QorConjoin/CDbQORDocument.h>
 #include <QorConjoin/FrameFrame.h>
@@ -86,5 +88,39 @@ void BM_FrameFileImport(benchmark::State& state)
     state.counters["peak_MB"] = Testing::peakMegabytes() - baseline;
 }
 BENCHMARK(BM_FrameFileImport)->Unit(benchmark::kMillisecond);
+
+QByteArray chartFile(int charts)
+{
+    QByteArray file = "Style File:\t\r\rNumber of Sizes:\t4\r\t\t\t\t\rName\t1\t2\t3\t4\r";
+    for (int c = 0; c < charts; ++c)
+        file += "Chart " + QByteArray::number(c) + "\t90\t94\t98\t102\r";
+    return file;
+}
+
+void BM_ChartFileImport(benchmark::State& state)
+{
+    QByteArray const bytes = chartFile(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        DocumentPatPtr document(new DocumentPat);
+        GradingNest nest(1);
+        for (int i = 0; i < 4; ++i)
+            nest.insertSize(GradingSize(short(1 + i), SizeBreak::medium, QStringLiteral("S%1").arg(i)), false);
+        document->setGradingNest(nest);
+        Testing::addFront(*document);
+        document->database()->gestFrames()->insertSet(boost::shared_ptr<FrameSet>(new FrameSet(QStringLiteral("Body"))));
+        Import::MeasurementChartProcessor processor;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        processor.canImport(document.get());
+        processor.createFileContent(buffer);
+        state.ResumeTiming();
+        if (!processor.buildDocument(document.get()))
+            state.SkipWithError("the file was refused");
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ChartFileImport)->RangeMultiplier(4)->Range(2000, 32000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -113,8 +113,8 @@ TEST_F(FrameProcessorTest, AcceptedFilesSetTheNamedElements)
          "CF:Hip", {1, 2, 3}, {5, 6, 7}},
         {"blank lines between records", header() + "\r\r" + record("CF", "Hip", "1\t2\t3", "5\t6\t7") + "\r",
          "CF:Hip", {1, 2, 3}, {5, 6, 7}},
-        {"last line without its CR", QByteArray(header() + record("CF", "Hip", "1\t2\t3", "5\t6\t7")).chopped(1),
-         "CF:Hip", {1, 2, 3}, {5, 6, 7}},
+        {"levels below 0, as frames measure them", header() + record("CF", "Hip", "1\t2\t3", "-5\t-0.5\t-9999"),
+         "CF:Hip", {1, 2, 3}, {-5, -0.5, -9999}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,6 +124,13 @@ TEST_F(FrameProcessorTest, AcceptedFilesSetTheNamedElements)
         EXPECT_EQ(element(c.key).measures(), c.measures);
         EXPECT_EQ(element(c.key).levels(), c.levels);
     }
+
+    // A last line without its CR may be cut short: read, with a warning.
+    SetUp();
+    EXPECT_TRUE(import(QByteArray(header() + record("CF", "Hip", "1\t2\t3", "5\t6\t7")).chopped(1)));
+    EXPECT_EQ(QStringLiteral("The file ends without the line end of its last line: it may be cut short."),
+              lastMessage());
+    EXPECT_EQ(element("CF:Hip").levels(), (QListEx<double>{5, 6, 7}));
 }
 
 TEST_F(FrameProcessorTest, RejectedFilesLeaveTheDocumentAsItWas)
@@ -144,7 +151,13 @@ TEST_F(FrameProcessorTest, RejectedFilesLeaveTheDocumentAsItWas)
          kMissing},
         {"300-character name", header() + record("CF", longName, "1\t2\t3", "0\t0\t0"), kMissing},
         {"measure above 400", header() + record("CF", "Hip", "1\t400.01\t3", "0\t0\t0"), kInvalid},
-        {"negative level", header() + record("CF", "Hip", "1\t2\t3", "0\t-0.5\t0"), kInvalid},
+        {"measure below 0", header() + record("CF", "Hip", "1\t-0.5\t3", "0\t0\t0"), kInvalid},
+        {"measure nan", header() + record("CF", "Hip", "1\tnan\t3", "0\t0\t0"), kInvalid},
+        {"level nan", header() + record("CF", "Hip", "1\t2\t3", "0\tnan\t0"), kInvalid},
+        {"level inf", header() + record("CF", "Hip", "1\t2\t3", "0\t-inf\t0"), kInvalid},
+        {"level beyond the coordinate bound", header() + record("CF", "Hip", "1\t2\t3", "0\t-10000.5\t0"), kInvalid},
+        {"a record without its level line", header() + record("CF", "Waist", "9\t9\t9", "0\t0\t0") + "CF\t\t\tHip\t1\t2\t3\r",
+         "Cannot import, the file ends inside a record: it may be cut short."},
         {"a value that is not a number", header() + record("CF", "Hip", "1\tabc\t3", "0\t0\t0"), kInvalid},
         {"a spec named by a record", header() + record("CF", "Waist", "9\t9\t9", "0\t0\t0") + record("", "Across", "1\t2\t3", "0\t0\t0"),
          kCannotApply},

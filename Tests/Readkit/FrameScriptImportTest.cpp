@@ -54,12 +54,65 @@ TEST(FrameScriptImport, ExportedSetReadsBackAndEditedValuesComeIn)
     // graded): in size S #7 moves to y 12.6984 + 37.12345 and x 5.0794 + level 19.6825.
     EXPECT_TRUE(changed.out.contains(QStringLiteral("values (0.0000, 0.0000) grading (-0.6350, -0.9718) (0.0000, 0.0000)")));
 
-    // The Yoke set's levels go below 0, so its file is refused with the reader's message.
+    // The Yoke set's levels go below 0, as the frame tool measures them: its file reads back
+    // with no change too.
+    QByteArray const yokeFile = readAll(dir.filePath(QStringLiteral("f-Yoke.txt")));
+    ASSERT_TRUE(yokeFile.contains("\t-"));
+    HostRun const yokeBefore = host(drawnShirt() << QStringLiteral("frameset") << QStringLiteral("Yoke")
+                                                 << QStringLiteral("dump"));
     HostRun const yoke = host(drawnShirt() << QStringLiteral("frameset") << QStringLiteral("Yoke")
                                            << QStringLiteral("import") << QStringLiteral("Frame")
-                                           << dir.filePath(QStringLiteral("f-Yoke.txt")));
-    EXPECT_NE(yoke.exitCode, 0);
-    EXPECT_TRUE(yoke.err.contains(QStringLiteral("Cannot import, invalid file format.")));
+                                           << dir.filePath(QStringLiteral("f-Yoke.txt")) << QStringLiteral("dump"));
+    ASSERT_EQ(yoke.exitCode, 0) << yoke.err.toStdString();
+    EXPECT_EQ(yokeBefore.out, yoke.out);
+
+    // Values that are not numbers of their range, and a file cut inside a record, are refused
+    // and change nothing; a file cut inside its last line is read with a warning.
+    struct Case
+    {
+        QByteArray bytes;
+        char const* message;
+        int exitCode;
+        bool intoYoke = false;
+    } const cases[] = {
+        {QByteArray(edited).replace("\tChest\t37.12345\t", "\tChest\tnan\t"), "Cannot import, invalid file format.", 1},
+        {QByteArray(edited).replace("\tChest\t37.12345\t", "\tChest\tinf\t"), "Cannot import, invalid file format.", 1},
+        {QByteArray(edited).replace("\tChest\t37.12345\t", "\tChest\t400.5\t"), "Cannot import, invalid file format.", 1},
+        {yokeFile.left(yokeFile.lastIndexOf('\r', yokeFile.size() - 2) + 1), "the file ends inside a record", 1, true},
+        {edited.left(edited.size() - 1), "ends without the line end of its last line", 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.message);
+        QStringList const start = c.intoYoke ? drawnShirt() << QStringLiteral("frameset") << QStringLiteral("Yoke")
+                                           : drawnShirt();
+        HostRun const run = host(QStringList(start) << QStringLiteral("import") << QStringLiteral("Frame")
+                                                    << writeFile(dir, QStringLiteral("case.txt"), c.bytes)
+                                                    << QStringLiteral("dump"));
+        EXPECT_EQ(c.exitCode, run.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+        if (c.exitCode != 0)
+            EXPECT_FALSE(run.out.contains(QStringLiteral("measures 37.1235")));
+        else
+            EXPECT_TRUE(run.out.contains(QStringLiteral("measures 37.1235 38.0952 39.3651 40.6349")));
+    }
+}
+
+TEST(FrameScriptImport, SetsWhoseFileNamesComeOutAlikeGoToTwoFiles)
+{
+    QTemporaryDir dir;
+    QByteArray script = readAll(sourceDir() + QStringLiteral("/Tests/Writekit/data/drawn_frames.txt"));
+    script.replace("selectSet=Body", "selectSet=A/B").replace("selectSet=Yoke", "selectSet=AB");
+    QString const tool = writeFile(dir, QStringLiteral("frames.txt"), script);
+    QStringList const drawn = {QStringLiteral("import"), QStringLiteral("DXF-AAMA"), samplePattern(),
+                               QStringLiteral("tool"), QStringLiteral("frame"), tool};
+    HostRun const run = host(QStringList(drawn) << QStringLiteral("export") << QStringLiteral("Frame")
+                                                << dir.filePath(QStringLiteral("f.txt")));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QByteArray const first = readAll(dir.filePath(QStringLiteral("f-AB.txt")));
+    QByteArray const second = readAll(dir.filePath(QStringLiteral("f-AB-2.txt")));
+    EXPECT_TRUE(first.contains("\tChest\t")) << first.toStdString();
+    EXPECT_TRUE(second.contains("\tTop\t")) << second.toStdString();
+    EXPECT_FALSE(second.contains("\tChest\t"));
 }
 
 TEST(FrameScriptImport, ChartsAreCreatedInTheChosenSet)

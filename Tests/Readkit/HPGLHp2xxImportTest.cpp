@@ -9,9 +9,11 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/LineObject.h>
 #include <QorConjoin/TextQOR.h>
+#include <QorGeo/GeoSegment2D.h>
 #include <TestSupport/TestEnvironment.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -214,4 +216,145 @@ TEST(HPGLHp2xxImport, PiecesAreWhatHp2xxDraws)
               QJsonDocument::fromJson(hostOutput(QStringList(import) << QStringLiteral("summary"), config)).object());
     EXPECT_EQ(DocumentReport::dump(document),
               QString::fromUtf8(hostOutput(QStringList(import) << QStringLiteral("dump"), config)));
+}
+
+namespace {
+
+typedef std::vector<std::vector<GeoPoint2D>> Chains;
+
+// What hp2xx draws of a HPGL file, pen by pen together, in millimetres; empty when hp2xx or
+// ezdxf is missing.
+Chains drawnByHp2xx(QString const& plot, QTemporaryDir const& folder)
+{
+    QString const drawing = folder.filePath(QFileInfo(plot).fileName() + QStringLiteral(".dxf"));
+    QProcess hp2xx;
+    hp2xx.start(QStringLiteral("hp2xx"), {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("-m"),
+                                          QStringLiteral("dxf"), QStringLiteral("-S"), QStringLiteral("1"),
+                                          QStringLiteral("-f"), drawing, plot});
+    if (!hp2xx.waitForFinished(30000) || hp2xx.exitCode() != 0)
+        return Chains();
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {sourceDir() + QStringLiteral("/Tests/Readkit/data/hp2xx_paths.py"), drawing});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return Chains();
+    Chains chains;
+    QJsonObject const pens = QJsonDocument::fromJson(python.readAllStandardOutput()).object().value(QStringLiteral("pens")).toObject();
+    for (QString const& pen : pens.keys())
+        for (QJsonValue const& chain : pens.value(pen).toArray()) {
+            chains.emplace_back();
+            for (QJsonValue const& point : chain.toArray())
+                chains.back().push_back(GeoPoint2D(point.toArray()[0].toDouble(), point.toArray()[1].toDouble()));
+        }
+    return chains;
+}
+
+// What the import drew, in hp2xx's millimetres: outlines and internal lines.
+Chains drawnByImport(DocumentPat const& document)
+{
+    Chains chains;
+    for (PiecePatPtr const& piece : document.pieces()) {
+        for (GabaritObject const* outline : piece->group()->gabarits()) {
+            chains.emplace_back();
+            for (CDbPointQOR const* point : outline->points())
+                chains.back().push_back(inMillimetres(point->basePosition()));
+            chains.back().push_back(chains.back().front());
+        }
+        for (LineObject const* line : piece->group()->lines()) {
+            chains.emplace_back();
+            for (CDbPointQOR const* point : line->points())
+                chains.back().push_back(inMillimetres(point->basePosition()));
+        }
+    }
+    return chains;
+}
+
+// The chains moved so that their lower left corner is at the origin, as hp2xx places a drawing.
+Chains fromTheCorner(Chains chains)
+{
+    GeoRectangle bounds;
+    for (auto const& chain : chains)
+        for (GeoPoint2D const& point : chain)
+            bounds.include(point);
+    for (auto& chain : chains)
+        for (GeoPoint2D& point : chain)
+            point = GeoPoint2D(point.x() - bounds.minX(), point.y() - bounds.minY());
+    return chains;
+}
+
+// The largest distance of a vertex of `from` to the lines of `to`.
+double farthest(Chains const& from, Chains const& to)
+{
+    double worst = 0.0;
+    for (auto const& chain : from)
+        for (GeoPoint2D const& point : chain) {
+            double best = kInfinity;
+            for (auto const& other : to)
+                for (std::size_t i = 0; i < other.size(); ++i)
+                    best = std::min(best, i == 0 ? other[0].distance(point)
+                                                 : GeoSegment2D(other[i - 1], other[i]).distance(point));
+            worst = std::max(worst, best);
+        }
+    return worst;
+}
+
+} // namespace
+
+// hp2xx's own test plots and plots of every shape command: the import draws what hp2xx draws,
+// within 0.01 cm, each way (one way where hp2xx fills, which the import takes as outlines),
+// both drawings from their lower left corner as hp2xx places them.
+TEST(HPGLHp2xxImport, ShapesAndScalingAreWhatHp2xxDraws)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString const tests = QStringLiteral("/usr/share/doc/hp2xx/hp-tests/");
+    struct Case
+    {
+        QString file;
+        QByteArray bytes; // written to the file when given
+        bool bothWays;
+    } const cases[] = {
+        {tests + QStringLiteral("arcs.hp"), {}, true},
+        {tests + QStringLiteral("ci.hp"), {}, true},
+        {tests + QStringLiteral("ew.hpg"), {}, true},
+        {tests + QStringLiteral("lt.hp"), {}, true},
+        {tests + QStringLiteral("fwedges.plt"), {}, false},
+        {QStringLiteral("scales.plt"),
+         "IN;IP0,0,4000,4000;SC0,100,0,100;SP1;PU10,10;PD90,10,90,90,10,90,10,10;PU;"
+         "SC0,100,0,50,1;PU20,20;PD30,20,30,30,20,20;PU;SC0,100,0,50,1,0,100;PU20,20;PD30,20;PU;"
+         "IP1000,2000,5000,6000;SC0,10,0,20,2;PU1,1;PD2,1,2,2;PU;SC;PU0,0;PR;PD400,0,0,400;PA;PU;",
+         true},
+        {QStringLiteral("circles.plt"), "IN;SP1;PU4000,4000;CI1000;CI500,10;PU;", true},
+        {QStringLiteral("arcs.plt"), "IN;SP1;PU8000,4000;PD;AA8000,3000,120;PU;PU12000,4000;PD;AR0,-1000,-200,15;PU;", true},
+        {QStringLiteral("wedges.plt"), "IN;SP1;PU8000,8000;EW1500,30,240;PR3000,0;EW800,0,90,30;PU;", true},
+        {QStringLiteral("rectangles.plt"), "IN;SP1;PU2000,8000;EA3000,9500;ER2000,-1000;PU;", true},
+        // Encoded polylines: a closed rectangle relative then absolute in base 64, a move and a
+        // line in base 32.
+        {QStringLiteral("encoded.plt"),
+         "IN;SP1;PU1000,1000;PE<\xbf""\xbf""_\xfd""\xbf""\xbf""w\xed""`\xfd""\xbf""=O\xde""O\xde"";PU;"
+         "PE7<=\x3f""Yf\x3f""YfG~G~;SP0;",
+         true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QString path = c.file;
+        if (!c.bytes.isEmpty()) {
+            path = folder.filePath(c.file);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        } else if (!QFile::exists(path)) {
+            continue;
+        }
+        Chains const reference = fromTheCorner(drawnByHp2xx(path, folder));
+        if (reference.empty())
+            GTEST_SKIP() << "hp2xx or ezdxf unavailable";
+        DocumentPat document;
+        ASSERT_TRUE(importThroughPlugin(QStringLiteral("Plot File HPGL"), path, document));
+        Chains const imported = fromTheCorner(drawnByImport(document));
+        ASSERT_FALSE(imported.empty());
+        EXPECT_LE(farthest(imported, reference), 0.1);
+        if (c.bothWays)
+            EXPECT_LE(farthest(reference, imported), 0.1);
+    }
 }

@@ -145,10 +145,10 @@ TEST(HostileFiles, TheRangeIsTakenOnceScaled)
 {
     DocumentPat document;
     setAAMAOptions();
-    EXPECT_TRUE(importAAMA(oneSquare(5e99), document));
+    EXPECT_TRUE(importAAMA(oneSquare(3000), document));
     setDXFOptions(Import::AAMAProcessor::kOptionsKey, false, false, QStringLiteral("300"));
     QString error;
-    EXPECT_FALSE(importAAMA(oneSquare(5e99), document, QString(), &error));
+    EXPECT_FALSE(importAAMA(oneSquare(3000), document, QString(), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("out of range once scaled"))) << error.toStdString();
 }
 

@@ -78,6 +78,14 @@ TEST_F(MeasurementChartProcessorTest, SetsChartsAndCreatesTheOthersUnderFreeName
     EXPECT_EQ(body().revaluations(), 1);
 }
 
+// Names are matched as the set matches them: exactly, else the one match blanks and case aside.
+TEST_F(MeasurementChartProcessorTest, NamesMatchBlanksAndCaseAside)
+{
+    EXPECT_TRUE(import(header() + " bust\t82\t86\t90\rACROSS\t1\t2\t3\r"));
+    EXPECT_EQ(chartNames(), (QStringList{"Bust", "Old", "Waist", "ACROSS_1"}));
+    EXPECT_EQ(measuresOf("Bust"), (QListEx<double>{82, 86, 90}));
+}
+
 TEST_F(MeasurementChartProcessorTest, EmptyFirstValueEndsTheImport)
 {
     EXPECT_TRUE(import(header() + "Bust\t81\t85\t89\rWaist\t\t1\t1\rBust\t1\t1\t1\r"));

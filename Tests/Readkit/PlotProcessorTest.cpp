@@ -187,11 +187,14 @@ TEST(PlotBuild, NoFrameWarnsAndChangesNothing)
 
 TEST(PlotBuild, FramesWithoutRecordsAndThreePieces)
 {
+    // A text that no piece holds is no piece: the file is refused, not imported as nothing.
     DocumentPat document;
-    EXPECT_TRUE(importPlot<PlotGGTProcessor>("PU0,0;LBONLY A TEXT\x03", document));
+    EXPECT_FALSE(importPlot<PlotGGTProcessor>("PU0,0;LBONLY A TEXT\x03", document));
     EXPECT_TRUE(document.pieces().isEmpty());
-    EXPECT_TRUE(MessageBoxCloser::instance()->boxes().empty());
-    EXPECT_EQ((std::vector<int>{5, 40, 60}), plotProgress());
+    ASSERT_EQ(1u, MessageBoxCloser::instance()->boxes().size());
+    EXPECT_EQ(QStringLiteral("Could not import, because the file contains no valid piece.\n"),
+              MessageBoxCloser::instance()->boxes().front().text);
+    EXPECT_EQ((std::vector<int>{5, 40}), plotProgress());
 
     GetInfoBox()->clear();
     ASSERT_TRUE(importPlot<PlotGGTProcessor>(square(0, 0, 400) + square(1000, 0, 400) + square(2000, 0, 400), document));
@@ -267,4 +270,45 @@ TEST(PlotBuild, MalformedFilesFailAndLeaveTheDocument)
     EXPECT_FALSE(processor.buildDocument(nullptr));
     Document foreign;
     EXPECT_FALSE(processor.buildDocument(&foreign));
+}
+
+// What a reading skipped, and a file that may be cut short, come in one warning after the
+// pieces; a number out of bound refuses the file with its place and changes nothing.
+TEST(PlotBuild, WhatIsLeftOutIsWarnedOfAfterThePieces)
+{
+    struct Case
+    {
+        bool hpgl;
+        QByteArray bytes;
+        char const* warning;
+    } const cases[] = {
+        {true, "IN;SP1;PU0,0;PD400,0,400,400,0,400,0,0;PU;XT;ZZ1;", "Commands not read, skipped: XT, ZZ."},
+        {true, "IN;SP1;PU0,0;PD400,0,400,400,0,400,0,0", "it may be cut short"},
+        {false, "M 0,0\nD 40,0\nD 40,40\nD 0,40\nD 0,0\nD 1,", "is not read"},
+        {false, "M 0,0\nD 40,0\nD 40,40\nD 0,40\nD 0,0", "it may be cut short"},
+        {true, "IN;SP1;PU0,0;PD400,0,400,400,0,400,0,0;PU;PU900,900;LBOUT\x03PD;PU;",
+         "2 texts or punch holes lie in no piece and were left out."},
+        {false, "P 1\nM 0,0\nD 40,0\nD 40,40\nD 0,40\nD 0,0\nP 2\nT 90,90,OUT\n",
+         "1 texts or punch holes lie in no piece and were left out."},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        MessageBoxCloser::instance()->clear();
+        DocumentPat document;
+        bool const imported = c.hpgl ? importPlot<PlotGGTProcessor>(c.bytes, document)
+                                     : importPlot<CutFileProcessor>(c.bytes, document);
+        ASSERT_TRUE(imported);
+        EXPECT_EQ(1, document.pieces().size());
+        ASSERT_EQ(1u, MessageBoxCloser::instance()->boxes().size());
+        EXPECT_TRUE(MessageBoxCloser::instance()->boxes().front().text.contains(QLatin1String(c.warning)))
+            << MessageBoxCloser::instance()->boxes().front().text.toStdString();
+    }
+
+    DocumentPat document;
+    ASSERT_TRUE(importPlot<PlotSTDProcessor>("M 0,0\nD 40,0\nD 40,40\nD 0,0\n", document));
+    QString const before = DocumentReport::dump(document);
+    QString error;
+    EXPECT_FALSE(importPlot<CutFileProcessor>("M 0,0\nD 40,0\nD 40,nan\nD 0,0\n", document, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("at line 3 is not finite"))) << error.toStdString();
+    EXPECT_EQ(before, DocumentReport::dump(document));
 }

@@ -248,7 +248,7 @@ TEST(TIIPProcessorCallbacks, MarkersOnLayersThreeAndFour)
     drawing.codedLine(0, "5", 10, 10, 20, 10);
     drawing.point(3, 0, 0);                 // curve point
     drawing.point(4, 10, 0, 1.5, 45.0);     // notch
-    drawing.point(3, 10, 0);                // a later curve marker keeps the notch
+    drawing.point(3, 10, 0);                // a later curve marker overrides the notch
     drawing.point(3, 10, 10);               // curve point on the vertex; lines are left alone
     drawing.point(4, 10, 10, 2.0, 90.0);    // a later marker overrides: a notch, on the line end too
     drawing.point(3, 30, 30);               // marks nothing
@@ -257,9 +257,7 @@ TEST(TIIPProcessorCallbacks, MarkersOnLayersThreeAndFour)
     drawing.endBlock();
 
     EXPECT_EQ(Point::CurvePoint, drawing.vertex(0, 0).type);
-    EXPECT_EQ(Point::Notch, drawing.vertex(0, 1).type);
-    EXPECT_EQ(1.5, drawing.vertex(0, 1).attr1);
-    EXPECT_EQ(45.0, drawing.vertex(0, 1).notchAngle);
+    EXPECT_EQ(Point::CurvePoint, drawing.vertex(0, 1).type);
     EXPECT_EQ(Point::Notch, drawing.vertex(0, 2).type);
     EXPECT_EQ(90.0, drawing.vertex(0, 2).notchAngle);
     Line const& line = drawing.block().lines.front();

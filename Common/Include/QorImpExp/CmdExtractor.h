@@ -25,6 +25,10 @@ public:
 
     virtual char* GetNextCommand() = 0;
     bool atEnd() const { return m_end; }
+    // Where the last command given starts: "byte n" (from 1), or "line n" for files of lines.
+    virtual QString where() const;
+    // Whether the data ended inside the last command given (no terminator, no line end).
+    bool endsEarly() const { return m_endsEarly; }
     bool failed() const { return !m_error.isEmpty(); }
     QString const& error() const { return m_error; }
 
@@ -40,8 +44,12 @@ protected:
     char* fail(QString const& message);
     // The bytes read of the file so far.
     qint64 position() const { return m_position; }
+    // Marks where the command being collected starts: the byte just read.
+    void markStart() { m_commandByte = m_position; }
 
     std::vector<char> m_command;
+    qint64 m_commandByte = 0;
+    bool m_endsEarly = false;
 
 private:
     QDataStream& m_stream;
@@ -54,18 +62,36 @@ private:
 };
 
 // HPGL: a command is a two-letter mnemonic with its parameters, up to ";" or the next
-// mnemonic; a label (LB) runs to its terminator (ETX, 0x03), which stays out of the text.
-// Blanks and line ends between commands are skipped, as are escape sequences (ESC ".", "%"
-// or "E" and what follows up to its end letter).
+// mnemonic; a label (LB) runs to the label terminator (ETX, 0x03, until DT sets another),
+// which stays out of the text, or to the end of its line when no terminator comes first.
+// DT's parameter is the terminator itself (any byte), then an optional ",mode": the command
+// given is "DT" followed by that byte (none for "DT;", which sets ETX back) and the mode (0:
+// the terminator is printed, the label keeps it; 1, the default: it is not).
+// Polyline-encoded data (PE) runs to the ";" after it, bytes as they are. A comment (CO)
+// runs to the ";" after it, quoted text skipped whole; the command given is
+// "CO" alone. Blanks and line ends between commands are skipped, as are escape sequences
+// (ESC ".", "%" or "E" and what follows up to its end letter).
 class CmdExtractorGGT : public CmdExtractor
 {
 public:
-    explicit CmdExtractorGGT(QDataStream& stream) : CmdExtractor(stream), m_pending(-1) {}
+    explicit CmdExtractorGGT(QDataStream& stream) : CmdExtractor(stream), m_pending(-1), m_terminator(0x03) {}
     char* GetNextCommand() override;
+    // The label terminator from now on (DT), and whether a label keeps it at its end (mode 0).
+    void setTerminator(char terminator, bool kept = false)
+    {
+        m_terminator = terminator;
+        m_terminatorKept = kept;
+    }
 
 private:
     int peekOrNext();
+    char* label();
+    char* terminatorDefinition();
+    char* comment();
+    char* encodedPolyline();
     int m_pending;
+    char m_terminator;
+    bool m_terminatorKept = false;
 };
 
 // STD and cut files: one command a line (LF, CR or CRLF), blank lines skipped.
@@ -74,6 +100,12 @@ class CmdExtractorSTD : public CmdExtractor
 public:
     explicit CmdExtractorSTD(QDataStream& stream) : CmdExtractor(stream) {}
     char* GetNextCommand() override;
+    QString where() const override;
+
+private:
+    int m_line = 0;       // lines begun so far
+    int m_commandLine = 0;
+    bool m_afterCr = false;
 };
 
 // Cut files have the lines of STD files.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace QorSystem {
 namespace Import {
@@ -32,6 +34,14 @@ struct ParseState
     std::string style;        // code 7
     std::string name;         // code 2: the section, block or inserted block name, an ATTDEF tag
     std::string code;         // the first XDATA string, code 1000 (the TIIP code text)
+    bool paperSpace = false;  // code 67 = 1: drawn in paper space
+    double extrusion[3] = {0.0, 0.0, 1.0}; // codes 210, 220, 230: the normal of the entity's plane
+    double scaleX = 1.0;      // INSERT, codes 41 and 42
+    double scaleY = 1.0;
+    // An entity of another kind: its number groups (codes 10 to 59 and 70 to 79, in file
+    // order, the coordinates refused out of range as the others) and its texts (codes 1 and 3).
+    std::vector<std::pair<int, double>> numbers;
+    std::vector<std::pair<int, std::string>> texts;
 };
 
 } // namespace Import

@@ -63,9 +63,10 @@ private:
 GeoRectangle firstBoundaryBounds(DxfPieces const& record);
 // Each string goes, as a text decoded with the codec (Latin-1 without one), to the record
 // whose first boundary rectangle is the smallest that holds its position; each hole, as a
-// drill-hole point, to its internal points likewise. What fits no record is logged and left.
-void addStringToPiece(std::vector<DxfPieces>& records, QListEx<PlotString*> strings, QTextCodec* codec);
-void addpunchHoleToPiece(std::vector<DxfPieces>& records, QListEx<PlotPunchHole*> holes);
+// drill-hole point, to its internal points likewise. What fits no record is logged and left;
+// both give how many items that was.
+int addStringToPiece(std::vector<DxfPieces>& records, QListEx<PlotString*> strings, QTextCodec* codec);
+int addpunchHoleToPiece(std::vector<DxfPieces>& records, QListEx<PlotPunchHole*> holes);
 // The piece text of a string.
 QorText plotText(PlotString const& string, QTextCodec* codec);
 
@@ -73,9 +74,9 @@ QorText plotText(PlotString const& string, QTextCodec* codec);
 void logUnplaced(char const* what, int count);
 
 // Hands each item to the record that `owner` gives for it (a pointer, null for none) through
-// `take`; the items without a record are logged.
+// `take`; the items without a record are logged, and counted in the result.
 template <typename Item, typename Owner, typename Take>
-void placeItems(QListEx<Item*> const& items, char const* what, Owner owner, Take take)
+int placeItems(QListEx<Item*> const& items, char const* what, Owner owner, Take take)
 {
     int unplaced = 0;
     for (Item const* item : items) {
@@ -86,6 +87,7 @@ void placeItems(QListEx<Item*> const& items, char const* what, Owner owner, Take
             ++unplaced;
     }
     logUnplaced(what, unplaced);
+    return unplaced;
 }
 
 } // namespace Import

@@ -8,11 +8,13 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorCore/AssertionError.h>
 #include <QorCore/InfoBox.h>
+#include <QorGeo/GeoConstants.h>
 #include <QorImpExp/ImportWarning.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/PieceEditor.h>
 
 #include <algorithm>
+#include <set>
 #include <cmath>
 #include <vector>
 
@@ -29,6 +31,12 @@ const double kLargestCurveSweep = 45.0; // degrees
 const double kSmallestCircleRadius = 0.00001;
 // Unit and scale.
 const int kOptionCount = 2;
+// Curves stray at most this far from what the file draws, in centimetres (half the
+// promise, the rest for rounding).
+const double kCurveTolerance = 0.005;
+// INSERTs within INSERTs, and the entities all INSERTs may place.
+const int kDeepestInsert = 16;
+const std::size_t kMostPlacedItems = 4000000;
 
 QorPointPtr newPoint(double x, double y)
 {
@@ -95,15 +103,110 @@ QorContourPtr arcContour(boost::shared_ptr<PieceEditor> const& editor, Arc const
     return convertArcToBezier(editor, arc);
 }
 
-// A contour through the polyline's vertices; none for fewer than two vertices.
+bool isClosed(Polyline const& polyline)
+{
+    return polyline.flags > 0 && (polyline.flags & 1);
+}
+
+// A contour through the polyline's vertices, a curve point standing for the control of
+// the curve between its neighbours (the last one's curve ends on the first vertex of a
+// closed polyline); none for fewer than two vertices.
 QorContourPtr polylineContour(Polyline const& polyline)
 {
-    if (polyline.vertices.size() < 2)
+    std::size_t ends = 0;
+    for (Point const& vertex : polyline.vertices)
+        ends += vertex.type == Point::CurvePoint ? 0 : 1;
+    if (ends < 2)
         return QorContourPtr();
     QorContourPtr contour(new QorContour);
-    for (Point const& vertex : polyline.vertices)
-        contour->addPoint(newPoint(vertex.x, vertex.y));
+    QorPointPtr first, previous;
+    Point const* control = nullptr;
+    auto addCurve = [&contour](QorPointPtr const& from, QorPointPtr const& to, Point const& at) {
+        QorCurvePtr curve(new QorCurve(from, to));
+        curve->control()->set(at.x, at.y);
+        contour->addCurve(curve);
+    };
+    for (Point const& vertex : polyline.vertices) {
+        if (vertex.type == Point::CurvePoint) {
+            control = &vertex;
+            continue;
+        }
+        QorPointPtr point = newPoint(vertex.x, vertex.y);
+        contour->addPoint(point);
+        if (control && previous)
+            addCurve(previous, point, *control);
+        control = nullptr;
+        if (!first)
+            first = point;
+        previous = point;
+    }
+    if (control && isClosed(polyline))
+        addCurve(previous, first, *control);
     return contour;
+}
+
+void addPolyline(PieceEditor& editor, Polyline const& polyline)
+{
+    QorContourPtr contour = polylineContour(polyline);
+    if (!contour)
+        return;
+    if (isClosed(polyline))
+        editor.addContour(contour);
+    else
+        editor.addInternalSegment(contour, false);
+}
+
+void mapPoint(DrawingMap const& map, Point& point)
+{
+    map.apply(point.x, point.y);
+}
+
+void mapText(DrawingMap const& map, Text& text)
+{
+    map.apply(text.x, text.y);
+    text.rotation = map.determinant() < 0.0 ? map.turn() - text.rotation : map.turn() + text.rotation;
+    text.height *= std::sqrt(std::fabs(map.determinant()));
+}
+
+// The arc as the map draws it: an arc while circles stay circles, a chain of curves otherwise.
+void mapArc(DrawingMap const& map, Arc const& arc, std::list<Arc>& arcs, std::list<Polyline>& chains,
+            double tolerance)
+{
+    if (map.keepsCircles()) {
+        Arc placed = arc;
+        mapPoint(map, placed.centre);
+        placed.radius *= std::sqrt(std::fabs(map.determinant()));
+        double const turn = map.turn();
+        if (map.determinant() < 0.0) {
+            placed.startAngle = turn - arc.endAngle;
+            placed.endAngle = turn - arc.startAngle;
+        } else {
+            placed.startAngle = turn + arc.startAngle;
+            placed.endAngle = turn + arc.endAngle;
+        }
+        arcs.push_back(placed);
+        return;
+    }
+    double start = 0.0;
+    double sweep = 0.0;
+    if (isFullTurn(arc)) {
+        sweep = 360.0;
+    } else {
+        start = std::fmod(arc.startAngle, 360.0);
+        sweep = std::fmod(arc.endAngle - arc.startAngle, 360.0);
+        if (sweep <= 0.0)
+            sweep += 360.0;
+    }
+    Polyline chain;
+    chain.layer = arc.layer;
+    chain.vertices = arcChain(arc.centre.x, arc.centre.y, arc.radius, start, sweep,
+                              tolerance / std::max(1e-12, map.stretch()));
+    chain.flags = sweep >= 360.0 ? 1 : 0;
+    if (chain.flags == 1)
+        chain.vertices.pop_back();
+    for (Point& vertex : chain.vertices)
+        mapPoint(map, vertex);
+    chains.push_back(chain);
 }
 
 void addLine(PieceEditor& editor, Line const& line)
@@ -122,6 +225,12 @@ bool drawsNothing(Block const& block)
     return block.polylines.empty() && block.lines.empty() && block.arcs.empty();
 }
 
+// Blocks of the drawing's own (model and paper space, dimensions, hatches...).
+bool isOwnBlock(Block const& block)
+{
+    return !block.name.empty() && block.name[0] == '*';
+}
+
 // The block's piece, named after it.
 void createBlockPiece(DocumentPat& document, Block const& block, int progress)
 {
@@ -132,8 +241,7 @@ void createBlockPiece(DocumentPat& document, Block const& block, int progress)
     GetInfoBox()->setIntValue(kProgressField, progress);
     boost::shared_ptr<PieceEditor> editor = PiecePat::startEdition(piece);
     for (Polyline const& polyline : block.polylines)
-        if (QorContourPtr contour = polylineContour(polyline))
-            editor->addContour(contour);
+        addPolyline(*editor, polyline);
     for (Line const& line : block.lines)
         addLine(*editor, line);
     for (Arc const& arc : block.arcs)
@@ -163,7 +271,161 @@ QWidget* BasicProcessor::optionsPanel()
 bool BasicProcessor::initProcessing(QIODevice&, QString const&)
 {
     m_factor = m_options->factor();
+    setCoordinateScale(m_factor);
     return true;
+}
+
+double BasicProcessor::curveTolerance() const
+{
+    return kCurveTolerance / m_factor;
+}
+
+Block const* BasicProcessor::openBlock() const
+{
+    return m_polylines && m_blocks && !m_blocks->empty() ? &m_blocks->back() : nullptr;
+}
+
+void BasicProcessor::onNewVertex(ParseState const& state)
+{
+    if (!m_vertices)
+        return;
+    Point vertex;
+    vertex.layer = state.layer;
+    vertex.x = state.x;
+    vertex.y = state.y;
+    vertex.attr5 = state.vertexExtra;
+    m_vertices->push_back(vertex);
+}
+
+void BasicProcessor::onBeginPolyline(ParseState const& state)
+{
+    m_polylineStart = state;
+    AbstractDXFProcessor::onBeginPolyline(state);
+}
+
+// A light-weight polyline gives its plane and space at its end, a POLYLINE at its start.
+void BasicProcessor::onEndPolyline(ParseState const& state)
+{
+    if (m_vertices && m_polylines && !m_polylines->empty()) {
+        Polyline& polyline = m_polylines->back();
+        if (m_polylineStart.paperSpace || state.paperSpace) {
+            ++m_paperSpace;
+            m_polylines->pop_back();
+        } else {
+            expandBulges(polyline, curveTolerance());
+            bool const ownPlane = state.extrusion[0] != 0.0 || state.extrusion[1] != 0.0 || state.extrusion[2] != 1.0;
+            DrawingMap const plane = planeOf(ownPlane ? state.extrusion : m_polylineStart.extrusion);
+            for (Point& vertex : polyline.vertices)
+                mapPoint(plane, vertex);
+        }
+    }
+    AbstractDXFProcessor::onEndPolyline(state);
+}
+
+void BasicProcessor::onNewArc(ParseState const& state)
+{
+    if (state.paperSpace) {
+        ++m_paperSpace;
+        return;
+    }
+    if (!m_arcs)
+        return;
+    Arc arc;
+    arc.centre.x = state.x;
+    arc.centre.y = state.y;
+    arc.radius = state.radius;
+    arc.startAngle = state.startAngle;
+    arc.endAngle = state.endAngle;
+    std::list<Arc> arcs;
+    mapArc(planeOf(state.extrusion), arc, arcs, *m_polylines, curveTolerance());
+    m_arcs->splice(m_arcs->end(), arcs);
+}
+
+void BasicProcessor::onNewLine(ParseState const& state)
+{
+    if (state.paperSpace)
+        ++m_paperSpace;
+    else
+        AbstractDXFProcessor::onNewLine(state);
+}
+
+void BasicProcessor::onNewPoint(ParseState const& state)
+{
+    if (state.paperSpace)
+        ++m_paperSpace;
+    else
+        AbstractDXFProcessor::onNewPoint(state);
+}
+
+void BasicProcessor::onNewText(ParseState const& state)
+{
+    if (state.paperSpace) {
+        ++m_paperSpace;
+        return;
+    }
+    ParseState inPlane = state;
+    DrawingMap const plane = planeOf(state.extrusion);
+    if (!plane.isIdentity()) {
+        plane.apply(inPlane.x, inPlane.y);
+        inPlane.rotation = plane.determinant() < 0.0 ? plane.turn() - state.rotation : plane.turn() + state.rotation;
+    }
+    AbstractDXFProcessor::onNewText(inPlane);
+}
+
+void BasicProcessor::onNewInsert(ParseState const& state)
+{
+    if (state.paperSpace) {
+        ++m_paperSpace;
+        return;
+    }
+    Insertion insertion;
+    insertion.name = state.name;
+    insertion.owner = openBlock();
+    insertion.line = state.line;
+    insertion.map = planeOf(state.extrusion).after(
+        insertMap(state.x, state.y, state.scaleX, state.scaleY, state.rotation, 0.0, 0.0));
+    m_insertions.push_back(insertion);
+}
+
+void BasicProcessor::onNewEntity(ParseState const& state)
+{
+    if (state.paperSpace) {
+        ++m_paperSpace;
+        return;
+    }
+    std::string const& kind = state.name;
+    bool read = false;
+    if (kind == "ELLIPSE" || kind == "SPLINE") {
+        Polyline chain;
+        bool approximated = false;
+        read = kind == "ELLIPSE" ? ellipseChain(state, curveTolerance(), chain)
+                                 : splineChain(state, curveTolerance(), chain, approximated);
+        if (read && m_polylines) {
+            chain.layer = state.layer;
+            m_polylines->push_back(chain);
+        }
+        m_approximated += approximated ? 1 : 0;
+    } else if (kind == "MTEXT") {
+        ParseState text = state;
+        text.text = mtextValue(state);
+        for (auto const& group : state.numbers) {
+            if (group.first == 10) text.x = group.second;
+            if (group.first == 20) text.y = group.second;
+            if (group.first == 40) text.height = group.second;
+            if (group.first == 50) text.rotation = group.second;
+        }
+        double dx = 0.0, dy = 0.0;
+        for (auto const& group : state.numbers) {
+            if (group.first == 11) dx = group.second;
+            if (group.first == 21) dy = group.second;
+        }
+        if (dx != 0.0 || dy != 0.0)
+            text.rotation = std::atan2(dy, dx) * 180.0 / kPi;
+        AbstractDXFProcessor::onNewText(text);
+        read = true;
+    }
+    if (!read)
+        ++m_notRead[kind];
 }
 
 void BasicProcessor::onBeginSection(ParseState const& state)
@@ -182,6 +444,67 @@ void BasicProcessor::onEndSection(ParseState const& state)
     AbstractDXFProcessor::onEndSection(state);
 }
 
+void BasicProcessor::place(Block const& source, DrawingMap const& map, Block& into, int depth)
+{
+    m_placedItems += source.polylines.size() + source.lines.size() + source.arcs.size() + source.texts.size();
+    if (m_placedItems > kMostPlacedItems)
+        return;
+    for (Polyline polyline : source.polylines) {
+        for (Point& vertex : polyline.vertices)
+            mapPoint(map, vertex);
+        into.polylines.push_back(polyline);
+    }
+    for (Line line : source.lines) {
+        mapPoint(map, line.start);
+        mapPoint(map, line.end);
+        into.lines.push_back(line);
+    }
+    for (Text text : source.texts) {
+        mapText(map, text);
+        into.texts.push_back(text);
+    }
+    for (Arc const& arc : source.arcs)
+        mapArc(map, arc, into.arcs, into.polylines, kCurveTolerance);
+    for (Insertion const& insertion : m_insertions) {
+        if (insertion.owner != &source)
+            continue;
+        auto found = m_blockNames.find(insertion.name);
+        if (found == m_blockNames.end() || depth >= kDeepestInsert) {
+            m_missingBlocks.push_back(insertion.name);
+            continue;
+        }
+        DrawingMap inserted = insertion.map;
+        inserted.e *= m_factor;
+        inserted.f *= m_factor;
+        Block const& child = *found->second;
+        DrawingMap const base = insertMap(-child.baseX, -child.baseY, 1.0, 1.0, 0.0, 0.0, 0.0);
+        place(child, map.after(inserted.after(base)), into, depth + 1);
+    }
+}
+
+void BasicProcessor::warnOfWhatWasLeft() const
+{
+    QStringList lines;
+    if (!m_notRead.empty()) {
+        QStringList kinds;
+        for (auto const& kind : m_notRead)
+            kinds.append(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(kind.first.c_str())).arg(kind.second));
+        lines.append(tr("Entities of these kinds were not read: %1.").arg(kinds.join(QStringLiteral(", "))));
+    }
+    if (m_paperSpace)
+        lines.append(tr("%1 entities of the paper space were left out.").arg(m_paperSpace));
+    if (m_approximated)
+        lines.append(tr("%1 splines given by their fit points only came in as lines through them.")
+                         .arg(m_approximated));
+    if (!m_missingBlocks.empty())
+        lines.append(tr("%1 INSERTs name no block of the file (or nest too deep), the first \"%2\"; they were "
+                        "left out.")
+                         .arg(m_missingBlocks.size())
+                         .arg(QString::fromLatin1(m_missingBlocks.front().c_str())));
+    if (!lines.isEmpty())
+        showImportWarning(lines.join(QLatin1Char('\n')));
+}
+
 // The block number runs over all sections, the count is the current section's: the progress
 // is held at 100.
 bool BasicProcessor::buildDocument(Document* target)
@@ -192,24 +515,65 @@ bool BasicProcessor::buildDocument(Document* target)
     PattDXFMaths maths(ImpExpDxf);
     DocumentPat built;
     built.setGradingNest(document->gradingNest());
-    qint64 blockNumber = 1;
+    std::set<std::string> inserted;
+    for (Insertion const& insertion : m_insertions)
+        inserted.insert(insertion.name);
     for (Section& section : m_sections) {
         maths.scaleObjectsInSection(section, m_factor);
+        for (Block const& block : section.blocks)
+            if (!block.entities)
+                m_blockNames.emplace(block.name, &block);
+    }
+    qint64 blockNumber = 1;
+    for (Section& section : m_sections) {
         qint64 const blockCount = qint64(section.blocks.size());
         for (Block const& block : section.blocks) {
-            if (drawsNothing(block))
+            bool const inserts = std::any_of(m_insertions.begin(), m_insertions.end(),
+                                             [&block](Insertion const& insertion) { return insertion.owner == &block; });
+            if (drawsNothing(block) && !inserts)
                 continue;
-            if (block.entities)
+            if (block.entities) {
                 createOneLineToOnePiece(built, block);
-            else
-                createBlockPiece(built, block, int(std::min<qint64>(100, blockNumber * 100 / blockCount)));
+                for (Insertion const& insertion : m_insertions) {
+                    auto found = m_blockNames.find(insertion.name);
+                    if (insertion.owner != &block)
+                        continue;
+                    if (found == m_blockNames.end()) {
+                        m_missingBlocks.push_back(insertion.name);
+                        continue;
+                    }
+                    Block moved;
+                    moved.name = insertion.name;
+                    DrawingMap map = insertion.map;
+                    map.e *= m_factor;
+                    map.f *= m_factor;
+                    DrawingMap const base =
+                        insertMap(-found->second->baseX, -found->second->baseY, 1.0, 1.0, 0.0, 0.0, 0.0);
+                    place(*found->second, map.after(base), moved, 0);
+                    if (!drawsNothing(moved))
+                        createBlockPiece(built, moved, 100);
+                }
+            } else if (isOwnBlock(block) || inserted.count(block.name)) {
+                continue;
+            } else {
+                Block placed;
+                placed.name = block.name;
+                place(block, DrawingMap(), placed, 0);
+                createBlockPiece(built, placed, int(std::min<qint64>(100, blockNumber * 100 / blockCount)));
+            }
             ++blockNumber;
         }
+    }
+    if (m_placedItems > kMostPlacedItems) {
+        showImportWarning(tr("Could not import, because the INSERTs place more than %1 entities.")
+                              .arg(kMostPlacedItems));
+        return false;
     }
     if (built.pieces().isEmpty()) {
         showImportWarning(tr("Could not import, because the file contains no valid piece."));
         return false;
     }
+    warnOfWhatWasLeft();
     G_HandOverPieces(built, *document);
     return true;
 }
@@ -223,8 +587,8 @@ void createOneLineToOnePiece(DocumentPat& document, Block const& block)
         newPiece()->addPieceText(texts);
     }
     for (Polyline const& polyline : block.polylines)
-        if (QorContourPtr contour = polylineContour(polyline))
-            newPiece()->addContour(contour);
+        if (polylineContour(polyline))
+            addPolyline(*newPiece(), polyline);
     for (Line const& line : block.lines)
         addLine(*newPiece(), line);
     for (Arc const& arc : block.arcs)

@@ -3,6 +3,7 @@
 #include <QorImpExp/AbstractDXFProcessor.h>
 #include <QorImpExp/Arc.h>
 #include <QorImpExp/Block.h>
+#include "Basic/DrawingCurves.h"
 #include <Shapebase/QorContour.h>
 
 #include <QCoreApplication>
@@ -10,6 +11,10 @@
 
 #include <boost/scoped_ptr.hpp>
 #include <boost/shared_ptr.hpp>
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace QorSystem {
 
@@ -21,10 +26,14 @@ namespace Import {
 class DXFOptionsWidget;
 
 // Reads plain DXF drawings ("DXF-Basic"): no grading, no meaning in layers, no layout. Each
-// block that draws a polyline, line or arc becomes a piece named after it; each text,
+// block that draws a polyline, line or arc and that no INSERT places becomes a piece named
+// after it; each INSERT of the ENTITIES section becomes a piece named after its block, the
+// block's drawing (its own INSERTs included) placed where the INSERT puts it; each text,
 // polyline, line and arc drawn in the ENTITIES section becomes an unnamed piece of its own.
-// Polylines become contours, lines internal segments, arcs and circles internal segments of
-// quadratic curves, texts piece texts.
+// Closed polylines become contours, open ones, lines, arcs and circles internal segments,
+// texts and MTEXTs piece texts. Bulges, ELLIPSEs and SPLINEs become quadratic curves within
+// 0.01 cm of what they draw; 2D entities are read in their own plane (codes 210 to 230);
+// paper space (code 67 = 1) is left out; entities of other kinds are named in a warning.
 class BasicProcessor : public AbstractDXFProcessor
 {
 public:
@@ -47,6 +56,15 @@ public:
     // block; it ends with its section.
     void onBeginSection(ParseState const& state) override;
     void onEndSection(ParseState const& state) override;
+    void onNewVertex(ParseState const& state) override;
+    void onBeginPolyline(ParseState const& state) override;
+    void onEndPolyline(ParseState const& state) override;
+    void onNewArc(ParseState const& state) override;
+    void onNewLine(ParseState const& state) override;
+    void onNewPoint(ParseState const& state) override;
+    void onNewText(ParseState const& state) override;
+    void onNewInsert(ParseState const& state) override;
+    void onNewEntity(ParseState const& state) override;
 
     DXFOptionsWidget* options() const { return m_options.get(); }
     // File units to centimetres times the scale; 1.0 until initProcessing.
@@ -57,9 +75,33 @@ public:
         return QCoreApplication::translate("BasicProcessor", text, disambiguation);
     }
 
+    // One INSERT as read: the block it names, the block it stands in, its map in file units.
+    struct Insertion
+    {
+        std::string name;
+        Block const* owner = nullptr;
+        DrawingMap map;
+        int line = 0;
+    };
+
 private:
+    // The largest distance of a curve drawn from the file's, in file units.
+    double curveTolerance() const;
+    Block const* openBlock() const;
+    // Pieces of one block placed by the map (centimetres), with the blocks it inserts.
+    void place(Block const& source, DrawingMap const& map, Block& into, int depth);
+    void warnOfWhatWasLeft() const;
+
     boost::scoped_ptr<DXFOptionsWidget> m_options;
     double m_factor;
+    ParseState m_polylineStart;
+    std::vector<Insertion> m_insertions;
+    std::map<std::string, int> m_notRead; // entity kinds left out, with their counts
+    std::map<std::string, Block const*> m_blockNames;
+    int m_paperSpace = 0;
+    int m_approximated = 0;
+    std::vector<std::string> m_missingBlocks;
+    std::size_t m_placedItems = 0;
 };
 
 // Adds one unnamed piece to the document for each text, each polyline of two vertices or

@@ -22,6 +22,10 @@ char const* const kInvalidFormat = QT_TRANSLATE_NOOP("QorSystem::FrameProcessor"
 char const* const kMissingElements =
     QT_TRANSLATE_NOOP("QorSystem::FrameProcessor", "Cannot import, Frame elements are missing or not unique.");
 char const* const kCannotApply = QT_TRANSLATE_NOOP("QorSystem::FrameProcessor", "Cannot apply frame import.");
+char const* const kEndsInsideRecord = QT_TRANSLATE_NOOP(
+    "QorSystem::FrameProcessor", "Cannot import, the file ends inside a record: it may be cut short.");
+char const* const kEndsEarly = QT_TRANSLATE_NOOP(
+    "QorSystem::FrameProcessor", "The file ends without the line end of its last line: it may be cut short.");
 const int kApplyMeasuresLevels = 3;
 
 bool report(char const* context, char const* text, QString* message)
@@ -56,14 +60,21 @@ bool checkFrames(FrameSet const& set, FrameTextReading& reading, int sizes, QStr
     if (reading.skipHeader(measureLine, QCoreApplication::translate(kFrameContext, "Center Name")))
         return report(kFrameContext, kInvalidFormat, message);
     QSet<QString> accepted;
-    while (!reading.atEnd() && readRecord(reading, measureLine, levelLine)) {
+    while (!reading.atEnd()) {
+        if (!reading.readNonBlankLine(measureLine))
+            break;
+        if (!reading.readNonBlankLine(levelLine))
+            return report(kFrameContext, kEndsInsideRecord, message);
         QString const key = keyOf(measureLine);
         if (!set.foundElementAccordingName(key, true) || accepted.contains(key))
             return report(kFrameContext, kMissingElements, message);
         accepted.insert(key);
-        if (!valuesInRange(measureLine.values, true) || !valuesInRange(levelLine.values, true))
+        if (!valuesInRange(measureLine.values, true) ||
+            !valuesInRange(levelLine.values, true, ValueKind::Level))
             return report(kFrameContext, kInvalidFormat, message);
     }
+    if (reading.endsEarly())
+        reportImportProblem(kFrameContext, kEndsEarly, nullptr);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QorCore/LengthUnit.h>
 #include <QorCore/QorApplication.h>
 #include <QorCore/QorLocale.h>
+#include <QorGeo/GeoConstants.h>
 #include <QorImpExp/ImportWarning.h>
 
 #include <QCoreApplication>
@@ -48,6 +49,8 @@ void FrameTextReading::rewind()
     m_stream.device()->seek(0);
     m_stream.resetStatus();
     m_atEnd = false;
+    m_lineBegun = false;
+    m_endsEarly = false;
 }
 
 QString FrameTextReading::controlImportReadRubric(bool* endOfLine)
@@ -58,11 +61,16 @@ QString FrameTextReading::controlImportReadRubric(bool* endOfLine)
     for (;;) {
         if (device->pos() >= m_end || m_stream.status() != QDataStream::Ok) {
             m_atEnd = true;
+            m_endsEarly = m_endsEarly || m_lineBegun;
             *endOfLine = true;
             break;
         }
         quint8 byte = 0;
         m_stream >> byte;
+        if (byte == kTab || byte >= 32)
+            m_lineBegun = true;
+        else if (byte == kCarriageReturn)
+            m_lineBegun = false;
         if (byte == kTab)
             break;
         if (byte == kCarriageReturn) {
@@ -118,14 +126,16 @@ double valueInCentimeters(QString const& field, bool* ok)
     return QorLocale().lengthUnit().convertTo(value, LengthUnit::centimeter());
 }
 
-bool valuesInRange(QStringList const& fields, bool numbersOnly)
+bool valuesInRange(QStringList const& fields, bool numbersOnly, ValueKind kind)
 {
+    double const lowest = kind == ValueKind::Measure ? 0.0 : -kMaxCoordinate;
+    double const highest = kind == ValueKind::Measure ? kMaxValue : kMaxCoordinate;
     for (QString const& field : fields) {
         if (field.isEmpty())
             continue;
         bool number = false;
         double const value = valueInCentimeters(field, &number);
-        if ((numbersOnly && !number) || value < 0.0 || value > kMaxValue)
+        if ((numbersOnly && !number) || !(value >= lowest && value <= highest))
             return false;
     }
     return true;

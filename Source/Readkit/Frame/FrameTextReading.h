@@ -46,19 +46,27 @@ public:
     bool skipHeader(FrameTextLine& line, QString const& headerWord);
     // Reads lines up to a non-blank one; false when the data ends first.
     bool readNonBlankLine(FrameTextLine& line);
+    // Whether the data ended inside a line (bytes after the last CR): the file may be cut short.
+    bool endsEarly() const { return m_endsEarly; }
 
 private:
     QDataStream& m_stream;
     int m_leadingFields;
     qint64 m_end;
     bool m_atEnd;
+    bool m_lineBegun = false;
+    bool m_endsEarly = false;
 };
 
 // A value field in the user's length unit, in centimetres (text that is not a number reads
 // as 0, and `ok`, when given, says whether it was one).
 double valueInCentimeters(QString const& field, bool* ok = nullptr);
-// Whether the value fields with text all read as numbers from 0 to 400 cm.
-bool valuesInRange(QStringList const& fields, bool numbersOnly);
+// The range of a measure in centimetres, and that of a level (a place along the centre line,
+// on either side of it, as the frame model measures it).
+enum class ValueKind { Measure, Level };
+// Whether the value fields with text all read as numbers in the range of their kind: a
+// measure from 0 to 400 cm, a level within the coordinate bound; never nan.
+bool valuesInRange(QStringList const& fields, bool numbersOnly, ValueKind kind = ValueKind::Measure);
 // The per-size values of a line: a field with text is read; an empty one repeats the
 // previous size's value, or gives 0 for size 0.
 void readValues(QStringList const& fields, ValuesAccordingSizes& values);

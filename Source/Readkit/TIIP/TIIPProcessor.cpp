@@ -286,11 +286,9 @@ void TIIPProcessor::onEndBlock(ParseState const& state)
                 Point const& marker = *byIndex[index];
                 if (marker.layer == NotchMarkers)
                     takeNotch(target, marker);
-                else if (marker.layer == CurveMarkers && !onLine) {
-                    // A curve marker never takes a notch's place.
-                    if (target.type != Point::Notch)
-                        target.type = Point::CurvePoint;
-                } else
+                else if (marker.layer == CurveMarkers && !onLine)
+                    target.type = Point::CurvePoint; // over a notch marked before it too
+                else
                     continue;
                 used[index] = true;
             }

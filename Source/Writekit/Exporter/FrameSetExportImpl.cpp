@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace QorSystem {
 
@@ -96,11 +97,15 @@ void FrameSetExportImpl::exportDocument(DocumentPat const& document, QIODevice* 
         writeSet(document, device, fileName, m_chosenSets.first());
         return;
     }
+    QSet<QString> written;
     for (QString const& setName : m_chosenSets) {
         QString const path = askFile(setName);
         if (path.isEmpty())
             return;
-        writeSetFile(document, path, setName);
+        // Two set names that come out alike once cleaned ("A/B", "AB") get two files.
+        QString const unique = unusedPath(path, written);
+        written.insert(unique);
+        writeSetFile(document, unique, setName);
     }
 }
 
@@ -123,6 +128,19 @@ QString FrameSetExportImpl::setFilePath(QString const& path, QString const& setN
     if (!chosen.suffix().isEmpty())
         name += QLatin1Char('.') + chosen.suffix();
     return chosen.absoluteDir().filePath(name);
+}
+
+QString FrameSetExportImpl::unusedPath(QString const& path, QSet<QString> const& taken)
+{
+    QFileInfo const chosen(path);
+    QString candidate = chosen.absoluteFilePath();
+    for (int counter = 2; taken.contains(candidate); ++counter) {
+        QString name = chosen.completeBaseName() + QStringLiteral("-%1").arg(counter);
+        if (!chosen.suffix().isEmpty())
+            name += QLatin1Char('.') + chosen.suffix();
+        candidate = chosen.absoluteDir().filePath(name);
+    }
+    return candidate;
 }
 
 void FrameSetExportImpl::writeSetFile(DocumentPat const& document, QString const& path, QString const& setName)

@@ -2,6 +2,7 @@
 
 #include <QorImpExp/Exporter.h>
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,9 @@ public:
     // The name of a set's file beside `path`: "-" and the set's name before the extension,
     // the set's name without the characters \ / : * ? " < > |.
     static QString setFilePath(QString const& path, QString const& setName);
+    // The path, or when an earlier set of this export took it, the path with "-2", "-3"...
+    // after its base name: the first such one not taken.
+    static QString unusedPath(QString const& path, QSet<QString> const& taken);
 
 protected:
     // Writes one set to an open device.

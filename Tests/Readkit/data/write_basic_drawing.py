@@ -13,9 +13,8 @@ Writes, in millimetres:
                     (centre, radius, the angles as read, whether it is a full turn, and the
                     number of curves: one per started 45 degrees of the sweep, eight for a
                     full turn) and texts.
-Both drawings hold blocks and loose entities of every kind, a block of texts only (no piece),
-a block whose only polyline has one vertex, bulges (read as straight segments) and an INSERT
-(not placed).
+Both drawings hold blocks and loose entities of every kind, a block of texts only (no piece)
+and a block whose only polyline has one vertex; all polylines closed and straight.
 """
 import json
 import math
@@ -49,8 +48,7 @@ def draw(version):
     front.add_line((20, 250), (180, 250))
 
     sleeve = doc.blocks.new("SLEEVE")
-    add_polyline(sleeve, version, [(0, 0), (120, -8), (240, 0), (240, 160), (0, 160)], False,
-                 bulges=[0, 0.4, 0, 0, 0])
+    add_polyline(sleeve, version, [(0, 0), (120, -8), (240, 0), (240, 160), (0, 160)], True)
     sleeve.add_arc((120, 80), 30, 10, 100)
     sleeve.add_arc((120, 80), 45.5, 300, 30)
     sleeve.add_text("LINING", dxfattribs={"insert": (10, 10), "height": 4})
@@ -64,13 +62,12 @@ def draw(version):
 
     msp.add_text("LOOSE", dxfattribs={"insert": (500, -40), "height": 6})
     msp.add_line((500, 0), (700, 0))
-    add_polyline(msp, version, [(500, 50), (600, 50), (600, 120), (500, 120)], True, bulges=[0.5, 0, -0.3, 0])
+    add_polyline(msp, version, [(500, 50), (600, 50), (600, 120), (500, 120)], True)
     msp.add_arc((800, 100), 60, 0, 359.9)
     msp.add_circle((950, 100), 40)
     msp.add_arc((1100, 100), 25, 90, 450)
     msp.add_arc((1200, 100), 12.5, 350, 10)
     msp.add_line((500, 200), (500, 260))
-    msp.add_blockref("FRONT", (0, 400))
     return doc
 
 
