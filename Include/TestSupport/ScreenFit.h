@@ -24,7 +24,9 @@ inline bool fitsIn(QSize const& size, QSize const& room)
 }
 
 // The widget's wanted and smallest size, and the size it takes when shown, all fit the room
-// of a small screen; shown, it is no smaller than it needs to be.
+// of a small screen; shown, it is no smaller than it needs to be. (The offscreen screen is
+// 800 × 600: a window shown there takes its size hint up to 2/3 of it, never below its minimum,
+// unless it sizes itself.)
 inline void expectFitsSmallScreen(QWidget& widget)
 {
     QSize const room = kSmallScreenRoom;
