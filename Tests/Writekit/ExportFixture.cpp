@@ -240,6 +240,8 @@ QString maskDates(QString text)
                  QStringLiteral("\\1: DATE"));
     text.replace(QRegularExpression(QStringLiteral("(CREATION TIME|Creation Time): \\d\\d:\\d\\d")),
                  QStringLiteral("\\1: TIME"));
+    text.replace(QRegularExpression(QStringLiteral("%%Creation Date: \\(\\d{4}-\\d\\d-\\d\\d\\) \\(\\d\\d:\\d\\d:\\d\\d\\)")),
+                 QStringLiteral("%%Creation Date: (DATE) (TIME)"));
     return text;
 }
 

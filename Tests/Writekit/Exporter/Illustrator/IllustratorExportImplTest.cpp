@@ -66,7 +66,9 @@ QStringList exported(DocumentPat const& document, int bits, double factor = 1.0)
     buffer.open(QIODevice::WriteOnly);
     writer.exportDocument(document, &buffer, QStringLiteral("coat.ai"), bits);
     IllustratorExporter::setScale(1.0);
-    QString const text = QString::fromLatin1(buffer.data());
+    // The header's clock time differs between two exports that straddle a second.
+    QString const text = maskDates(QString::fromLatin1(buffer.data()));
+    EXPECT_TRUE(text.contains(QStringLiteral("%%Creation Date: (DATE) (TIME)\r")));
     EXPECT_FALSE(text.contains(QLatin1Char('\n')));
     QStringList lines = text.split(QLatin1Char('\r'));
     EXPECT_EQ(QString(), lines.last());
