@@ -281,16 +281,15 @@ std::vector<PattDxfPiece> GradedPieces::finish()
     return std::move(m_result);
 }
 
-// A group is graded on a copy, so that a group that cannot be graded is imported size by
-// size as it was drawn; a group without its sample size cannot be graded.
+// A group is graded into a copy of its sample size, so that a group that cannot be graded is
+// imported size by size as it was drawn; a group without its sample size cannot be graded.
 void GradedPieces::completeGroup()
 {
-    std::vector<PattDxfPiece> sized = m_group;
     PattDxfPiece base;
     bool graded = m_groupBase >= 0;
     if (graded) {
         base = m_group[std::size_t(m_groupBase)];
-        graded = m_maths.setPointOffset(sized, m_sampleSize, m_rules, base);
+        graded = m_maths.setPointOffset(m_group, m_sampleSize, m_rules, base);
     }
     if (graded) {
         m_result.push_back(std::move(base));

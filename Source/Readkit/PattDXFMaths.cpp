@@ -42,57 +42,77 @@ void movePlain(Point& point, double dx, double dy)
     point = moved;
 }
 
-void moveMap(std::map<int, Polyline>& lines, double dx, double dy)
+// The per-size lines of one line: the lines themselves when their counts agree, else the
+// marked points, else the drawn vertices, else the key points (those kept in `matched`).
+bool matchLines(std::vector<Polyline const*> const& lines, Polyline const& reference,
+                std::vector<Polyline>& matched, std::vector<Polyline const*>& perSize)
 {
-    for (auto& line : lines)
-        for (Point& point : line.second.vertices)
-            movePlain(point, dx, dy);
+    bool const samePointSize = std::all_of(lines.begin(), lines.end(), [&](Polyline const* line) {
+        return line->vertices.size() == reference.vertices.size();
+    });
+    if (samePointSize) {
+        perSize = lines;
+        return true;
+    }
+    std::vector<Polyline> copies;
+    copies.reserve(lines.size());
+    for (Polyline const* line : lines)
+        copies.push_back(*line);
+    matched.clear();
+    bool const found = G_GetMarkPoint(copies, matched) || G_GetDrawnVertices(copies, matched)
+                       || G_GetKeyPoint(copies, matched);
+    perSize.clear();
+    for (Polyline const& line : matched)
+        perSize.push_back(&line);
+    return found;
 }
 
-void moveTexts(QListEx<QorText>& texts, double dx, double dy)
+// The lines of one key of every size piece as grading sees them: each piece's own line,
+// or a copy when the piece is moved over the base size (its points made plain) or when the
+// line is to be closed on its first point.
+// How far a size piece is moved back over the base size.
+struct Move
 {
-    for (QorText& text : texts) {
-        text.x -= dx;
-        text.y -= dy;
-    }
-}
+    double dx = 0.0;
+    double dy = 0.0;
+    bool moved() const { return std::fabs(dx) > 1e-12 || std::fabs(dy) > 1e-12; }
+};
 
-void translate(PattDxfPiece& piece, double dx, double dy)
+class SizeLines
 {
-    movePlain(piece.mirrorLine.start, dx, dy);
-    movePlain(piece.mirrorLine.end, dx, dy);
-    moveMap(piece.boundary, dx, dy);
-    moveMap(piece.sewLines, dx, dy);
-    moveMap(piece.internalLines, dx, dy);
-    for (Point& point : piece.internalPoints)
-        movePlain(point, dx, dy);
-    moveTexts(piece.infoTexts, dx, dy);
-    moveTexts(piece.texts, dx, dy);
-}
+public:
+    explicit SizeLines(std::vector<Move> const& moves) : m_moves(moves) {}
 
-// The per-size lines of one line: the copies themselves when their counts agree, else the
-// marked points, else the key points.
-bool matchLines(std::vector<Polyline> const& copies, Polyline const& reference, std::vector<Polyline>& perSize)
-{
-    if (G_SamePointSize(copies, reference)) {
-        perSize = copies;
-        return true;
+    void add(std::size_t piece, Polyline const* line, bool closeCurve)
+    {
+        static Polyline const none;
+        if (!line)
+            line = &none;
+        Move const& move = m_moves[piece];
+        bool const moved = move.moved();
+        bool const closed = closeCurve && !moved && !line->vertices.empty()
+                            && line->vertices.back().type == Point::CurvePoint;
+        if (!moved && !closed) {
+            m_lines.push_back(line);
+            return;
+        }
+        m_copies.push_back(*line);
+        Polyline& copy = m_copies.back();
+        for (Point& point : copy.vertices)
+            if (moved)
+                movePlain(point, move.dx, move.dy);
+        if (closed)
+            copy.vertices.push_back(copy.vertices.front());
+        m_lines.push_back(&copy);
     }
-    std::vector<Polyline> result;
-    if (G_GetMarkPoint(copies, result)) {
-        perSize = result;
-        return true;
-    }
-    if (G_GetDrawnVertices(copies, result)) {
-        perSize = result;
-        return true;
-    }
-    if (G_GetKeyPoint(copies, result)) {
-        perSize = result;
-        return true;
-    }
-    return false;
-}
+
+    std::vector<Polyline const*> const& lines() const { return m_lines; }
+
+private:
+    std::vector<Move> const& m_moves;
+    std::vector<Polyline const*> m_lines;
+    std::list<Polyline> m_copies;
+};
 
 // The angle at p between the directions to its neighbours, 0 to 180 degrees; 0 when p
 // coincides with a neighbour.
@@ -257,7 +277,7 @@ void G_ChangePointType(Polyline& polyline, double maxLength)
         vertex->type = Point::CurvePoint;
 }
 
-bool G_SamePointSize(std::vector<Polyline> lines, Polyline const& reference)
+bool G_SamePointSize(std::vector<Polyline> const& lines, Polyline const& reference)
 {
     for (Polyline const& line : lines)
         if (line.vertices.size() != reference.vertices.size())
@@ -427,12 +447,13 @@ void PattDXFMaths::setPieceTemPoint(std::vector<PattDxfPiece>& pieces)
                                           line.second.vertices.end());
 }
 
-bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece>& pieces, std::vector<Polyline>& sizeLines,
-                               std::string baseSize, QVector<std::string> sizes, Polyline& baseLine)
+bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece> const& pieces, std::vector<Polyline const*> const& sizeLines,
+                               std::string const& baseSize, std::vector<std::string> const& sizes,
+                               Polyline& baseLine) const
 {
     if (sizeLines.empty() || baseLine.vertices.empty())
         return false;
-    std::size_t const positions = sizeLines.front().vertices.size();
+    std::size_t const positions = sizeLines.front()->vertices.size();
     if (positions == 0)
         return false;
 
@@ -441,36 +462,50 @@ bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece>& pieces, std::vector<Po
         Point base;
         std::vector<GeoPoint2D> vectors;
     };
-    // Each piece's place in the size list, looked up once.
+    // Each piece's place in the size list, looked up once; -1 for a size the list lacks.
     std::unordered_map<std::string, int> places;
-    for (int index = sizes.size() - 1; index >= 0; --index)
-        places[sizes[index]] = index;
+    for (int index = int(sizes.size()) - 1; index >= 0; --index)
+        places[sizes[std::size_t(index)]] = index;
+    std::size_t const lines = std::min(pieces.size(), sizeLines.size());
     std::vector<int> placeOf;
-    for (PattDxfPiece const& piece : pieces) {
-        auto place = places.find(piece.sizeName);
+    std::vector<std::list<Point>::const_iterator> next;
+    for (std::size_t j = 0; j < lines; ++j) {
+        auto place = places.find(pieces[j].sizeName);
         placeOf.push_back(place == places.end() ? -1 : place->second);
+        next.push_back(sizeLines[j]->vertices.begin());
     }
+    int const sizeCount = int(sizes.size());
+    // Per place (shifted by one, for -1), the point of the size at this position.
+    std::vector<Point const*> filed(sizes.size() + 1);
     std::vector<Position> kept;
+    kept.reserve(positions);
     for (std::size_t position = 0; position < positions; ++position) {
-        std::map<int, Point> filed;
+        std::fill(filed.begin(), filed.end(), nullptr);
+        int placesFiled = 0;
+        int last = -1;
         Point basePoint;
         basePoint.notchAngle = 0.0;
-        for (std::size_t j = 0; j < pieces.size() && j < sizeLines.size(); ++j) {
-            if (sizeLines[j].vertices.empty())
+        for (std::size_t j = 0; j < lines; ++j) {
+            if (next[j] == sizeLines[j]->vertices.end())
                 continue;
-            Point point = sizeLines[j].vertices.front();
-            sizeLines[j].vertices.pop_front();
+            Point const& point = *next[j]++;
             if (pieces[j].sizeName == baseSize)
                 basePoint = point;
-            filed[placeOf[j]] = point;
+            Point const*& slot = filed[std::size_t(placeOf[j] + 1)];
+            placesFiled += slot ? 0 : 1;
+            slot = &point;
+            last = std::max(last, placeOf[j]);
         }
-        if (int(filed.size()) < sizes.size())
-            for (int index = 0; index < sizes.size(); ++index)
-                if (!filed.count(index))
-                    filed[index] = basePoint;
+        // Sizes no piece draws take the base size's point.
+        if (placesFiled < sizeCount)
+            last = sizeCount - 1;
         std::vector<GeoPoint2D> vectors;
-        setGradingPoint(filed, basePoint, vectors);
-        kept.push_back(Position{basePoint, vectors});
+        vectors.reserve(std::size_t(last + 1));
+        for (int index = 0; index <= last; ++index) {
+            Point const* point = filed[std::size_t(index + 1)];
+            vectors.push_back(point ? GeoPoint2D(point->x - basePoint.x, point->y - basePoint.y) : GeoPoint2D(0.0, 0.0));
+        }
+        kept.push_back(Position{basePoint, std::move(vectors)});
     }
 
     std::size_t counter = 0;
@@ -491,36 +526,37 @@ bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece>& pieces, std::vector<Po
     return true;
 }
 
-bool PattDXFMaths::setPointOffset(std::vector<PattDxfPiece>& pieces, std::string baseSize, RuleTable& rules,
-                                  PattDxfPiece& base)
+// The size pieces are read, never changed: a piece that does not lie over the base size is
+// moved on copies of its lines only.
+bool PattDXFMaths::setPointOffset(std::vector<PattDxfPiece> const& pieces, std::string const& baseSize,
+                                  RuleTable& rules, PattDxfPiece& base) const
 {
-    QVector<std::string> sizes;
-    for (std::string const& size : rules.getSizeList())
-        sizes.append(size);
+    std::vector<std::string> const& sizes = rules.getSizeList();
     if (pieces.size() < 2)
         return false;
 
-    for (PattDxfPiece& piece : pieces) {
-        double dx = piece.gradeReferenceLine.start.x - base.gradeReferenceLine.start.x;
-        double dy = piece.gradeReferenceLine.start.y - base.gradeReferenceLine.start.y;
-        if (std::fabs(dx) > 1e-12 || std::fabs(dy) > 1e-12)
-            translate(piece, dx, dy);
-    }
+    std::vector<Move> moves;
+    for (PattDxfPiece const& piece : pieces)
+        moves.push_back(Move{piece.gradeReferenceLine.start.x - base.gradeReferenceLine.start.x,
+                             piece.gradeReferenceLine.start.y - base.gradeReferenceLine.start.y});
+    auto lineOf = [](std::map<int, Polyline> const& lines, int key) -> Polyline const* {
+        auto found = lines.find(key);
+        return found == lines.end() ? nullptr : &found->second;
+    };
+    std::vector<Polyline> matched;
+    std::vector<Polyline const*> perSize;
 
     for (auto& entry : base.boundary) {
-        std::vector<Polyline> copies;
-        for (PattDxfPiece& piece : pieces)
-            copies.push_back(piece.boundary[entry.first]);
-        if (base.boundary.size() == 1) {
-            for (Polyline& copy : copies)
-                if (!copy.vertices.empty() && copy.vertices.back().type == Point::CurvePoint)
-                    copy.vertices.push_back(copy.vertices.front());
+        bool const closeCurves = base.boundary.size() == 1;
+        SizeLines copies(moves);
+        for (std::size_t j = 0; j < pieces.size(); ++j)
+            copies.add(j, lineOf(pieces[j].boundary, entry.first), closeCurves);
+        if (closeCurves) {
             std::list<Point>& own = entry.second.vertices;
             if (!own.empty() && own.back().type == Point::CurvePoint)
                 own.push_back(own.front());
         }
-        std::vector<Polyline> perSize;
-        if (!matchLines(copies, entry.second, perSize))
+        if (!matchLines(copies.lines(), entry.second, matched, perSize))
             return false;
         setPtOffset(pieces, perSize, baseSize, sizes, entry.second);
     }
@@ -530,42 +566,47 @@ bool PattDXFMaths::setPointOffset(std::vector<PattDxfPiece>& pieces, std::string
     for (auto& entry : base.sewLines) {
         if (!everySizeSewn)
             break;
-        std::vector<Polyline> copies;
-        for (PattDxfPiece& piece : pieces)
-            copies.push_back(piece.sewLines[entry.first]);
-        std::vector<Polyline> perSize;
-        if (!matchLines(copies, entry.second, perSize))
+        SizeLines copies(moves);
+        for (std::size_t j = 0; j < pieces.size(); ++j)
+            copies.add(j, lineOf(pieces[j].sewLines, entry.first), false);
+        if (!matchLines(copies.lines(), entry.second, matched, perSize))
             return false;
         setPtOffset(pieces, perSize, baseSize, sizes, entry.second);
     }
 
     for (auto& entry : base.internalLines) {
-        std::vector<Polyline> copies;
-        for (PattDxfPiece& piece : pieces) {
-            auto found = piece.internalLines.find(entry.first);
-            if (found == piece.internalLines.end())
+        SizeLines copies(moves);
+        for (std::size_t j = 0; j < pieces.size(); ++j) {
+            Polyline const* line = lineOf(pieces[j].internalLines, entry.first);
+            if (!line)
                 return false;
-            copies.push_back(found->second);
+            copies.add(j, line, false);
         }
-        std::vector<Polyline> perSize;
-        if (!matchLines(copies, entry.second, perSize))
+        if (!matchLines(copies.lines(), entry.second, matched, perSize))
             return false;
         setPtOffset(pieces, perSize, baseSize, sizes, entry.second);
     }
 
-    while (!pieces.front().internalPoints.empty()) {
+    // The internal points round by round: the n-th point of every piece that has one.
+    std::vector<std::list<Point>::const_iterator> next;
+    for (PattDxfPiece const& piece : pieces)
+        next.push_back(piece.internalPoints.begin());
+    while (next.front() != pieces.front().internalPoints.end()) {
         std::vector<Point> collected;
         int reference = -1;
-        for (PattDxfPiece const& piece : pieces) {
-            if (piece.internalPoints.empty())
+        for (std::size_t j = 0; j < pieces.size(); ++j) {
+            if (next[j] == pieces[j].internalPoints.end())
                 continue;
-            if (piece.sizeName == baseSize && reference < 0)
+            if (pieces[j].sizeName == baseSize && reference < 0)
                 reference = int(collected.size());
-            collected.push_back(piece.internalPoints.front());
+            Point point = *next[j]++;
+            if (moves[j].moved())
+                movePlain(point, moves[j].dx, moves[j].dy);
+            collected.push_back(point);
         }
         if (reference >= 0) {
             Point const referencePoint = collected[std::size_t(reference)];
-            while (int(collected.size()) < sizes.size())
+            while (collected.size() < sizes.size())
                 collected.push_back(referencePoint);
             for (Point& point : base.internalPoints) {
                 if (!isSamePos(point, referencePoint, 1e-5))
@@ -574,9 +615,6 @@ bool PattDXFMaths::setPointOffset(std::vector<PattDxfPiece>& pieces, std::string
                     point.grading.push_back(GeoPoint2D(sizePoint.x - point.x, sizePoint.y - point.y));
             }
         }
-        for (PattDxfPiece& piece : pieces)
-            if (!piece.internalPoints.empty())
-                piece.internalPoints.pop_front();
     }
     return true;
 }

@@ -27,7 +27,7 @@ void G_ChangePointType(Polyline& polyline, double maxLength);
 // The matchers that grading from drawn sizes uses to find corresponding points across the
 // sizes of one line.
 // Whether every line has as many points as the reference.
-bool G_SamePointSize(std::vector<Polyline> lines, Polyline const& reference);
+bool G_SamePointSize(std::vector<Polyline> const& lines, Polyline const& reference);
 // The points of each line that are no curve points, appended to `result`; false as soon as
 // a line keeps a different number than the first.
 bool G_GetMarkPoint(std::vector<Polyline> const& lines, std::vector<Polyline>& result);
@@ -68,14 +68,14 @@ public:
     void setPieceTemPoint(std::vector<PattDxfPiece>& pieces);
 
     // Grades the points of `baseLine` from the per-size lines (one per size piece, all with
-    // the same point count; consumed). False when there is nothing to grade.
-    bool setPtOffset(std::vector<PattDxfPiece>& pieces, std::vector<Polyline>& sizeLines, std::string baseSize,
-                     QVector<std::string> sizes, Polyline& baseLine);
+    // the same point count). False when there is nothing to grade.
+    bool setPtOffset(std::vector<PattDxfPiece> const& pieces, std::vector<Polyline const*> const& sizeLines,
+                     std::string const& baseSize, std::vector<std::string> const& sizes, Polyline& baseLine) const;
     // Grades `base` from the pieces of all sizes of one piece, laid over the base size by
-    // their grade reference lines. False when the piece cannot be graded; what was
-    // written into `base` and `pieces` so far stays.
-    bool setPointOffset(std::vector<PattDxfPiece>& pieces, std::string baseSize, RuleTable& rules,
-                        PattDxfPiece& base);
+    // their grade reference lines; the pieces stay as they are. False when the piece cannot
+    // be graded; what was written into `base` so far stays.
+    bool setPointOffset(std::vector<PattDxfPiece> const& pieces, std::string const& baseSize, RuleTable& rules,
+                        PattDxfPiece& base) const;
 
     // Builds one document piece per record, reporting the progress from 10 to 100, and lays
     // them out. The pieces are built apart and reach the document only once all are built.

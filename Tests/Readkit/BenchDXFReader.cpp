@@ -20,8 +20,14 @@
 
 #include <benchmark/benchmark.h>
 
+#ifdef QOR_BENCH_DXFLIB
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+#endif
+
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 
 using namespace QorSystem;
 using namespace QorSystem::Import;
@@ -116,6 +122,16 @@ QString drawingPath(Dialect dialect = Dialect::AAMA)
     return dialect == Dialect::TIIP ? tiip : aama;
 }
 
+// One DXF-AAMA import of a drawing into a new document.
+bool importAAMA(QString const& path, DocumentPat& document)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    boost::shared_ptr<AbstractDXFProcessor> processor(new AAMAProcessor);
+    DXFImporter importer(processor);
+    return importer.importFile(file, path, &document);
+}
+
 // Keeps nothing: what the reader alone costs.
 class Discarding : public AbstractDXFProcessor
 {
@@ -177,15 +193,48 @@ void BM_ImportTIIPDrawing(benchmark::State& state)
     importDrawing<TIIPProcessor>(state, drawingPath(Dialect::TIIP));
 }
 
-// One DXF-AAMA import of a drawing into a new document.
-bool importAAMA(QString const& path, DocumentPat& document)
+#ifdef QOR_BENCH_DXFLIB
+// The process's CPU time so far, in milliseconds.
+double cpuMilliseconds()
 {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    boost::shared_ptr<AbstractDXFProcessor> processor(new AAMAProcessor);
-    DXFImporter importer(processor);
-    return importer.importFile(file, path, &document);
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
+
+// The whole DXF-AAMA import of the drawing against dxflib's bare streaming parse of the same
+// file (a creation adapter that keeps nothing), both in each iteration: "ratio" is the
+// import's CPU time over dxflib's.
+void BM_ImportAAMAAgainstDxflib(benchmark::State& state)
+{
+    QString const path = drawingPath();
+    std::string const name = QFile::encodeName(path).toStdString();
+    double dxflibTime = 0.0;
+    double importTime = 0.0;
+    for (auto _ : state) {
+        double const start = cpuMilliseconds();
+        {
+            DL_CreationAdapter nothingKept;
+            DL_Dxf dxf;
+            if (!dxf.in(name, &nothingKept))
+                state.SkipWithError("dxflib did not read the drawing");
+        }
+        double const parsed = cpuMilliseconds();
+        {
+            DocumentPat document;
+            if (!importAAMA(path, document))
+                state.SkipWithError("the drawing did not import");
+        }
+        dxflibTime += parsed - start;
+        importTime += cpuMilliseconds() - parsed;
+    }
+    double const iterations = double(state.iterations());
+    state.counters["file_MB"] = QFile(path).size() / (1024.0 * 1024.0);
+    state.counters["dxflib_ms"] = dxflibTime / iterations;
+    state.counters["import_ms"] = importTime / iterations;
+    state.counters["ratio"] = importTime / dxflibTime;
+}
+#endif
 
 // The import of a generated drawing that grows with the benchmark's argument; the time per
 // element shows whether the cost grows linearly.
@@ -241,6 +290,9 @@ BENCHMARK(BM_ReadDrawingKeepingNothing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDrawingKeepingAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportAAMADrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportTIIPDrawing)->Unit(benchmark::kMillisecond);
+#ifdef QOR_BENCH_DXFLIB
+BENCHMARK(BM_ImportAAMAAgainstDxflib)->Unit(benchmark::kMillisecond);
+#endif
 // The grown cases, each at two sizes.
 BENCHMARK(BM_ImportRuleFileSizes)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportDrawnSizes)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);

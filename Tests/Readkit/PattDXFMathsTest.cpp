@@ -370,7 +370,9 @@ TEST(PattDXFMaths, PointOffsetsFromTheDrawnSizes)
     EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(0, 0), GeoPoint2D(1, 0), GeoPoint2D(0, 0)}), ring[1].grading);
     EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(0, 0), GeoPoint2D(1, 1), GeoPoint2D(0, 0)}), ring[2].grading);
     EXPECT_EQ(Point::TurnPoint, ring[2].type) << "the base keeps its point types";
-    EXPECT_EQ(Point::PlainPoint, drawn[1].boundary[0].vertices.front().type) << "the moved size keeps none";
+    EXPECT_EQ(Point::TurnPoint, drawn[1].boundary[0].vertices.front().type) << "the size pieces stay as drawn";
+    EXPECT_EQ(20.0, drawn[1].boundary[0].vertices.front().x) << "moved on copies only";
+    EXPECT_EQ(25.5, drawn[1].internalPoints.front().x);
     EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(0, 0), GeoPoint2D(0.5, 0.5), GeoPoint2D(0, 0)}),
               base.internalPoints.front().grading)
         << "one offset per size, the missing size taking the base size's";
