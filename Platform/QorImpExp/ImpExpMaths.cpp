@@ -171,11 +171,6 @@ void scalePoint(Point& point, double factor)
         offset *= factor;
 }
 
-void scalePoints(std::list<Point>& points, double factor)
-{
-    for (Point& point : points)
-        scalePoint(point, factor);
-}
 
 void scaleText(Text& text, double factor)
 {
@@ -661,6 +656,12 @@ bool ImpExpMaths::readRuleTable(QString const& dxfFile, std::string const& ruleF
     if (failure)
         *failure = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), error);
     return false;
+}
+
+void ImpExpMaths::scalePoints(std::list<Point>& points, double factor) const
+{
+    for (Point& point : points)
+        scalePoint(point, factor);
 }
 
 void ImpExpMaths::scaleObjectsInSection(Section& section, double factor) const

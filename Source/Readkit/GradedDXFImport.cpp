@@ -197,8 +197,8 @@ double drawnPoints(std::list<Section> const& sections)
         for (Block const& block : section.blocks) {
             for (Polyline const& polyline : block.polylines)
                 points += double(polyline.vertices.size());
-            points += double(block.points.size() + block.keptPoints.size() + 2 * block.lines.size() +
-                             block.arcs.size());
+            points += double(block.packedVertexCount + block.points.size() + block.keptPoints.size() +
+                             2 * block.lines.size() + block.arcs.size());
         }
     }
     return points;

@@ -707,6 +707,7 @@ void PattDXFMaths::addPieces(DocumentPat& document, RuleTable& rules, std::vecto
             editor->rotationGroupe(record.grainAngle);
         setProgress(base + step);
         built.push_back(piece);
+        record = PattDxfPiece(); // built: its record is let go at once
     }
 
     std::vector<AbstractPiecePtr> finished = takeBuiltPieces(scratch, built);

@@ -211,4 +211,41 @@ inline void manyPieces(QString const& path, int pieces)
     w.end();
 }
 
+// One square piece with `lines` internal lines (layer 8) across it.
+inline void manyLines(QString const& path, int lines)
+{
+    Writer w(path);
+    w.beginSection("BLOCKS");
+    w.beginBlock("LINES");
+    w.square(100.0, false);
+    for (int i = 0; i < lines; ++i) {
+        double const y = 1.0 + 98.0 * i / lines;
+        w.group(0, "LINE");
+        w.group(8, "8");
+        w.number(10, 1.0);
+        w.number(20, y);
+        w.number(11, 99.0);
+        w.number(21, y);
+    }
+    w.endBlock();
+    w.endSection();
+    w.end();
+}
+
+// One piece whose outline of `texts` vertices carries a "# n" rule text at every vertex.
+inline void manyTexts(QString const& path, int texts)
+{
+    Writer w(path);
+    w.beginSection("BLOCKS");
+    w.beginBlock("TEXTS");
+    w.ring(1000.0, texts, false);
+    for (int i = 0; i < texts; ++i) {
+        double angle = 2.0 * M_PI * i / texts;
+        w.text("# " + QByteArray::number(1 + i % 50), 1000.0 * std::cos(angle), 1000.0 * std::sin(angle));
+    }
+    w.endBlock();
+    w.endSection();
+    w.end();
+}
+
 } // namespace BenchDrawings

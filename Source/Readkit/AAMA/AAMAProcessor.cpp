@@ -7,6 +7,7 @@
 #include <QorCore/InfoBox.h>
 #include <QorGeo/GeoConstants.h>
 #include <QorImpExp/ImportWarning.h>
+#include <QorImpExp/PackedVertices.h>
 #include <QorImpExp/RuleTable.h>
 #include <Shapebase/DocumentPat.h>
 
@@ -169,6 +170,7 @@ bool AAMAProcessor::initProcessing(QIODevice&, QString const& fileName)
 
 void AAMAProcessor::onEndBlock(ParseState const& state)
 {
+    Block* const block = m_polylines && m_blocks && !m_blocks->empty() ? &m_blocks->back() : nullptr;
     if (m_points && !m_points->empty()) {
         for (Polyline& polyline : *m_polylines)
             for (Point& vertex : polyline.vertices)
@@ -187,6 +189,9 @@ void AAMAProcessor::onEndBlock(ParseState const& state)
         placeLooseNotches(isNotchLayer, anyPolyline);
     }
     GradedDXFProcessor::onEndBlock(state);
+    // Read whole, the block waits for the end of the drawing packed.
+    if (block)
+        packVertices(*block);
 }
 
 void AAMAProcessor::onNewPoint(ParseState const& state)
@@ -287,12 +292,16 @@ bool AAMAProcessor::buildDocument(Document* target)
 
     GradedPieces pieces(maths, rules, fromFile);
     for (Section& section : m_sections) {
+        // The packed vertices are scaled as they are unpacked.
         maths.scaleObjectsInSection(section, m_factor);
         if (sortBlocks)
             sortBlocksByPieceName(section.blocks);
         // Each block is let go once read, so that the drawing is not held twice.
         for (; !section.blocks.empty(); section.blocks.pop_front()) {
-            Block const& block = section.blocks.front();
+            Block& block = section.blocks.front();
+            unpackVertices(block);
+            for (Polyline& polyline : block.polylines)
+                maths.scalePoints(polyline.vertices, m_factor);
             PattDxfPiece piece;
             std::string size = dealText(block, piece);
             readLayers(block, piece, GrainDirection::FromStart);

@@ -1,0 +1,192 @@
+#include <QorImpExp/PackedVertices.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace QorSystem {
+namespace Import {
+
+namespace {
+
+// One bit a field: set when the field is written, else it is the previous vertex's. The
+// four flags are bits of their own.
+enum Field : std::uint16_t {
+    Layer = 1 << 0,
+    Tag = 1 << 1,
+    Type = 1 << 2,
+    X = 1 << 3,
+    Y = 1 << 4,
+    Attr1 = 1 << 5,
+    NotchAngle = 1 << 6,
+    Attr3 = 1 << 7,
+    Attr5 = 1 << 8,
+    Grading = 1 << 9,
+    Flag = 1 << 10,
+    AttrFlag = 1 << 11,
+    OnEdge = 1 << 12,
+    DrawnVertex = 1 << 13
+};
+
+template <typename T>
+bool same(T const& a, T const& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0; // bit for bit: -0.0 stays -0.0
+}
+
+class Writer
+{
+public:
+    explicit Writer(std::vector<unsigned char>& bytes) : m_bytes(bytes) {}
+
+    template <typename T>
+    void put(T const& value)
+    {
+        unsigned char const* data = reinterpret_cast<unsigned char const*>(&value);
+        m_bytes.insert(m_bytes.end(), data, data + sizeof(T));
+    }
+
+    void vertex(Point const& point, Point const& previous)
+    {
+        std::uint16_t fields = 0;
+        fields |= same(point.layer, previous.layer) ? 0 : Layer;
+        fields |= same(point.tag, previous.tag) ? 0 : Tag;
+        fields |= same(point.type, previous.type) ? 0 : Type;
+        fields |= same(point.x, previous.x) ? 0 : X;
+        fields |= same(point.y, previous.y) ? 0 : Y;
+        fields |= same(point.attr1, previous.attr1) ? 0 : Attr1;
+        fields |= same(point.notchAngle, previous.notchAngle) ? 0 : NotchAngle;
+        fields |= same(point.attr3, previous.attr3) ? 0 : Attr3;
+        fields |= same(point.attr5, previous.attr5) ? 0 : Attr5;
+        fields |= point.grading.empty() ? 0 : Grading;
+        fields |= point.flag ? Flag : 0;
+        fields |= point.attrFlag ? AttrFlag : 0;
+        fields |= point.onEdge ? OnEdge : 0;
+        fields |= point.drawnVertex ? DrawnVertex : 0;
+        put(fields);
+        if (fields & Layer)
+            put(point.layer);
+        if (fields & Tag)
+            put(point.tag);
+        if (fields & Type)
+            put(point.type);
+        if (fields & X)
+            put(point.x);
+        if (fields & Y)
+            put(point.y);
+        if (fields & Attr1)
+            put(point.attr1);
+        if (fields & NotchAngle)
+            put(point.notchAngle);
+        if (fields & Attr3)
+            put(point.attr3);
+        if (fields & Attr5)
+            put(point.attr5);
+        if (fields & Grading) {
+            put(std::uint32_t(point.grading.size()));
+            for (GeoPoint2D const& offset : point.grading) {
+                put(offset.x());
+                put(offset.y());
+            }
+        }
+    }
+
+private:
+    std::vector<unsigned char>& m_bytes;
+};
+
+class Reader
+{
+public:
+    explicit Reader(std::vector<unsigned char> const& bytes) : m_next(bytes.data()) {}
+
+    template <typename T>
+    void get(T& value)
+    {
+        std::memcpy(&value, m_next, sizeof(T));
+        m_next += sizeof(T);
+    }
+
+    // The vertex after `point`, read over it.
+    void vertex(Point& point)
+    {
+        std::uint16_t fields = 0;
+        get(fields);
+        if (fields & Layer)
+            get(point.layer);
+        if (fields & Tag)
+            get(point.tag);
+        if (fields & Type)
+            get(point.type);
+        if (fields & X)
+            get(point.x);
+        if (fields & Y)
+            get(point.y);
+        if (fields & Attr1)
+            get(point.attr1);
+        if (fields & NotchAngle)
+            get(point.notchAngle);
+        if (fields & Attr3)
+            get(point.attr3);
+        if (fields & Attr5)
+            get(point.attr5);
+        point.grading.clear();
+        if (fields & Grading) {
+            std::uint32_t count = 0;
+            get(count);
+            point.grading.reserve(count);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                double x = 0.0, y = 0.0;
+                get(x);
+                get(y);
+                point.grading.emplace_back(x, y);
+            }
+        }
+        point.flag = fields & Flag;
+        point.attrFlag = fields & AttrFlag;
+        point.onEdge = fields & OnEdge;
+        point.drawnVertex = fields & DrawnVertex;
+    }
+
+private:
+    unsigned char const* m_next;
+};
+
+} // namespace
+
+void packVertices(Block& block)
+{
+    Writer writer(block.packedVertices);
+    for (Polyline& polyline : block.polylines) {
+        writer.put(std::uint64_t(polyline.vertices.size()));
+        Point previous;
+        for (Point const& vertex : polyline.vertices) {
+            writer.vertex(vertex, previous);
+            previous = vertex;
+        }
+        block.packedVertexCount += polyline.vertices.size();
+        polyline.vertices.clear();
+    }
+    block.packedVertices.shrink_to_fit();
+}
+
+void unpackVertices(Block& block)
+{
+    if (block.packedVertices.empty())
+        return;
+    Reader reader(block.packedVertices);
+    for (Polyline& polyline : block.polylines) {
+        std::uint64_t count = 0;
+        reader.get(count);
+        Point vertex;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            reader.vertex(vertex);
+            polyline.vertices.push_back(vertex);
+        }
+    }
+    block.packedVertices.clear();
+    block.packedVertices.shrink_to_fit();
+    block.packedVertexCount = 0;
+}
+
+} // namespace Import
+} // namespace QorSystem
