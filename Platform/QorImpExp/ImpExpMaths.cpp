@@ -336,7 +336,7 @@ void ImpExpMaths::deleteOverPointInSewAndOutline(std::map<int, Polyline>&, std::
 
 void ImpExpMaths::optimizeCurve(Polyline&, std::map<int, Polyline>&) {}
 
-QorContourPtr ImpExpMaths::convertToContour(std::map<int, Polyline> lines, RuleTable& rules)
+std::vector<Polyline> ImpExpMaths::chainPolylines(std::map<int, Polyline>& lines)
 {
     std::vector<Polyline> chains;
     while (!lines.empty()) {
@@ -346,6 +346,12 @@ QorContourPtr ImpExpMaths::convertToContour(std::map<int, Polyline> lines, RuleT
         if (lines.size() >= before)
             lines.erase(lines.begin());
     }
+    return chains;
+}
+
+QorContourPtr ImpExpMaths::convertToContour(std::map<int, Polyline> lines, RuleTable& rules)
+{
+    std::vector<Polyline> chains = chainPolylines(lines);
     setPointsGrading(rules, chains);
     GradingNest nest = rules.gradingNest();
     return convertToContour(chains, nest);
@@ -406,14 +412,7 @@ std::list<QorContourPtr> ImpExpMaths::convertToContourList(std::map<int, Polylin
                                                            bool forSewing)
 {
     std::map<int, Polyline> remaining = lines;
-    std::vector<Polyline> chains;
-    while (!remaining.empty()) {
-        std::size_t before = remaining.size();
-        std::vector<Polyline> next = sortPolyline(remaining);
-        chains.insert(chains.end(), next.begin(), next.end());
-        if (remaining.size() >= before)
-            remaining.erase(remaining.begin());
-    }
+    std::vector<Polyline> chains = chainPolylines(remaining);
     if (!forSewing)
         changeLineEndPointType(chains);
     changeTypePointOfIntersection(chains);

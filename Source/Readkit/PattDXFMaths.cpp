@@ -394,6 +394,39 @@ bool PattDXFMaths::qualityValidationCurve(Polyline reference, Polyline& curve, d
     return cursor == reference.vertices.end();
 }
 
+namespace {
+
+// Within this squared distance (cm²) a polyline's end joins a chain's end.
+const double kJoinReach2 = 0.001;
+
+bool isClosedLine(Polyline const& line)
+{
+    return line.vertices.empty() || isSamePos(line.vertices.front(), line.vertices.back(), 1e-12);
+}
+
+// Appends the polyline to the chain, reversed unless `forward`: on the chain's end point
+// the junction takes the next polyline's notch or curve point, but a notch that ends the
+// chain stays a notch; the junction keeps the higher rule number.
+void joinToChain(Polyline& chain, Polyline const& next, bool forward)
+{
+    std::list<Point> points = next.vertices;
+    if (!forward)
+        points.reverse();
+    Point& end = chain.vertices.back();
+    Point const& first = points.front();
+    int rule = std::max(end.tag, first.tag);
+    if (isSamePos(end, first, 1e-12)) {
+        if (first.type == Point::Notch || (first.type == Point::CurvePoint && end.type != Point::Notch))
+            end = first;
+        chain.vertices.insert(chain.vertices.end(), std::next(points.begin()), points.end());
+    } else {
+        chain.vertices.insert(chain.vertices.end(), points.begin(), points.end());
+    }
+    end.tag = rule;
+}
+
+} // namespace
+
 std::vector<Polyline> PattDXFMaths::sortPolyline(std::map<int, Polyline>& lines)
 {
     std::vector<Polyline> result;
@@ -403,39 +436,93 @@ std::vector<Polyline> PattDXFMaths::sortPolyline(std::map<int, Polyline>& lines)
     lines.erase(lines.begin());
     auto candidate = lines.begin();
     while (candidate != lines.end()) {
-        if (chain.vertices.empty() || isSamePos(chain.vertices.front(), chain.vertices.back(), 1e-12))
+        if (isClosedLine(chain))
             break;
-        std::list<Point> points = candidate->second.vertices;
-        if (points.empty() || isSamePos(points.front(), points.back(), 1e-12)
-            || isOverLine(candidate->second, chain)) {
+        Polyline const& next = candidate->second;
+        if (isClosedLine(next) || isOverLine(next, chain)) {
             ++candidate;
             continue;
         }
-        Point& end = chain.vertices.back();
-        bool forward = squareDistancePoint(end, points.front()) < 0.001;
-        if (!forward && !(squareDistancePoint(end, points.back()) < 0.001)) {
+        Point const& end = chain.vertices.back();
+        bool forward = squareDistancePoint(end, next.vertices.front()) < kJoinReach2;
+        if (!forward && !(squareDistancePoint(end, next.vertices.back()) < kJoinReach2)) {
             ++candidate;
             continue;
         }
-        if (!forward)
-            points.reverse();
-        Point const& first = points.front();
-        int rule = std::max(end.tag, first.tag);
-        if (isSamePos(end, first, 1e-12)) {
-            // The junction takes the next polyline's notch or curve point, but a notch
-            // that ends the chain stays a notch.
-            if (first.type == Point::Notch || (first.type == Point::CurvePoint && end.type != Point::Notch))
-                end = first;
-            chain.vertices.insert(chain.vertices.end(), std::next(points.begin()), points.end());
-        } else {
-            chain.vertices.insert(chain.vertices.end(), points.begin(), points.end());
-        }
-        end.tag = rule;
+        joinToChain(chain, next, forward);
         lines.erase(candidate);
         candidate = lines.begin();
     }
     result.push_back(chain);
     return result;
+}
+
+std::vector<Polyline> PattDXFMaths::chainPolylines(std::map<int, Polyline>& lines)
+{
+    // Cells twice the reach wide: an end within reach lies in one of the nine cells about it.
+    double const cell = 2.0 * std::sqrt(kJoinReach2);
+    auto cellOf = [cell](Point const& point) {
+        return std::make_pair(static_cast<long long>(std::floor(point.x / cell)),
+                              static_cast<long long>(std::floor(point.y / cell)));
+    };
+    struct CellHash
+    {
+        std::size_t operator()(std::pair<long long, long long> const& c) const
+        {
+            return std::hash<long long>()(c.first * 73856093LL ^ c.second * 19349663LL);
+        }
+    };
+    // The keys of the open polylines by the cells of their ends; a closed one never joins.
+    std::unordered_map<std::pair<long long, long long>, std::vector<int>, CellHash> ends;
+    for (auto const& entry : lines) {
+        if (isClosedLine(entry.second))
+            continue;
+        auto front = cellOf(entry.second.vertices.front());
+        auto back = cellOf(entry.second.vertices.back());
+        ends[front].push_back(entry.first);
+        if (back != front)
+            ends[back].push_back(entry.first);
+    }
+    std::vector<Polyline> chains;
+    while (!lines.empty()) {
+        Polyline chain = std::move(lines.begin()->second);
+        lines.erase(lines.begin());
+        while (!lines.empty() && !isClosedLine(chain)) {
+            // The polyline with the smallest key that may join, as the scan in key order finds it.
+            Point const& end = chain.vertices.back();
+            auto const at = cellOf(end);
+            auto best = lines.end();
+            bool bestForward = false;
+            for (long long dx = -1; dx <= 1; ++dx) {
+                for (long long dy = -1; dy <= 1; ++dy) {
+                    auto found = ends.find(std::make_pair(at.first + dx, at.second + dy));
+                    if (found == ends.end())
+                        continue;
+                    for (int key : found->second) {
+                        if (best != lines.end() && key >= best->first)
+                            continue;
+                        auto candidate = lines.find(key);
+                        if (candidate == lines.end()) // already chained
+                            continue;
+                        Polyline const& next = candidate->second;
+                        bool forward = squareDistancePoint(end, next.vertices.front()) < kJoinReach2;
+                        if (!forward && !(squareDistancePoint(end, next.vertices.back()) < kJoinReach2))
+                            continue;
+                        if (isOverLine(next, chain))
+                            continue;
+                        best = candidate;
+                        bestForward = forward;
+                    }
+                }
+            }
+            if (best == lines.end())
+                break;
+            joinToChain(chain, best->second, bestForward);
+            lines.erase(best);
+        }
+        chains.push_back(std::move(chain));
+    }
+    return chains;
 }
 
 void PattDXFMaths::setPieceTemPoint(std::vector<PattDxfPiece>& pieces)

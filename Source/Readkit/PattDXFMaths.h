@@ -56,6 +56,9 @@ public:
     // either direction, the polylines whose ends lie within 0.03 cm, until the chain
     // closes or none joins. Empty for an empty map, else that one chain.
     std::vector<Polyline> sortPolyline(std::map<int, Polyline>& lines) override;
+    // The chains one sortPolyline after another would give, each chain's end finding the
+    // polylines that may join it through a grid of their ends: time linear in the polylines.
+    std::vector<Polyline> chainPolylines(std::map<int, Polyline>& lines) override;
 
     // Gives the curve's points, in order, the data of the reference's points they meet
     // (within the tolerance), marked as drawn vertices; the others become curve points. A

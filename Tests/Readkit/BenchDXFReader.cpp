@@ -432,7 +432,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // Writes a drawing for measuring the host's import from outside: "--write-aama PATH PIECES
     // SIZES POINTS", or "--write-drawn-sizes", "--write-long-outline", "--write-many-pieces"
-    // with PATH and the count.
+    // "--write-many-lines", "--write-rule-texts" with PATH and the count.
     QByteArray const verb = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     QString const path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (argc == 6 && verb == "--write-aama") {
@@ -447,6 +447,10 @@ int main(int argc, char** argv)
             BenchDrawings::longOutline(path, count);
         else if (verb == "--write-many-pieces")
             BenchDrawings::manyPieces(path, count);
+        else if (verb == "--write-many-lines")
+            BenchDrawings::manyLines(path, count);
+        else if (verb == "--write-rule-texts")
+            BenchDrawings::manyTexts(path, count);
         return 0;
     }
     // The import keeps its options in settings of the benchmark's own.

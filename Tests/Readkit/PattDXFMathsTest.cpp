@@ -203,6 +203,50 @@ TEST(PattDXFMaths, SortPolylineChainsOneOutline)
     EXPECT_EQ(4u, chain.vertices.size());
 }
 
+// All the polylines chained at once give the chains that one sortPolyline after another
+// gives: segments between the points of a small lattice, so that many ends meet, some
+// within reach without meeting, some lines closed, some lying over others.
+TEST(PattDXFMaths, ChainingAllPolylinesAsOneAfterAnother)
+{
+    std::map<int, Polyline> lines;
+    unsigned seed = 7;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(range));
+    };
+    for (int key = 0; key < 400; ++key) {
+        Polyline line;
+        int const count = 2 + next(3);
+        for (int i = 0; i < count; ++i)
+            line.vertices.push_back(point(next(6) + 0.01 * next(3), next(6), next(4), next(9)));
+        if (next(10) == 0)
+            line.vertices.push_back(line.vertices.front());
+        lines[3 * key + next(3)] = line;
+    }
+    std::map<int, Polyline> oneByOne = lines;
+    std::vector<Polyline> expected;
+    while (!oneByOne.empty()) {
+        std::vector<Polyline> chain = maths().sortPolyline(oneByOne);
+        expected.insert(expected.end(), chain.begin(), chain.end());
+    }
+    std::vector<Polyline> chains = maths().chainPolylines(lines);
+    EXPECT_TRUE(lines.empty());
+    ASSERT_EQ(expected.size(), chains.size());
+    std::size_t joined = 0;
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(positions(expected[i]), positions(chains[i]));
+        std::vector<Point> const want(expected[i].vertices.begin(), expected[i].vertices.end());
+        std::vector<Point> const got(chains[i].vertices.begin(), chains[i].vertices.end());
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            EXPECT_EQ(want[k].type, got[k].type);
+            EXPECT_EQ(want[k].tag, got[k].tag);
+        }
+        joined += got.size() > 4 ? 1 : 0;
+    }
+    EXPECT_GT(joined, 20u) << "the lattice makes long chains";
+}
+
 // The drawn sizes of a validated line match on the vertices of their drawn polylines, which
 // survive the move onto the base size.
 TEST(PattDXFMaths, SizesOfValidatedLinesMatchOnTheirDrawnVertices)

@@ -125,6 +125,8 @@ public:
     // Takes the next chain out of the map: by default the polyline with the smallest key
     // alone. Empty for an empty map; removes at least one polyline otherwise.
     virtual std::vector<Polyline> sortPolyline(std::map<int, Polyline>& lines);
+    // Takes every polyline out of the map as chains: by default one sortPolyline after another.
+    virtual std::vector<Polyline> chainPolylines(std::map<int, Polyline>& lines);
     // The polylines of the map, in key order, as the chains of one contour.
     virtual std::vector<Polyline> resetPolyline(std::map<int, Polyline> const& lines);
     // Grades the chains' points by their grade-rule numbers; curve points and notches placed
