@@ -457,13 +457,18 @@ std::vector<Polyline> PattDXFMaths::sortPolyline(std::map<int, Polyline>& lines)
     return result;
 }
 
+long long gridCell(double coordinate, double cellSize)
+{
+    double const cell = std::floor(coordinate / cellSize);
+    return static_cast<long long>(std::max(-1e18, std::min(1e18, cell)));
+}
+
 std::vector<Polyline> PattDXFMaths::chainPolylines(std::map<int, Polyline>& lines)
 {
     // Cells twice the reach wide: an end within reach lies in one of the nine cells about it.
     double const cell = 2.0 * std::sqrt(kJoinReach2);
     auto cellOf = [cell](Point const& point) {
-        return std::make_pair(static_cast<long long>(std::floor(point.x / cell)),
-                              static_cast<long long>(std::floor(point.y / cell)));
+        return std::make_pair(gridCell(point.x, cell), gridCell(point.y, cell));
     };
     struct CellHash
     {

@@ -39,6 +39,10 @@ bool G_GetDrawnVertices(std::vector<Polyline> const& lines, std::vector<Polyline
 // distance along the stretch are kept. False, with `result` empty, when no match is found.
 bool G_GetKeyPoint(std::vector<Polyline> const& lines, std::vector<Polyline>& result);
 
+// The cell of a coordinate on a grid of cells `cellSize` wide; coordinates beyond 1e18
+// cells share the outermost cells.
+long long gridCell(double coordinate, double cellSize);
+
 // The geometry back end of the graded DXF imports: refines outlines by their quality
 // validation curves, chains loose polylines, derives grading from files that draw every
 // size, and builds and lays out the document's pieces. Holds no data.

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <list>
+#include <memory>
 #include <string>
 
 namespace QorSystem {
@@ -61,7 +62,11 @@ public:
     }
 
 private:
+    class BlockPositions;
+
     double m_scale;
+    // Where the open block's entities lie, for the rule texts.
+    std::unique_ptr<BlockPositions> m_positions;
 };
 
 } // namespace Import
