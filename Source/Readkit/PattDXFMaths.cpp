@@ -606,7 +606,7 @@ bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece> const& pieces, std::vec
         if (counter >= positions)
             break;
         if (isSamePos(point, kept[counter].base, 1e-12)) {
-            point.grading = kept[counter].vectors;
+            point.grading = std::move(kept[counter].vectors); // each position is taken once
             for (std::size_t k = 1; k < pending.size(); ++k)
                 Calcule_Gradation_Intermediaire(*pending.front(), point, *pending[k]);
             ++counter;

@@ -211,21 +211,24 @@ inline void manyPieces(QString const& path, int pieces)
     w.end();
 }
 
-// One square piece with `lines` internal lines (layer 8) across it.
+// One square piece with `lines` short internal lines (layer 8) in rows across it, none
+// within joining reach of another.
 inline void manyLines(QString const& path, int lines)
 {
     Writer w(path);
     w.beginSection("BLOCKS");
     w.beginBlock("LINES");
     w.square(100.0, false);
+    int const rows = (lines + 99) / 100;
     for (int i = 0; i < lines; ++i) {
-        double const y = 1.0 + 98.0 * i / lines;
+        double const x = 1.0 + 0.98 * (i % 100);
+        double const y = 1.0 + 98.0 * (i / 100) / rows;
         w.group(0, "LINE");
         w.group(8, "8");
-        w.number(10, 1.0);
+        w.number(10, x);
         w.number(20, y);
-        w.number(11, 99.0);
-        w.number(21, y);
+        w.number(11, x + 0.5);
+        w.number(21, y + 0.1);
     }
     w.endBlock();
     w.endSection();
