@@ -33,10 +33,10 @@ bool same(T const& a, T const& b)
     return std::memcmp(&a, &b, sizeof(T)) == 0; // bit for bit: -0.0 stays -0.0
 }
 
-class Writer
+class VertexWriter
 {
 public:
-    explicit Writer(std::vector<unsigned char>& bytes) : m_bytes(bytes) {}
+    explicit VertexWriter(std::vector<unsigned char>& bytes) : m_bytes(bytes) {}
 
     template <typename T>
     void put(T const& value)
@@ -94,10 +94,11 @@ private:
     std::vector<unsigned char>& m_bytes;
 };
 
-class Reader
+class VertexReader
 {
 public:
-    explicit Reader(std::vector<unsigned char> const& bytes) : m_next(bytes.data()) {}
+    explicit VertexReader(unsigned char const* bytes) : m_next(bytes) {}
+    unsigned char const* position() const { return m_next; }
 
     template <typename T>
     void get(T& value)
@@ -155,7 +156,7 @@ private:
 
 void packVertices(Block& block)
 {
-    Writer writer(block.packedVertices);
+    VertexWriter writer(block.packedVertices);
     for (Polyline& polyline : block.polylines) {
         writer.put(std::uint64_t(polyline.vertices.size()));
         Point previous;
@@ -173,7 +174,7 @@ void unpackVertices(Block& block)
 {
     if (block.packedVertices.empty())
         return;
-    Reader reader(block.packedVertices);
+    VertexReader reader(block.packedVertices.data());
     for (Polyline& polyline : block.polylines) {
         std::uint64_t count = 0;
         reader.get(count);
@@ -186,6 +187,38 @@ void unpackVertices(Block& block)
     block.packedVertices.clear();
     block.packedVertices.shrink_to_fit();
     block.packedVertexCount = 0;
+}
+
+PackedLine::PackedLine(std::list<Point>& vertices) : m_size(vertices.size())
+{
+    VertexWriter writer(m_bytes);
+    Point previous;
+    for (Point const& vertex : vertices) {
+        writer.vertex(vertex, previous);
+        previous = vertex;
+    }
+    m_lastType = vertices.empty() ? int(Point::PlainPoint) : vertices.back().type;
+    m_bytes.shrink_to_fit();
+    vertices.clear();
+}
+
+std::list<Point> PackedLine::unpacked() const
+{
+    std::list<Point> vertices;
+    Reader reader(*this);
+    Point vertex;
+    for (std::size_t i = 0; i < m_size; ++i) {
+        reader.next(vertex);
+        vertices.push_back(vertex);
+    }
+    return vertices;
+}
+
+void PackedLine::Reader::next(Point& vertex)
+{
+    VertexReader reader(m_next);
+    reader.vertex(vertex);
+    m_next = reader.position();
 }
 
 } // namespace Import

@@ -259,6 +259,9 @@ void GradedPieces::add(PattDxfPiece piece)
             completeGroup();
         if (index == m_baseIndex)
             m_groupBase = int(m_group.size());
+        // Held packed until the group is graded: a drawing may draw very many sizes.
+        m_groupLines.emplace_back();
+        packLines(piece, m_groupLines.back());
         m_group.push_back(std::move(piece));
         m_lastIndex = index;
         return;
@@ -289,15 +292,19 @@ void GradedPieces::completeGroup()
     bool graded = m_groupBase >= 0;
     if (graded) {
         base = m_group[std::size_t(m_groupBase)];
-        graded = m_maths.setPointOffset(m_group, m_sampleSize, m_rules, base);
+        unpackLines(base, m_groupLines[std::size_t(m_groupBase)]);
+        graded = m_maths.setPointOffset(m_group, m_sampleSize, m_rules, base, &m_groupLines);
     }
     if (graded) {
         m_result.push_back(std::move(base));
     } else {
+        for (std::size_t i = 0; i < m_group.size(); ++i)
+            unpackLines(m_group[i], m_groupLines[i]);
         std::move(m_group.begin(), m_group.end(), std::back_inserter(m_result));
         m_allGraded = false;
     }
     m_group.clear();
+    m_groupLines.clear();
     m_groupBase = -1;
 }
 

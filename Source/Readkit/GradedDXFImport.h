@@ -2,6 +2,8 @@
 
 // What the graded DXF processors share in reading blocks and building pieces: the line
 // helpers, the rule table and the grading of the pieces of every size.
+#include "PattDXFMaths.h"
+
 #include <QorImpExp/Block.h>
 #include <QorImpExp/DxfPieces.h>
 #include <QorImpExp/Section.h>
@@ -85,6 +87,7 @@ private:
     bool m_everySizeDrawn;
     std::vector<PattDxfPiece> m_result;
     std::vector<PattDxfPiece> m_group;
+    std::vector<PackedPieceLines> m_groupLines; // the vertices of the group's lines, packed
     int m_lastIndex;
     int m_groupBase; // the sample size's place in the group
     bool m_allGraded;

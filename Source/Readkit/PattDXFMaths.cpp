@@ -42,13 +42,22 @@ void movePlain(Point& point, double dx, double dy)
     point = moved;
 }
 
+// A size's line with its vertices, unpacked when packed.
+Polyline wholeLine(SizeLine const& line)
+{
+    Polyline whole = *line.line;
+    if (line.packed)
+        whole.vertices = line.packed->unpacked();
+    return whole;
+}
+
 // The per-size lines of one line: the lines themselves when their counts agree, else the
 // marked points, else the drawn vertices, else the key points (those kept in `matched`).
-bool matchLines(std::vector<Polyline const*> const& lines, Polyline const& reference,
-                std::vector<Polyline>& matched, std::vector<Polyline const*>& perSize)
+bool matchLines(std::vector<SizeLine> const& lines, Polyline const& reference, std::vector<Polyline>& matched,
+                std::vector<SizeLine>& perSize)
 {
-    bool const samePointSize = std::all_of(lines.begin(), lines.end(), [&](Polyline const* line) {
-        return line->vertices.size() == reference.vertices.size();
+    bool const samePointSize = std::all_of(lines.begin(), lines.end(), [&](SizeLine const& line) {
+        return line.size() == reference.vertices.size();
     });
     if (samePointSize) {
         perSize = lines;
@@ -56,20 +65,17 @@ bool matchLines(std::vector<Polyline const*> const& lines, Polyline const& refer
     }
     std::vector<Polyline> copies;
     copies.reserve(lines.size());
-    for (Polyline const* line : lines)
-        copies.push_back(*line);
+    for (SizeLine const& line : lines)
+        copies.push_back(wholeLine(line));
     matched.clear();
     bool const found = G_GetMarkPoint(copies, matched) || G_GetDrawnVertices(copies, matched)
                        || G_GetKeyPoint(copies, matched);
     perSize.clear();
     for (Polyline const& line : matched)
-        perSize.push_back(&line);
+        perSize.push_back(SizeLine{&line, nullptr});
     return found;
 }
 
-// The lines of one key of every size piece as grading sees them: each piece's own line,
-// or a copy when the piece is moved over the base size (its points made plain) or when the
-// line is to be closed on its first point.
 // How far a size piece is moved back over the base size.
 struct Move
 {
@@ -78,39 +84,46 @@ struct Move
     bool moved() const { return std::fabs(dx) > 1e-12 || std::fabs(dy) > 1e-12; }
 };
 
+// The lines of one key of every size piece as grading sees them: each piece's own line,
+// or a copy when the piece is moved over the base size (its points made plain) or when the
+// line is to be closed on its first point.
 class SizeLines
 {
 public:
     explicit SizeLines(std::vector<Move> const& moves) : m_moves(moves) {}
 
-    void add(std::size_t piece, Polyline const* line, bool closeCurve)
+    void add(std::size_t piece, Polyline const* line, PackedLine const* packed, bool closeCurve)
     {
         static Polyline const none;
-        if (!line)
+        if (!line) {
             line = &none;
+            packed = nullptr;
+        }
+        SizeLine const sizeLine{line, packed};
         Move const& move = m_moves[piece];
         bool const moved = move.moved();
-        bool const closed = closeCurve && !moved && !line->vertices.empty()
-                            && line->vertices.back().type == Point::CurvePoint;
+        int const lastType = packed ? packed->lastType()
+                                    : line->vertices.empty() ? int(Point::PlainPoint) : line->vertices.back().type;
+        bool const closed = closeCurve && !moved && sizeLine.size() > 0 && lastType == Point::CurvePoint;
         if (!moved && !closed) {
-            m_lines.push_back(line);
+            m_lines.push_back(sizeLine);
             return;
         }
-        m_copies.push_back(*line);
+        m_copies.push_back(wholeLine(sizeLine));
         Polyline& copy = m_copies.back();
         for (Point& point : copy.vertices)
             if (moved)
                 movePlain(point, move.dx, move.dy);
         if (closed)
             copy.vertices.push_back(copy.vertices.front());
-        m_lines.push_back(&copy);
+        m_lines.push_back(SizeLine{&copy, nullptr});
     }
 
-    std::vector<Polyline const*> const& lines() const { return m_lines; }
+    std::vector<SizeLine> const& lines() const { return m_lines; }
 
 private:
     std::vector<Move> const& m_moves;
-    std::vector<Polyline const*> m_lines;
+    std::vector<SizeLine> m_lines;
     std::list<Polyline> m_copies;
 };
 
@@ -457,6 +470,26 @@ std::vector<Polyline> PattDXFMaths::sortPolyline(std::map<int, Polyline>& lines)
     return result;
 }
 
+void packLines(PattDxfPiece& piece, PackedPieceLines& packed)
+{
+    for (auto& entry : piece.boundary)
+        packed.boundary[entry.first] = PackedLine(entry.second.vertices);
+    for (auto& entry : piece.sewLines)
+        packed.sewLines[entry.first] = PackedLine(entry.second.vertices);
+    for (auto& entry : piece.internalLines)
+        packed.internalLines[entry.first] = PackedLine(entry.second.vertices);
+}
+
+void unpackLines(PattDxfPiece& piece, PackedPieceLines const& packed)
+{
+    for (auto const& entry : packed.boundary)
+        piece.boundary[entry.first].vertices = entry.second.unpacked();
+    for (auto const& entry : packed.sewLines)
+        piece.sewLines[entry.first].vertices = entry.second.unpacked();
+    for (auto const& entry : packed.internalLines)
+        piece.internalLines[entry.first].vertices = entry.second.unpacked();
+}
+
 long long gridCell(double coordinate, double cellSize)
 {
     double const cell = std::floor(coordinate / cellSize);
@@ -539,13 +572,13 @@ void PattDXFMaths::setPieceTemPoint(std::vector<PattDxfPiece>& pieces)
                                           line.second.vertices.end());
 }
 
-bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece> const& pieces, std::vector<Polyline const*> const& sizeLines,
+bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece> const& pieces, std::vector<SizeLine> const& sizeLines,
                                std::string const& baseSize, std::vector<std::string> const& sizes,
                                Polyline& baseLine) const
 {
     if (sizeLines.empty() || baseLine.vertices.empty())
         return false;
-    std::size_t const positions = sizeLines.front()->vertices.size();
+    std::size_t const positions = sizeLines.front().size();
     if (positions == 0)
         return false;
 
@@ -559,12 +592,25 @@ bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece> const& pieces, std::vec
     for (int index = int(sizes.size()) - 1; index >= 0; --index)
         places[sizes[std::size_t(index)]] = index;
     std::size_t const lines = std::min(pieces.size(), sizeLines.size());
+    // Each size's line read position by position: its vertices, or its packed vertices
+    // read one by one into `current`.
+    struct Cursor
+    {
+        std::size_t left;
+        std::list<Point>::const_iterator next;
+        PackedLine::Reader reader;
+        Point current;
+    };
     std::vector<int> placeOf;
-    std::vector<std::list<Point>::const_iterator> next;
+    std::vector<Cursor> cursors;
+    cursors.reserve(lines);
+    static PackedLine const none;
     for (std::size_t j = 0; j < lines; ++j) {
         auto place = places.find(pieces[j].sizeName);
         placeOf.push_back(place == places.end() ? -1 : place->second);
-        next.push_back(sizeLines[j]->vertices.begin());
+        SizeLine const& line = sizeLines[j];
+        cursors.push_back(Cursor{line.size(), line.line->vertices.begin(),
+                                 PackedLine::Reader(line.packed ? *line.packed : none), Point()});
     }
     int const sizeCount = int(sizes.size());
     // Per place (shifted by one, for -1), the point of the size at this position.
@@ -578,9 +624,13 @@ bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece> const& pieces, std::vec
         Point basePoint;
         basePoint.notchAngle = 0.0;
         for (std::size_t j = 0; j < lines; ++j) {
-            if (next[j] == sizeLines[j]->vertices.end())
+            Cursor& cursor = cursors[j];
+            if (cursor.left == 0)
                 continue;
-            Point const& point = *next[j]++;
+            --cursor.left;
+            if (sizeLines[j].packed)
+                cursor.reader.next(cursor.current);
+            Point const& point = sizeLines[j].packed ? cursor.current : *cursor.next++;
             if (pieces[j].sizeName == baseSize)
                 basePoint = point;
             Point const*& slot = filed[std::size_t(placeOf[j] + 1)];
@@ -621,7 +671,8 @@ bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece> const& pieces, std::vec
 // The size pieces are read, never changed: a piece that does not lie over the base size is
 // moved on copies of its lines only.
 bool PattDXFMaths::setPointOffset(std::vector<PattDxfPiece> const& pieces, std::string const& baseSize,
-                                  RuleTable& rules, PattDxfPiece& base) const
+                                  RuleTable& rules, PattDxfPiece& base,
+                                  std::vector<PackedPieceLines> const* packed) const
 {
     std::vector<std::string> const& sizes = rules.getSizeList();
     if (pieces.size() < 2)
@@ -635,14 +686,24 @@ bool PattDXFMaths::setPointOffset(std::vector<PattDxfPiece> const& pieces, std::
         auto found = lines.find(key);
         return found == lines.end() ? nullptr : &found->second;
     };
+    // The packed vertices of a piece's line, if they are packed.
+    auto packedOf = [packed](std::size_t piece, std::map<int, PackedLine> PackedPieceLines::*lines,
+                             int key) -> PackedLine const* {
+        if (!packed)
+            return nullptr;
+        std::map<int, PackedLine> const& map = (*packed)[piece].*lines;
+        auto found = map.find(key);
+        return found == map.end() ? nullptr : &found->second;
+    };
     std::vector<Polyline> matched;
-    std::vector<Polyline const*> perSize;
+    std::vector<SizeLine> perSize;
 
     for (auto& entry : base.boundary) {
         bool const closeCurves = base.boundary.size() == 1;
         SizeLines copies(moves);
         for (std::size_t j = 0; j < pieces.size(); ++j)
-            copies.add(j, lineOf(pieces[j].boundary, entry.first), closeCurves);
+            copies.add(j, lineOf(pieces[j].boundary, entry.first), packedOf(j, &PackedPieceLines::boundary, entry.first),
+                       closeCurves);
         if (closeCurves) {
             std::list<Point>& own = entry.second.vertices;
             if (!own.empty() && own.back().type == Point::CurvePoint)
@@ -660,7 +721,8 @@ bool PattDXFMaths::setPointOffset(std::vector<PattDxfPiece> const& pieces, std::
             break;
         SizeLines copies(moves);
         for (std::size_t j = 0; j < pieces.size(); ++j)
-            copies.add(j, lineOf(pieces[j].sewLines, entry.first), false);
+            copies.add(j, lineOf(pieces[j].sewLines, entry.first), packedOf(j, &PackedPieceLines::sewLines, entry.first),
+                       false);
         if (!matchLines(copies.lines(), entry.second, matched, perSize))
             return false;
         setPtOffset(pieces, perSize, baseSize, sizes, entry.second);
@@ -672,7 +734,7 @@ bool PattDXFMaths::setPointOffset(std::vector<PattDxfPiece> const& pieces, std::
             Polyline const* line = lineOf(pieces[j].internalLines, entry.first);
             if (!line)
                 return false;
-            copies.add(j, line, false);
+            copies.add(j, line, packedOf(j, &PackedPieceLines::internalLines, entry.first), false);
         }
         if (!matchLines(copies.lines(), entry.second, matched, perSize))
             return false;

@@ -428,6 +428,45 @@ TEST(PattDXFMaths, PointOffsetsFromTheDrawnSizes)
     EXPECT_FALSE(maths().setPointOffset(lacking, "M", rules, withLine));
 }
 
+// Grading from sizes whose lines are packed gives what grading from the lines themselves
+// gives: sizes that agree, a size moved over the base size, and a size with an extra curve
+// point (matched by its marked points).
+TEST(PattDXFMaths, PointOffsetsFromPackedSizes)
+{
+    RuleTable rules = sizes("M L XL", "M");
+    std::vector<PattDxfPiece> drawn{square(0, 10, "M"), square(20, 11, "L"), square(0, 12, "XL")};
+    std::list<Point>& extra = drawn[2].boundary[0].vertices;
+    extra.insert(std::next(extra.begin()), point(6, 0, Point::CurvePoint));
+    for (PattDxfPiece& piece : drawn)
+        piece.internalLines[0] = polyline({{2, 2, 1, 0}, {8, 2 + piece.boundary[0].vertices.size(), 1, 0}});
+    PattDxfPiece fromLines = drawn[0];
+    ASSERT_TRUE(maths().setPointOffset(drawn, "M", rules, fromLines));
+
+    std::vector<PackedPieceLines> packed(drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        packLines(drawn[i], packed[i]);
+    EXPECT_TRUE(drawn[2].boundary[0].vertices.empty());
+    PattDxfPiece fromPacked = drawn[0];
+    unpackLines(fromPacked, packed[0]);
+    ASSERT_TRUE(maths().setPointOffset(drawn, "M", rules, fromPacked, &packed));
+
+    for (int key : {0}) {
+        for (auto lines : {&PattDxfPiece::boundary, &PattDxfPiece::internalLines}) {
+            std::vector<Point> const want((fromLines.*lines)[key].vertices.begin(), (fromLines.*lines)[key].vertices.end());
+            std::vector<Point> const got((fromPacked.*lines)[key].vertices.begin(),
+                                         (fromPacked.*lines)[key].vertices.end());
+            ASSERT_EQ(want.size(), got.size());
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(3u, want[i].grading.size());
+                EXPECT_EQ(want[i].grading, got[i].grading);
+            }
+        }
+    }
+    unpackLines(drawn[2], packed[2]);
+    EXPECT_EQ(6u, drawn[2].boundary[0].vertices.size()) << "unpacked as drawn";
+}
+
 TEST(PattDXFMaths, TemplatePointsOfEveryLine)
 {
     std::vector<PattDxfPiece> pieces{square(0, 10, "M"), PattDxfPiece()};
