@@ -37,12 +37,22 @@ class VertexWriter
 {
 public:
     explicit VertexWriter(std::vector<unsigned char>& bytes) : m_bytes(bytes) {}
+    ~VertexWriter() { flush(); }
 
+    // Staged, and appended a vertex at a time.
     template <typename T>
     void put(T const& value)
     {
-        unsigned char const* data = reinterpret_cast<unsigned char const*>(&value);
-        m_bytes.insert(m_bytes.end(), data, data + sizeof(T));
+        if (m_staged + sizeof(T) > sizeof(m_stage))
+            flush();
+        std::memcpy(m_stage + m_staged, &value, sizeof(T));
+        m_staged += sizeof(T);
+    }
+
+    void flush()
+    {
+        m_bytes.insert(m_bytes.end(), m_stage, m_stage + m_staged);
+        m_staged = 0;
     }
 
     void vertex(Point const& point, Point const& previous)
@@ -88,10 +98,13 @@ public:
                 put(offset.y());
             }
         }
+        flush();
     }
 
 private:
     std::vector<unsigned char>& m_bytes;
+    unsigned char m_stage[128];
+    std::size_t m_staged = 0;
 };
 
 class VertexReader
@@ -167,6 +180,7 @@ void packVertices(Block& block)
         block.packedVertexCount += polyline.vertices.size();
         polyline.vertices.clear();
     }
+    writer.flush();
     block.packedVertices.shrink_to_fit();
 }
 
@@ -198,6 +212,7 @@ PackedLine::PackedLine(std::list<Point>& vertices) : m_size(vertices.size())
         previous = vertex;
     }
     m_lastType = vertices.empty() ? int(Point::PlainPoint) : vertices.back().type;
+    writer.flush();
     m_bytes.shrink_to_fit();
     vertices.clear();
 }
