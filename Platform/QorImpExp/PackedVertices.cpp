@@ -27,10 +27,18 @@ enum Field : std::uint16_t {
     DrawnVertex = 1 << 13
 };
 
-template <typename T>
-bool same(T const& a, T const& b)
+bool same(int a, int b)
 {
-    return std::memcmp(&a, &b, sizeof(T)) == 0; // bit for bit: -0.0 stays -0.0
+    return a == b;
+}
+
+// Bit for bit: -0.0 stays -0.0.
+bool same(double a, double b)
+{
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 
 class VertexWriter
@@ -51,7 +59,11 @@ public:
 
     void flush()
     {
-        m_bytes.insert(m_bytes.end(), m_stage, m_stage + m_staged);
+        std::size_t const at = m_bytes.size();
+        if (m_bytes.capacity() < at + m_staged)
+            m_bytes.reserve(2 * (at + m_staged));
+        m_bytes.resize(at + m_staged);
+        std::memcpy(m_bytes.data() + at, m_stage, m_staged);
         m_staged = 0;
     }
 
@@ -165,6 +177,17 @@ private:
     unsigned char const* m_next;
 };
 
+// Each vertex against the one before it; the first against a new point.
+void writeVertices(VertexWriter& writer, std::list<Point> const& vertices)
+{
+    static Point const none;
+    Point const* previous = &none;
+    for (Point const& vertex : vertices) {
+        writer.vertex(vertex, *previous);
+        previous = &vertex;
+    }
+}
+
 } // namespace
 
 void packVertices(Block& block)
@@ -172,11 +195,7 @@ void packVertices(Block& block)
     VertexWriter writer(block.packedVertices);
     for (Polyline& polyline : block.polylines) {
         writer.put(std::uint64_t(polyline.vertices.size()));
-        Point previous;
-        for (Point const& vertex : polyline.vertices) {
-            writer.vertex(vertex, previous);
-            previous = vertex;
-        }
+        writeVertices(writer, polyline.vertices);
         block.packedVertexCount += polyline.vertices.size();
         polyline.vertices.clear();
     }
@@ -206,11 +225,7 @@ void unpackVertices(Block& block)
 PackedLine::PackedLine(std::list<Point>& vertices) : m_size(vertices.size())
 {
     VertexWriter writer(m_bytes);
-    Point previous;
-    for (Point const& vertex : vertices) {
-        writer.vertex(vertex, previous);
-        previous = vertex;
-    }
+    writeVertices(writer, vertices);
     m_lastType = vertices.empty() ? int(Point::PlainPoint) : vertices.back().type;
     writer.flush();
     m_bytes.shrink_to_fit();
