@@ -181,6 +181,15 @@ int indexOf(std::vector<std::string> const& sizes, std::string const& name)
 }
 
 namespace {
+std::size_t vertexCount(PattDxfPiece const& piece)
+{
+    std::size_t count = 0;
+    for (std::map<int, Polyline> const* lines : {&piece.boundary, &piece.sewLines, &piece.internalLines})
+        for (auto const& line : *lines)
+            count += line.second.vertices.size();
+    return count;
+}
+
 // The offsets of all graded points together: 1 GiB of grading.
 const double kMaxGradedOffsets = double(1 << 26);
 
@@ -235,7 +244,7 @@ bool loadRuleTable(PattDXFMaths const& maths, std::list<Section>& sections, QStr
     return fromFile;
 }
 
-GradedPieces::GradedPieces(PattDXFMaths& maths, RuleTable& rules, bool fromFile)
+GradedPieces::GradedPieces(PattDXFMaths& maths, RuleTable& rules, bool fromFile, std::size_t unpackedVertices)
     : m_maths(maths),
       m_rules(rules),
       m_fromFile(fromFile),
@@ -245,7 +254,8 @@ GradedPieces::GradedPieces(PattDXFMaths& maths, RuleTable& rules, bool fromFile)
       m_everySizeDrawn(!m_sampleSize.empty() && m_sizes.size() >= 2 && !fromFile),
       m_lastIndex(-1),
       m_groupBase(-1),
-      m_allGraded(true)
+      m_allGraded(true),
+      m_unpackedVertices(unpackedVertices)
 {
 }
 
@@ -259,9 +269,14 @@ void GradedPieces::add(PattDxfPiece piece)
             completeGroup();
         if (index == m_baseIndex)
             m_groupBase = int(m_group.size());
-        // Held packed until the group is graded: a drawing may draw very many sizes.
+        // Beyond its first vertices a group is held packed until it is graded: a drawing may
+        // draw very many sizes.
         m_groupLines.emplace_back();
-        packLines(piece, m_groupLines.back());
+        std::size_t const vertices = vertexCount(piece);
+        if (m_groupVertices + vertices > m_unpackedVertices)
+            packLines(piece, m_groupLines.back());
+        else
+            m_groupVertices += vertices;
         m_group.push_back(std::move(piece));
         m_lastIndex = index;
         return;
@@ -305,6 +320,7 @@ void GradedPieces::completeGroup()
     }
     m_group.clear();
     m_groupLines.clear();
+    m_groupVertices = 0;
     m_groupBase = -1;
 }
 

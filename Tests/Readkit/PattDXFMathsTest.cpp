@@ -1,3 +1,4 @@
+#include "GradedDXFImport.h"
 #include "PattDXFMaths.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
@@ -465,6 +466,41 @@ TEST(PattDXFMaths, PointOffsetsFromPackedSizes)
     }
     unpackLines(drawn[2], packed[2]);
     EXPECT_EQ(6u, drawn[2].boundary[0].vertices.size()) << "unpacked as drawn";
+}
+
+// The pieces of a group of drawn sizes come out the same whether the group waits packed or
+// not: graded from its sample size, or, without it, as drawn.
+TEST(PattDXFMaths, DrawnSizesPackedOrNot)
+{
+    RuleTable rules = sizes("M L XL", "M");
+    PattDXFMaths grading = maths();
+    auto run = [&](std::size_t unpackedVertices, bool withSample) {
+        GradedPieces pieces(grading, rules, false, unpackedVertices);
+        if (withSample)
+            pieces.add(square(0, 10, "M"));
+        pieces.add(square(20, 11, "L"));
+        pieces.add(square(0, 12, "XL"));
+        return pieces.finish();
+    };
+    for (bool withSample : {true, false}) {
+        SCOPED_TRACE(withSample);
+        std::vector<PattDxfPiece> const asDrawn = run(1000, withSample);
+        std::vector<PattDxfPiece> const packed = run(0, withSample);
+        ASSERT_EQ(withSample ? 1u : 2u, asDrawn.size());
+        ASSERT_EQ(asDrawn.size(), packed.size());
+        for (std::size_t i = 0; i < packed.size(); ++i) {
+            std::vector<Point> const want(asDrawn[i].boundary.at(0).vertices.begin(),
+                                          asDrawn[i].boundary.at(0).vertices.end());
+            std::vector<Point> const got(packed[i].boundary.at(0).vertices.begin(),
+                                         packed[i].boundary.at(0).vertices.end());
+            ASSERT_EQ(5u, got.size());
+            for (std::size_t k = 0; k < got.size(); ++k) {
+                EXPECT_EQ(want[k].x, got[k].x);
+                EXPECT_EQ(want[k].grading, got[k].grading);
+                EXPECT_EQ(withSample ? 3u : 0u, got[k].grading.size());
+            }
+        }
+    }
 }
 
 TEST(PattDXFMaths, TemplatePointsOfEveryLine)
