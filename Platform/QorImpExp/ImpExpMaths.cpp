@@ -419,8 +419,8 @@ std::list<QorContourPtr> ImpExpMaths::convertToContourList(std::map<int, Polylin
     setPointsGrading(rules, chains);
     GradingNest nest = rules.gradingNest();
     std::list<QorContourPtr> contours;
-    for (Polyline const& chain : chains) {
-        std::vector<Polyline> single(1, chain);
+    for (Polyline& chain : chains) {
+        std::vector<Polyline> single(1, std::move(chain));
         QorContourPtr contour = convertToContour(single, nest);
         if (!contour->points().empty())
             contours.push_back(contour);
