@@ -7,7 +7,7 @@ packages=(
   qtbase5-dev qtbase5-dev-tools
   libboost-dev
   libquazip1-qt5-dev zlib1g-dev
-  libgtest-dev googletest libgmock-dev libbenchmark-dev
+  libgtest-dev googletest libgmock-dev libbenchmark-dev libdxflib-dev
   python3-ezdxf hp2xx ghostscript libxml2-utils valentina
   xvfb xauth xdotool
 )

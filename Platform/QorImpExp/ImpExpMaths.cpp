@@ -171,11 +171,6 @@ void scalePoint(Point& point, double factor)
         offset *= factor;
 }
 
-void scalePoints(std::list<Point>& points, double factor)
-{
-    for (Point& point : points)
-        scalePoint(point, factor);
-}
 
 void scaleText(Text& text, double factor)
 {
@@ -341,7 +336,7 @@ void ImpExpMaths::deleteOverPointInSewAndOutline(std::map<int, Polyline>&, std::
 
 void ImpExpMaths::optimizeCurve(Polyline&, std::map<int, Polyline>&) {}
 
-QorContourPtr ImpExpMaths::convertToContour(std::map<int, Polyline> lines, RuleTable& rules)
+std::vector<Polyline> ImpExpMaths::chainPolylines(std::map<int, Polyline>& lines)
 {
     std::vector<Polyline> chains;
     while (!lines.empty()) {
@@ -351,6 +346,12 @@ QorContourPtr ImpExpMaths::convertToContour(std::map<int, Polyline> lines, RuleT
         if (lines.size() >= before)
             lines.erase(lines.begin());
     }
+    return chains;
+}
+
+QorContourPtr ImpExpMaths::convertToContour(std::map<int, Polyline> lines, RuleTable& rules)
+{
+    std::vector<Polyline> chains = chainPolylines(lines);
     setPointsGrading(rules, chains);
     GradingNest nest = rules.gradingNest();
     return convertToContour(chains, nest);
@@ -411,22 +412,15 @@ std::list<QorContourPtr> ImpExpMaths::convertToContourList(std::map<int, Polylin
                                                            bool forSewing)
 {
     std::map<int, Polyline> remaining = lines;
-    std::vector<Polyline> chains;
-    while (!remaining.empty()) {
-        std::size_t before = remaining.size();
-        std::vector<Polyline> next = sortPolyline(remaining);
-        chains.insert(chains.end(), next.begin(), next.end());
-        if (remaining.size() >= before)
-            remaining.erase(remaining.begin());
-    }
+    std::vector<Polyline> chains = chainPolylines(remaining);
     if (!forSewing)
         changeLineEndPointType(chains);
     changeTypePointOfIntersection(chains);
     setPointsGrading(rules, chains);
     GradingNest nest = rules.gradingNest();
     std::list<QorContourPtr> contours;
-    for (Polyline const& chain : chains) {
-        std::vector<Polyline> single(1, chain);
+    for (Polyline& chain : chains) {
+        std::vector<Polyline> single(1, std::move(chain));
         QorContourPtr contour = convertToContour(single, nest);
         if (!contour->points().empty())
             contours.push_back(contour);
@@ -666,6 +660,12 @@ bool ImpExpMaths::readRuleTable(QString const& dxfFile, std::string const& ruleF
 QString ImpExpMaths::ruleFilePath(QString const& dxfFile, std::string const& ruleFile) const
 {
     return findRuleFile(dxfFile, ruleFile);
+}
+
+void ImpExpMaths::scalePoints(std::list<Point>& points, double factor) const
+{
+    for (Point& point : points)
+        scalePoint(point, factor);
 }
 
 void ImpExpMaths::scaleObjectsInSection(Section& section, double factor) const

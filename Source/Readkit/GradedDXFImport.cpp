@@ -184,6 +184,15 @@ int indexOf(std::vector<std::string> const& sizes, std::string const& name)
 }
 
 namespace {
+std::size_t vertexCount(PattDxfPiece const& piece)
+{
+    std::size_t count = 0;
+    for (std::map<int, Polyline> const* lines : {&piece.boundary, &piece.sewLines, &piece.internalLines})
+        for (auto const& line : *lines)
+            count += line.second.vertices.size();
+    return count;
+}
+
 // The offsets of all graded points together: 1 GiB of grading.
 const double kMaxGradedOffsets = double(1 << 26);
 
@@ -200,8 +209,8 @@ double drawnPoints(std::list<Section> const& sections)
         for (Block const& block : section.blocks) {
             for (Polyline const& polyline : block.polylines)
                 points += double(polyline.vertices.size());
-            points += double(block.points.size() + block.keptPoints.size() + 2 * block.lines.size() +
-                             block.arcs.size());
+            points += double(block.packedVertexCount + block.points.size() + block.keptPoints.size() +
+                             2 * block.lines.size() + block.arcs.size());
         }
     }
     return points;
@@ -343,7 +352,7 @@ bool loadRuleTable(PattDXFMaths const& maths, std::list<Section>& sections, QStr
     return fromFile;
 }
 
-GradedPieces::GradedPieces(PattDXFMaths& maths, RuleTable& rules, bool fromFile)
+GradedPieces::GradedPieces(PattDXFMaths& maths, RuleTable& rules, bool fromFile, std::size_t unpackedVertices)
     : m_maths(maths),
       m_rules(rules),
       m_fromFile(fromFile),
@@ -353,7 +362,8 @@ GradedPieces::GradedPieces(PattDXFMaths& maths, RuleTable& rules, bool fromFile)
       m_everySizeDrawn(!m_sampleSize.empty() && m_sizes.size() >= 2 && !fromFile),
       m_lastIndex(-1),
       m_groupBase(-1),
-      m_allGraded(true)
+      m_allGraded(true),
+      m_unpackedVertices(unpackedVertices)
 {
 }
 
@@ -367,6 +377,14 @@ void GradedPieces::add(PattDxfPiece piece)
             completeGroup();
         if (index == m_baseIndex)
             m_groupBase = int(m_group.size());
+        // Beyond its first vertices a group is held packed until it is graded: a drawing may
+        // draw very many sizes.
+        m_groupLines.emplace_back();
+        std::size_t const vertices = vertexCount(piece);
+        if (m_groupVertices + vertices > m_unpackedVertices)
+            packLines(piece, m_groupLines.back());
+        else
+            m_groupVertices += vertices;
         m_group.push_back(std::move(piece));
         m_lastIndex = index;
         return;
@@ -389,24 +407,28 @@ std::vector<PattDxfPiece> GradedPieces::finish()
     return std::move(m_result);
 }
 
-// A group is graded on a copy, so that a group that cannot be graded is imported size by
-// size as it was drawn; a group without its sample size cannot be graded.
+// A group is graded into a copy of its sample size, so that a group that cannot be graded is
+// imported size by size as it was drawn; a group without its sample size cannot be graded.
 void GradedPieces::completeGroup()
 {
-    std::vector<PattDxfPiece> sized = m_group;
     PattDxfPiece base;
     bool graded = m_groupBase >= 0;
     if (graded) {
         base = m_group[std::size_t(m_groupBase)];
-        graded = m_maths.setPointOffset(sized, m_sampleSize, m_rules, base);
+        unpackLines(base, m_groupLines[std::size_t(m_groupBase)]);
+        graded = m_maths.setPointOffset(m_group, m_sampleSize, m_rules, base, &m_groupLines);
     }
     if (graded) {
         m_result.push_back(std::move(base));
     } else {
+        for (std::size_t i = 0; i < m_group.size(); ++i)
+            unpackLines(m_group[i], m_groupLines[i]);
         std::move(m_group.begin(), m_group.end(), std::back_inserter(m_result));
         m_allGraded = false;
     }
     m_group.clear();
+    m_groupLines.clear();
+    m_groupVertices = 0;
     m_groupBase = -1;
 }
 

@@ -2,6 +2,8 @@
 
 // What the graded DXF processors share in reading blocks and building pieces: the line
 // helpers, the rule table and the grading of the pieces of every size.
+#include "PattDXFMaths.h"
+
 #include <QorImpExp/Block.h>
 #include <QorImpExp/DxfPieces.h>
 #include <QorImpExp/Processor.h>
@@ -78,7 +80,9 @@ bool loadRuleTable(PattDXFMaths const& maths, std::list<Section>& sections, QStr
 class GradedPieces
 {
 public:
-    GradedPieces(PattDXFMaths& maths, RuleTable& rules, bool fromFile);
+    // Of a group of drawn sizes, the pieces beyond its first `unpackedVertices` vertices wait
+    // for their grading packed.
+    GradedPieces(PattDXFMaths& maths, RuleTable& rules, bool fromFile, std::size_t unpackedVertices = 100000);
 
     // Throws an assertion for a size the rule table does not list, when every size is drawn.
     void add(PattDxfPiece piece);
@@ -104,9 +108,12 @@ private:
     bool m_everySizeDrawn;
     std::vector<PattDxfPiece> m_result;
     std::vector<PattDxfPiece> m_group;
+    std::vector<PackedPieceLines> m_groupLines; // the vertices of the group's lines, packed
+    std::size_t m_groupVertices = 0; // the group's vertices held unpacked
     int m_lastIndex;
     int m_groupBase; // the sample size's place in the group
     bool m_allGraded;
+    std::size_t m_unpackedVertices;
 };
 
 // Builds the pieces into the document under the rules' grading nest; the document keeps

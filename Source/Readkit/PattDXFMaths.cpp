@@ -42,57 +42,90 @@ void movePlain(Point& point, double dx, double dy)
     point = moved;
 }
 
-void moveMap(std::map<int, Polyline>& lines, double dx, double dy)
+// A size's line with its vertices, unpacked when packed.
+Polyline wholeLine(SizeLine const& line)
 {
-    for (auto& line : lines)
-        for (Point& point : line.second.vertices)
-            movePlain(point, dx, dy);
+    Polyline whole = *line.line;
+    if (line.packed)
+        whole.vertices = line.packed->unpacked();
+    return whole;
 }
 
-void moveTexts(QListEx<QorText>& texts, double dx, double dy)
+// The per-size lines of one line: the lines themselves when their counts agree, else the
+// marked points, else the drawn vertices, else the key points (those kept in `matched`).
+bool matchLines(std::vector<SizeLine> const& lines, Polyline const& reference, std::vector<Polyline>& matched,
+                std::vector<SizeLine>& perSize)
 {
-    for (QorText& text : texts) {
-        text.x -= dx;
-        text.y -= dy;
+    bool const samePointSize = std::all_of(lines.begin(), lines.end(), [&](SizeLine const& line) {
+        return line.size() == reference.vertices.size();
+    });
+    if (samePointSize) {
+        perSize = lines;
+        return true;
     }
+    std::vector<Polyline> copies;
+    copies.reserve(lines.size());
+    for (SizeLine const& line : lines)
+        copies.push_back(wholeLine(line));
+    matched.clear();
+    bool const found = G_GetMarkPoint(copies, matched) || G_GetDrawnVertices(copies, matched)
+                       || G_GetKeyPoint(copies, matched);
+    perSize.clear();
+    for (Polyline const& line : matched)
+        perSize.push_back(SizeLine{&line, nullptr});
+    return found;
 }
 
-void translate(PattDxfPiece& piece, double dx, double dy)
+// How far a size piece is moved back over the base size.
+struct Move
 {
-    movePlain(piece.mirrorLine.start, dx, dy);
-    movePlain(piece.mirrorLine.end, dx, dy);
-    moveMap(piece.boundary, dx, dy);
-    moveMap(piece.sewLines, dx, dy);
-    moveMap(piece.internalLines, dx, dy);
-    for (Point& point : piece.internalPoints)
-        movePlain(point, dx, dy);
-    moveTexts(piece.infoTexts, dx, dy);
-    moveTexts(piece.texts, dx, dy);
-}
+    double dx = 0.0;
+    double dy = 0.0;
+    bool moved() const { return std::fabs(dx) > 1e-12 || std::fabs(dy) > 1e-12; }
+};
 
-// The per-size lines of one line: the copies themselves when their counts agree, else the
-// marked points, else the key points.
-bool matchLines(std::vector<Polyline> const& copies, Polyline const& reference, std::vector<Polyline>& perSize)
+// The lines of one key of every size piece as grading sees them: each piece's own line,
+// or a copy when the piece is moved over the base size (its points made plain) or when the
+// line is to be closed on its first point.
+class SizeLines
 {
-    if (G_SamePointSize(copies, reference)) {
-        perSize = copies;
-        return true;
+public:
+    explicit SizeLines(std::vector<Move> const& moves) : m_moves(moves) {}
+
+    void add(std::size_t piece, Polyline const* line, PackedLine const* packed, bool closeCurve)
+    {
+        static Polyline const none;
+        if (!line) {
+            line = &none;
+            packed = nullptr;
+        }
+        SizeLine const sizeLine{line, packed};
+        Move const& move = m_moves[piece];
+        bool const moved = move.moved();
+        int const lastType = packed ? packed->lastType()
+                                    : line->vertices.empty() ? int(Point::PlainPoint) : line->vertices.back().type;
+        bool const closed = closeCurve && !moved && sizeLine.size() > 0 && lastType == Point::CurvePoint;
+        if (!moved && !closed) {
+            m_lines.push_back(sizeLine);
+            return;
+        }
+        m_copies.push_back(wholeLine(sizeLine));
+        Polyline& copy = m_copies.back();
+        for (Point& point : copy.vertices)
+            if (moved)
+                movePlain(point, move.dx, move.dy);
+        if (closed)
+            copy.vertices.push_back(copy.vertices.front());
+        m_lines.push_back(SizeLine{&copy, nullptr});
     }
-    std::vector<Polyline> result;
-    if (G_GetMarkPoint(copies, result)) {
-        perSize = result;
-        return true;
-    }
-    if (G_GetDrawnVertices(copies, result)) {
-        perSize = result;
-        return true;
-    }
-    if (G_GetKeyPoint(copies, result)) {
-        perSize = result;
-        return true;
-    }
-    return false;
-}
+
+    std::vector<SizeLine> const& lines() const { return m_lines; }
+
+private:
+    std::vector<Move> const& m_moves;
+    std::vector<SizeLine> m_lines;
+    std::list<Polyline> m_copies;
+};
 
 // The angle at p between the directions to its neighbours, 0 to 180 degrees; 0 when p
 // coincides with a neighbour.
@@ -257,7 +290,7 @@ void G_ChangePointType(Polyline& polyline, double maxLength)
         vertex->type = Point::CurvePoint;
 }
 
-bool G_SamePointSize(std::vector<Polyline> lines, Polyline const& reference)
+bool G_SamePointSize(std::vector<Polyline> const& lines, Polyline const& reference)
 {
     for (Polyline const& line : lines)
         if (line.vertices.size() != reference.vertices.size())
@@ -374,6 +407,39 @@ bool PattDXFMaths::qualityValidationCurve(Polyline reference, Polyline& curve, d
     return cursor == reference.vertices.end();
 }
 
+namespace {
+
+// Within this squared distance (cm²) a polyline's end joins a chain's end.
+const double kJoinReach2 = 0.001;
+
+bool isClosedLine(Polyline const& line)
+{
+    return line.vertices.empty() || isSamePos(line.vertices.front(), line.vertices.back(), 1e-12);
+}
+
+// Appends the polyline to the chain, reversed unless `forward`: on the chain's end point
+// the junction takes the next polyline's notch or curve point, but a notch that ends the
+// chain stays a notch; the junction keeps the higher rule number.
+void joinToChain(Polyline& chain, Polyline const& next, bool forward)
+{
+    std::list<Point> points = next.vertices;
+    if (!forward)
+        points.reverse();
+    Point& end = chain.vertices.back();
+    Point const& first = points.front();
+    int rule = std::max(end.tag, first.tag);
+    if (isSamePos(end, first, 1e-12)) {
+        if (first.type == Point::Notch || (first.type == Point::CurvePoint && end.type != Point::Notch))
+            end = first;
+        chain.vertices.insert(chain.vertices.end(), std::next(points.begin()), points.end());
+    } else {
+        chain.vertices.insert(chain.vertices.end(), points.begin(), points.end());
+    }
+    end.tag = rule;
+}
+
+} // namespace
+
 std::vector<Polyline> PattDXFMaths::sortPolyline(std::map<int, Polyline>& lines)
 {
     std::vector<Polyline> result;
@@ -383,39 +449,118 @@ std::vector<Polyline> PattDXFMaths::sortPolyline(std::map<int, Polyline>& lines)
     lines.erase(lines.begin());
     auto candidate = lines.begin();
     while (candidate != lines.end()) {
-        if (chain.vertices.empty() || isSamePos(chain.vertices.front(), chain.vertices.back(), 1e-12))
+        if (isClosedLine(chain))
             break;
-        std::list<Point> points = candidate->second.vertices;
-        if (points.empty() || isSamePos(points.front(), points.back(), 1e-12)
-            || isOverLine(candidate->second, chain)) {
+        Polyline const& next = candidate->second;
+        if (isClosedLine(next) || isOverLine(next, chain)) {
             ++candidate;
             continue;
         }
-        Point& end = chain.vertices.back();
-        bool forward = squareDistancePoint(end, points.front()) < 0.001;
-        if (!forward && !(squareDistancePoint(end, points.back()) < 0.001)) {
+        Point const& end = chain.vertices.back();
+        bool forward = squareDistancePoint(end, next.vertices.front()) < kJoinReach2;
+        if (!forward && !(squareDistancePoint(end, next.vertices.back()) < kJoinReach2)) {
             ++candidate;
             continue;
         }
-        if (!forward)
-            points.reverse();
-        Point const& first = points.front();
-        int rule = std::max(end.tag, first.tag);
-        if (isSamePos(end, first, 1e-12)) {
-            // The junction takes the next polyline's notch or curve point, but a notch
-            // that ends the chain stays a notch.
-            if (first.type == Point::Notch || (first.type == Point::CurvePoint && end.type != Point::Notch))
-                end = first;
-            chain.vertices.insert(chain.vertices.end(), std::next(points.begin()), points.end());
-        } else {
-            chain.vertices.insert(chain.vertices.end(), points.begin(), points.end());
-        }
-        end.tag = rule;
+        joinToChain(chain, next, forward);
         lines.erase(candidate);
         candidate = lines.begin();
     }
     result.push_back(chain);
     return result;
+}
+
+void packLines(PattDxfPiece& piece, PackedPieceLines& packed)
+{
+    for (auto& entry : piece.boundary)
+        packed.boundary[entry.first] = PackedLine(entry.second.vertices);
+    for (auto& entry : piece.sewLines)
+        packed.sewLines[entry.first] = PackedLine(entry.second.vertices);
+    for (auto& entry : piece.internalLines)
+        packed.internalLines[entry.first] = PackedLine(entry.second.vertices);
+}
+
+void unpackLines(PattDxfPiece& piece, PackedPieceLines const& packed)
+{
+    for (auto const& entry : packed.boundary)
+        piece.boundary[entry.first].vertices = entry.second.unpacked();
+    for (auto const& entry : packed.sewLines)
+        piece.sewLines[entry.first].vertices = entry.second.unpacked();
+    for (auto const& entry : packed.internalLines)
+        piece.internalLines[entry.first].vertices = entry.second.unpacked();
+}
+
+long long gridCell(double coordinate, double cellSize)
+{
+    double const cell = std::floor(coordinate / cellSize);
+    return static_cast<long long>(std::max(-1e18, std::min(1e18, cell)));
+}
+
+std::vector<Polyline> PattDXFMaths::chainPolylines(std::map<int, Polyline>& lines)
+{
+    // Cells twice the reach wide: an end within reach lies in one of the nine cells about it.
+    double const cell = 2.0 * std::sqrt(kJoinReach2);
+    auto cellOf = [cell](Point const& point) {
+        return std::make_pair(gridCell(point.x, cell), gridCell(point.y, cell));
+    };
+    struct CellHash
+    {
+        std::size_t operator()(std::pair<long long, long long> const& c) const
+        {
+            return std::hash<long long>()(c.first * 73856093LL ^ c.second * 19349663LL);
+        }
+    };
+    // The keys of the open polylines by the cells of their ends; a closed one never joins.
+    std::unordered_map<std::pair<long long, long long>, std::vector<int>, CellHash> ends;
+    for (auto const& entry : lines) {
+        if (isClosedLine(entry.second))
+            continue;
+        auto front = cellOf(entry.second.vertices.front());
+        auto back = cellOf(entry.second.vertices.back());
+        ends[front].push_back(entry.first);
+        if (back != front)
+            ends[back].push_back(entry.first);
+    }
+    std::vector<Polyline> chains;
+    while (!lines.empty()) {
+        Polyline chain = std::move(lines.begin()->second);
+        lines.erase(lines.begin());
+        while (!lines.empty() && !isClosedLine(chain)) {
+            // The polyline with the smallest key that may join, as the scan in key order finds it.
+            Point const& end = chain.vertices.back();
+            auto const at = cellOf(end);
+            auto best = lines.end();
+            bool bestForward = false;
+            for (long long dx = -1; dx <= 1; ++dx) {
+                for (long long dy = -1; dy <= 1; ++dy) {
+                    auto found = ends.find(std::make_pair(at.first + dx, at.second + dy));
+                    if (found == ends.end())
+                        continue;
+                    for (int key : found->second) {
+                        if (best != lines.end() && key >= best->first)
+                            continue;
+                        auto candidate = lines.find(key);
+                        if (candidate == lines.end()) // already chained
+                            continue;
+                        Polyline const& next = candidate->second;
+                        bool forward = squareDistancePoint(end, next.vertices.front()) < kJoinReach2;
+                        if (!forward && !(squareDistancePoint(end, next.vertices.back()) < kJoinReach2))
+                            continue;
+                        if (isOverLine(next, chain))
+                            continue;
+                        best = candidate;
+                        bestForward = forward;
+                    }
+                }
+            }
+            if (best == lines.end())
+                break;
+            joinToChain(chain, best->second, bestForward);
+            lines.erase(best);
+        }
+        chains.push_back(std::move(chain));
+    }
+    return chains;
 }
 
 void PattDXFMaths::setPieceTemPoint(std::vector<PattDxfPiece>& pieces)
@@ -427,12 +572,13 @@ void PattDXFMaths::setPieceTemPoint(std::vector<PattDxfPiece>& pieces)
                                           line.second.vertices.end());
 }
 
-bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece>& pieces, std::vector<Polyline>& sizeLines,
-                               std::string baseSize, QVector<std::string> sizes, Polyline& baseLine)
+bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece> const& pieces, std::vector<SizeLine> const& sizeLines,
+                               std::string const& baseSize, std::vector<std::string> const& sizes,
+                               Polyline& baseLine) const
 {
     if (sizeLines.empty() || baseLine.vertices.empty())
         return false;
-    std::size_t const positions = sizeLines.front().vertices.size();
+    std::size_t const positions = sizeLines.front().size();
     if (positions == 0)
         return false;
 
@@ -441,36 +587,67 @@ bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece>& pieces, std::vector<Po
         Point base;
         std::vector<GeoPoint2D> vectors;
     };
-    // Each piece's place in the size list, looked up once.
+    // Each piece's place in the size list, looked up once; -1 for a size the list lacks.
     std::unordered_map<std::string, int> places;
-    for (int index = sizes.size() - 1; index >= 0; --index)
-        places[sizes[index]] = index;
+    for (int index = int(sizes.size()) - 1; index >= 0; --index)
+        places[sizes[std::size_t(index)]] = index;
+    std::size_t const lines = std::min(pieces.size(), sizeLines.size());
+    // Each size's line read position by position: its vertices, or its packed vertices
+    // read one by one into `current`.
+    struct Cursor
+    {
+        std::size_t left;
+        std::list<Point>::const_iterator next;
+        PackedLine::Reader reader;
+        Point current;
+    };
     std::vector<int> placeOf;
-    for (PattDxfPiece const& piece : pieces) {
-        auto place = places.find(piece.sizeName);
+    std::vector<Cursor> cursors;
+    cursors.reserve(lines);
+    static PackedLine const none;
+    for (std::size_t j = 0; j < lines; ++j) {
+        auto place = places.find(pieces[j].sizeName);
         placeOf.push_back(place == places.end() ? -1 : place->second);
+        SizeLine const& line = sizeLines[j];
+        cursors.push_back(Cursor{line.size(), line.line->vertices.begin(),
+                                 PackedLine::Reader(line.packed ? *line.packed : none), Point()});
     }
+    int const sizeCount = int(sizes.size());
+    // Per place (shifted by one, for -1), the point of the size at this position.
+    std::vector<Point const*> filed(sizes.size() + 1);
     std::vector<Position> kept;
+    kept.reserve(positions);
     for (std::size_t position = 0; position < positions; ++position) {
-        std::map<int, Point> filed;
+        std::fill(filed.begin(), filed.end(), nullptr);
+        int placesFiled = 0;
+        int last = -1;
         Point basePoint;
         basePoint.notchAngle = 0.0;
-        for (std::size_t j = 0; j < pieces.size() && j < sizeLines.size(); ++j) {
-            if (sizeLines[j].vertices.empty())
+        for (std::size_t j = 0; j < lines; ++j) {
+            Cursor& cursor = cursors[j];
+            if (cursor.left == 0)
                 continue;
-            Point point = sizeLines[j].vertices.front();
-            sizeLines[j].vertices.pop_front();
+            --cursor.left;
+            if (sizeLines[j].packed)
+                cursor.reader.next(cursor.current);
+            Point const& point = sizeLines[j].packed ? cursor.current : *cursor.next++;
             if (pieces[j].sizeName == baseSize)
                 basePoint = point;
-            filed[placeOf[j]] = point;
+            Point const*& slot = filed[std::size_t(placeOf[j] + 1)];
+            placesFiled += slot ? 0 : 1;
+            slot = &point;
+            last = std::max(last, placeOf[j]);
         }
-        if (int(filed.size()) < sizes.size())
-            for (int index = 0; index < sizes.size(); ++index)
-                if (!filed.count(index))
-                    filed[index] = basePoint;
+        // Sizes no piece draws take the base size's point.
+        if (placesFiled < sizeCount)
+            last = sizeCount - 1;
         std::vector<GeoPoint2D> vectors;
-        setGradingPoint(filed, basePoint, vectors);
-        kept.push_back(Position{basePoint, vectors});
+        vectors.reserve(std::size_t(last + 1));
+        for (int index = 0; index <= last; ++index) {
+            Point const* point = filed[std::size_t(index + 1)];
+            vectors.push_back(point ? GeoPoint2D(point->x - basePoint.x, point->y - basePoint.y) : GeoPoint2D(0.0, 0.0));
+        }
+        kept.push_back(Position{basePoint, std::move(vectors)});
     }
 
     std::size_t counter = 0;
@@ -479,7 +656,7 @@ bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece>& pieces, std::vector<Po
         if (counter >= positions)
             break;
         if (isSamePos(point, kept[counter].base, 1e-12)) {
-            point.grading = kept[counter].vectors;
+            point.grading = std::move(kept[counter].vectors); // each position is taken once
             for (std::size_t k = 1; k < pending.size(); ++k)
                 Calcule_Gradation_Intermediaire(*pending.front(), point, *pending[k]);
             ++counter;
@@ -491,36 +668,48 @@ bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece>& pieces, std::vector<Po
     return true;
 }
 
-bool PattDXFMaths::setPointOffset(std::vector<PattDxfPiece>& pieces, std::string baseSize, RuleTable& rules,
-                                  PattDxfPiece& base)
+// The size pieces are read, never changed: a piece that does not lie over the base size is
+// moved on copies of its lines only.
+bool PattDXFMaths::setPointOffset(std::vector<PattDxfPiece> const& pieces, std::string const& baseSize,
+                                  RuleTable& rules, PattDxfPiece& base,
+                                  std::vector<PackedPieceLines> const* packed) const
 {
-    QVector<std::string> sizes;
-    for (std::string const& size : rules.getSizeList())
-        sizes.append(size);
+    std::vector<std::string> const& sizes = rules.getSizeList();
     if (pieces.size() < 2)
         return false;
 
-    for (PattDxfPiece& piece : pieces) {
-        double dx = piece.gradeReferenceLine.start.x - base.gradeReferenceLine.start.x;
-        double dy = piece.gradeReferenceLine.start.y - base.gradeReferenceLine.start.y;
-        if (std::fabs(dx) > 1e-12 || std::fabs(dy) > 1e-12)
-            translate(piece, dx, dy);
-    }
+    std::vector<Move> moves;
+    for (PattDxfPiece const& piece : pieces)
+        moves.push_back(Move{piece.gradeReferenceLine.start.x - base.gradeReferenceLine.start.x,
+                             piece.gradeReferenceLine.start.y - base.gradeReferenceLine.start.y});
+    auto lineOf = [](std::map<int, Polyline> const& lines, int key) -> Polyline const* {
+        auto found = lines.find(key);
+        return found == lines.end() ? nullptr : &found->second;
+    };
+    // The packed vertices of a piece's line, if they are packed.
+    auto packedOf = [packed](std::size_t piece, std::map<int, PackedLine> PackedPieceLines::*lines,
+                             int key) -> PackedLine const* {
+        if (!packed)
+            return nullptr;
+        std::map<int, PackedLine> const& map = (*packed)[piece].*lines;
+        auto found = map.find(key);
+        return found == map.end() ? nullptr : &found->second;
+    };
+    std::vector<Polyline> matched;
+    std::vector<SizeLine> perSize;
 
     for (auto& entry : base.boundary) {
-        std::vector<Polyline> copies;
-        for (PattDxfPiece& piece : pieces)
-            copies.push_back(piece.boundary[entry.first]);
-        if (base.boundary.size() == 1) {
-            for (Polyline& copy : copies)
-                if (!copy.vertices.empty() && copy.vertices.back().type == Point::CurvePoint)
-                    copy.vertices.push_back(copy.vertices.front());
+        bool const closeCurves = base.boundary.size() == 1;
+        SizeLines copies(moves);
+        for (std::size_t j = 0; j < pieces.size(); ++j)
+            copies.add(j, lineOf(pieces[j].boundary, entry.first), packedOf(j, &PackedPieceLines::boundary, entry.first),
+                       closeCurves);
+        if (closeCurves) {
             std::list<Point>& own = entry.second.vertices;
             if (!own.empty() && own.back().type == Point::CurvePoint)
                 own.push_back(own.front());
         }
-        std::vector<Polyline> perSize;
-        if (!matchLines(copies, entry.second, perSize))
+        if (!matchLines(copies.lines(), entry.second, matched, perSize))
             return false;
         setPtOffset(pieces, perSize, baseSize, sizes, entry.second);
     }
@@ -530,42 +719,48 @@ bool PattDXFMaths::setPointOffset(std::vector<PattDxfPiece>& pieces, std::string
     for (auto& entry : base.sewLines) {
         if (!everySizeSewn)
             break;
-        std::vector<Polyline> copies;
-        for (PattDxfPiece& piece : pieces)
-            copies.push_back(piece.sewLines[entry.first]);
-        std::vector<Polyline> perSize;
-        if (!matchLines(copies, entry.second, perSize))
+        SizeLines copies(moves);
+        for (std::size_t j = 0; j < pieces.size(); ++j)
+            copies.add(j, lineOf(pieces[j].sewLines, entry.first), packedOf(j, &PackedPieceLines::sewLines, entry.first),
+                       false);
+        if (!matchLines(copies.lines(), entry.second, matched, perSize))
             return false;
         setPtOffset(pieces, perSize, baseSize, sizes, entry.second);
     }
 
     for (auto& entry : base.internalLines) {
-        std::vector<Polyline> copies;
-        for (PattDxfPiece& piece : pieces) {
-            auto found = piece.internalLines.find(entry.first);
-            if (found == piece.internalLines.end())
+        SizeLines copies(moves);
+        for (std::size_t j = 0; j < pieces.size(); ++j) {
+            Polyline const* line = lineOf(pieces[j].internalLines, entry.first);
+            if (!line)
                 return false;
-            copies.push_back(found->second);
+            copies.add(j, line, packedOf(j, &PackedPieceLines::internalLines, entry.first), false);
         }
-        std::vector<Polyline> perSize;
-        if (!matchLines(copies, entry.second, perSize))
+        if (!matchLines(copies.lines(), entry.second, matched, perSize))
             return false;
         setPtOffset(pieces, perSize, baseSize, sizes, entry.second);
     }
 
-    while (!pieces.front().internalPoints.empty()) {
+    // The internal points round by round: the n-th point of every piece that has one.
+    std::vector<std::list<Point>::const_iterator> next;
+    for (PattDxfPiece const& piece : pieces)
+        next.push_back(piece.internalPoints.begin());
+    while (next.front() != pieces.front().internalPoints.end()) {
         std::vector<Point> collected;
         int reference = -1;
-        for (PattDxfPiece const& piece : pieces) {
-            if (piece.internalPoints.empty())
+        for (std::size_t j = 0; j < pieces.size(); ++j) {
+            if (next[j] == pieces[j].internalPoints.end())
                 continue;
-            if (piece.sizeName == baseSize && reference < 0)
+            if (pieces[j].sizeName == baseSize && reference < 0)
                 reference = int(collected.size());
-            collected.push_back(piece.internalPoints.front());
+            Point point = *next[j]++;
+            if (moves[j].moved())
+                movePlain(point, moves[j].dx, moves[j].dy);
+            collected.push_back(point);
         }
         if (reference >= 0) {
             Point const referencePoint = collected[std::size_t(reference)];
-            while (int(collected.size()) < sizes.size())
+            while (collected.size() < sizes.size())
                 collected.push_back(referencePoint);
             for (Point& point : base.internalPoints) {
                 if (!isSamePos(point, referencePoint, 1e-5))
@@ -574,9 +769,6 @@ bool PattDXFMaths::setPointOffset(std::vector<PattDxfPiece>& pieces, std::string
                     point.grading.push_back(GeoPoint2D(sizePoint.x - point.x, sizePoint.y - point.y));
             }
         }
-        for (PattDxfPiece& piece : pieces)
-            if (!piece.internalPoints.empty())
-                piece.internalPoints.pop_front();
     }
     return true;
 }
@@ -669,6 +861,7 @@ void PattDXFMaths::addPieces(DocumentPat& document, RuleTable& rules, std::vecto
             editor->rotationGroupe(record.grainAngle);
         setProgress(base + step);
         built.push_back(piece);
+        record = PattDxfPiece(); // built: its record is let go at once
     }
 
     std::vector<AbstractPiecePtr> finished = takeBuiltPieces(scratch, built);

@@ -1,7 +1,12 @@
 #include <QorImpExp/Block.h>
 #include <QorImpExp/DxfPieces.h>
+#include <QorImpExp/PackedVertices.h>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace QorSystem;
 
@@ -117,4 +122,64 @@ TEST(ImportValueTypes, BlockCopyIsDeepAndIndependent)
     EXPECT_EQ(-1, block.lines.front().number);
     EXPECT_EQ("SIZE: M", block.texts.front().value);
     EXPECT_EQ(0.0, block.arcs.front().radius);
+}
+
+// Packed and unpacked, every vertex comes back field for field, each field changing alone
+// from one vertex to the next, and the same again; the packed form is far smaller.
+TEST(ImportValueTypes, PackedVerticesComeBackExactly)
+{
+    std::vector<std::function<void(Point&)>> const changes = {
+        [](Point& p) { p.layer = 3; },          [](Point& p) { p.tag = 12; },
+        [](Point& p) { p.type = Point::Notch; }, [](Point& p) { p.flag = true; },
+        [](Point& p) { p.attrFlag = true; },     [](Point& p) { p.onEdge = true; },
+        [](Point& p) { p.drawnVertex = true; },  [](Point& p) { p.x = -0.0; },
+        [](Point& p) { p.y = 1e300; },           [](Point& p) { p.attr1 = 0.25; },
+        [](Point& p) { p.notchAngle = 45.0; },   [](Point& p) { p.attr3 = -2.5; },
+        [](Point& p) { p.attr5 = 0.75; },        [](Point& p) { p.grading = {GeoPoint2D(1, -1), GeoPoint2D(0, 2)}; },
+    };
+    Block block;
+    block.polylines.resize(2);
+    block.polylines.back().layer = 8;
+    std::vector<Point> expected;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        Point vertex = gradedPoint(double(i), 0.5 * double(i), 0);
+        changes[i](vertex);
+        for (Polyline* line : {&block.polylines.front(), &block.polylines.back()}) {
+            line->vertices.push_back(vertex);
+            line->vertices.push_back(vertex);
+        }
+        expected.push_back(vertex);
+    }
+    Import::packVertices(block);
+    EXPECT_TRUE(block.polylines.front().vertices.empty() && block.polylines.back().vertices.empty());
+    EXPECT_EQ(4 * changes.size(), block.packedVertexCount);
+    EXPECT_LT(block.packedVertices.size(), 4 * changes.size() * 40);
+
+    Import::unpackVertices(block);
+    EXPECT_EQ(0u, block.packedVertexCount);
+    EXPECT_EQ(8, block.polylines.back().layer);
+    for (Polyline const& line : block.polylines) {
+        std::vector<Point> const vertices(line.vertices.begin(), line.vertices.end());
+        ASSERT_EQ(2 * expected.size(), vertices.size());
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            Point const& got = vertices[i];
+            Point const& want = expected[i / 2];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(want.layer, got.layer);
+            EXPECT_EQ(want.tag, got.tag);
+            EXPECT_EQ(want.type, got.type);
+            EXPECT_EQ(want.flag, got.flag);
+            EXPECT_EQ(want.attrFlag, got.attrFlag);
+            EXPECT_EQ(want.onEdge, got.onEdge);
+            EXPECT_EQ(want.drawnVertex, got.drawnVertex);
+            EXPECT_EQ(want.x, got.x);
+            EXPECT_EQ(std::signbit(want.x), std::signbit(got.x));
+            EXPECT_EQ(want.y, got.y);
+            EXPECT_EQ(want.attr1, got.attr1);
+            EXPECT_EQ(want.notchAngle, got.notchAngle);
+            EXPECT_EQ(want.attr3, got.attr3);
+            EXPECT_EQ(want.attr5, got.attr5);
+            EXPECT_EQ(want.grading, got.grading);
+        }
+    }
 }

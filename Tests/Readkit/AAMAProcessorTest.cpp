@@ -187,6 +187,34 @@ TEST(AAMAProcessorCallbacks, RuleTexts)
     EXPECT_TRUE(twice.vertex(0, 0).flag) << "the same rule twice sets the rule flag";
 }
 
+// A rule text reaches the entities drawn before it within the tolerance (0.001), wherever
+// they lie about its position, and none drawn after it.
+TEST(AAMAProcessorCallbacks, RuleTextsReachWhatIsDrawnBeforeThem)
+{
+    Callbacks drawing;
+    drawing.polyline({{0, 0}, {0.0007, -0.0007}, {-0.0011, 0}, {50, 50}});
+    drawing.line(8, 40, 40, 0.0003, 0);
+    drawing.text(1, 0, 0, "# 3");
+    drawing.line(8, -0.0007, 0.0007, 20, 20);
+    drawing.polyline({{0, 0.0004}, {30, 30}});
+    EXPECT_EQ(3, drawing.vertex(0, 0).tag);
+    EXPECT_EQ(3, drawing.vertex(0, 1).tag) << "within reach, diagonally";
+    EXPECT_EQ(0, drawing.vertex(0, 2).tag) << "out of reach";
+    EXPECT_EQ(3, drawing.block().lines.front().end.tag) << "a line's end";
+    EXPECT_EQ(0, drawing.block().lines.back().start.tag) << "drawn after the text";
+    EXPECT_EQ(0, drawing.vertex(1, 0).tag);
+    drawing.text(1, 0, 0, "# 4");
+    EXPECT_EQ(4, drawing.vertex(0, 0).tag);
+    EXPECT_EQ(4, drawing.block().lines.back().start.tag);
+    EXPECT_EQ(4, drawing.vertex(1, 0).tag);
+    EXPECT_EQ(0, drawing.vertex(1, 1).tag);
+    drawing.text(1, 50, 50, "# 9");
+    drawing.text(1, 0, 0, "# 4");
+    EXPECT_TRUE(drawing.vertex(1, 0).flag && drawing.vertex(0, 0).flag) << "the same rule twice";
+    EXPECT_EQ(9, drawing.vertex(0, 3).tag);
+    EXPECT_FALSE(drawing.vertex(0, 3).flag);
+}
+
 TEST(AAMAProcessorOptions, FactorToleranceAndStoredScale)
 {
     QBuffer device;

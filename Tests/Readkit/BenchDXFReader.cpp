@@ -20,8 +20,19 @@
 
 #include <benchmark/benchmark.h>
 
+#ifdef QOR_BENCH_DXFLIB
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+#endif
+
+#include <malloc.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
 
 using namespace QorSystem;
 using namespace QorSystem::Import;
@@ -116,6 +127,16 @@ QString drawingPath(Dialect dialect = Dialect::AAMA)
     return dialect == Dialect::TIIP ? tiip : aama;
 }
 
+// One DXF-AAMA import of a drawing into a new document.
+bool importAAMA(QString const& path, DocumentPat& document)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    boost::shared_ptr<AbstractDXFProcessor> processor(new AAMAProcessor);
+    DXFImporter importer(processor);
+    return importer.importFile(file, path, &document);
+}
+
 // Keeps nothing: what the reader alone costs.
 class Discarding : public AbstractDXFProcessor
 {
@@ -177,15 +198,49 @@ void BM_ImportTIIPDrawing(benchmark::State& state)
     importDrawing<TIIPProcessor>(state, drawingPath(Dialect::TIIP));
 }
 
-// One DXF-AAMA import of a drawing into a new document.
-bool importAAMA(QString const& path, DocumentPat& document)
+// The process's CPU time so far, in milliseconds.
+double cpuMilliseconds()
 {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    boost::shared_ptr<AbstractDXFProcessor> processor(new AAMAProcessor);
-    DXFImporter importer(processor);
-    return importer.importFile(file, path, &document);
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
+
+#ifdef QOR_BENCH_DXFLIB
+
+// The whole DXF-AAMA import of the drawing against dxflib's bare streaming parse of the same
+// file (a creation adapter that keeps nothing), both in each iteration: "ratio" is the
+// import's CPU time over dxflib's.
+void BM_ImportAAMAAgainstDxflib(benchmark::State& state)
+{
+    QString const path = drawingPath();
+    std::string const name = QFile::encodeName(path).toStdString();
+    double dxflibTime = 0.0;
+    double importTime = 0.0;
+    for (auto _ : state) {
+        double const start = cpuMilliseconds();
+        {
+            DL_CreationAdapter nothingKept;
+            DL_Dxf dxf;
+            if (!dxf.in(name, &nothingKept))
+                state.SkipWithError("dxflib did not read the drawing");
+        }
+        double const parsed = cpuMilliseconds();
+        {
+            DocumentPat document;
+            if (!importAAMA(path, document))
+                state.SkipWithError("the drawing did not import");
+        }
+        dxflibTime += parsed - start;
+        importTime += cpuMilliseconds() - parsed;
+    }
+    double const iterations = double(state.iterations());
+    state.counters["file_MB"] = QFile(path).size() / (1024.0 * 1024.0);
+    state.counters["dxflib_ms"] = dxflibTime / iterations;
+    state.counters["import_ms"] = importTime / iterations;
+    state.counters["ratio"] = importTime / dxflibTime;
+}
+#endif
 
 // The import of a generated drawing that grows with the benchmark's argument; the time per
 // element shows whether the cost grows linearly.
@@ -234,6 +289,117 @@ void BM_ImportManyPieces(benchmark::State& state)
     importGrown(state, [](QString const&, QString const& path, int pieces) { BenchDrawings::manyPieces(path, pieces); });
 }
 
+// How the import's CPU time grows with one dimension of the drawing: the drawing written
+// at N, 2N and 4N, each imported once per iteration; "per_doubling" is the larger of the
+// two factors (goal: at most 2.2).
+template <typename Write>
+void importGrowth(benchmark::State& state, Write write)
+{
+    QTemporaryDir folder;
+    int const first = int(state.range(0));
+    std::vector<QString> paths;
+    for (int count = first; count <= 4 * first; count *= 2) {
+        paths.push_back(folder.filePath(QStringLiteral("grown%1.dxf").arg(count)));
+        write(paths.back(), count);
+    }
+    std::vector<double> times(paths.size(), 0.0);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            double const start = cpuMilliseconds();
+            DocumentPat document;
+            if (!importAAMA(paths[i], document))
+                state.SkipWithError("the drawing did not import");
+            times[i] += cpuMilliseconds() - start;
+        }
+    }
+    double const iterations = double(state.iterations());
+    state.counters["N_ms"] = times[0] / iterations;
+    state.counters["4N_ms"] = times[2] / iterations;
+    state.counters["factor_N_2N"] = times[1] / times[0];
+    state.counters["factor_2N_4N"] = times[2] / times[1];
+    state.counters["per_doubling"] = std::max(times[1] / times[0], times[2] / times[1]);
+}
+
+void BM_GrowthPieces(benchmark::State& state)
+{
+    importGrowth(state, [](QString const& path, int count) { BenchDrawings::manyPieces(path, count); });
+}
+
+void BM_GrowthDrawnSizes(benchmark::State& state)
+{
+    importGrowth(state, [](QString const& path, int count) { BenchDrawings::explodedAAMA(path, 1, count, 400); });
+}
+
+void BM_GrowthLines(benchmark::State& state)
+{
+    importGrowth(state, [](QString const& path, int count) { BenchDrawings::manyLines(path, count); });
+}
+
+void BM_GrowthRuleTexts(benchmark::State& state)
+{
+    importGrowth(state, [](QString const& path, int count) { BenchDrawings::manyTexts(path, count); });
+}
+
+// A figure of this process's memory from /proc/self/status ("VmRSS", "VmHWM"), in MB.
+double statusMegabytes(char const* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (QByteArray const& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field)) + 1).trimmed().split(' ').front().toDouble() / 1024.0;
+    return 0.0;
+}
+
+// The peak memory of one import above the memory before it: freed memory goes back to the
+// system and the peak is reset first. "ratio" is that peak over the file's size (goal: at
+// most 3).
+void peakOfImport(benchmark::State& state, QString const& path)
+{
+    double peak = 0.0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+            state.SkipWithError("the peak memory cannot be reset");
+        clear.close();
+        double const start = statusMegabytes("VmRSS:");
+        {
+            DocumentPat document;
+            if (!importAAMA(path, document))
+                state.SkipWithError("the drawing did not import");
+        }
+        peak = std::max(peak, statusMegabytes("VmHWM:") - start);
+    }
+    double const file = QFile(path).size() / (1024.0 * 1024.0);
+    state.counters["file_MB"] = file;
+    state.counters["peak_above_start_MB"] = peak;
+    state.counters["ratio"] = peak / file;
+}
+
+void BM_PeakMemoryBenchmarkDrawing(benchmark::State& state)
+{
+    peakOfImport(state, drawingPath());
+}
+
+// The benchmark drawing's pieces with eight times the points: about 63 MB.
+void BM_PeakMemoryDenseDrawing(benchmark::State& state)
+{
+    static QString const path = writtenDrawing(QStringLiteral("dense.dxf"), [](QString const& name) {
+        BenchDrawings::explodedAAMA(name, kPieces, kSizes, 8 * kPoints);
+    });
+    peakOfImport(state, path);
+}
+
+// One piece drawn in 1,000 sizes, block by block: about 17 MB.
+void BM_PeakMemoryDrawnSizes(benchmark::State& state)
+{
+    static QString const path = writtenDrawing(QStringLiteral("drawn.dxf"), [](QString const& name) {
+        BenchDrawings::explodedAAMA(name, 1, 1000, kPoints);
+    });
+    peakOfImport(state, path);
+}
+
 } // namespace
 
 // The order matters: the peak memory of each run is not yet raised by the later ones.
@@ -241,11 +407,23 @@ BENCHMARK(BM_ReadDrawingKeepingNothing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDrawingKeepingAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportAAMADrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportTIIPDrawing)->Unit(benchmark::kMillisecond);
+#ifdef QOR_BENCH_DXFLIB
+BENCHMARK(BM_ImportAAMAAgainstDxflib)->Unit(benchmark::kMillisecond);
+#endif
 // The grown cases, each at two sizes.
 BENCHMARK(BM_ImportRuleFileSizes)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportDrawnSizes)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportLongOutline)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportManyPieces)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+// Per-doubling factors of the import's time, each from N to 4N.
+BENCHMARK(BM_GrowthPieces)->Arg(2500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthDrawnSizes)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthLines)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthRuleTexts)->Arg(2500)->Unit(benchmark::kMillisecond);
+// The peak memory of single imports, each measured from the memory before it.
+BENCHMARK(BM_PeakMemoryBenchmarkDrawing)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryDenseDrawing)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryDrawnSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -254,7 +432,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // Writes a drawing for measuring the host's import from outside: "--write-aama PATH PIECES
     // SIZES POINTS", or "--write-drawn-sizes", "--write-long-outline", "--write-many-pieces"
-    // with PATH and the count.
+    // "--write-many-lines", "--write-rule-texts" with PATH and the count.
     QByteArray const verb = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     QString const path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (argc == 6 && verb == "--write-aama") {
@@ -269,6 +447,10 @@ int main(int argc, char** argv)
             BenchDrawings::longOutline(path, count);
         else if (verb == "--write-many-pieces")
             BenchDrawings::manyPieces(path, count);
+        else if (verb == "--write-many-lines")
+            BenchDrawings::manyLines(path, count);
+        else if (verb == "--write-rule-texts")
+            BenchDrawings::manyTexts(path, count);
         return 0;
     }
     // The import keeps its options in settings of the benchmark's own.

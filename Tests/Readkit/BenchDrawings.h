@@ -211,4 +211,44 @@ inline void manyPieces(QString const& path, int pieces)
     w.end();
 }
 
+// One square piece with `lines` short internal lines (layer 8) in rows across it, none
+// within joining reach of another.
+inline void manyLines(QString const& path, int lines)
+{
+    Writer w(path);
+    w.beginSection("BLOCKS");
+    w.beginBlock("LINES");
+    w.square(100.0, false);
+    int const rows = (lines + 99) / 100;
+    for (int i = 0; i < lines; ++i) {
+        double const x = 1.0 + 0.98 * (i % 100);
+        double const y = 1.0 + 98.0 * (i / 100) / rows;
+        w.group(0, "LINE");
+        w.group(8, "8");
+        w.number(10, x);
+        w.number(20, y);
+        w.number(11, x + 0.5);
+        w.number(21, y + 0.1);
+    }
+    w.endBlock();
+    w.endSection();
+    w.end();
+}
+
+// One piece whose outline of `texts` vertices carries a "# n" rule text at every vertex.
+inline void manyTexts(QString const& path, int texts)
+{
+    Writer w(path);
+    w.beginSection("BLOCKS");
+    w.beginBlock("TEXTS");
+    w.ring(1000.0, texts, false);
+    for (int i = 0; i < texts; ++i) {
+        double angle = 2.0 * M_PI * i / texts;
+        w.text("# " + QByteArray::number(1 + i % 50), 1000.0 * std::cos(angle), 1000.0 * std::sin(angle));
+    }
+    w.endBlock();
+    w.endSection();
+    w.end();
+}
+
 } // namespace BenchDrawings

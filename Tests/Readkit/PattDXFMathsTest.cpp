@@ -1,3 +1,4 @@
+#include "GradedDXFImport.h"
 #include "PattDXFMaths.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
@@ -203,6 +204,50 @@ TEST(PattDXFMaths, SortPolylineChainsOneOutline)
     EXPECT_EQ(4u, chain.vertices.size());
 }
 
+// All the polylines chained at once give the chains that one sortPolyline after another
+// gives: segments between the points of a small lattice, so that many ends meet, some
+// within reach without meeting, some lines closed, some lying over others.
+TEST(PattDXFMaths, ChainingAllPolylinesAsOneAfterAnother)
+{
+    std::map<int, Polyline> lines;
+    unsigned seed = 7;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(range));
+    };
+    for (int key = 0; key < 400; ++key) {
+        Polyline line;
+        int const count = 2 + next(3);
+        for (int i = 0; i < count; ++i)
+            line.vertices.push_back(point(next(6) + 0.01 * next(3), next(6), next(4), next(9)));
+        if (next(10) == 0)
+            line.vertices.push_back(line.vertices.front());
+        lines[3 * key + next(3)] = line;
+    }
+    std::map<int, Polyline> oneByOne = lines;
+    std::vector<Polyline> expected;
+    while (!oneByOne.empty()) {
+        std::vector<Polyline> chain = maths().sortPolyline(oneByOne);
+        expected.insert(expected.end(), chain.begin(), chain.end());
+    }
+    std::vector<Polyline> chains = maths().chainPolylines(lines);
+    EXPECT_TRUE(lines.empty());
+    ASSERT_EQ(expected.size(), chains.size());
+    std::size_t joined = 0;
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(positions(expected[i]), positions(chains[i]));
+        std::vector<Point> const want(expected[i].vertices.begin(), expected[i].vertices.end());
+        std::vector<Point> const got(chains[i].vertices.begin(), chains[i].vertices.end());
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            EXPECT_EQ(want[k].type, got[k].type);
+            EXPECT_EQ(want[k].tag, got[k].tag);
+        }
+        joined += got.size() > 4 ? 1 : 0;
+    }
+    EXPECT_GT(joined, 20u) << "the lattice makes long chains";
+}
+
 // The drawn sizes of a validated line match on the vertices of their drawn polylines, which
 // survive the move onto the base size.
 TEST(PattDXFMaths, SizesOfValidatedLinesMatchOnTheirDrawnVertices)
@@ -370,7 +415,9 @@ TEST(PattDXFMaths, PointOffsetsFromTheDrawnSizes)
     EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(0, 0), GeoPoint2D(1, 0), GeoPoint2D(0, 0)}), ring[1].grading);
     EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(0, 0), GeoPoint2D(1, 1), GeoPoint2D(0, 0)}), ring[2].grading);
     EXPECT_EQ(Point::TurnPoint, ring[2].type) << "the base keeps its point types";
-    EXPECT_EQ(Point::PlainPoint, drawn[1].boundary[0].vertices.front().type) << "the moved size keeps none";
+    EXPECT_EQ(Point::TurnPoint, drawn[1].boundary[0].vertices.front().type) << "the size pieces stay as drawn";
+    EXPECT_EQ(20.0, drawn[1].boundary[0].vertices.front().x) << "moved on copies only";
+    EXPECT_EQ(25.5, drawn[1].internalPoints.front().x);
     EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(0, 0), GeoPoint2D(0.5, 0.5), GeoPoint2D(0, 0)}),
               base.internalPoints.front().grading)
         << "one offset per size, the missing size taking the base size's";
@@ -380,6 +427,80 @@ TEST(PattDXFMaths, PointOffsetsFromTheDrawnSizes)
     withLine.internalLines[0] = polyline({{2, 2, 1, 0}, {8, 2, 1, 0}});
     std::vector<PattDxfPiece> lacking{withLine, square(0, 11, "L")};
     EXPECT_FALSE(maths().setPointOffset(lacking, "M", rules, withLine));
+}
+
+// Grading from sizes whose lines are packed gives what grading from the lines themselves
+// gives: sizes that agree, a size moved over the base size, and a size with an extra curve
+// point (matched by its marked points).
+TEST(PattDXFMaths, PointOffsetsFromPackedSizes)
+{
+    RuleTable rules = sizes("M L XL", "M");
+    std::vector<PattDxfPiece> drawn{square(0, 10, "M"), square(20, 11, "L"), square(0, 12, "XL")};
+    std::list<Point>& extra = drawn[2].boundary[0].vertices;
+    extra.insert(std::next(extra.begin()), point(6, 0, Point::CurvePoint));
+    for (PattDxfPiece& piece : drawn)
+        piece.internalLines[0] = polyline({{2, 2, 1, 0}, {8, 2 + piece.boundary[0].vertices.size(), 1, 0}});
+    PattDxfPiece fromLines = drawn[0];
+    ASSERT_TRUE(maths().setPointOffset(drawn, "M", rules, fromLines));
+
+    std::vector<PackedPieceLines> packed(drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        packLines(drawn[i], packed[i]);
+    EXPECT_TRUE(drawn[2].boundary[0].vertices.empty());
+    PattDxfPiece fromPacked = drawn[0];
+    unpackLines(fromPacked, packed[0]);
+    ASSERT_TRUE(maths().setPointOffset(drawn, "M", rules, fromPacked, &packed));
+
+    for (int key : {0}) {
+        for (auto lines : {&PattDxfPiece::boundary, &PattDxfPiece::internalLines}) {
+            std::vector<Point> const want((fromLines.*lines)[key].vertices.begin(), (fromLines.*lines)[key].vertices.end());
+            std::vector<Point> const got((fromPacked.*lines)[key].vertices.begin(),
+                                         (fromPacked.*lines)[key].vertices.end());
+            ASSERT_EQ(want.size(), got.size());
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(3u, want[i].grading.size());
+                EXPECT_EQ(want[i].grading, got[i].grading);
+            }
+        }
+    }
+    unpackLines(drawn[2], packed[2]);
+    EXPECT_EQ(6u, drawn[2].boundary[0].vertices.size()) << "unpacked as drawn";
+}
+
+// The pieces of a group of drawn sizes come out the same whether the group waits packed or
+// not: graded from its sample size, or, without it, as drawn.
+TEST(PattDXFMaths, DrawnSizesPackedOrNot)
+{
+    RuleTable rules = sizes("M L XL", "M");
+    PattDXFMaths grading = maths();
+    auto run = [&](std::size_t unpackedVertices, bool withSample) {
+        GradedPieces pieces(grading, rules, false, unpackedVertices);
+        if (withSample)
+            pieces.add(square(0, 10, "M"));
+        pieces.add(square(20, 11, "L"));
+        pieces.add(square(0, 12, "XL"));
+        return pieces.finish();
+    };
+    for (bool withSample : {true, false}) {
+        SCOPED_TRACE(withSample);
+        std::vector<PattDxfPiece> const asDrawn = run(1000, withSample);
+        std::vector<PattDxfPiece> const packed = run(0, withSample);
+        ASSERT_EQ(withSample ? 1u : 2u, asDrawn.size());
+        ASSERT_EQ(asDrawn.size(), packed.size());
+        for (std::size_t i = 0; i < packed.size(); ++i) {
+            std::vector<Point> const want(asDrawn[i].boundary.at(0).vertices.begin(),
+                                          asDrawn[i].boundary.at(0).vertices.end());
+            std::vector<Point> const got(packed[i].boundary.at(0).vertices.begin(),
+                                         packed[i].boundary.at(0).vertices.end());
+            ASSERT_EQ(5u, got.size());
+            for (std::size_t k = 0; k < got.size(); ++k) {
+                EXPECT_EQ(want[k].x, got[k].x);
+                EXPECT_EQ(want[k].grading, got[k].grading);
+                EXPECT_EQ(withSample ? 3u : 0u, got[k].grading.size());
+            }
+        }
+    }
 }
 
 TEST(PattDXFMaths, TemplatePointsOfEveryLine)

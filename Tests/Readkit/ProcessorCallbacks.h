@@ -3,6 +3,7 @@
 // Drives the parse callbacks of a DXF processor by hand.
 #include <QorImpExp/AbstractDXFProcessor.h>
 #include <QorImpExp/Block.h>
+#include <QorImpExp/PackedVertices.h>
 
 #include <initializer_list>
 #include <iterator>
@@ -82,7 +83,15 @@ struct ProcessorCallbacks
         state.text = value;
         processor.onNewATTDEF(state);
     }
-    void endBlock() { processor.onEndBlock(Import::ParseState()); }
+    // A processor may pack a finished block's vertices until the drawing is built; the
+    // checks read them unpacked, as the build does.
+    void endBlock()
+    {
+        bool const open = !processor.sections().empty() && !blocks().empty();
+        processor.onEndBlock(Import::ParseState());
+        if (open)
+            Import::unpackVertices(const_cast<Block&>(blocks().back()));
+    }
 
     std::list<Block> const& blocks() const { return processor.sections().back().blocks; }
     Block const& block() const { return blocks().back(); }

@@ -5,8 +5,10 @@
 #include <QorImpExp/Polyline.h>
 #include <QorImpExp/Text.h>
 
+#include <cstddef>
 #include <list>
 #include <string>
+#include <vector>
 
 namespace QorSystem {
 
@@ -27,6 +29,10 @@ struct Block
     std::list<Text> texts;
     std::list<Arc> arcs;
     bool entities = false; // set on the block that stands for the ENTITIES section
+    // The vertices of the polylines while packed (see PackedVertices.h), and their number;
+    // the polylines' own vertex lists are empty until they are unpacked.
+    std::vector<unsigned char> packedVertices;
+    std::size_t packedVertexCount = 0;
 };
 
 } // namespace QorSystem

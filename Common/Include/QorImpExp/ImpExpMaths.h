@@ -125,6 +125,8 @@ public:
     // Takes the next chain out of the map: by default the polyline with the smallest key
     // alone. Empty for an empty map; removes at least one polyline otherwise.
     virtual std::vector<Polyline> sortPolyline(std::map<int, Polyline>& lines);
+    // Takes every polyline out of the map as chains: by default one sortPolyline after another.
+    virtual std::vector<Polyline> chainPolylines(std::map<int, Polyline>& lines);
     // The polylines of the map, in key order, as the chains of one contour.
     virtual std::vector<Polyline> resetPolyline(std::map<int, Polyline> const& lines);
     // Grades the chains' points by their grade-rule numbers; curve points and notches placed
@@ -161,6 +163,8 @@ public:
 
     // Multiplies every coordinate and length of the section by the factor.
     void scaleObjectsInSection(Section& section, double factor) const;
+    // Multiplies the points' positions, notch values and offsets by the factor.
+    void scalePoints(std::list<Point>& points, double factor) const;
 
     // Files the polyline under its own number when that key is free, else under the next
     // free key above it; the filed polyline carries its key as its number. Answers the key.

@@ -7,6 +7,7 @@
 #include <QorCore/InfoBox.h>
 #include <QorGeo/GeoConstants.h>
 #include <QorImpExp/ImportWarning.h>
+#include <QorImpExp/PackedVertices.h>
 #include <QorImpExp/RuleTable.h>
 #include <Shapebase/DocumentPat.h>
 
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -155,7 +157,104 @@ void sortBlocksByPieceName(std::list<Block>& blocks)
     blocks.swap(sorted);
 }
 
-AAMAProcessor::AAMAProcessor() : GradedDXFProcessor(kOptionsKey, kTolerance), m_scale(1.0) {}
+// The vertices, line ends, points and kept points of the open block on a grid of cells
+// twice the tolerance wide, so that a rule text finds the entities at its position among
+// the nine cells about it. Brought up to date at each rule text: the text reaches the
+// entities drawn before it, as a scan of the block's lists would.
+class AAMAProcessor::BlockPositions
+{
+public:
+    // Starts over when the block is another than the one indexed.
+    void follow(std::list<Polyline>* polylines, std::list<Line>* lines, std::list<Point>* points,
+                std::list<Point>* keptPoints, double tolerance)
+    {
+        if (polylines != m_polylines || lines != m_lines || points != m_points || keptPoints != m_keptPoints) {
+            *this = BlockPositions();
+            m_polylines = polylines;
+            m_lines = lines;
+            m_points = points;
+            m_keptPoints = keptPoints;
+            m_cell = std::max(2.0 * tolerance, 1e-9);
+        }
+        if (m_polylines) {
+            if (m_polyline.any)
+                addNew(m_polyline.last->vertices, m_vertex, [this](Point& vertex) { add(vertex); });
+            addNew(*m_polylines, m_polyline, [this](Polyline& polyline) {
+                m_vertex = Tail<Point>();
+                addNew(polyline.vertices, m_vertex, [this](Point& vertex) { add(vertex); });
+            });
+        }
+        if (m_lines)
+            addNew(*m_lines, m_line, [this](Line& line) {
+                add(line.start);
+                add(line.end);
+            });
+        if (m_points)
+            addNew(*m_points, m_point, [this](Point& point) { add(point); });
+        if (m_keptPoints)
+            addNew(*m_keptPoints, m_kept, [this](Point& point) { add(point); });
+    }
+
+    // Every entity within the nine cells about the position.
+    template <typename Visit>
+    void near(Point const& at, Visit visit) const
+    {
+        long long const x = gridCell(at.x, m_cell), y = gridCell(at.y, m_cell);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy) {
+                auto found = m_cells.find(std::make_pair(x + dx, y + dy));
+                if (found != m_cells.end())
+                    for (Point* point : found->second)
+                        visit(*point);
+            }
+    }
+
+private:
+    template <typename T>
+    struct Tail
+    {
+        typename std::list<T>::iterator last;
+        bool any = false;
+    };
+
+    // Visits what was appended to the list since the last visit.
+    template <typename T, typename Visit>
+    static void addNew(std::list<T>& list, Tail<T>& tail, Visit visit)
+    {
+        for (auto next = tail.any ? std::next(tail.last) : list.begin(); next != list.end(); ++next) {
+            visit(*next);
+            tail.last = next;
+            tail.any = true;
+        }
+    }
+
+    void add(Point& point) { m_cells[std::make_pair(gridCell(point.x, m_cell), gridCell(point.y, m_cell))].push_back(&point); }
+
+    struct CellHash
+    {
+        std::size_t operator()(std::pair<long long, long long> const& c) const
+        {
+            return std::hash<long long>()(c.first * 73856093LL ^ c.second * 19349663LL);
+        }
+    };
+
+    std::list<Polyline>* m_polylines = nullptr;
+    std::list<Line>* m_lines = nullptr;
+    std::list<Point>* m_points = nullptr;
+    std::list<Point>* m_keptPoints = nullptr;
+    double m_cell = 1.0;
+    Tail<Polyline> m_polyline;
+    Tail<Point> m_vertex;
+    Tail<Line> m_line;
+    Tail<Point> m_point;
+    Tail<Point> m_kept;
+    std::unordered_map<std::pair<long long, long long>, std::vector<Point*>, CellHash> m_cells;
+};
+
+AAMAProcessor::AAMAProcessor()
+    : GradedDXFProcessor(kOptionsKey, kTolerance), m_scale(1.0), m_positions(new BlockPositions)
+{
+}
 
 AAMAProcessor::~AAMAProcessor() {}
 
@@ -174,6 +273,7 @@ void AAMAProcessor::factorChanged()
 
 void AAMAProcessor::onEndBlock(ParseState const& state)
 {
+    Block* const block = m_polylines && m_blocks && !m_blocks->empty() ? &m_blocks->back() : nullptr;
     if (m_points && !m_points->empty()) {
         for (Polyline& polyline : *m_polylines)
             for (Point& vertex : polyline.vertices)
@@ -192,6 +292,10 @@ void AAMAProcessor::onEndBlock(ParseState const& state)
         placeLooseNotches(isNotchLayer, anyPolyline);
     }
     GradedDXFProcessor::onEndBlock(state);
+    m_positions.reset(new BlockPositions);
+    // Read whole, the block waits for the end of the drawing packed.
+    if (block)
+        packVertices(*block);
 }
 
 void AAMAProcessor::onNewPoint(ParseState const& state)
@@ -267,8 +371,10 @@ void AAMAProcessor::onNewText(ParseState const& state)
     info.notchAngle = 0.0;
     info.x = state.x;
     info.y = state.y;
-    if (m_points && m_lines && m_keptPoints)
-        GradingNestInfo(m_polylines, m_lines, m_keptPoints, m_points, info, m_tolerance, state.layer);
+    if (m_points && m_lines && m_keptPoints) {
+        m_positions->follow(m_polylines, m_lines, m_points, m_keptPoints, m_tolerance);
+        m_positions->near(info, [&](Point& point) { takeRule(point, info, m_tolerance); });
+    }
 }
 
 bool AAMAProcessor::buildDocument(Document* target)
@@ -293,12 +399,16 @@ bool AAMAProcessor::buildDocument(Document* target)
 
     GradedPieces pieces(maths, rules, fromFile);
     for (Section& section : m_sections) {
+        // The packed vertices are scaled as they are unpacked.
         maths.scaleObjectsInSection(section, m_factor);
         if (sortBlocks)
             sortBlocksByPieceName(section.blocks);
         // Each block is let go once read, so that the drawing is not held twice.
         for (; !section.blocks.empty(); section.blocks.pop_front()) {
-            Block const& block = section.blocks.front();
+            Block& block = section.blocks.front();
+            unpackVertices(block);
+            for (Polyline& polyline : block.polylines)
+                maths.scalePoints(polyline.vertices, m_factor);
             PattDxfPiece piece;
             std::string size = dealText(block, piece);
             readLayers(block, piece, GrainDirection::FromStart);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <list>
+#include <memory>
 #include <string>
 
 namespace QorSystem {
@@ -65,7 +66,11 @@ protected:
     void factorChanged() override;
 
 private:
+    class BlockPositions;
+
     double m_scale;
+    // Where the open block's entities lie, for the rule texts.
+    std::unique_ptr<BlockPositions> m_positions;
 };
 
 } // namespace Import
