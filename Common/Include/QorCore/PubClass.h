@@ -67,7 +67,8 @@ public:
         double const product = value * kPowers[decimals];
         if (!(std::fabs(product) < 9e15))
             return false;
-        scaled = std::llround(product);
+        // Halves away from zero, as llround, without its call.
+        scaled = static_cast<long long>(product < 0.0 ? product - 0.5 : product + 0.5);
         return true;
     }
 
@@ -200,6 +201,11 @@ private:
     // The code right-aligned in three characters, and the line's end.
     void writeCode(int code)
     {
+        if (code >= 0 && code < 100) {
+            char const line[4] = {' ', code < 10 ? ' ' : char('0' + code / 10), char('0' + code % 10), '\n'};
+            writeAscii(line, sizeof line);
+            return;
+        }
         char digits[16] = {' ', ' ', ' '};
         char* const end = std::to_chars(digits + 3, digits + sizeof digits - 1, code).ptr;
         int const length = int(end - digits) - 3;
