@@ -90,14 +90,19 @@ public:
         unsigned long long const magnitude = scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled)
                                                         : static_cast<unsigned long long>(scaled);
         end = std::to_chars(end, digits + kNumberRoom, magnitude / kUnits[decimals]).ptr;
-        if (decimals > 0) {
-            unsigned long long fraction = magnitude % kUnits[decimals];
+        unsigned long long fraction = decimals > 0 ? magnitude % kUnits[decimals] : 0ULL;
+        int places = decimals;
+        if (trimmed) {
+            if (fraction == 0)
+                places = 0;
+            for (; places > 0 && fraction % 10 == 0; --places)
+                fraction /= 10;
+        }
+        if (places > 0) {
             *end++ = '.';
-            for (int i = decimals - 1; i >= 0; --i, fraction /= 10)
+            for (int i = places - 1; i >= 0; --i, fraction /= 10)
                 end[i] = char('0' + fraction % 10);
-            end += decimals;
-            if (trimmed)
-                end = trimmedEnd(digits, end);
+            end += places;
         }
         return int(end - digits);
     }
@@ -120,6 +125,13 @@ public:
     void writeGroup(T const& value)
     {
         QOR_CHECK_CONDITION(mCode >= 0);
+        if constexpr (std::is_arithmetic<T>::value) {
+            if (mDevice && mCode < 100) {
+                writeNumberGroup(value);
+                mCode = -1;
+                return;
+            }
+        }
         writeCode(mCode);
         writeValue(value);
         writeAscii("\n", 1);
@@ -198,11 +210,37 @@ private:
         return true;
     }
 
+    // A code line of a code below 100.
+    static void writeShortCode(char* line, int code)
+    {
+        line[0] = ' ';
+        line[1] = code < 10 ? ' ' : char('0' + code / 10);
+        line[2] = char('0' + code % 10);
+        line[3] = '\n';
+    }
+
+    // A group of a number on a device, straight into the gathered bytes.
+    template <typename T>
+    void writeNumberGroup(T const& value)
+    {
+        char* const line = room(4 + kNumberRoom + 1);
+        writeShortCode(line, mCode);
+        char* const digits = line + 4;
+        int length = 0;
+        if constexpr (std::is_floating_point<T>::value)
+            length = numberText(digits, double(value), kValueDecimals, true);
+        else
+            length = int(std::to_chars(digits, digits + kNumberRoom, static_cast<qlonglong>(value)).ptr - digits);
+        digits[length] = '\n';
+        mUsed += std::size_t(4 + length + 1);
+    }
+
     // The code right-aligned in three characters, and the line's end.
     void writeCode(int code)
     {
         if (code >= 0 && code < 100) {
-            char const line[4] = {' ', code < 10 ? ' ' : char('0' + code / 10), char('0' + code % 10), '\n'};
+            char line[4];
+            writeShortCode(line, code);
             writeAscii(line, sizeof line);
             return;
         }
