@@ -93,8 +93,6 @@ public:
         unsigned long long fraction = decimals > 0 ? magnitude % kUnits[decimals] : 0ULL;
         int places = decimals;
         if (trimmed) {
-            if (fraction == 0)
-                places = 0;
             for (; places > 0 && fraction % 10 == 0; --places)
                 fraction /= 10;
         }
