@@ -30,7 +30,9 @@ const int kCodePosX = 10;
 const int kCodePosY = 20;
 const int kLayerBoundary = 1;
 
-const int kPrecision = 4;
+// Decimals of a rule offset: 4 of a millimetre, 5 of an inch (a micron or less).
+const int kMetricDecimals = 4;
+const int kInchDecimals = 5;
 const double kTextStep = 0.3;
 const double kFirstInsertX = 5.0;
 const double kInsertGap = 1.0;
@@ -57,17 +59,15 @@ QIODevice* inTextMode(QIODevice* device)
     return device;
 }
 
-// A rule offset as "%9.*f" in the C locale.
-QLatin1String offsetText(double value, int precision, std::array<char, 64>& digits)
+// A rule offset in fixed notation, right-aligned in 9 characters (a longer one is not cut).
+QLatin1String offsetText(double value, int decimals, std::array<char, DXFStream::kNumberRoom + kOffsetWidth>& digits)
 {
-    int const length =
-        DXFStream::numberText(digits.data(), int(digits.size()), value, std::chars_format::fixed, precision);
-    char* const end = digits.data() + length;
+    char* const text = digits.data() + kOffsetWidth;
+    int const length = DXFStream::numberText(text, value, decimals, false);
     if (length >= kOffsetWidth)
-        return QLatin1String(digits.data(), length);
-    std::copy_backward(digits.data(), end, digits.data() + kOffsetWidth);
-    std::fill(digits.data(), digits.data() + (kOffsetWidth - length), ' ');
-    return QLatin1String(digits.data(), kOffsetWidth);
+        return QLatin1String(text, length);
+    std::fill(text - (kOffsetWidth - length), text, ' ');
+    return QLatin1String(text - (kOffsetWidth - length), kOffsetWidth);
 }
 } // namespace
 
@@ -77,7 +77,7 @@ DXFDocumentWriter::DXFDocumentWriter(DocumentPat const& document, QIODevice* dev
       m_created(QDateTime::currentDateTime())
 {
     device->setTextModeEnabled(true);
-    m_stream.setRealNumberPrecision(kPrecision);
+    m_stream.setRealNumberPrecision(options.isMetric() ? kMetricDecimals : kInchDecimals);
 }
 
 bool DXFDocumentWriter::specialTextsAreValid(DocumentPat const& document, DXFOptions const& options)
@@ -230,7 +230,7 @@ void DXFDocumentWriter::writeRuleFile(QString const& path, QString const& firstL
     out.flush();
     // The rules are ASCII: gathered as bytes and written at once.
     std::string rules;
-    std::array<char, 64> digits;
+    std::array<char, DXFStream::kNumberRoom + kOffsetWidth> digits;
     auto append = [&rules](QLatin1String text) { rules.append(text.data(), std::size_t(text.size())); };
     for (RuleItem const& rule : m_writer.ruleItems()) {
         rules += "RULE: DELTA ";

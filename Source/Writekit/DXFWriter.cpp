@@ -21,7 +21,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 namespace QorSystem {
@@ -79,11 +81,24 @@ GeoPoint2D notchProbe(CDbPointQOR const* point)
     return GeoPoint2D(point->x() + point->notchDirectionX(), point->y() + point->notchDirectionY());
 }
 
-void appendNumber(std::string& text, double value, int precision)
+// An offset as the rule table writes it, in the stream's precision: the rounded integer (false
+// where that is too large to be one).
+bool writeOffsetKey(char* key, double value, int decimals)
 {
-    char digits[64];
-    text.append(digits, std::size_t(DXFStream::numberText(digits, sizeof digits, value, std::chars_format::general,
-                                                          precision)));
+    long long scaled = 0;
+    if (!DXFStream::scaledDecimal(value, decimals, scaled))
+        return false;
+    std::memcpy(key, &scaled, sizeof scaled);
+    return true;
+}
+
+// The same as its text.
+void appendOffsetText(std::string& key, double value, int decimals)
+{
+    char digits[DXFStream::kNumberRoom];
+    int const length = DXFStream::numberText(digits, value, decimals, false);
+    key.append(digits, std::size_t(length));
+    key += ';';
 }
 
 void recalculate(CDbGroupObject* group, GradationData const* grading, CDbGroupObject const* witness)
@@ -137,8 +152,10 @@ void DXFWriter::writePoint(int layer, CDbPointQOR const* point, double const* z,
                            double const* angle)
 {
     writePointEntity(layer, *point, z, width, angle);
-    if (writesRuleText(layer))
-        writeRuleText(layer, *point, RuleItem::create(point, m_gradation, m_options->isMetric()));
+    if (writesRuleText(layer)) {
+        RuleItem::fill(m_pointRule, point, m_gradation, m_options->isMetric());
+        writeRuleText(layer, *point, m_pointRule);
+    }
 }
 
 void DXFWriter::writePointEntity(int layer, GeoPoint2D const& position, double const* z, double const* width,
@@ -487,8 +504,12 @@ bool DXFWriter::writesRuleText(int layer) const
 void DXFWriter::writeRuleText(int layer, GeoPoint2D const& position, RuleItem const& rule)
 {
     double const f = factor();
-    int const number = ruleNumber(rule);
-    writeText(QStringLiteral("# ") + QString::number(number), layer, position.x() / f, position.y() / f);
+    char text[24] = {'#', ' '};
+    *std::to_chars(text + 2, text + sizeof text - 1, ruleNumber(rule)).ptr = '\0';
+    *m_stream << kCodeMarker << "TEXT" << kCodeLayer << layer << kCodePosX << position.x() / f << kCodePosY
+              << position.y() / f;
+    *m_stream << kCodeSize << kTextHeight << kCodeString << static_cast<char const*>(text) << kCodeCharType
+              << "STANDARD";
 }
 
 // Equal to taking the first collected rule with sameDeltaValues: while every rule has the
@@ -504,17 +525,12 @@ int DXFWriter::ruleNumber(RuleItem const& rule)
         m_ruleIndexUsable = false;
         return appendRule(rule);
     }
-    // Offsets equal to the bit are equal in any precision: no need to format them.
-    std::string& exact = m_exactKey;
-    exactRuleKey(rule, exact);
-    auto const known = m_exactRuleNumbers.find(exact);
-    if (known != m_exactRuleNumbers.end())
+    ruleKey(rule, m_ruleKey);
+    auto const known = m_ruleNumbers.find(m_ruleKey);
+    if (known != m_ruleNumbers.end())
         return known->second;
-    std::string key = ruleKey(rule);
-    auto const same = m_ruleNumbers.find(key);
-    int const number = same != m_ruleNumbers.end() ? same->second : appendRule(rule);
-    m_ruleNumbers.emplace(std::move(key), number);
-    m_exactRuleNumbers.emplace(exact, number);
+    int const number = appendRule(rule);
+    m_ruleNumbers.emplace(m_ruleKey, number);
     return number;
 }
 
@@ -526,42 +542,39 @@ int DXFWriter::appendRule(RuleItem const& rule)
     return numbered.number;
 }
 
-// Every offset as sameDeltaValues compares it: 'g' with the stream's precision.
-std::string DXFWriter::ruleKey(RuleItem const& rule) const
+void DXFWriter::ruleKey(RuleItem const& rule, std::string& key) const
 {
-    int const precision = m_stream->realNumberPrecision();
-    std::string key;
-    key.reserve(size_t(rule.deltas.size()) * 24);
+    int const decimals = m_stream->realNumberPrecision();
+    std::size_t const size = sizeof(long long);
+    key.resize(1 + std::size_t(rule.deltas.size()) * 2 * size);
+    key[0] = 'i';
+    char* next = &key[1];
     for (GeoPoint2D const& delta : rule.deltas) {
-        appendNumber(key, delta.x(), precision);
-        key += ',';
-        appendNumber(key, delta.y(), precision);
-        key += ';';
-    }
-    return key;
-}
-
-void DXFWriter::exactRuleKey(RuleItem const& rule, std::string& key)
-{
-    key.clear();
-    key.reserve(size_t(rule.deltas.size()) * 2 * sizeof(double));
-    for (GeoPoint2D const& delta : rule.deltas) {
-        double const values[] = {delta.x(), delta.y()};
-        key.append(reinterpret_cast<char const*>(values), sizeof values);
+        if (!writeOffsetKey(next, delta.x(), decimals) || !writeOffsetKey(next + size, delta.y(), decimals)) {
+            // Offsets too large to round in a double: their texts.
+            key = "t";
+            for (GeoPoint2D const& each : rule.deltas) {
+                appendOffsetText(key, each.x(), decimals);
+                appendOffsetText(key, each.y(), decimals);
+            }
+            return;
+        }
+        next += 2 * size;
     }
 }
 
 bool DXFWriter::sameDeltaValues(RuleItem const& a, RuleItem const& b) const
 {
     int const count = qMin(a.deltas.size(), b.deltas.size());
-    int const precision = m_stream->realNumberPrecision();
-    auto text = [precision](double value) {
-        std::string written;
-        appendNumber(written, value, precision);
-        return written;
+    int const decimals = m_stream->realNumberPrecision();
+    auto same = [decimals](double one, double other) {
+        std::string texts[2];
+        appendOffsetText(texts[0], one, decimals);
+        appendOffsetText(texts[1], other, decimals);
+        return texts[0] == texts[1];
     };
     for (int i = 0; i < count; ++i) {
-        if (text(a.deltas[i].x()) != text(b.deltas[i].x()) || text(a.deltas[i].y()) != text(b.deltas[i].y()))
+        if (!same(a.deltas[i].x(), b.deltas[i].x()) || !same(a.deltas[i].y(), b.deltas[i].y()))
             return false;
     }
     return true;

@@ -102,7 +102,8 @@ public:
     void writeRuleText(int layer, GeoPoint2D const& position, RuleItem const& rule);
     // The number of a rule: that of an equal rule collected before, else the next free one.
     int ruleNumber(RuleItem const& rule);
-    // Whether two rules are one: every offset agrees in the stream's real-number precision.
+    // Whether two rules are one: every offset is written alike in the rule table, in fixed
+    // notation with the stream's real-number precision as its decimals.
     bool sameDeltaValues(RuleItem const& a, RuleItem const& b) const;
 
     // The name a piece is written under: an empty name becomes "Piece #n" (n the block number
@@ -123,10 +124,8 @@ private:
     void writeFreePoints(CDbGroupObject const* group);
     void writePieceTexts(CDbGroupObject const* group);
     int appendRule(RuleItem const& rule);
-    // The key under which equal rules meet: every offset as the comparison formats it.
-    std::string ruleKey(RuleItem const& rule) const;
-    // The offsets' bits.
-    static void exactRuleKey(RuleItem const& rule, std::string& key);
+    // The key under which equal rules meet: every offset as the rule table writes it.
+    void ruleKey(RuleItem const& rule, std::string& key) const;
 
     DXFStream* m_stream;
     DXFOptions const* m_options;
@@ -134,8 +133,8 @@ private:
     QList<RuleItem> m_ruleItems;
     // Rule numbers by key while every collected rule has the same number of offsets.
     std::unordered_map<std::string, int> m_ruleNumbers;
-    std::unordered_map<std::string, int> m_exactRuleNumbers;
-    std::string m_exactKey; // the key being looked up, kept to spare its allocation
+    std::string m_ruleKey;  // the key being looked up, kept to spare its allocation
+    RuleItem m_pointRule;   // the rule of the point being written, likewise
     bool m_ruleIndexUsable;
     double m_notchLength;
     // Points whose notch the current block has written.

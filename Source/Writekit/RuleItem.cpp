@@ -10,15 +10,21 @@ namespace QorSystem {
 
 RuleItem RuleItem::create(CDbPointQOR const* point, GradationData const* grading, bool metric)
 {
+    RuleItem item;
+    fill(item, point, grading, metric);
+    return item;
+}
+
+void RuleItem::fill(RuleItem& item, CDbPointQOR const* point, GradationData const* grading, bool metric)
+{
     // The point's offset in each size is its irregular table's entry when it has one, else
     // the grading's: what delta() gives.
     short const sizeCount = grading ? grading->gradationNum() : 0;
     int const sampleSize = grading ? grading->sampleSize().value : 0;
-    RuleItem item;
-    item.deltas.reserve(std::max<int>(sizeCount, 0));
+    item.number = 0;
+    item.deltas.resize(std::max<int>(sizeCount, 0));
     for (short i = 0; i < sizeCount; ++i)
-        item.deltas.append(converted(i + 1 == sampleSize ? GeoPoint2D(0.0, 0.0) : point->delta(t_0_Based(i)), metric));
-    return item;
+        item.deltas[i] = converted(i + 1 == sampleSize ? GeoPoint2D(0.0, 0.0) : point->delta(t_0_Based(i)), metric);
 }
 
 GeoPoint2D RuleItem::converted(GeoPoint2D const& offset, bool metric)

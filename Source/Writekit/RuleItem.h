@@ -18,6 +18,8 @@ struct RuleItem
     // The rule of a point: its own irregular table when it has one, else the offsets the point
     // generates for the grading.
     static RuleItem create(CDbPointQOR const* point, GradationData const* grading, bool metric);
+    // The same into an item, whose offsets' room is kept.
+    static void fill(RuleItem& item, CDbPointQOR const* point, GradationData const* grading, bool metric);
     // A rule from a point's offsets in centimetres, one per size in size order; the base size,
     // at the 1-based sample index, takes (0, 0) whatever its entry holds.
     static RuleItem fromOffsets(std::vector<GeoPoint2D> const& offsets, int sampleSize, bool metric);

@@ -277,7 +277,8 @@ TEST(DXFDocumentWriter, RuleFileListsEveryRuleOfTheDrawingAndReplacesAnOlderFile
     written(kDialects[0].write, *document, withFlags(kRules, DXFOptions::Inch), english);
     QString const text = readFile(english);
     EXPECT_TRUE(text.contains(QStringLiteral("UNITS: ENGLISH\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("   %1,").arg(QString::number(-0.2 / kInchInCm, 'f', 4))));
+    // 0.2 cm = 0.07875 inch: five decimals keep it to the micron.
+    EXPECT_TRUE(text.contains(QStringLiteral("  -0.07875,"))) << text.toStdString();
 }
 
 TEST(DXFDocumentWriter, RuleFileThatCannotBeOpenedIsReportedAndTheDrawingStillWritten)

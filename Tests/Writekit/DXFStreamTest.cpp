@@ -34,6 +34,19 @@ protected:
         return text;
     }
 
+    // The same through a device, where the stream gathers bytes itself.
+    static QByteArray writtenToDevice(std::function<void(DXFStream&)> const& write)
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly | QIODevice::Text);
+        {
+            DXFStream stream(&buffer);
+            stream.setRealNumberPrecision(4);
+            write(stream);
+        }
+        return buffer.data();
+    }
+
 private:
     QLocale m_userLocale;
 };
@@ -53,16 +66,36 @@ TEST_F(DXFStreamTest, GroupsAreCodeRightAlignedInThreeThenValue)
         {"negative int", [](DXFStream& s) { s << 70 << -1; }, " 70\n-1\n"},
         {"zero double", [](DXFStream& s) { s << 10 << 0.0; }, " 10\n0\n"},
         {"plain decimals", [](DXFStream& s) { s << 20 << -3.25 << 10 << 12.5; }, " 20\n-3.25\n 10\n12.5\n"},
-        {"six digits despite precision 4", [](DXFStream& s) { s << 10 << 2.5396825; }, " 10\n2.53968\n"},
-        {"large in exponent form", [](DXFStream& s) { s << 10 << 1200000.0; }, " 10\n1.2e+06\n"},
-        {"small in exponent form", [](DXFStream& s) { s << 40 << 0.00001; }, " 40\n1e-05\n"},
+        {"six decimals despite precision 4", [](DXFStream& s) { s << 10 << 2.5396825396825; }, " 10\n2.539683\n"},
+        {"six decimals of a large value", [](DXFStream& s) { s << 10 << 9876.5432109; }, " 10\n9876.543211\n"},
+        {"six decimals of a value of millimetres at the bound", [](DXFStream& s) { s << 20 << -99999.99987654; },
+         " 20\n-99999.999877\n"},
+        {"large without exponent", [](DXFStream& s) { s << 10 << 1200000.0; }, " 10\n1200000\n"},
+        {"small without exponent", [](DXFStream& s) { s << 40 << 0.00001; }, " 40\n0.00001\n"},
+        {"below the last decimal is zero, unsigned", [](DXFStream& s) { s << 10 << 4e-7 << 20 << -4e-7; },
+         " 10\n0\n 20\n0\n"},
+        {"rounded up into the integer", [](DXFStream& s) { s << 10 << 0.9999996 << 20 << -0.9999996; },
+         " 10\n1\n 20\n-1\n"},
+        {"beyond what a double counts exactly", [](DXFStream& s) { s << 10 << 1e17; }, " 10\n100000000000000000\n"},
         {"three-digit code fills the field", [](DXFStream& s) { s << 100 << QStringLiteral("X"); }, "100\nX\n"},
+        {"three-digit code of a number", [](DXFStream& s) { s << 100 << 2.5 << 1071 << 7; }, "100\n2.5\n1071\n7\n"},
         {"text unchanged", [](DXFStream& s) { s << 1 << QStringLiteral("# 12"); }, "  1\n# 12\n"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(QString::fromLatin1(c.expected), written(c.write));
+        EXPECT_EQ(QByteArray(c.expected), writtenToDevice(c.write)) << "on a device";
     }
+}
+
+TEST_F(DXFStreamTest, ManyGroupsReachTheDeviceWholeAndInOrder)
+{
+    auto write = [](DXFStream& s) {
+        for (int i = 0; i < 30000; ++i)
+            s << 10 << i * 0.125 << 1 << QStringLiteral("P%1").arg(i) << 70 << i;
+        s << 1 << QString(100000, QLatin1Char('x'));
+    };
+    EXPECT_EQ(written(write).toLatin1(), writtenToDevice(write));
 }
 
 TEST_F(DXFStreamTest, DestructionFlushesToTheDevice)

@@ -15,9 +15,8 @@ using Testing::HostRun;
 
 namespace {
 
-// The writers' 6 significant digits, a unit of the last digit on either side of a position
-// taken from the piece's corner, and the dump's 4 decimals.
-const char kTolerance[] = "4e-4";
+// Positions and gradings as the dumps print them (4 decimals).
+const char kTolerance[] = "1e-4";
 
 QString morphkitData(char const* name)
 {

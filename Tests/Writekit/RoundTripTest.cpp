@@ -1,5 +1,5 @@
 // The sample pattern imported, exported and imported again keeps its pieces, sizes and grading
-// within the writers' precision.
+// within 1e-4 cm.
 #include "ExportFixture.h"
 
 #include <PatternExporterFactory.h>
@@ -27,7 +27,7 @@ using namespace QorSystem;
 
 namespace {
 
-double const kPrecision = 2e-3; // cm: 6 significant digits of drawings about a metre wide
+double const kPrecision = 1e-4; // cm
 
 enum ImportUnit { Inch = 0, Centimeter = 1 };
 
@@ -59,10 +59,12 @@ bool importFresh(QString const& path, DocumentPat& document, QString const& form
 
 // Exports with the stored options of those flags; flags of -1 export with the options as they
 // come.
-void exportFile(QString const& format, char const* key, int flags, DocumentPat const& document, QString const& path)
+void exportFile(QString const& format, char const* key, int flags, DocumentPat const& document, QString const& path,
+                int unit = DXFOptions::Centimeter)
 {
     DXFOptions options;
     options.flags = flags;
+    options.unit = unit;
     if (flags < 0)
         QSettings().remove(QLatin1String(key));
     else
@@ -195,15 +197,13 @@ TEST(RoundTrip, SamplePatternKeepsPiecesSizesAndGrading)
 }
 
 // With every panel as it comes, each drawing states its unit and comes back at its true size:
-// positions and gradings within the writers' 6 significant digits (a unit of the last digit
-// of coordinates up to 1000 cm, on either side of a difference: 2.4e-4 cm on the sample).
+// positions and gradings within 1e-4 cm.
 TEST(RoundTrip, OwnExportsComeBackWithTheOptionsAsTheyCome)
 {
     QTemporaryDir folder;
     DocumentPatPtr original(new DocumentPat);
     ASSERT_TRUE(importFresh(Testing::samplePattern(), *original, QStringLiteral("DXF-AAMA")));
     ASSERT_EQ(3, original->pieces().size());
-    precision = 4e-4;
     struct Case
     {
         char const* format;
@@ -224,5 +224,38 @@ TEST(RoundTrip, OwnExportsComeBackWithTheOptionsAsTheyCome)
         ASSERT_TRUE(importFresh(path, *copy, QLatin1String(c.format)));
         expectSameDocument(*original, *copy, QLatin1String(c.format) == QLatin1String("DXF-AAMA"), false);
     }
-    precision = kPrecision;
+}
+
+// Far from the origin, where a metre is a small part of a coordinate, in every unit of the
+// drawing: positions and gradings still within 1e-4 cm.
+TEST(RoundTrip, PiecesFarOutComeBackInEveryUnit)
+{
+    QTemporaryDir folder;
+    DocumentPatPtr original(new DocumentPat);
+    ASSERT_TRUE(importFresh(Testing::samplePattern(), *original, QStringLiteral("DXF-AAMA")));
+    GeoPoint2D const farOut(9876.54321, -8765.43219);
+    for (PiecePatPtr const& piece : original->pieces())
+        piece->group()->translationTotal(&farOut, false, 0);
+    int const flags = DXFOptions::Grading | DXFOptions::GradeRuleTable | DXFOptions::SizeNumbers;
+    struct Case
+    {
+        char const* format;
+        char const* key;
+        int unit;
+        char const* file;
+    } const cases[] = {
+        {"DXF-AAMA", "aama_export_options", DXFOptions::Centimeter, "cm.aama.dxf"},
+        {"DXF-AAMA", "aama_export_options", DXFOptions::Millimeter, "mm.aama.dxf"},
+        {"DXF-AAMA", "aama_export_options", DXFOptions::Inch, "inch.aama.dxf"},
+        {"DXF-ASTM", "astm_export_options", DXFOptions::Millimeter, "mm.astm.dxf"},
+        {"DXF-ASTM", "astm_export_options", DXFOptions::Inch, "inch.astm.dxf"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.file);
+        QString const path = folder.filePath(QLatin1String(c.file));
+        exportFile(QLatin1String(c.format), c.key, flags, *original, path, c.unit);
+        DocumentPatPtr copy(new DocumentPat);
+        ASSERT_TRUE(importFresh(path, *copy, QLatin1String(c.format)));
+        expectSameDocument(*original, *copy, QLatin1String(c.format) == QLatin1String("DXF-AAMA"), false);
+    }
 }

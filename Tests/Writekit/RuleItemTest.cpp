@@ -60,7 +60,8 @@ TEST(RuleItem, DeltasInMillimetresOrInchesWithTheBaseSizeAtZero)
     EXPECT_EQ(10.0, fiveSizes.deltas[3].x());
 }
 
-TEST_F(RuleNumbering, SameDeltaValuesComparesFourSignificantDigits)
+// Two rules are one when the rule table writes them alike: 4 decimals at precision 4.
+TEST_F(RuleNumbering, SameDeltaValuesComparesTheDecimalsTheRuleTableWrites)
 {
     struct Case
     {
@@ -70,9 +71,11 @@ TEST_F(RuleNumbering, SameDeltaValuesComparesFourSignificantDigits)
         bool same;
     } const cases[] = {
         {"equal", rule({1.5, 0.0}), rule({1.5, 0.0}), true},
-        {"differ beyond the 4th digit", rule({1.23456}), rule({1.23459}), true},
-        {"differ in the 3rd decimal of a two-digit value", rule({12.341}), rule({12.344}), true},
+        {"differ beyond the 4th decimal", rule({1.23456}), rule({1.23459}), true},
+        {"differ in the 3rd decimal of a two-digit value", rule({12.341}), rule({12.344}), false},
+        {"differ in the 4th decimal of a four-digit value", rule({1234.5611}), rule({1234.5624}), false},
         {"differ in the 4th digit", rule({1.234}), rule({1.236}), false},
+        {"a tiny negative is written as 0", rule({-0.00001}), rule({0.0}), true},
         {"differ in y only", rule({1.0}), [] { RuleItem r = rule({1.0}); r.deltas[0].setY(2.0); return r; }(), false},
         {"compared over the shorter list", rule({1.0, 2.0}), rule({1.0}), true},
         {"no deltas", rule({}), rule({3.0}), true},
@@ -80,6 +83,10 @@ TEST_F(RuleNumbering, SameDeltaValuesComparesFourSignificantDigits)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.same, m_writer.sameDeltaValues(c.a, c.b));
+        // Numbering agrees with the comparison.
+        DXFWriter numbering(m_stream, m_options, nullptr);
+        if (c.a.deltas.size() == c.b.deltas.size())
+            EXPECT_EQ(c.same, numbering.ruleNumber(c.a) == numbering.ruleNumber(c.b));
     }
 }
 

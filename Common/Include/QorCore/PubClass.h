@@ -11,7 +11,10 @@
 #include <cstring>
 #include <string>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <memory>
 #include <charconv>
 #include <type_traits>
 #include <vector>
@@ -20,19 +23,26 @@ namespace QorSystem {
 
 // The text stream of the DXF writers. A group is two lines: the code, right-aligned in three
 // characters, and the value. An int streamed while no code waits becomes the code; any other
-// value, or an int while a code waits, is written as that code's value. On a device the groups
-// are gathered as bytes (texts in the locale's codec, as a text stream writes them) and handed
-// to the device in large pieces; flush() hands over the rest.
+// value, or an int while a code waits, is written as that code's value. Doubles are written in
+// fixed notation with 6 decimals, trailing zeros dropped (12.5, 0.000001, 1200000): every
+// position of a drawing keeps a millionth of its unit. On a device the groups are gathered as
+// bytes (texts in the locale's codec, as a text stream writes them) and handed to the device in
+// large pieces; flush() hands over the rest.
 class DXFStream : public QTextStream
 {
 public:
+    // Decimals of a double group value.
+    static constexpr int kValueDecimals = 6;
+    // Room that numberText needs for any double.
+    static constexpr int kNumberRoom = 340;
+
     explicit DXFStream(QIODevice* device)
-        : QTextStream(device), mCode(-1), mDevice(device), mCodec(QTextCodec::codecForLocale())
+        : QTextStream(device), mCode(-1), mDevice(device), mCodec(QTextCodec::codecForLocale()),
+          mBytes(new char[kChunk]), mUsed(0)
     {
-        mBytes.reserve(kChunk + 256);
     }
     explicit DXFStream(QString* text, QIODevice::OpenMode mode = QIODevice::ReadWrite)
-        : QTextStream(text, mode), mCode(-1), mDevice(nullptr), mCodec(nullptr)
+        : QTextStream(text, mode), mCode(-1), mDevice(nullptr), mCodec(nullptr), mUsed(0)
     {
     }
     ~DXFStream() { flush(); }
@@ -42,20 +52,57 @@ public:
     // Hands what is gathered to the device.
     void flush()
     {
-        if (mDevice && !mBytes.empty()) {
-            mDevice->write(mBytes.data(), qint64(mBytes.size()));
-            mBytes.clear();
+        if (mDevice && mUsed != 0) {
+            mDevice->write(mBytes.get(), qint64(mUsed));
+            mUsed = 0;
         }
         QTextStream::flush();
     }
 
-    // A number as QString::number writes it ('g' or 'f' with the precision: printf's in the C
-    // locale, and a negative zero as 0), without allocating; answers its length.
-    static int numberText(char* digits, int size, double value, std::chars_format format, int precision)
+    // The value times 10^decimals rounded to the nearest integer, when that is exact in a
+    // double; false for a value too large (or not finite).
+    static bool scaledDecimal(double value, int decimals, long long& scaled)
     {
-        if (value == 0.0)
-            value = 0.0;
-        return int(std::to_chars(digits, digits + size, value, format, precision).ptr - digits);
+        static constexpr double kPowers[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+        double const product = value * kPowers[decimals];
+        if (!(std::fabs(product) < 9e15))
+            return false;
+        // Halves away from zero, as llround, without its call.
+        scaled = static_cast<long long>(product < 0.0 ? product - 0.5 : product + 0.5);
+        return true;
+    }
+
+    // A number in fixed notation with 0 to 9 decimals, in the C locale; trimmed, without its
+    // trailing zeros and point. A value that rounds to zero has no sign. `digits` holds
+    // kNumberRoom characters; answers the length.
+    static int numberText(char* digits, double value, int decimals, bool trimmed)
+    {
+        static constexpr unsigned long long kUnits[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
+                                                       10000000ULL, 100000000ULL, 1000000000ULL};
+        long long scaled = 0;
+        if (!scaledDecimal(value, decimals, scaled)) {
+            char* end = std::to_chars(digits, digits + kNumberRoom, value, std::chars_format::fixed, decimals).ptr;
+            return int((trimmed ? trimmedEnd(digits, end) : end) - digits);
+        }
+        char* end = digits;
+        if (scaled < 0)
+            *end++ = '-';
+        unsigned long long const magnitude = scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled)
+                                                        : static_cast<unsigned long long>(scaled);
+        end = std::to_chars(end, digits + kNumberRoom, magnitude / kUnits[decimals]).ptr;
+        unsigned long long fraction = decimals > 0 ? magnitude % kUnits[decimals] : 0ULL;
+        int places = decimals;
+        if (trimmed) {
+            for (; places > 0 && fraction % 10 == 0; --places)
+                fraction /= 10;
+        }
+        if (places > 0) {
+            *end++ = '.';
+            for (int i = places - 1; i >= 0; --i, fraction /= 10)
+                end[i] = char('0' + fraction % 10);
+            end += places;
+        }
+        return int(end - digits);
     }
 
     template <typename T>
@@ -76,6 +123,13 @@ public:
     void writeGroup(T const& value)
     {
         QOR_CHECK_CONDITION(mCode >= 0);
+        if constexpr (std::is_arithmetic<T>::value) {
+            if (mDevice && mCode < 100) {
+                writeNumberGroup(value);
+                mCode = -1;
+                return;
+            }
+        }
         writeCode(mCode);
         writeValue(value);
         writeAscii("\n", 1);
@@ -84,14 +138,24 @@ public:
 
 private:
     static constexpr std::size_t kChunk = 1 << 16;
-    static constexpr std::size_t kNumberSlots = 1024;
 
-    struct NumberText
+    // The end of a fixed number without its trailing zeros, nor a point left last.
+    static char* trimmedEnd(char* digits, char* end)
     {
-        std::uint64_t bits = 0;
-        std::uint8_t length = 0;
-        char digits[32];
-    };
+        if (std::find(digits, end, '.') == end)
+            return end;
+        while (end[-1] == '0')
+            --end;
+        return end[-1] == '.' ? end - 1 : end;
+    }
+
+    // Room for `length` more bytes in the gathered ones.
+    char* room(std::size_t length)
+    {
+        if (mUsed + length > kChunk)
+            flush();
+        return mBytes.get() + mUsed;
+    }
 
     void writeAscii(char const* text, std::size_t length)
     {
@@ -99,9 +163,13 @@ private:
             static_cast<QTextStream&>(*this) << QLatin1String(text, int(length));
             return;
         }
-        mBytes.append(text, length);
-        if (mBytes.size() >= kChunk)
+        if (length > kChunk) {
             flush();
+            mDevice->write(text, qint64(length));
+            return;
+        }
+        std::memcpy(room(length), text, length);
+        mUsed += length;
     }
 
     // A text value on its one line: a CR or LF in it becomes a blank.
@@ -124,37 +192,56 @@ private:
     // written) for any other text.
     bool writeAsciiText(QString const& value)
     {
-        int const length = value.size();
+        std::size_t const length = std::size_t(value.size());
         QChar const* const chars = value.constData();
-        for (int i = 0; i < length; ++i)
+        for (std::size_t i = 0; i < length; ++i)
             if (chars[i].unicode() < 0x20 || chars[i].unicode() > 0x7E)
                 return false;
-        std::size_t const start = mBytes.size();
-        mBytes.resize(start + std::size_t(length));
-        for (int i = 0; i < length; ++i)
-            mBytes[start + std::size_t(i)] = char(chars[i].unicode());
-        if (mBytes.size() >= kChunk)
-            flush();
+        if (length > kChunk) {
+            writeAscii(value.toLatin1().constData(), length);
+            return true;
+        }
+        char* const bytes = room(length);
+        for (std::size_t i = 0; i < length; ++i)
+            bytes[i] = char(chars[i].unicode());
+        mUsed += length;
         return true;
     }
 
-    // The text of a double, from a small cache: a position is written as a vertex, a point
-    // and the point's rule text, each time in the same form.
-    void writeNumber(double value)
+    // A code line of a code below 100.
+    static void writeShortCode(char* line, int code)
     {
-        std::uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        NumberText& slot = mNumbers[(bits ^ (bits >> 29) ^ (bits >> 47)) % kNumberSlots];
-        if (slot.length == 0 || slot.bits != bits) {
-            slot.bits = bits;
-            slot.length = std::uint8_t(numberText(slot.digits, sizeof slot.digits, value, std::chars_format::general, 6));
-        }
-        writeAscii(slot.digits, slot.length);
+        line[0] = ' ';
+        line[1] = code < 10 ? ' ' : char('0' + code / 10);
+        line[2] = char('0' + code % 10);
+        line[3] = '\n';
+    }
+
+    // A group of a number on a device, straight into the gathered bytes.
+    template <typename T>
+    void writeNumberGroup(T const& value)
+    {
+        char* const line = room(4 + kNumberRoom + 1);
+        writeShortCode(line, mCode);
+        char* const digits = line + 4;
+        int length = 0;
+        if constexpr (std::is_floating_point<T>::value)
+            length = numberText(digits, double(value), kValueDecimals, true);
+        else
+            length = int(std::to_chars(digits, digits + kNumberRoom, static_cast<qlonglong>(value)).ptr - digits);
+        digits[length] = '\n';
+        mUsed += std::size_t(4 + length + 1);
     }
 
     // The code right-aligned in three characters, and the line's end.
     void writeCode(int code)
     {
+        if (code >= 0 && code < 100) {
+            char line[4];
+            writeShortCode(line, code);
+            writeAscii(line, sizeof line);
+            return;
+        }
         char digits[16] = {' ', ' ', ' '};
         char* const end = std::to_chars(digits + 3, digits + sizeof digits - 1, code).ptr;
         int const length = int(end - digits) - 3;
@@ -163,7 +250,6 @@ private:
         writeAscii(digits + start, std::size_t(length + 4 - start));
     }
 
-    // Doubles in 'g' with 6 significant digits, in the C locale.
     template <typename T>
     void writeValue(T const& value)
     {
@@ -174,11 +260,12 @@ private:
             writeText(value);
         } else if constexpr (std::is_floating_point<T>::value) {
             if (mDevice) {
-                writeNumber(double(value));
+                char* const digits = room(kNumberRoom);
+                mUsed += std::size_t(numberText(digits, double(value), kValueDecimals, true));
                 return;
             }
-            char digits[32];
-            writeAscii(digits, std::size_t(numberText(digits, sizeof digits, double(value), std::chars_format::general, 6)));
+            char digits[kNumberRoom];
+            writeAscii(digits, std::size_t(numberText(digits, double(value), kValueDecimals, true)));
         } else {
             static_assert(std::is_integral<T>::value, "DXF group values are numbers or texts");
             char digits[24];
@@ -189,8 +276,8 @@ private:
     int mCode;
     QIODevice* mDevice;
     QTextCodec* mCodec;
-    std::string mBytes;
-    std::vector<NumberText> mNumbers = std::vector<NumberText>(kNumberSlots);
+    std::unique_ptr<char[]> mBytes;
+    std::size_t mUsed;
 };
 
 } // namespace QorSystem

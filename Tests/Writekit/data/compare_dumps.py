@@ -70,7 +70,8 @@ def main():
             problems.append("%s: %d points became %d" % (a["name"], len(pa), len(pb)))
         for point in pa:
             near = [d for d in (distance(point, other) for other in pb) if d is not None]
-            if not near or min(near) > tolerance:
+            # The dumps' decimals differ by whole units; a float's noise is no difference.
+            if not near or min(near) > tolerance + 1e-9:
                 problems.append("%s: point %s code %d has no match (nearest %s)"
                                 % (a["name"], point[:2], point[2], min(near) if near else None))
     for problem in problems:
