@@ -68,6 +68,9 @@ public:
     // Sets the scale, clamped to [kMinimumScale, kMaximumScale], keeping the scene point at
     // the centre of the viewport in place.
     void setScale(double pixelsPerCm);
+    // Sets the scale as given, unclamped and without moving the view: for tests of what a
+    // caller does when the scale breaks its promise.
+    void breakScaleForTest(double pixelsPerCm) { m_scale = pixelsPerCm; }
 
     // Snap radius in pixels (default 5).
     static int snapZoneSize();

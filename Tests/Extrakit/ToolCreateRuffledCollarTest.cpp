@@ -6,7 +6,9 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/LineObject.h>
+#include <QorCore/AssertionError.h>
 #include <QorCore/QorApplication.h>
+#include <QorCore/QorCursor.h>
 #include <QorCore/QorLocale.h>
 #include <Shapeview/DocumentScene.h>
 #include <Shapeview/DocumentView.h>
@@ -158,6 +160,43 @@ TEST_F(RuffleToolTest, SmallGapWarnsAndHugeBandIsRefused)
     EXPECT_EQ(0, document->undoStack()->count());
     ASSERT_EQ(2u, QorApplication::instance()->messages().size());
     EXPECT_EQ(QStringLiteral("Gap must be 0 or more than 0.015."), QorApplication::instance()->messages()[0].text);
+}
+
+TEST_F(RuffleToolTest, ShowsTheUfoCursorInEveryState)
+{
+    // Idle, then held after a cancelled dialog; the view's cursor before never shows through.
+    answer(QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("0"), false);
+    for (int held = 0; held < 2; ++held) {
+        for (Qt::CursorShape before : {Qt::CrossCursor, Qt::WaitCursor}) {
+            QCursor cursor(before);
+            tool.activeCursor(cursor);
+            EXPECT_EQ(QorCursor::ufo().shape(), cursor.shape()) << "held " << held << " before " << before;
+        }
+        press();
+    }
+    view.viewport()->setCursor(Qt::CrossCursor);
+    view.setCurrentTool(boost::shared_ptr<AbstractTool>(new ToolCreateRuffledCollar(QString())));
+    EXPECT_EQ(QorCursor::ufo().shape(), view.viewport()->cursor().shape()) << "the view shows it";
+}
+
+TEST_F(RuffleToolTest, ScaleMustBePositiveInEveryBuild)
+{
+    struct Case { double scale; bool refused; };
+    for (Case const c : {Case{0.0, true}, Case{-1.0, true}, Case{1e-9, false}}) {
+        answer(QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("0"), false);
+        press();
+        view.breakScaleForTest(c.scale);
+        try {
+            tool.stop();
+            EXPECT_FALSE(c.refused) << c.scale;
+        } catch (AssertionError const& error) {
+            EXPECT_TRUE(c.refused) << c.scale;
+            EXPECT_STREQ("s > 0.0", error.what());
+        }
+        view.breakScaleForTest(DocumentView::kDefaultScale);
+        tool.stop();
+    }
+    EXPECT_EQ(0, document->undoStack()->count());
 }
 
 } // namespace
