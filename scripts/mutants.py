@@ -8,7 +8,7 @@ string literals; N of them are drawn per file with a seeded generator, so the sa
 draws the same mutants.  A mutant that does not compile is replaced by the next one drawn.
 
 By default the mutants are built in a copy of the work tree (build-mutants/src, built into
-build-mutants/build), so the work tree and its build are never touched; --in-place patches
+build-mutants/src/build), so the work tree and its build are never touched; --in-place patches
 the work tree itself and builds into its build folder.  Either way the mutated file is put
 back after each mutant, also on Ctrl-C or a termination signal, and a backup beside it
 restores it should the script be killed outright (the next run puts it back first).
@@ -183,8 +183,10 @@ class Workplace:
         if args.in_place:
             self.src, self.build = ROOT, os.path.join(ROOT, args.build_dir or "build")
         else:
-            base = os.path.join(ROOT, args.work_dir)
-            self.src, self.build = os.path.join(base, "src"), os.path.join(base, "build")
+            # The copy's build folder lies where build/ lies in the work tree, so that ccache
+            # sees the same relative paths and the first build comes from the cache.
+            self.src = os.path.join(ROOT, args.work_dir, "src")
+            self.build = os.path.join(self.src, "build")
         self.in_place = args.in_place
         self.log = None
 
@@ -199,8 +201,7 @@ class Workplace:
 
     def prepare(self):
         os.makedirs(self.build, exist_ok=True)
-        self.log = open(os.path.join(os.path.dirname(self.build) if not self.in_place else self.build,
-                                     "mutants.log"), "a")
+        self.log = open(os.path.join(self.build, "mutants.log"), "a")
         if not self.in_place:
             os.makedirs(self.src, exist_ok=True)
             self.restore_leftovers()
