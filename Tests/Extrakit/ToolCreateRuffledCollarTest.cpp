@@ -14,6 +14,8 @@
 #include <Shapeview/DocumentView.h>
 
 #include <QCheckBox>
+#include <QImage>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QUndoStack>
 
@@ -197,6 +199,38 @@ TEST_F(RuffleToolTest, ScaleMustBePositiveInEveryBuild)
         tool.stop();
     }
     EXPECT_EQ(0, document->undoStack()->count());
+}
+
+TEST_F(RuffleToolTest, BandItemPaintsBothEdgesInTheSelectionColour)
+{
+    // A band drawn on white with a black pen: the edges in the selection colour when it is
+    // valid, else in the painter's own pen; nothing else is touched.
+    struct Case { QColor selection; bool secondEdge; QRgb expected; };
+    Case const cases[] = {
+        {QColor(Qt::red), true, qRgb(255, 0, 0)},
+        {QColor(Qt::red), false, qRgb(255, 0, 0)},
+        {QColor(), true, qRgb(0, 0, 0)},
+    };
+    QColor const before = DocumentScene::selectionColor();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.selection.name().toStdString() + (c.secondEdge ? " two edges" : " one edge"));
+        DocumentScene::setSelectionColor(c.selection);
+        ToolCreateRuffledCollar::RuffledCollarItem item;
+        item.band().firstEdge = {GeoPoint2D(2, 2), GeoPoint2D(18, 2)};
+        if (c.secondEdge)
+            item.band().secondEdge = {GeoPoint2D(2, 10), GeoPoint2D(18, 10)};
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::black, 1));
+        item.paint(&painter, nullptr, nullptr);
+        painter.end();
+        EXPECT_EQ(c.expected, image.pixel(10, 2)) << "first edge";
+        EXPECT_EQ(c.secondEdge ? c.expected : qRgb(255, 255, 255), image.pixel(10, 10)) << "second edge";
+        EXPECT_EQ(qRgb(255, 255, 255), image.pixel(1, 1)) << "each edge starts at its first point";
+        EXPECT_EQ(qRgb(255, 255, 255), image.pixel(10, 6)) << "no line joins the edges";
+    }
+    DocumentScene::setSelectionColor(before);
 }
 
 } // namespace
