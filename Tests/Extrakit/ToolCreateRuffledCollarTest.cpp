@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace QorSystem;
 using namespace QorSystem::Testing;
 
@@ -231,6 +234,31 @@ TEST_F(RuffleToolTest, BandItemPaintsBothEdgesInTheSelectionColour)
         EXPECT_EQ(qRgb(255, 255, 255), image.pixel(10, 6)) << "no line joins the edges";
     }
     DocumentScene::setSelectionColor(before);
+}
+
+TEST_F(RuffleToolTest, BandStartsAtTheClickWithNothingLaidYet)
+{
+    // The worked band about the click: a = 1, no gap, length 1. It starts on the first ring at
+    // 0 degrees and ends at 45 + d degrees, d = 22 * (pi / 8 - (3 pi / 8 - 1)) / (pi / 8);
+    // P(t, r) = (-r sin t, -r cos t); the second edge runs at r + 2a.
+    answer(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"), true, true); // as lines
+    press();
+    ASSERT_EQ(1, document->pieces().size());
+    GeoPoint2D const origin(view.mapToScene(QPoint(200, 200)));
+    double const pi = 3.141592653589793;
+    double const end = (45.0 + 22.0 * (pi / 8 - (3 * pi / 8 - 1)) / (pi / 8)) * pi / 180.0;
+    std::vector<GeoPoint2D> const expected = {
+        GeoPoint2D(0, -1), GeoPoint2D(0, -3),
+        GeoPoint2D(-std::sin(end), -std::cos(end)), GeoPoint2D(-3 * std::sin(end), -3 * std::cos(end)),
+    };
+    std::vector<GeoPoint2D> points;
+    for (LineObject const* line : document->pieces().front()->group()->lines())
+        for (CDbPointQOR const* point : line->points())
+            points.push_back(point->position() - origin);
+    for (GeoPoint2D const& wanted : expected)
+        EXPECT_TRUE(std::any_of(points.begin(), points.end(),
+                                [&](GeoPoint2D const& p) { return p.distance(wanted) < 1e-6; }))
+            << wanted.x() << ", " << wanted.y();
 }
 
 } // namespace
