@@ -204,7 +204,7 @@ TEST_F(RuffleToolTest, ScaleMustBePositiveInEveryBuild)
     EXPECT_EQ(0, document->undoStack()->count());
 }
 
-TEST_F(RuffleToolTest, BandItemPaintsBothEdgesInTheSelectionColour)
+TEST_F(RuffleToolTest, BandItemCoversNothingAndPaintsBothEdgesInTheSelectionColour)
 {
     // A band drawn on white with a black pen: the edges in the selection colour when it is
     // valid, else in the painter's own pen; nothing else is touched.
@@ -222,6 +222,7 @@ TEST_F(RuffleToolTest, BandItemPaintsBothEdgesInTheSelectionColour)
         item.band().firstEdge = {GeoPoint2D(2, 2), GeoPoint2D(18, 2)};
         if (c.secondEdge)
             item.band().secondEdge = {GeoPoint2D(2, 10), GeoPoint2D(18, 10)};
+        EXPECT_EQ(QRectF(0, 0, 0, 0), item.boundingRect()) << "covers nothing, whatever the edges";
         QImage image(20, 20, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
