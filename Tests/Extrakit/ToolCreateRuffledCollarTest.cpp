@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QMouseEvent>
 #include <QUndoStack>
@@ -81,6 +82,12 @@ protected:
 TEST_F(RuffleToolTest, DialogFormAndCheckBoxInterplay)
 {
     CollarDialog dialog(nullptr);
+    for (char const* name : {"editLength", "editHeight", "editGap"})
+        EXPECT_EQ(QStringLiteral("0.00 cm"), dialog.findChild<QLineEdit*>(QString::fromLatin1(name))->text()) << name;
+    EXPECT_FALSE(box(dialog, "checkInternal")->isChecked());
+    EXPECT_FALSE(box(dialog, "checkPieces")->isChecked());
+    EXPECT_TRUE(box(dialog, "checkPieces")->isEnabled());
+    EXPECT_EQ(QStringLiteral("0.00 cm"), dialog.findChild<QLineEdit*>(QStringLiteral("editLength"))->selectedText());
     EXPECT_EQ(QStringLiteral("Draw Ruffle"), dialog.windowTitle());
     EXPECT_EQ(QStringLiteral("Collar"), dialog.objectName());
     box(dialog, "checkPieces")->click();
@@ -101,6 +108,12 @@ TEST_F(RuffleToolTest, DialogRefusesValuesOutsideTheirRanges)
     Case const cases[] = {
         {"10", "2", "0", true}, {"0", "2", "0", false}, {"10", "0", "0", false},
         {"10", "2", "-0.1", false}, {"10", "2", "0.5", true},
+        // Each bound a hair inside and outside: length and height from 1e-6, gap from 0,
+        // all three up to 2147483647.
+        {"0.000002", "0.000002", "0", true}, {"0.0000005", "2", "0", false}, {"10", "0.0000005", "0", false},
+        {"10", "2", "-0.000001", false},
+        {"2147483647", "2147483647", "2147483647", true}, {"2147483648", "2", "0", false},
+        {"10", "2147483648", "0", false}, {"10", "2", "2147483648", false},
     };
     for (Case const& c : cases) {
         CollarDialog dialog(nullptr);
