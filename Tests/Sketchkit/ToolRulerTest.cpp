@@ -112,6 +112,9 @@ TEST_F(Ruler, ADragOpensTheDistanceWindowWithItsDrawing)
             QLineF edge(tip, triangle[side]);
             EXPECT_NEAR(0.2, edge.length(), 1e-9);
             EXPECT_NEAR(20.0 * M_PI / 180.0, std::atan2(std::fabs(edge.dy()), std::fabs(edge.dx())), 1e-9);
+            // Q = P + 0.02 (other end - P) turned by 20 degrees: the sides point inward.
+            double const inward = 0.2 * std::cos(20.0 * M_PI / 180.0);
+            EXPECT_NEAR(head == 3 ? inward : 10.0 - inward, triangle[side].x(), 1e-9) << head;
         }
     }
     EXPECT_EQ(0, stack()->count());
@@ -125,7 +128,10 @@ TEST_F(Ruler, ADragOpensTheDistanceWindowWithItsDrawing)
 TEST_F(Ruler, AClickMoveAndClickMeasureAsADrag)
 {
     use("ruler");
-    driver->click(GeoPoint2D(0, 0));
+    driver->press(GeoPoint2D(0, 0));
+    int const updates = view->cursorUpdates();
+    driver->release(GeoPoint2D(0, 0));
+    EXPECT_EQ(updates + 1, view->cursorUpdates()) << "a release that measures nothing updates the cursor too";
     EXPECT_TRUE(openWindows<P2PDistanceDialog>().isEmpty());
     ASSERT_EQ(1, measuringLines().size());
     EXPECT_FALSE(measuringLines()[0]->isVisible());
