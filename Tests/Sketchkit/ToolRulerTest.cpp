@@ -248,3 +248,24 @@ TEST_F(Ruler, OnlyTheLeftButtonStartsOrEndsAMeasurement)
     }
     EXPECT_EQ(0, stack()->count());
 }
+
+TEST_F(Ruler, EndsMirroredAboutAnAxisAreTwoPoints)
+{
+    // Two points are one only when both coordinates agree within 1e-4.
+    use("ruler");
+    struct Case { GeoPoint2D from, to; char const* distance; };
+    Case const cases[] = {
+        {GeoPoint2D(0, -2), GeoPoint2D(0, 2), "4.00 cm"},
+        {GeoPoint2D(-3, 0), GeoPoint2D(3, 0), "6.00 cm"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.distance);
+        driver->drag(c.from, c.to);
+        QList<P2PDistanceDialog*> windows = openWindows<P2PDistanceDialog>();
+        ASSERT_EQ(1, windows.size());
+        EXPECT_EQ(QString::fromLatin1(c.distance),
+                  windows[0]->findChild<QLabel*>(QStringLiteral("labelDistance"))->text());
+        windows[0]->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
