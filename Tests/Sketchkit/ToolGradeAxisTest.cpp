@@ -174,4 +174,9 @@ TEST_F(ToolGradeAxisTest, OnlyALeftPressIsTakenAndItAlwaysRefreshesTheCursor)
             EXPECT_EQ(nullptr, axisLine());
     }
     EXPECT_NE(nullptr, axisLine()) << "the last press drew the axis";
+    // The first press shows the angle and the opening, both 0, before the mouse moves.
+    for (unsigned field : {64u, 128u}) {
+        EXPECT_TRUE(GetInfoBox()->isShown(field)) << field;
+        EXPECT_EQ(0.0, GetInfoBox()->value(field)) << field;
+    }
 }
