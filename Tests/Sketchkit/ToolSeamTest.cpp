@@ -319,6 +319,27 @@ TEST_F(ToolSeamCornerTest, TheViewerWritesBackOnlyAnAcceptedUnlockedCorner)
     }
 }
 
+TEST_F(ToolSeamCornerTest, TheViewerShowsTheCutDistanceFromZeroUpOnly)
+{
+    // A negative distance means the corners share none: the field opens empty.
+    struct Case { double cut; char const* shown; };
+    Case const cases[] = {{0.0, "0.00 cm"}, {-0.5, ""}, {-1.0, ""}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.cut);
+        SeamCornerInfo info;
+        info.cornerTypes = {CornerType::CutDistance};
+        info.cutDistance = c.cut;
+        QString shown = QStringLiteral("not opened");
+        QorDialog::setExecHook([&shown](QDialog& dialog) {
+            shown = dialog.findChild<QLineEdit*>(QStringLiteral("editCutDistance"))->text();
+            dialog.reject();
+            return dialog.result();
+        });
+        ShapeInfoViewer::instance()->view(info, view.get());
+        EXPECT_EQ(QString::fromLatin1(c.shown), shown);
+    }
+}
+
 TEST_F(ToolSeamTest, TheSeamViewerNumbersTheSidesAndWritesTheFormBack)
 {
     use("seam"); // loads the plug-in, whose start-up registers the viewer
