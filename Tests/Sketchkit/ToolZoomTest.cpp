@@ -98,6 +98,27 @@ TEST_F(ZoomToolTest, RightClickAloneChangesNothing)
     EXPECT_EQ(scale, view->getScale());
 }
 
+TEST_F(ZoomToolTest, AQuickClickEndedByAnotherButtonZoomsByThatButton)
+{
+    // The press must be a left one; the release's button picks the factor, and the middle
+    // button has none.
+    struct Case { Qt::MouseButton release; double factor; };
+    for (Case const c : {Case{Qt::RightButton, 0.8}, Case{Qt::MiddleButton, 0.0}}) {
+        SCOPED_TRACE(c.release);
+        view->clearRecords();
+        driver->pressAt(QPoint(100, 100), Qt::LeftButton, Qt::NoModifier);
+        advanceFakeClock(0.1);
+        driver->releaseAt(QPoint(100, 100), c.release, Qt::NoModifier);
+        if (c.factor > 0.0)
+            expectOneZoom(c.factor, QPoint(100, 100));
+        else
+            EXPECT_TRUE(view->scaleCalls().isEmpty());
+    }
+    view->clearRecords();
+    click(QPoint(100, 100), Qt::MiddleButton);
+    EXPECT_TRUE(view->scaleCalls().isEmpty()) << "a middle press is not taken";
+}
+
 TEST_F(ZoomToolTest, StartTakesZoomOutModeFromTheAltKey)
 {
     KeyboardMonitor::instance()->setKeyState(Qt::Key_Alt, true);
