@@ -115,8 +115,13 @@ TEST_F(ZoomToolTest, AQuickClickEndedByAnotherButtonZoomsByThatButton)
             EXPECT_TRUE(view->scaleCalls().isEmpty());
     }
     view->clearRecords();
-    click(QPoint(100, 100), Qt::MiddleButton);
-    EXPECT_TRUE(view->scaleCalls().isEmpty()) << "a middle press is not taken";
+    double const scale = view->getScale();
+    driver->pressAt(QPoint(100, 100), Qt::MiddleButton, Qt::NoModifier);
+    driver->moveAt(QPoint(300, 250), Qt::NoModifier);
+    EXPECT_EQ(0, rectangleItems()) << "a middle press is not taken";
+    driver->releaseAt(QPoint(300, 250), Qt::MiddleButton, Qt::NoModifier);
+    EXPECT_TRUE(view->scaleCalls().isEmpty());
+    EXPECT_EQ(scale, view->getScale());
 }
 
 TEST_F(ZoomToolTest, StartTakesZoomOutModeFromTheAltKey)
