@@ -8,6 +8,7 @@
 #include <TestSupport/ClockSeam.h>
 
 #include <QGraphicsRectItem>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -122,6 +123,9 @@ TEST_F(ZoomToolTest, AQuickClickEndedByAnotherButtonZoomsByThatButton)
     driver->releaseAt(QPoint(300, 250), Qt::MiddleButton, Qt::NoModifier);
     EXPECT_TRUE(view->scaleCalls().isEmpty());
     EXPECT_EQ(scale, view->getScale());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(100, 100), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    tool->mouseReleaseEvent(view.get(), &release);
+    EXPECT_FALSE(release.isAccepted()) << "a release without a taken press is ignored";
 }
 
 TEST_F(ZoomToolTest, StartTakesZoomOutModeFromTheAltKey)
