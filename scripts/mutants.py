@@ -331,6 +331,9 @@ def main():
                     if code != 0:
                         mutant.status = "stillborn"
                         tally["stillborn"] += 1
+                        if report:
+                            report.write("\t".join([path, str(mutant.line), mutant.operator, mutant.original.strip(),
+                                                    mutant.mutated.strip(), mutant.status, ""]) + "\n")
                         continue
                     built += 1
                     regexes = [args.tests, prefix] if args.tests else [prefix]
