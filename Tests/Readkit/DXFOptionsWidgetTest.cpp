@@ -117,3 +117,20 @@ TEST(DXFOptionsWidget, OptionListRestoredOnlyWhenComplete)
     EXPECT_TRUE(basic.restoreOptions(QStringLiteral("basic_import_options"), 2));
     EXPECT_EQ(Processor::Millimeter, basic.unit());
 }
+
+TEST(DXFOptionsWidget, StoredUnitsFromTheFirstToTheLastAreRestored)
+{
+    // The panel starts in millimetres; a stored unit outside Inch..ThirtySecondInch keeps it.
+    struct Case { char const* stored; Processor::Unit expected; };
+    Case const cases[] = {
+        {"0", Processor::Inch}, {"3", Processor::ThirtySecondInch},
+        {"-1", Processor::Millimeter}, {"4", Processor::Millimeter},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.stored);
+        DXFOptionsWidget panel;
+        panel.setUnit(Processor::Millimeter);
+        EXPECT_TRUE(panel.restoreOptionList(QStringList{QString::fromLatin1(c.stored), "1", "0", "0"}));
+        EXPECT_EQ(c.expected, panel.unit());
+    }
+}

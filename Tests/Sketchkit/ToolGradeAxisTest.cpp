@@ -4,6 +4,7 @@
 #include <QorCore/QorCursor.h>
 
 #include <QGraphicsLineItem>
+#include <QMouseEvent>
 #include <QUndoStack>
 
 #include <functional>
@@ -150,3 +151,32 @@ TEST_F(ToolGradeAxisTest, AnAltPressInAnotherViewWhileTheAxisIsDrawnStops)
 }
 
 } // namespace
+
+TEST_F(ToolGradeAxisTest, OnlyALeftPressIsTakenAndItAlwaysRefreshesTheCursor)
+{
+    boost::shared_ptr<AbstractTool> tool = use("gralign");
+    struct Case { Qt::MouseButton button; GeoPoint2D at; bool taken; };
+    Case const cases[] = {
+        {Qt::RightButton, kPoint, false},
+        {Qt::MiddleButton, kPoint, false},
+        {Qt::LeftButton, GeoPoint2D(3, 3), true}, // nothing to grade there: still accepted
+        {Qt::LeftButton, kPoint, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.button);
+        int const updates = view->cursorUpdates();
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(c.at), c.button, c.button, Qt::NoModifier);
+        press.ignore();
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_EQ(c.taken, press.isAccepted());
+        EXPECT_EQ(updates + (c.taken ? 1 : 0), view->cursorUpdates());
+        if (c.button != Qt::LeftButton)
+            EXPECT_EQ(nullptr, axisLine());
+    }
+    EXPECT_NE(nullptr, axisLine()) << "the last press drew the axis";
+    // The first press shows the angle and the opening, both 0, before the mouse moves.
+    for (unsigned field : {64u, 128u}) {
+        EXPECT_TRUE(GetInfoBox()->isShown(field)) << field;
+        EXPECT_EQ(0.0, GetInfoBox()->value(field)) << field;
+    }
+}

@@ -112,6 +112,9 @@ TEST_F(Ruler, ADragOpensTheDistanceWindowWithItsDrawing)
             QLineF edge(tip, triangle[side]);
             EXPECT_NEAR(0.2, edge.length(), 1e-9);
             EXPECT_NEAR(20.0 * M_PI / 180.0, std::atan2(std::fabs(edge.dy()), std::fabs(edge.dx())), 1e-9);
+            // Q = P + 0.02 (other end - P) turned by 20 degrees: the sides point inward.
+            double const inward = 0.2 * std::cos(20.0 * M_PI / 180.0);
+            EXPECT_NEAR(head == 3 ? inward : 10.0 - inward, triangle[side].x(), 1e-9) << head;
         }
     }
     EXPECT_EQ(0, stack()->count());
@@ -125,7 +128,10 @@ TEST_F(Ruler, ADragOpensTheDistanceWindowWithItsDrawing)
 TEST_F(Ruler, AClickMoveAndClickMeasureAsADrag)
 {
     use("ruler");
-    driver->click(GeoPoint2D(0, 0));
+    driver->press(GeoPoint2D(0, 0));
+    int const updates = view->cursorUpdates();
+    driver->release(GeoPoint2D(0, 0));
+    EXPECT_EQ(updates + 1, view->cursorUpdates()) << "a release that measures nothing updates the cursor too";
     EXPECT_TRUE(openWindows<P2PDistanceDialog>().isEmpty());
     ASSERT_EQ(1, measuringLines().size());
     EXPECT_FALSE(measuringLines()[0]->isVisible());
@@ -207,4 +213,59 @@ TEST_F(Ruler, AnErrorIsReportedAndTheToolStops)
     EXPECT_EQ(QStringLiteral("pick failed"), QorApplication::instance()->messages().back().text);
     EXPECT_TRUE(measuringLines().isEmpty()) << "the tool stopped";
     EXPECT_TRUE(openWindows<P2PDistanceDialog>().isEmpty());
+}
+
+TEST_F(Ruler, MeasuresBetweenUnroundedPointsWithTheGridOnAndOff)
+{
+    // The measuring points take every snap kind but grid rounding.
+    use("ruler");
+    for (bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid on" : "grid off");
+        DocumentView::setSnapToGrid(grid);
+        driver->drag(GeoPoint2D(0.3, 0.0), GeoPoint2D(10.6, 0.0));
+        QList<P2PDistanceDialog*> windows = openWindows<P2PDistanceDialog>();
+        ASSERT_EQ(1, windows.size());
+        EXPECT_EQ(QStringLiteral("10.30 cm"), windows[0]->findChild<QLabel*>(QStringLiteral("labelDistance"))->text());
+        windows[0]->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(Ruler, OnlyTheLeftButtonStartsOrEndsAMeasurement)
+{
+    use("ruler");
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        driver->press(GeoPoint2D(0, 0), button);
+        driver->move(GeoPoint2D(5, 0));
+        driver->release(GeoPoint2D(5, 0), button);
+        EXPECT_TRUE(measuringLines().isEmpty());
+        driver->click(GeoPoint2D(0, 0));
+        driver->move(GeoPoint2D(3, 4));
+        driver->click(GeoPoint2D(3, 4), button);
+        EXPECT_TRUE(openWindows<P2PDistanceDialog>().isEmpty()) << "another button's release measures nothing";
+        view->currentTool()->stop();
+    }
+    EXPECT_EQ(0, stack()->count());
+}
+
+TEST_F(Ruler, EndsMirroredAboutAnAxisAreTwoPoints)
+{
+    // Two points are one only when both coordinates agree within 1e-4.
+    use("ruler");
+    struct Case { GeoPoint2D from, to; char const* distance; };
+    Case const cases[] = {
+        {GeoPoint2D(0, -2), GeoPoint2D(0, 2), "4.00 cm"},
+        {GeoPoint2D(-3, 0), GeoPoint2D(3, 0), "6.00 cm"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.distance);
+        driver->drag(c.from, c.to);
+        QList<P2PDistanceDialog*> windows = openWindows<P2PDistanceDialog>();
+        ASSERT_EQ(1, windows.size());
+        EXPECT_EQ(QString::fromLatin1(c.distance),
+                  windows[0]->findChild<QLabel*>(QStringLiteral("labelDistance"))->text());
+        windows[0]->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -295,6 +295,51 @@ TEST_F(ToolSeamCornerTest, TheViewerMarksEveryCornerAndLogsAPlainParentOnce)
     EXPECT_DOUBLE_EQ(3.0, ends.cutDistance);
 }
 
+TEST_F(ToolSeamCornerTest, TheViewerWritesBackOnlyAnAcceptedUnlockedCorner)
+{
+    struct Case { bool seamEnd; bool locked; bool accept; };
+    Case const cases[] = {
+        {false, false, true}, {false, false, false}, {false, true, true}, {false, true, false},
+        {true, false, true}, {true, false, false}, {true, true, true}, {true, true, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.seamEnd ? "seam end" : "corner") + (c.locked ? ", locked" : "")
+                     + (c.accept ? ", OK" : ", Cancel"));
+        SeamCornerInfo info;
+        info.seamEnd = c.seamEnd;
+        info.locked = c.locked;
+        info.cornerTypes = {CornerType::CutDistance, CornerType::CutDistance};
+        info.cutDistance = 1.0;
+        info.corners.append(boost::make_tuple(GeoPoint2D(0, 0), GeoPoint2D(3, 0), GeoPoint2D(0, 0.5)));
+        answer({{"editCutDistance", "2"}}, c.accept);
+        bool const changed = !c.locked && c.accept;
+        EXPECT_EQ(changed, ShapeInfoViewer::instance()->view(info, view.get()));
+        EXPECT_EQ(changed ? 1 : 2, info.cornerTypes.size());
+        EXPECT_DOUBLE_EQ(changed && !c.seamEnd ? 2.0 : 1.0, info.cutDistance);
+    }
+}
+
+TEST_F(ToolSeamCornerTest, TheViewerShowsTheCutDistanceFromZeroUpOnly)
+{
+    // A negative distance means the corners share none: the field opens empty.
+    struct Case { double cut; char const* shown; };
+    Case const cases[] = {{0.0, "0.00 cm"}, {-0.5, ""}, {-1.0, ""}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.cut);
+        SeamCornerInfo info;
+        info.cornerTypes = {CornerType::CutDistance};
+        info.cutDistance = c.cut;
+        QString shown = QStringLiteral("not opened");
+        QorDialog::setExecHook([&shown](QDialog& dialog) {
+            shown = dialog.findChild<QLineEdit*>(QStringLiteral("editCutDistance"))->text();
+            dialog.reject();
+            return dialog.result();
+        });
+        ShapeInfoViewer::instance()->view(info, view.get());
+        EXPECT_EQ(QString::fromLatin1(c.shown), shown);
+    }
+}
+
 TEST_F(ToolSeamTest, TheSeamViewerNumbersTheSidesAndWritesTheFormBack)
 {
     use("seam"); // loads the plug-in, whose start-up registers the viewer

@@ -8,6 +8,7 @@
 #include <TestSupport/ClockSeam.h>
 
 #include <QGraphicsRectItem>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -96,6 +97,35 @@ TEST_F(ZoomToolTest, RightClickAloneChangesNothing)
     click(QPoint(100, 100), Qt::RightButton);
     EXPECT_TRUE(view->scaleCalls().isEmpty());
     EXPECT_EQ(scale, view->getScale());
+}
+
+TEST_F(ZoomToolTest, AQuickClickEndedByAnotherButtonZoomsByThatButton)
+{
+    // The press must be a left one; the release's button picks the factor, and the middle
+    // button has none.
+    struct Case { Qt::MouseButton release; double factor; };
+    for (Case const c : {Case{Qt::RightButton, 0.8}, Case{Qt::MiddleButton, 0.0}}) {
+        SCOPED_TRACE(c.release);
+        view->clearRecords();
+        driver->pressAt(QPoint(100, 100), Qt::LeftButton, Qt::NoModifier);
+        advanceFakeClock(0.1);
+        driver->releaseAt(QPoint(100, 100), c.release, Qt::NoModifier);
+        if (c.factor > 0.0)
+            expectOneZoom(c.factor, QPoint(100, 100));
+        else
+            EXPECT_TRUE(view->scaleCalls().isEmpty());
+    }
+    view->clearRecords();
+    double const scale = view->getScale();
+    driver->pressAt(QPoint(100, 100), Qt::MiddleButton, Qt::NoModifier);
+    driver->moveAt(QPoint(300, 250), Qt::NoModifier);
+    EXPECT_EQ(0, rectangleItems()) << "a middle press is not taken";
+    driver->releaseAt(QPoint(300, 250), Qt::MiddleButton, Qt::NoModifier);
+    EXPECT_TRUE(view->scaleCalls().isEmpty());
+    EXPECT_EQ(scale, view->getScale());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(100, 100), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    tool->mouseReleaseEvent(view.get(), &release);
+    EXPECT_FALSE(release.isAccepted()) << "a release without a taken press is ignored";
 }
 
 TEST_F(ZoomToolTest, StartTakesZoomOutModeFromTheAltKey)

@@ -27,6 +27,7 @@ TEST_F(CreateRectDialogTest, ShowsTheSizeInTheUserUnitAndReadsBackNegativeValues
     EXPECT_EQ(QStringLiteral("30.00 mm"), textOf(dialog, "editWidth"));
     EXPECT_EQ(QStringLiteral("25.00 mm"), textOf(dialog, "editHeight"));
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("editWidth")), dialog.focusWidget());
+    EXPECT_EQ(QStringLiteral("30.00 mm"), dialog.findChild<QLineEdit*>(QStringLiteral("editWidth"))->selectedText());
 
     QorDialog::setExecHook([](QDialog& d) {
         typeInto(d, "editWidth", QStringLiteral("-40"));
@@ -53,6 +54,20 @@ TEST_F(CreateRectDialogTest, InternalSegmentsClearThePiecesViewBox)
     box(dialog, "checkInternal")->click();
     EXPECT_TRUE(box(dialog, "checkPieces")->isEnabled());
     EXPECT_FALSE(dialog.asPiece()) << "stays unchecked";
+}
+
+TEST_F(CreateRectDialogTest, EachFieldRefusesTextThatIsNoLength)
+{
+    struct Case { char const* width; char const* height; bool accepted; };
+    Case const cases[] = {{"4", "3", true}, {"abc", "3", false}, {"4", "abc", false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        CreateRectDialog dialog(GeoSize2D(3.0, 2.5), nullptr);
+        typeInto(dialog, "editWidth", QString::fromLatin1(c.width));
+        typeInto(dialog, "editHeight", QString::fromLatin1(c.height));
+        dialog.accept();
+        EXPECT_EQ(c.accepted, dialog.result() == QDialog::Accepted);
+    }
 }
 
 } // namespace
