@@ -151,6 +151,9 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
     size_t n = m_inner.size() + 1;
     size_t const sizes = std::max(m_start->gradingCount(), std::max(m_end->gradingCount(), m_controlGrading.size()));
     std::vector<GeoPoint2D> starts, controls, ends;
+    starts.reserve(sizes);
+    controls.reserve(sizes);
+    ends.reserve(sizes);
     for (size_t s = 0; s < sizes; ++s) {
         starts.push_back(m_start->delta(t_0_Based(int(s))));
         ends.push_back(m_end->delta(t_0_Based(int(s))));
