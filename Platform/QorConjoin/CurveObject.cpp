@@ -151,10 +151,13 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
     size_t n = m_inner.size() + 1;
     size_t const sizes = std::max(m_start->gradingCount(), std::max(m_end->gradingCount(), m_controlGrading.size()));
     std::vector<GeoPoint2D> starts, controls, ends;
+    starts.reserve(sizes);
+    controls.reserve(sizes);
+    ends.reserve(sizes);
     for (size_t s = 0; s < sizes; ++s) {
         starts.push_back(m_start->delta(t_0_Based(int(s))));
         ends.push_back(m_end->delta(t_0_Based(int(s))));
-        controls.push_back(s < m_controlGrading.size() ? m_controlGrading[s] : GeoPoint2D());
+        controls.push_back(controlDelta(s));
     }
     std::shared_ptr<CurveInnerGrading const> grading =
         std::make_shared<CurveInnerGrading const>(starts, controls, ends, m_inner.size());
@@ -169,11 +172,35 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
     }
 }
 
+std::vector<GeoPoint2D> CurveObject::controlGrading() const
+{
+    std::vector<GeoPoint2D> deltas;
+    deltas.reserve(m_controlGrading.size());
+    for (Offset const& d : m_controlGrading)
+        deltas.emplace_back(d.x, d.y);
+    return deltas;
+}
+
+void CurveObject::setControlGrading(std::vector<GeoPoint2D> const& deltas)
+{
+    std::vector<Offset> offsets;
+    offsets.reserve(deltas.size());
+    for (GeoPoint2D const& d : deltas)
+        offsets.push_back(Offset{d.x(), d.y()});
+    m_controlGrading.swap(offsets);
+}
+
+GeoPoint2D CurveObject::controlDelta(std::size_t size) const
+{
+    return size < m_controlGrading.size() ? GeoPoint2D(m_controlGrading[size].x, m_controlGrading[size].y)
+                                          : GeoPoint2D();
+}
+
 void CurveObject::setControlSize(t_0_Based index)
 {
     GeoPoint2D delta;
-    if (index.ValidIndex() && size_t(index.value) < m_controlGrading.size())
-        delta = m_controlGrading[size_t(index.value)];
+    if (index.ValidIndex())
+        delta = controlDelta(size_t(index.value));
     m_control = m_baseControl + delta;
 }
 
@@ -187,8 +214,10 @@ void CurveObject::rotate(double degrees, GeoPoint2D const& centre)
 {
     m_control = m_control.rotated(degrees, centre);
     m_baseControl = m_baseControl.rotated(degrees, centre);
-    for (GeoPoint2D& d : m_controlGrading)
-        d = d.rotated(degrees, GeoPoint2D::origin());
+    for (Offset& d : m_controlGrading) {
+        GeoPoint2D const turned = GeoPoint2D(d.x, d.y).rotated(degrees, GeoPoint2D::origin());
+        d = Offset{turned.x(), turned.y()};
+    }
 }
 
 void CurveObject::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
@@ -197,8 +226,10 @@ void CurveObject::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
     GeoLine2D direction(GeoPoint2D::origin(), b - a);
     m_control = axis.mirror(m_control);
     m_baseControl = axis.mirror(m_baseControl);
-    for (GeoPoint2D& d : m_controlGrading)
-        d = direction.mirror(d);
+    for (Offset& d : m_controlGrading) {
+        GeoPoint2D const mirrored = direction.mirror(GeoPoint2D(d.x, d.y));
+        d = Offset{mirrored.x(), mirrored.y()};
+    }
 }
 
 GeoPoint2D CurveObject::getOldCurveCtrlFromNurbs(GeoPoint2D const& p0, GeoPoint2D const& p1, GeoPoint2D const& p2)

@@ -46,10 +46,86 @@ void NotchInside::turnOver()
     }
 }
 
-PointFeature::PointFeature()
-    : m_featureCode(NoFeature), m_ux(0.0f), m_uy(0.0f), m_uz(0.0f), m_notchValue1(0.0), m_notchValue2(0.0),
-      m_marker(false), m_match(false)
+namespace {
+
+// Whether a value is the default +0 (a -0 is kept as given).
+bool isPlainZero(double value)
 {
+    return value == 0.0 && !std::signbit(value);
+}
+
+} // namespace
+
+PointFeature::PointFeature() : m_featureCode(NoFeature), m_marker(false), m_match(false) {}
+
+PointFeature::PointFeature(PointFeature const& other)
+    : m_featureCode(other.m_featureCode), m_marker(other.m_marker), m_match(other.m_match),
+      m_details(other.m_details ? new Details(*other.m_details) : nullptr)
+{
+}
+
+PointFeature& PointFeature::operator=(PointFeature const& other)
+{
+    if (this != &other) {
+        m_featureCode = other.m_featureCode;
+        m_marker = other.m_marker;
+        m_match = other.m_match;
+        m_details.reset(other.m_details ? new Details(*other.m_details) : nullptr);
+    }
+    return *this;
+}
+
+PointFeature::~PointFeature() = default;
+
+PointFeature::Details& PointFeature::details()
+{
+    if (!m_details)
+        m_details.reset(new Details);
+    return *m_details;
+}
+
+void PointFeature::setNotchDirection(float ux, float uy)
+{
+    if (m_details || !isPlainZero(ux) || !isPlainZero(uy)) {
+        details().ux = ux;
+        details().uy = uy;
+    }
+}
+
+void PointFeature::setNotchThird(float uz)
+{
+    if (m_details || !isPlainZero(uz))
+        details().uz = uz;
+}
+
+void PointFeature::setNotchValues(double first, double second)
+{
+    if (m_details || !isPlainZero(first) || !isPlainZero(second)) {
+        details().notchValue1 = first;
+        details().notchValue2 = second;
+    }
+}
+
+NotchInside const& PointFeature::notchInside() const
+{
+    static NotchInside const none;
+    return m_details ? m_details->notchInside : none;
+}
+
+void PointFeature::setNotchInside(NotchInside const& inside)
+{
+    details().notchInside = inside;
+}
+
+boost::shared_ptr<PunchFeature> PointFeature::punchFeature() const
+{
+    return m_details ? m_details->punch : boost::shared_ptr<PunchFeature>();
+}
+
+void PointFeature::setPunchFeature(boost::shared_ptr<PunchFeature> const& punch)
+{
+    if (m_details || punch)
+        details().punch = punch;
 }
 
 bool PointFeature::isNotch() const
@@ -60,7 +136,7 @@ bool PointFeature::isNotch() const
 
 bool PointFeature::isNotchOriented() const
 {
-    return isNotch() && (m_ux != 0.0f || m_uy != 0.0f);
+    return isNotch() && (notchDirectionX() != 0.0f || notchDirectionY() != 0.0f);
 }
 
 bool PointFeature::vectorIsNotchOrPunchHole(PointFeature const* feature)

@@ -29,40 +29,88 @@ GeoPoint2D positionOf(Point const& point)
     return GeoPoint2D(point.x, point.y);
 }
 
-double segmentDistance(GeoPoint2D const& p, GeoPoint2D const& a, GeoPoint2D const& b)
+double segmentDistance(double px, double py, double ax, double ay, double bx, double by)
 {
-    double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double dx = bx - ax, dy = by - ay;
     double length2 = dx * dx + dy * dy;
-    double t = length2 > 0.0 ? ((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / length2 : 0.0;
+    double t = length2 > 0.0 ? ((px - ax) * dx + (py - ay) * dy) / length2 : 0.0;
     t = std::max(0.0, std::min(1.0, t));
-    double x = a.x() + t * dx - p.x(), y = a.y() + t * dy - p.y();
+    double x = ax + t * dx - px, y = ay + t * dy - py;
     return std::sqrt(x * x + y * y);
 }
 
-GeoPoint2D quadraticAt(GeoPoint2D const& a, GeoPoint2D const& c, GeoPoint2D const& b, double t)
+// The polygon through a quadratic's samples, with each step's box widened by a margin
+// beyond the tolerance: a point outside a step's box cannot lie within the tolerance of it.
+class SampledCurve
 {
-    double const u = 1.0 - t;
-    double const wa = u * u;
-    double const wc = 2.0 * u * t;
-    double const wb = t * t;
-    return GeoPoint2D(a.x() * wa + c.x() * wc + b.x() * wb, a.y() * wa + c.y() * wc + b.y() * wb);
-}
+public:
+    SampledCurve(GeoPoint2D const& a, GeoPoint2D const& c, GeoPoint2D const& b, double tolerance)
+        : m_tolerance(tolerance)
+    {
+        double const margin = 2.0 * tolerance;
+        for (int i = 0; i <= kSamples; ++i) {
+            double const t = double(i) / kSamples;
+            double const u = 1.0 - t;
+            double const wa = u * u;
+            double const wc = 2.0 * u * t;
+            double const wb = t * t;
+            m_x[i] = a.x() * wa + c.x() * wc + b.x() * wb;
+            m_y[i] = a.y() * wa + c.y() * wc + b.y() * wb;
+        }
+        for (int s = 0; s < kSamples; ++s) {
+            m_box[s][0] = std::min(m_x[s], m_x[s + 1]) - margin;
+            m_box[s][1] = std::max(m_x[s], m_x[s + 1]) + margin;
+            m_box[s][2] = std::min(m_y[s], m_y[s + 1]) - margin;
+            m_box[s][3] = std::max(m_y[s], m_y[s + 1]) + margin;
+        }
+    }
 
-// Whether the point lies within the tolerance of the polygon through the samples.
-bool nearSamples(GeoPoint2D const& point, std::vector<GeoPoint2D> const& samples, double tolerance)
+    // Whether the point lies within the tolerance of a step. The steps are tried outward
+    // from `guess` (a fraction of the way along); the answer does not depend on the order.
+    bool near(double x, double y, double guess) const
+    {
+        int const start = std::max(0, std::min(kSamples - 1, int(guess * kSamples)));
+        for (int d = 0; d < kSamples; ++d) {
+            int const below = start - d;
+            int const above = start + d + 1;
+            if (below < 0 && above >= kSamples)
+                break;
+            if (below >= 0 && nearStep(below, x, y))
+                return true;
+            if (above < kSamples && nearStep(above, x, y))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    bool nearStep(int s, double x, double y) const
+    {
+        double const* box = m_box[s];
+        if (x < box[0] || x > box[1] || y < box[2] || y > box[3])
+            return false;
+        return segmentDistance(x, y, m_x[s], m_y[s], m_x[s + 1], m_y[s + 1]) <= m_tolerance;
+    }
+
+    double m_tolerance;
+    double m_x[kSamples + 1];
+    double m_y[kSamples + 1];
+    double m_box[kSamples][4];
+};
+
+// The lengths along the run from its first point to each of its points.
+std::vector<double> lengthsAlong(std::vector<Point*> const& points, std::size_t first, std::size_t last)
 {
-    for (std::size_t s = 0; s + 1 < samples.size(); ++s)
-        if (segmentDistance(point, samples[s], samples[s + 1]) <= tolerance)
-            return true;
-    return false;
+    std::vector<double> lengths(1, 0.0);
+    lengths.reserve(last - first + 1);
+    for (std::size_t i = first + 1; i <= last; ++i)
+        lengths.push_back(lengths.back() + points[i - 1]->Distance(points[i]));
+    return lengths;
 }
 
 // The point of the run that lies nearest to half its length, strictly inside the run.
-std::size_t middleIndex(std::vector<Point*> const& points, std::size_t first, std::size_t last)
+std::size_t middleIndex(std::vector<double> const& lengths, std::size_t first, std::size_t last)
 {
-    std::vector<double> lengths(1, 0.0);
-    for (std::size_t i = first + 1; i <= last; ++i)
-        lengths.push_back(lengths.back() + points[i - 1]->Distance(points[i]));
     double half = lengths.back() / 2.0;
     std::size_t best = first + 1;
     for (std::size_t i = first + 1; i < last; ++i)
@@ -103,20 +151,19 @@ void CurveCreator::fit(std::vector<Point*> const& points, std::size_t first, std
 {
     if (last < first + 2)
         return;
-    std::size_t middle = middleIndex(points, first, last);
+    std::vector<double> const along = lengthsAlong(points, first, last);
+    std::size_t middle = middleIndex(along, first, last);
     Point const& a = *points[first];
     Point const& b = *points[last];
     Point const& m = *points[middle];
     // The quadratic through the middle point at its half.
     GeoPoint2D control = positionOf(m) * 2.0 - (positionOf(a) + positionOf(b)) * 0.5;
 
-    std::vector<GeoPoint2D> samples;
-    samples.reserve(kSamples + 1);
-    for (int i = 0; i <= kSamples; ++i)
-        samples.push_back(quadraticAt(positionOf(a), control, positionOf(b), double(i) / kSamples));
+    SampledCurve const sampled(positionOf(a), control, positionOf(b), kTolerance);
+    double const length = along.back();
     bool close = true;
     for (std::size_t k = first + 1; k < last && close; ++k)
-        close = nearSamples(positionOf(*points[k]), samples, kTolerance);
+        close = sampled.near(points[k]->x, points[k]->y, length > 0.0 ? along[k - first] / length : 0.0);
     if (!close) {
         fit(points, first, middle, curves);
         fit(points, middle, last, curves);

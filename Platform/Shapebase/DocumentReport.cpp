@@ -171,7 +171,7 @@ void dumpCurve(QTextStream& out, CurveObject const* curve, char const* indent)
 {
     out << indent << "curve " << number(curve->getStartPoint()) << '-' << number(curve->getEndPoint()) << " control "
         << point(curve->baseControl());
-    if (!curve->controlGrading().empty()) {
+    if (curve->controlGradingCount() != 0) {
         out << " grading";
         for (GeoPoint2D const& d : curve->controlGrading())
             out << ' ' << point(d);

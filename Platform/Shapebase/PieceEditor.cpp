@@ -343,9 +343,10 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
                 innerPoints.push_back(points[size_t(i)]);
             }
             if (innerPoints.empty()) {
+                // Positions and offsets come from the curve when it is recalculated below.
                 for (int s = 1; s < CurveObject::kGeneratedSteps; ++s)
                     innerPoints.push_back(
-                        newPoint(QorPoint(0.0, 0.0, QorPoint::CurvePoint), CDbPointQOR::CurveInnerPoint));
+                        group->groupAddVector(new CDbPointPAT(0.0, 0.0, CDbPointQOR::CurveInnerPoint)));
                 curve->setGenerated(true);
             }
             curve->setInnerPoints(innerPoints);

@@ -122,8 +122,9 @@ bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces>&& pie
                 Converter::addTemPoints(*editor, record.outline);
             setProgress(70);
         }
-        for (QorContourPtr const& contour : internals)
-            editor->addInternalSegment(contour, false);
+        // Each contour is let go once its lines are in the piece.
+        for (; !internals.empty(); internals.pop_front())
+            editor->addInternalSegment(internals.front(), false);
         if (addTemPoints)
             Converter::addTemPoints(*editor, record.internalLines);
         setProgress(80);

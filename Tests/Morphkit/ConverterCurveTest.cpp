@@ -190,4 +190,29 @@ TEST(ConverterCurveCreator, FitsCurvesWithinTheToleranceOfEveryPoint)
         delete curve;
 }
 
+TEST(ConverterCurveCreator, OneCurveExactlyWhenEveryPointLiesWithinTheTolerance)
+{
+    // Through (0, 0), (5, 0) and (10, 0) the curve is the straight stretch; the point at 2.5
+    // lies `off` from it, the point at 9.5 `far` from it. Within the tolerance: one curve.
+    struct Case
+    {
+        double off;
+        double far;
+        bool oneCurve;
+    };
+    double const t = CurveCreator::kTolerance;
+    for (Case const& c : {Case{0.98 * t, 0.0, true}, Case{1.02 * t, 0.0, false}, Case{-0.98 * t, 0.0, true},
+                          Case{-1.02 * t, 0.0, false}, Case{0.0, 0.98 * t, true}, Case{0.0, 1.02 * t, false}}) {
+        std::vector<Point> run{at(0, 0), at(2.5, c.off), at(5, 0), at(7.5, 0), at(9.5, c.far), at(10, 0)};
+        std::vector<Point*> points;
+        for (Point& point : run)
+            points.push_back(&point);
+        std::vector<QorCurve*> curves;
+        CurveCreator(Import::ImpExpConvert).TreatPointInflection(points, curves, GradingNest());
+        EXPECT_EQ(c.oneCurve, curves.size() == 1u) << "off " << c.off << " far " << c.far;
+        for (QorCurve* curve : curves)
+            delete curve;
+    }
+}
+
 } // namespace

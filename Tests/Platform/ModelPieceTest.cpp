@@ -407,6 +407,69 @@ TEST(PointModel, UserNotchShapeFollowsItsPointThroughCopyAndMirror)
     EXPECT_EQ(GeoPoint2D(-0.7, 2.5).rotated(90.0, GeoPoint2D(0, 0)), endOf(*copy));
 }
 
+TEST(PointModel, NotchAndPunchDataAreKeptAndCopiedApartFromTheOriginal)
+{
+    CDbPointPAT plain(0, 0);
+    EXPECT_EQ(0.0f, plain.notchDirectionX());
+    EXPECT_EQ(0.0, plain.notchValue2());
+    EXPECT_DOUBLE_EQ(NotchInside::kDefaultDepth, plain.notchInside().depth());
+    EXPECT_FALSE(plain.punchFeature());
+
+    CDbPointPAT point(1, 2);
+    point.setNotchDirection(-0.0f, 0.25f);
+    point.setNotchThird(0.5f);
+    point.setNotchValues(-0.0, 3.5);
+    NotchInside shape;
+    shape.setDepth(0.8);
+    point.setNotchInside(shape);
+    point.setPunchFeature(PunchFeature::drillHole());
+    std::unique_ptr<CDbPointQOR> copy(point.clone());
+    point.setNotchDirection(7.0f, 7.0f);
+    point.setNotchValues(7.0, 7.0);
+    point.setPunchFeature(boost::shared_ptr<PunchFeature>());
+
+    EXPECT_TRUE(std::signbit(copy->notchDirectionX())) << "a -0 stays -0";
+    EXPECT_EQ(0.25f, copy->notchDirectionY());
+    EXPECT_EQ(0.5f, copy->notchThird());
+    EXPECT_TRUE(std::signbit(copy->notchValue1()));
+    EXPECT_EQ(3.5, copy->notchValue2());
+    EXPECT_DOUBLE_EQ(0.8, copy->notchInside().depth());
+    ASSERT_TRUE(copy->punchFeature());
+    EXPECT_EQ(0.3f, copy->punchFeature()->value(PunchFeature::Octagon));
+    EXPECT_EQ(7.0f, point.notchDirectionX());
+    EXPECT_FALSE(point.punchFeature());
+
+    // A -0 given to a point without notch data is kept too.
+    CDbPointPAT signedZero(0, 0);
+    signedZero.setNotchValues(0.0, -0.0);
+    EXPECT_TRUE(std::signbit(signedZero.notchValue2()));
+}
+
+TEST(CurveModel, ControlOffsetsTurnAndMirrorWithTheCurve)
+{
+    CDbPointPAT start(0, 0), end(10, 0);
+    CurveObjectPAT curve(&start, GeoPoint2D(5, 5), &end);
+    curve.setControlGrading({GeoPoint2D(1, 0), GeoPoint2D(0, 2)});
+    ASSERT_EQ(2u, curve.controlGradingCount());
+    curve.setControlSize(t_0_Based(1));
+    EXPECT_EQ(GeoPoint2D(5, 7), curve.control());
+
+    curve.rotate(90.0, GeoPoint2D(0, 0));
+    std::vector<GeoPoint2D> turned = curve.controlGrading();
+    EXPECT_NEAR(0.0, turned[0].x(), 1e-12);
+    EXPECT_NEAR(1.0, turned[0].y(), 1e-12);
+    EXPECT_NEAR(-2.0, turned[1].x(), 1e-12);
+    EXPECT_NEAR(0.0, turned[1].y(), 1e-12);
+
+    // In the y axis: x changes sign.
+    curve.mirror(GeoPoint2D(0, 0), GeoPoint2D(0, 1));
+    std::vector<GeoPoint2D> mirrored = curve.controlGrading();
+    EXPECT_NEAR(0.0, mirrored[0].x(), 1e-12);
+    EXPECT_NEAR(1.0, mirrored[0].y(), 1e-12);
+    EXPECT_NEAR(2.0, mirrored[1].x(), 1e-12);
+    EXPECT_NEAR(0.0, mirrored[1].y(), 1e-12);
+}
+
 TEST_F(PieceModel, UndoCommandSwapsThePieceInPlace)
 {
     PiecePatPtr back = PiecePat::create(*document, QStringLiteral("Back"), true);

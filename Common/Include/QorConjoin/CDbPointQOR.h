@@ -44,7 +44,7 @@ public:
     // Moves the point at the base size (current and base position together).
     void setPosition(GeoPoint2D const& position);
     GeoPoint2D position() const { return GeoPoint2D(x(), y()); }
-    GeoPoint2D const& basePosition() const { return m_base; }
+    GeoPoint2D basePosition() const { return GeoPoint2D(m_baseX, m_baseY); }
     // Moves the current position only (de-sizing).
     void setCurrentPosition(GeoPoint2D const& position) { set(position.x(), position.y()); }
 
@@ -106,7 +106,15 @@ private:
     friend class CDbGroupObject;
     friend class GabaritObject;
 
-    GeoPoint2D m_base;
+    void setBase(GeoPoint2D const& base)
+    {
+        m_baseX = base.x();
+        m_baseY = base.y();
+    }
+
+    // The base position as plain numbers, and the small fields side by side.
+    double m_baseX;
+    double m_baseY;
     int m_number;
     int m_type;
     struct Offset
@@ -120,8 +128,8 @@ private:
 
     std::vector<Offset> m_grading;
     std::shared_ptr<CurveInnerGrading const> m_curveGrading;
-    int m_curveStep;
     std::unique_ptr<IrregularGradationData> m_irregular;
+    int m_curveStep;
     bool m_selected;
     bool m_temporary;
     CDbPointQOR* m_nextVector;

@@ -61,9 +61,10 @@ public:
     GeoPoint2D const& control() const { return m_control; }
     GeoPoint2D const& baseControl() const { return m_baseControl; }
     void setControl(GeoPoint2D const& control);
-    std::vector<GeoPoint2D> const& controlGrading() const { return m_controlGrading; }
-    void setControlGrading(std::vector<GeoPoint2D> const& deltas) { m_controlGrading = deltas; }
-    void setControlGrading(std::vector<GeoPoint2D>&& deltas) { m_controlGrading = std::move(deltas); }
+    // (Kept as plain pairs of numbers, a third smaller.)
+    std::vector<GeoPoint2D> controlGrading() const;
+    std::size_t controlGradingCount() const { return m_controlGrading.size(); }
+    void setControlGrading(std::vector<GeoPoint2D> const& deltas);
     // The control points of the curve (one).
     virtual std::vector<GeoPoint2D> controlPoints() const { return std::vector<GeoPoint2D>(1, m_control); }
 
@@ -122,7 +123,14 @@ private:
     std::vector<CDbPointQOR*> m_inner;
     GeoPoint2D m_control;
     GeoPoint2D m_baseControl;
-    std::vector<GeoPoint2D> m_controlGrading;
+    struct Offset
+    {
+        double x;
+        double y;
+    };
+    GeoPoint2D controlDelta(std::size_t size) const;
+
+    std::vector<Offset> m_controlGrading;
     bool m_generated;
     GabaritObject* m_contour;
 };
