@@ -10,6 +10,7 @@ packages=(
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   python3-ezdxf hp2xx ghostscript libxml2-utils valentina
   xvfb xauth xdotool
+  clang
 )
 
 missing=()

@@ -70,6 +70,9 @@ public:
     // Sets the scale, clamped to [kMinimumScale, kMaximumScale], keeping the scene point at
     // the centre of the viewport in place.
     void setScale(double pixelsPerCm);
+    // Sets the scale as given, unclamped and without moving the view: for tests of what a
+    // caller does when the scale breaks its promise.
+    void breakScaleForTest(double pixelsPerCm) { m_scale = pixelsPerCm; }
 
     // Zooms by a factor about a view position (the scene point there stays under it), or about
     // the viewport's centre; not recorded as a tool's scale call.

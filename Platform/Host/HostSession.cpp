@@ -312,8 +312,22 @@ bool HostSession::runTool(QString const& id, QString const& scriptFile)
         documentView.setCurrentTool(boost::shared_ptr<AbstractTool>());
         throw;
     }
+    // Stopping the tool may still make its command.
+    DocumentPatPtr document = boost::dynamic_pointer_cast<DocumentPat>(documentView.document());
+    int const indexBeforeStop = document ? document->undoStack()->index() : 0;
     documentView.setCurrentTool(boost::shared_ptr<AbstractTool>());
-    return done || fail(error);
+    if (!done)
+        return fail(error);
+    // Notes, not failures: a refused answer or a tool that makes nothing is what a person
+    // would see too, and measuring and viewing tools make no command by design.
+    QStringList notes = script.refusals();
+    if (script.madeNoCommand() && (!document || document->undoStack()->index() == indexBeforeStop))
+        notes << QStringLiteral("the script made no command");
+    for (QString const& text : notes) {
+        m_out.flush();
+        std::cerr << "qorhost: note: tool \"" << id.toStdString() << "\": " << text.toStdString() << std::endl;
+    }
+    return true;
 }
 
 namespace {

@@ -271,9 +271,16 @@ bool ToolScript::run(DocumentView& view, boost::shared_ptr<AbstractTool> const& 
     dialogs->install();
     Qt::KeyboardModifiers held;
     DocumentPatPtr document = boost::dynamic_pointer_cast<DocumentPat>(view.document());
+    QUndoStack* stack = document ? document->undoStack() : nullptr;
+    m_notes.clear();
+    m_noCommand = false;
+    bool gesture = false;
+    bool commandMade = false;
     for (Line const& line : m_lines) {
         QStringList const& words = line.words;
         QString verb = words[0].toLower();
+        int const indexBefore = stack ? stack->index() : 0;
+        gesture = gesture || verb == QLatin1String("press") || verb == QLatin1String("double") || verb == QLatin1String("key");
         Qt::MouseButton button = Qt::LeftButton;
         Qt::KeyboardModifiers modifiers = held;
         if (isMouseVerb(verb)) {
@@ -320,7 +327,6 @@ bool ToolScript::run(DocumentView& view, boost::shared_ptr<AbstractTool> const& 
         } else if (verb == QLatin1String("windows")) {
             printWindows(out, view);
         } else if (verb == QLatin1String("undo") || verb == QLatin1String("redo")) {
-            QUndoStack* stack = document ? document->undoStack() : nullptr;
             bool possible = stack && (verb == QLatin1String("undo") ? stack->canUndo() : stack->canRedo());
             if (!possible) {
                 *error = QStringLiteral("script line %1: nothing to %2").arg(line.number).arg(verb);
@@ -331,6 +337,10 @@ bool ToolScript::run(DocumentView& view, boost::shared_ptr<AbstractTool> const& 
             else
                 stack->redo();
         }
+        bool const undoOrRedo = verb == QLatin1String("undo") || verb == QLatin1String("redo");
+        commandMade = commandMade || (stack && !undoOrRedo && stack->index() != indexBefore);
+        for (QString const& refusal : dialogs->takeRefusals())
+            m_notes << QStringLiteral("script line %1: %2").arg(line.number).arg(refusal);
         if (!dialogs->failures().isEmpty()) {
             *error = QStringLiteral("script line %1: %2").arg(line.number).arg(dialogs->failures().front());
             dialogs->clear();
@@ -342,6 +352,7 @@ bool ToolScript::run(DocumentView& view, boost::shared_ptr<AbstractTool> const& 
         dialogs->clear();
         return false;
     }
+    m_noCommand = gesture && !commandMade;
     return true;
 }
 

@@ -33,6 +33,11 @@ public:
     // Runs the script on the view, whose current tool becomes the given one; "windows" lines
     // print on `out`.
     bool run(DocumentView& view, boost::shared_ptr<AbstractTool> const& tool, QTextStream& out, QString* error);
+    // The dialog answers of the last run that their dialogs refused, each naming its line.
+    QStringList const& refusals() const { return m_notes; }
+    // Whether the last run pressed, clicked or typed and no command came of it (undo and
+    // redo lines aside).
+    bool madeNoCommand() const { return m_noCommand; }
 
 private:
     struct Line
@@ -41,6 +46,8 @@ private:
         QStringList words;
     };
     QList<Line> m_lines;
+    QStringList m_notes;
+    bool m_noCommand = false;
 };
 
 } // namespace QorSystem

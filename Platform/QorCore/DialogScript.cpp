@@ -407,6 +407,7 @@ void DialogScript::clear()
     m_answers.clear();
     m_titles.clear();
     m_failures.clear();
+    m_refusals.clear();
 }
 
 int DialogScript::answer(QDialog& dialog)
@@ -434,8 +435,10 @@ int DialogScript::answer(QDialog& dialog)
     } else if (next.accept) {
         dialog.accept();
         // Validation kept it open: the script's values were refused.
-        if (dialog.result() != QDialog::Accepted)
+        if (dialog.result() != QDialog::Accepted) {
+            m_refusals << QStringLiteral("dialog \"%1\" refused the answer; fields: %2").arg(title, describeFields(dialog));
             dialog.reject();
+        }
     } else {
         dialog.reject();
     }

@@ -1,6 +1,12 @@
 #include <QorCore/PluginLibrary.h>
 
+#include <QorCore/ToolFactory.h>
+#include <QorImpExp/ExporterFactory.h>
+#include <QorImpExp/ImporterFactory.h>
+#include <Shapemerge/AssistantFactory.h>
+
 #include <QDir>
+#include <QFileInfo>
 #include <QObject>
 
 #include <dlfcn.h>
@@ -32,14 +38,40 @@ void* PluginLibrary::symbol(char const* name) const
     return dlsym(m_handle, name);
 }
 
+namespace {
+// Calls the entry point as the function it is, Interface* patternplugin().
+template <class Interface>
+QObject* callEntry(void* entry)
+{
+    return reinterpret_cast<Interface* (*)()>(entry)();
+}
+
+struct EntryType
+{
+    char const* fileName;
+    QObject* (*call)(void*);
+};
+
+// What each plug-in's "patternplugin" answers; any other library answers a QObject.
+EntryType const kEntryTypes[] = {
+    {"libSketchkit.so", &callEntry<ToolFactory>},
+    {"libReadkit.so", &callEntry<ImporterFactory>},
+    {"libWritekit.so", &callEntry<ExporterFactory>},
+    {"libGuidekit.so", &callEntry<AssistantFactory>},
+    {"libExtrakit.so", &callEntry<ToolFactory>},
+};
+} // namespace
+
 QObject* PluginLibrary::factory() const
 {
-    // Every factory interface derives from QObject first, so the answer is a QObject.
-    typedef QObject* (*Entry)();
     void* entry = symbol("patternplugin");
     if (!entry)
         return nullptr;
-    return reinterpret_cast<Entry>(entry)();
+    QString const fileName = QFileInfo(m_path).fileName();
+    for (EntryType const& type : kEntryTypes)
+        if (fileName == QLatin1String(type.fileName))
+            return type.call(entry);
+    return callEntry<QObject>(entry);
 }
 
 } // namespace QorSystem

@@ -6,18 +6,26 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/LineObject.h>
+#include <QorCore/AssertionError.h>
 #include <QorCore/QorApplication.h>
+#include <QorCore/QorCursor.h>
 #include <QorCore/QorLocale.h>
 #include <Shapeview/DocumentScene.h>
 #include <Shapeview/DocumentView.h>
 
 #include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QUndoStack>
 
 #include <boost/make_shared.hpp>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -74,6 +82,12 @@ protected:
 TEST_F(RuffleToolTest, DialogFormAndCheckBoxInterplay)
 {
     CollarDialog dialog(nullptr);
+    for (char const* name : {"editLength", "editHeight", "editGap"})
+        EXPECT_EQ(QStringLiteral("0.00 cm"), dialog.findChild<QLineEdit*>(QString::fromLatin1(name))->text()) << name;
+    EXPECT_FALSE(box(dialog, "checkInternal")->isChecked());
+    EXPECT_FALSE(box(dialog, "checkPieces")->isChecked());
+    EXPECT_TRUE(box(dialog, "checkPieces")->isEnabled());
+    EXPECT_EQ(QStringLiteral("0.00 cm"), dialog.findChild<QLineEdit*>(QStringLiteral("editLength"))->selectedText());
     EXPECT_EQ(QStringLiteral("Draw Ruffle"), dialog.windowTitle());
     EXPECT_EQ(QStringLiteral("Collar"), dialog.objectName());
     box(dialog, "checkPieces")->click();
@@ -94,6 +108,12 @@ TEST_F(RuffleToolTest, DialogRefusesValuesOutsideTheirRanges)
     Case const cases[] = {
         {"10", "2", "0", true}, {"0", "2", "0", false}, {"10", "0", "0", false},
         {"10", "2", "-0.1", false}, {"10", "2", "0.5", true},
+        // Each bound a hair inside and outside: length and height from 1e-6, gap from 0,
+        // all three up to 2147483647.
+        {"0.000002", "0.000002", "0", true}, {"0.0000005", "2", "0", false}, {"10", "0.0000005", "0", false},
+        {"10", "2", "-0.000001", false},
+        {"2147483647", "2147483647", "2147483647", true}, {"2147483648", "2", "0", false},
+        {"10", "2147483648", "0", false}, {"10", "2", "2147483648", false},
     };
     for (Case const& c : cases) {
         CollarDialog dialog(nullptr);
@@ -158,6 +178,101 @@ TEST_F(RuffleToolTest, SmallGapWarnsAndHugeBandIsRefused)
     EXPECT_EQ(0, document->undoStack()->count());
     ASSERT_EQ(2u, QorApplication::instance()->messages().size());
     EXPECT_EQ(QStringLiteral("Gap must be 0 or more than 0.015."), QorApplication::instance()->messages()[0].text);
+}
+
+TEST_F(RuffleToolTest, ShowsTheUfoCursorInEveryState)
+{
+    // Idle, then held after a cancelled dialog; the view's cursor before never shows through.
+    answer(QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("0"), false);
+    for (int held = 0; held < 2; ++held) {
+        for (Qt::CursorShape before : {Qt::CrossCursor, Qt::WaitCursor}) {
+            QCursor cursor(before);
+            tool.activeCursor(cursor);
+            EXPECT_EQ(QorCursor::ufo().shape(), cursor.shape()) << "held " << held << " before " << before;
+        }
+        press();
+    }
+    view.viewport()->setCursor(Qt::CrossCursor);
+    view.setCurrentTool(boost::shared_ptr<AbstractTool>(new ToolCreateRuffledCollar(QString())));
+    EXPECT_EQ(QorCursor::ufo().shape(), view.viewport()->cursor().shape()) << "the view shows it";
+}
+
+TEST_F(RuffleToolTest, ScaleMustBePositiveInEveryBuild)
+{
+    struct Case { double scale; bool refused; };
+    for (Case const c : {Case{0.0, true}, Case{-1.0, true}, Case{1e-9, false}}) {
+        answer(QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("0"), false);
+        press();
+        view.breakScaleForTest(c.scale);
+        try {
+            tool.stop();
+            EXPECT_FALSE(c.refused) << c.scale;
+        } catch (AssertionError const& error) {
+            EXPECT_TRUE(c.refused) << c.scale;
+            EXPECT_STREQ("s > 0.0", error.what());
+        }
+        view.breakScaleForTest(DocumentView::kDefaultScale);
+        tool.stop();
+    }
+    EXPECT_EQ(0, document->undoStack()->count());
+}
+
+TEST_F(RuffleToolTest, BandItemCoversNothingAndPaintsBothEdgesInTheSelectionColour)
+{
+    // A band drawn on white with a black pen: the edges in the selection colour when it is
+    // valid, else in the painter's own pen; nothing else is touched.
+    struct Case { QColor selection; bool secondEdge; QRgb expected; };
+    Case const cases[] = {
+        {QColor(Qt::red), true, qRgb(255, 0, 0)},
+        {QColor(Qt::red), false, qRgb(255, 0, 0)},
+        {QColor(), true, qRgb(0, 0, 0)},
+    };
+    QColor const before = DocumentScene::selectionColor();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.selection.name().toStdString() + (c.secondEdge ? " two edges" : " one edge"));
+        DocumentScene::setSelectionColor(c.selection);
+        ToolCreateRuffledCollar::RuffledCollarItem item;
+        item.band().firstEdge = {GeoPoint2D(2, 2), GeoPoint2D(18, 2)};
+        if (c.secondEdge)
+            item.band().secondEdge = {GeoPoint2D(2, 10), GeoPoint2D(18, 10)};
+        EXPECT_EQ(QRectF(0, 0, 0, 0), item.boundingRect()) << "covers nothing, whatever the edges";
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::black, 1));
+        item.paint(&painter, nullptr, nullptr);
+        painter.end();
+        EXPECT_EQ(c.expected, image.pixel(10, 2)) << "first edge";
+        EXPECT_EQ(c.secondEdge ? c.expected : qRgb(255, 255, 255), image.pixel(10, 10)) << "second edge";
+        EXPECT_EQ(qRgb(255, 255, 255), image.pixel(1, 1)) << "each edge starts at its first point";
+        EXPECT_EQ(qRgb(255, 255, 255), image.pixel(10, 6)) << "no line joins the edges";
+    }
+    DocumentScene::setSelectionColor(before);
+}
+
+TEST_F(RuffleToolTest, BandStartsAtTheClickWithNothingLaidYet)
+{
+    // The worked band about the click: a = 1, no gap, length 1. It starts on the first ring at
+    // 0 degrees and ends at 45 + d degrees, d = 22 * (pi / 8 - (3 pi / 8 - 1)) / (pi / 8);
+    // P(t, r) = (-r sin t, -r cos t); the second edge runs at r + 2a.
+    answer(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"), true, true); // as lines
+    press();
+    ASSERT_EQ(1, document->pieces().size());
+    GeoPoint2D const origin(view.mapToScene(QPoint(200, 200)));
+    double const pi = 3.141592653589793;
+    double const end = (45.0 + 22.0 * (pi / 8 - (3 * pi / 8 - 1)) / (pi / 8)) * pi / 180.0;
+    std::vector<GeoPoint2D> const expected = {
+        GeoPoint2D(0, -1), GeoPoint2D(0, -3),
+        GeoPoint2D(-std::sin(end), -std::cos(end)), GeoPoint2D(-3 * std::sin(end), -3 * std::cos(end)),
+    };
+    std::vector<GeoPoint2D> points;
+    for (LineObject const* line : document->pieces().front()->group()->lines())
+        for (CDbPointQOR const* point : line->points())
+            points.push_back(point->position() - origin);
+    for (GeoPoint2D const& wanted : expected)
+        EXPECT_TRUE(std::any_of(points.begin(), points.end(),
+                                [&](GeoPoint2D const& p) { return p.distance(wanted) < 1e-6; }))
+            << wanted.x() << ", " << wanted.y();
 }
 
 } // namespace

@@ -138,6 +138,42 @@ TEST(HostScripts, DialogFailuresNameTheDialogAndListItsFields)
         << listed.err.toStdString();
 }
 
+TEST(HostScripts, RefusedAnswersAndGesturesWithoutACommandAreNotedButDoNotFail)
+{
+    struct Case
+    {
+        char const* name;
+        char const* tool;
+        char const* script;
+        QStringList notes; // the lines on standard error, each after "qorhost: note: tool "ID": "
+    };
+    QString const refused = QStringLiteral("script line 2: dialog \"Draw Ruffle\" refused the answer; fields: ");
+    QString const nothing = QStringLiteral("the script made no command");
+    Case const cases[] = {
+        {"length 0 refused", "Ruffle", "dialog accept editLength=0 editHeight=2 editGap=0\npress 1 1\nrelease 1 1\n",
+         {refused, nothing}},
+        {"negative gap refused", "Ruffle", "dialog accept editLength=30 editHeight=2 editGap=-0.1\npress 1 1\n",
+         {refused, nothing}},
+        {"accepted ruffle", "Ruffle", "dialog accept editLength=30 editHeight=2 editGap=0\npress 1 1\n", {}},
+        {"two-pixel drag is a click", "line", "press 0 0\nmove 0.05 0\nrelease 0.05 0\n", {nothing}},
+        {"segment drawn", "line", "press 0 0\nmove 2 0\nrelease 2 0\n", {}},
+        {"segment drawn and undone", "line", "press 0 0\nmove 2 0\nrelease 2 0\nundo\n", {}},
+        {"no gesture", "line", "view scale 20\nmove 1 1\n", {}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostRun run = drawAndDump(QString::fromLatin1(c.tool), c.script);
+        EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
+        // The dialog's own warning of a refused value comes first; the notes are the host's.
+        QStringList lines = run.err.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^qorhost: ")));
+        ASSERT_EQ(c.notes.size(), lines.size()) << run.err.toStdString();
+        for (int i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(lines[i].startsWith(QStringLiteral("qorhost: note: tool \"%1\": %2")
+                                                .arg(QString::fromLatin1(c.tool), c.notes[i])))
+                << lines[i].toStdString();
+    }
+}
+
 TEST(HostScripts, WaitAndWindowsLines)
 {
     HostRun run = drawAndDump(QStringLiteral("line"), "wait 0.02\nwindows\npress 0 0\nwait 0.01\nmove 1 0\nrelease 1 0\n");

@@ -208,3 +208,37 @@ TEST_F(Ruler, AnErrorIsReportedAndTheToolStops)
     EXPECT_TRUE(measuringLines().isEmpty()) << "the tool stopped";
     EXPECT_TRUE(openWindows<P2PDistanceDialog>().isEmpty());
 }
+
+TEST_F(Ruler, MeasuresBetweenUnroundedPointsWithTheGridOnAndOff)
+{
+    // The measuring points take every snap kind but grid rounding.
+    use("ruler");
+    for (bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid on" : "grid off");
+        DocumentView::setSnapToGrid(grid);
+        driver->drag(GeoPoint2D(0.3, 0.0), GeoPoint2D(10.6, 0.0));
+        QList<P2PDistanceDialog*> windows = openWindows<P2PDistanceDialog>();
+        ASSERT_EQ(1, windows.size());
+        EXPECT_EQ(QStringLiteral("10.30 cm"), windows[0]->findChild<QLabel*>(QStringLiteral("labelDistance"))->text());
+        windows[0]->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(Ruler, OnlyTheLeftButtonStartsOrEndsAMeasurement)
+{
+    use("ruler");
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        driver->press(GeoPoint2D(0, 0), button);
+        driver->move(GeoPoint2D(5, 0));
+        driver->release(GeoPoint2D(5, 0), button);
+        EXPECT_TRUE(measuringLines().isEmpty());
+        driver->click(GeoPoint2D(0, 0));
+        driver->move(GeoPoint2D(3, 4));
+        driver->click(GeoPoint2D(3, 4), button);
+        EXPECT_TRUE(openWindows<P2PDistanceDialog>().isEmpty()) << "another button's release measures nothing";
+        view->currentTool()->stop();
+    }
+    EXPECT_EQ(0, stack()->count());
+}

@@ -65,6 +65,9 @@ public:
     // Titles of the dialogs answered so far, and why an answer failed.
     QStringList const& answeredTitles() const { return m_titles; }
     QStringList const& failures() const { return m_failures; }
+    // The accepts the dialogs' own validation refused (the dialog was then rejected), oldest
+    // first; taking them empties the list.
+    QStringList takeRefusals() { QStringList taken; taken.swap(m_refusals); return taken; }
 
     // Fills and closes one dialog; answers its result code.
     int answer(QDialog& dialog);
@@ -75,6 +78,7 @@ private:
     std::deque<Answer> m_answers;
     QStringList m_titles;
     QStringList m_failures;
+    QStringList m_refusals;
     QStringList m_acceptedAsShown;
 };
 

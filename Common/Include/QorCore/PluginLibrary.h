@@ -22,6 +22,7 @@ public:
     QString path() const { return m_path; }
     void* symbol(char const* name) const;
     // The factory answered by "patternplugin", or null when the library has no such entry.
+    // The entry is called through its own type, known from the library's file name.
     QObject* factory() const;
 
 private:

@@ -4,7 +4,9 @@
 #include "CreateRuffledCollarCommand.h"
 #include "ExtrakitFactory.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/QorApplication.h>
+#include <QorCore/QorCursor.h>
 #include <Shapeview/DocumentScene.h>
 #include <Shapeview/DocumentView.h>
 
@@ -13,8 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QUndoStack>
-
-#include <cassert>
 
 namespace QorSystem {
 
@@ -112,7 +112,8 @@ void ToolCreateRuffledCollar::showPiece(DocumentScene& scene, CreateRuffledColla
 void ToolCreateRuffledCollar::stop()
 {
     if (m_view) {
-        assert(m_view->getScale() > 0.0);
+        double const s = m_view->getScale();
+        QOR_CHECK_CONDITION(s > 0.0);
         CollarObjectPat& band = m_bandItem->band();
         if (!band.firstEdge.empty()) {
             DocumentPatPtr document = boost::dynamic_pointer_cast<DocumentPat>(m_view->scene()->document());
@@ -139,6 +140,11 @@ void ToolCreateRuffledCollar::mouseReleaseEvent(DocumentView* view, QMouseEvent*
 void ToolCreateRuffledCollar::mouseMoveEvent(DocumentView* view, QMouseEvent* event)
 {
     snappedPoint(view, event->pos(), kAllSnaps);
+}
+
+void ToolCreateRuffledCollar::activeCursor(QCursor& cursor) const
+{
+    cursor = QorCursor::ufo();
 }
 
 } // namespace QorSystem

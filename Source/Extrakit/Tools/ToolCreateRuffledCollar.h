@@ -39,6 +39,7 @@ public:
     using ToolBase::mousePressEvent;
     void mouseReleaseEvent(DocumentView* view, QMouseEvent* event) override;
     void mouseMoveEvent(DocumentView* view, QMouseEvent* event) override;
+    void activeCursor(QCursor& cursor) const override;
 
     // Shows the piece the command added or changed, when there is one.
     static void showPiece(DocumentScene& scene, CreateRuffledCollarCommand const& command);
