@@ -96,9 +96,11 @@ TEST_F(ToolCreatePointTest, ReleaseWithoutPressAndSecondPressesKeepOneMarker)
     driver->press(GeoPoint2D(-5, -5));
     driver->press(GeoPoint2D(-6, -6));
     EXPECT_EQ(1, markers().size());
-    driver->press(GeoPoint2D(-6, -6), Qt::RightButton);
-    driver->release(GeoPoint2D(-6, -6), Qt::RightButton);
-    EXPECT_EQ(0, stack()->count()) << "other buttons do nothing";
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        driver->press(GeoPoint2D(-6, -6), button);
+        driver->release(GeoPoint2D(-6, -6), button);
+        EXPECT_EQ(0, stack()->count()) << button << ": other buttons do nothing";
+    }
     EXPECT_EQ(1, markers().size());
 }
 

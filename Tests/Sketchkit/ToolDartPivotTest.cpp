@@ -110,8 +110,9 @@ TEST_F(ToolDartPivotTest, ASecondClickOffTheContourForgetsThePivot)
     EXPECT_EQ(1, stack()->count());
     int const checks = CommandRecorder::instance()->count(QStringLiteral("DartPivotCommand::validateClick"));
     driver->click(GeoPoint2D(7, 2.5), Qt::RightButton);
+    driver->click(GeoPoint2D(7, 2.5), Qt::MiddleButton);
     EXPECT_EQ(checks, CommandRecorder::instance()->count(QStringLiteral("DartPivotCommand::validateClick")))
-        << "a right press asks nothing";
+        << "a right or middle press asks nothing";
 }
 
 TEST_F(ToolDartTransferTest, TransferClosesTheMouthByTheAmount)

@@ -85,9 +85,10 @@ TEST_F(ToolDartTest, AClickOffTheRoadForgetsTheClicksWithoutStopping)
 {
     driver->click(GeoPoint2D(10, 1.5));
     EXPECT_EQ(QorCursor::cross().shape(), view->lastCursor().shape());
-    // Neither a right press nor a move changes the state.
+    // Neither a right or middle press nor a move changes the state.
     int const checks = calls("DevelopContourDartCommand::validateClick");
     driver->click(GeoPoint2D(3, 0), Qt::RightButton);
+    driver->click(GeoPoint2D(3, 0), Qt::MiddleButton);
     driver->move(GeoPoint2D(4, 4));
     EXPECT_EQ(checks, calls("DevelopContourDartCommand::validateClick"));
     QCursor cursor;

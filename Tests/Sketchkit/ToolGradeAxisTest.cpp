@@ -95,11 +95,58 @@ TEST_F(ToolGradeAxisTest, AnAxisOfNoLengthAsksAgainAndTheNextPressPlacesTheEnd)
     expectDeltas(kPoint, { GeoPoint2D(0, -1), GeoPoint2D(0, 0), GeoPoint2D(0, 1), GeoPoint2D(0, 0) });
 }
 
-TEST_F(ToolGradeAxisTest, NoSubjectOrARightPressDoesNothing)
+// At the view's largest scale one pixel is 0.0001 cm, the shortest axis the preview shows:
+// two pixels are the least that lies above it however the pixel rounds; an axis of no
+// length is refused at the release. The end snaps to nothing.
+TEST_F(ToolGradeAxisTest, AnAxisOfTwoPixelsAtTheLargestScaleIsShownAndGrades)
+{
+    view->fixFrame(DocumentView::kMaximumScale, kPoint);
+    QPoint const start = driver->viewPoint(kPoint);
+    const struct
+    {
+        char const* name;
+        QPoint offset;
+        bool valid;
+    } cases[] = {
+        {"two pixels in x", QPoint(2, 0), true},
+        {"two pixels in y", QPoint(0, -2), true},
+        {"no length", QPoint(0, 0), false},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        boost::shared_ptr<AbstractTool> tool = use("gralign");
+        DocumentView::setSnapZoneSize(5);
+        driver->pressAt(start, Qt::LeftButton, Qt::NoModifier);
+        DocumentView::setSnapZoneSize(0); // the end stays where the mouse is
+        driver->moveAt(start + c.offset, Qt::NoModifier);
+        ASSERT_NE(nullptr, axisLine());
+        EXPECT_EQ(c.valid, axisLine()->isVisible());
+        driver->releaseAt(start + c.offset, Qt::LeftButton, Qt::NoModifier);
+        EXPECT_EQ(c.valid ? 1 : 0, stack()->count());
+        EXPECT_EQ(c.valid, axisLine() == nullptr);
+        tool->stop();
+        stack()->clear();
+    }
+}
+
+TEST_F(ToolGradeAxisTest, NoSubjectOrAnotherButtonDoesNothing)
 {
     boost::shared_ptr<AbstractTool> tool = use("gralign");
-    driver->press(kPoint, Qt::RightButton);
-    EXPECT_EQ(nullptr, axisLine());
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        driver->press(kPoint, button);
+        EXPECT_EQ(nullptr, axisLine()) << button;
+    }
+    driver->click(kPoint);
+    ASSERT_NE(nullptr, axisLine());
+    driver->move(GeoPoint2D(10, 8));
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        driver->press(GeoPoint2D(10, 8), button);
+        driver->release(GeoPoint2D(10, 8), button);
+        EXPECT_EQ(0, stack()->count()) << button << " neither places the end nor ends the axis";
+    }
+    driver->click(GeoPoint2D(10, 8));
+    EXPECT_EQ(1, stack()->count()) << "the next left press places the end";
+    stack()->clear();
     driver->press(GeoPoint2D(3, 3));
     EXPECT_EQ(nullptr, axisLine()) << "nothing to grade inside the piece";
     driver->move(GeoPoint2D(6, 3));

@@ -152,9 +152,10 @@ TEST_F(ToolMirrorTest, AltAsksTheCutDistanceOnlyForAValidClick)
     EXPECT_EQ(3, stack()->count());
     EXPECT_EQ(QStringLiteral("cut 0 same value 0"), lastCreate());
 
-    // A right press does nothing; stop() leaves option mode.
+    // A right or middle press does nothing; stop() leaves option mode.
     int const creates = calls("AddMirrorCommand::create");
     driver->click(GeoPoint2D(10, 2.5), Qt::RightButton);
+    driver->click(GeoPoint2D(10, 2.5), Qt::MiddleButton);
     EXPECT_EQ(creates, calls("AddMirrorCommand::create"));
     tool->onKeyChanged(true, Qt::Key_Alt);
     tool->stop();

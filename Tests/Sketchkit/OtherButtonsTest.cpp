@@ -1,0 +1,47 @@
+// The measuring, transform, pattern-engineering and grading tools act on the left button
+// only: a right or a middle click anywhere opens no dialog, runs no command, adds nothing to
+// the scene and leaves the tool's state (its cursor) as it was.
+#include "GradingToolTesting.h"
+
+#include <QGraphicsScene>
+
+using namespace QorSystem;
+using namespace QorSystem::Testing;
+
+namespace {
+
+class OtherButtonsTest : public GradingToolFixture
+{
+};
+
+TEST_F(OtherButtonsTest, ARightOrMiddleClickDoesNothing)
+{
+    char const* const ids[] = {
+        "ipoint", "spoint", "alignx", "aligny", "align", "scopy", "rotate", "orientx", "orienty", "pline",
+        "pwalking", "sangle", "slength", "dart", "dpivot", "dtranfert", "miror", "text", "pleat", "seam",
+        "scorner", "shirring", "gralign", "grsymmetry", "grcopy", "grcopypath", "grdistribute", "grmanip",
+        "grparallel", "grrotate", "grsmooth", "iscale",
+    };
+    // A graded corner, a point of the contour, an edge and the inside of the piece.
+    const GeoPoint2D places[] = {kPoint, GeoPoint2D(0, 0), GeoPoint2D(5, 5), GeoPoint2D(10, 2.5), GeoPoint2D(5, 2.5)};
+    answerDialog(true);
+    for (char const* id : ids) {
+        boost::shared_ptr<AbstractTool> tool = use(id);
+        ASSERT_TRUE(tool) << id;
+        for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            for (GeoPoint2D const& at : places) {
+                SCOPED_TRACE(testing::Message() << id << " button " << button << " at " << at.x() << ", " << at.y());
+                Qt::CursorShape const before = cursor(*tool);
+                int const items = view->scene()->items().size();
+                driver->click(at, button);
+                EXPECT_EQ(0, dialogs);
+                EXPECT_EQ(0, stack()->count());
+                EXPECT_EQ(items, view->scene()->items().size());
+                EXPECT_EQ(before, cursor(*tool));
+            }
+        }
+        tool->stop();
+    }
+}
+
+} // namespace
