@@ -1,4 +1,5 @@
 #include "GradingToolTesting.h"
+#include "Dialog/DialogTesting.h"
 
 #include <QorCore/QorCursor.h>
 
@@ -131,6 +132,21 @@ TEST_F(ToolGradeRotateTest, TheAltDialogGivesFortyFiveNinetyOrATypedAngle)
         if (c.accept)
             stack()->undo();
     }
+}
+
+TEST_F(ToolGradeRotateTest, TheAltDialogsAngleIsBoundToATurnEitherWay)
+{
+    answerDialog(false, QStringList(), [](QDialog& dialog) {
+        expectBound(dialog, "editAngle", "360", "360.01");
+        expectBound(dialog, "editAngle", "-360", "-360.01");
+        EXPECT_FALSE(validatorAccepts(dialog, "editAngle", QString()));
+    });
+    driver->key(Qt::Key_Alt, true);
+    driver->press(kPoint, Qt::LeftButton, Qt::AltModifier);
+    driver->release(kPoint, Qt::LeftButton, Qt::AltModifier);
+    driver->key(Qt::Key_Alt, false);
+    EXPECT_EQ(1, dialogs);
+    EXPECT_EQ(0, stack()->count());
 }
 
 TEST_F(ToolGradeRotateTest, AnAltPressInAnotherViewAfterThePivotStops)

@@ -17,7 +17,6 @@
 #include "Dialog/TextDialog.h"
 
 #include <QorCore/QorLocale.h>
-#include <QorCore/QorValidatorBase.h>
 
 #include <QSettings>
 
@@ -30,18 +29,6 @@ using namespace QorSystem::Testing;
 namespace {
 
 typedef std::function<QDialog*()> Make;
-
-// Accepted by the field's validator: valid and within its range.
-bool accepts(QDialog& dialog, char const* field, QString const& text)
-{
-    QLineEdit* edit = child<QLineEdit>(dialog, field);
-    QorValidatorBase const* validator = edit ? qobject_cast<QorValidatorBase const*>(edit->validator()) : nullptr;
-    EXPECT_NE(nullptr, validator) << field << " has no validator";
-    if (!validator)
-        return false;
-    std::pair<bool, bool> const answer = validator->validAndInRange(text);
-    return answer.first && answer.second;
-}
 
 QString length(double centimetres)
 {
@@ -181,8 +168,8 @@ TEST_F(FieldBoundsTest, EachBoundAcceptsAHairInsideAndRefusesAHairOutside)
     for (Bound const& c : cases) {
         SCOPED_TRACE(std::string(c.dialog) + " " + c.field + " " + c.inside + " / " + c.outside);
         std::unique_ptr<QDialog> dialog((*c.make)());
-        EXPECT_TRUE(accepts(*dialog, c.field, QString::fromLatin1(c.inside)));
-        EXPECT_FALSE(accepts(*dialog, c.field, QString::fromLatin1(c.outside)));
+        EXPECT_TRUE(validatorAccepts(*dialog, c.field, QString::fromLatin1(c.inside)));
+        EXPECT_FALSE(validatorAccepts(*dialog, c.field, QString::fromLatin1(c.outside)));
     }
 }
 
@@ -204,7 +191,7 @@ TEST_F(FieldBoundsTest, EmptyTextIsRefusedExceptByTheTextsAngle)
     for (auto const& c : cases) {
         SCOPED_TRACE(c.field);
         std::unique_ptr<QDialog> dialog((*c.make)());
-        EXPECT_EQ(c.acceptsEmpty, accepts(*dialog, c.field, QString()));
+        EXPECT_EQ(c.acceptsEmpty, validatorAccepts(*dialog, c.field, QString()));
     }
 }
 
