@@ -4,6 +4,7 @@
 #include "GradingToolTesting.h"
 
 #include <QGraphicsScene>
+#include <QMouseEvent>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -39,6 +40,25 @@ TEST_F(OtherButtonsTest, ARightOrMiddleClickDoesNothing)
                 EXPECT_EQ(items, view->scene()->items().size());
                 EXPECT_EQ(before, cursor(*tool));
             }
+        }
+        tool->stop();
+    }
+}
+
+TEST_F(OtherButtonsTest, ARightOrMiddlePressLeavesTheEventAsItCame)
+{
+    char const* const ids[] = {"dpivot", "dtranfert", "miror", "text", "shirring", "gralign", "grsymmetry",
+                               "grmanip", "grrotate", "grcopy", "grdistribute", "grparallel", "iscale"};
+    for (char const* id : ids) {
+        boost::shared_ptr<AbstractTool> tool = use(id);
+        for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            SCOPED_TRACE(testing::Message() << id << " button " << button);
+            int const updates = view->cursorUpdates();
+            QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(kPoint), button, button, Qt::NoModifier);
+            press.setAccepted(false);
+            tool->mousePressEvent(view.get(), &press);
+            EXPECT_FALSE(press.isAccepted());
+            EXPECT_EQ(updates, view->cursorUpdates());
         }
         tool->stop();
     }

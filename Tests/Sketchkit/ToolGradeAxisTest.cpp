@@ -4,6 +4,7 @@
 #include <QorCore/QorCursor.h>
 
 #include <QGraphicsLineItem>
+#include <QMouseEvent>
 #include <QUndoStack>
 
 #include <functional>
@@ -127,6 +128,38 @@ TEST_F(ToolGradeAxisTest, AnAxisOfTwoPixelsAtTheLargestScaleIsShownAndGrades)
         tool->stop();
         stack()->clear();
     }
+}
+
+TEST_F(ToolGradeAxisTest, EveryLeftPressIsAcceptedAndUpdatesTheCursor)
+{
+    for (char const* id : {"gralign", "grsymmetry"}) {
+        SCOPED_TRACE(id);
+        boost::shared_ptr<AbstractTool> tool = use(id);
+        // Off the subject, on it, and the axis end.
+        for (GeoPoint2D const& at : {GeoPoint2D(3, 3), kPoint, GeoPoint2D(10, 8)}) {
+            int const updates = view->cursorUpdates();
+            QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            press.setAccepted(false);
+            tool->mousePressEvent(view.get(), &press);
+            EXPECT_TRUE(press.isAccepted()) << at.x() << ", " << at.y();
+            EXPECT_EQ(updates + 1, view->cursorUpdates()) << at.x() << ", " << at.y();
+        }
+        tool->stop();
+    }
+}
+
+// The rubber band after a release turns the snapped point with Shift: near the corner at
+// (0, 5) the end is the corner itself, where the raw position turned would lie beside it.
+TEST_F(ToolGradeAxisTest, TheRubberBandTurnsTheSnappedPointWithShift)
+{
+    boost::shared_ptr<AbstractTool> tool = use("gralign");
+    driver->click(kPoint);
+    driver->move(GeoPoint2D(0.2, 5.3), Qt::ShiftModifier);
+    ASSERT_NE(nullptr, axisLine());
+    EXPECT_NEAR(0.0, axisLine()->line().p2().x(), 1e-9);
+    EXPECT_NEAR(5.0, axisLine()->line().p2().y(), 1e-9);
+    tool->stop();
 }
 
 TEST_F(ToolGradeAxisTest, NoSubjectOrAnotherButtonDoesNothing)
