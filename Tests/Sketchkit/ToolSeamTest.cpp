@@ -295,6 +295,35 @@ TEST_F(ToolSeamCornerTest, TheViewerMarksEveryCornerAndLogsAPlainParentOnce)
     EXPECT_DOUBLE_EQ(3.0, ends.cutDistance);
 }
 
+TEST_F(ToolSeamCornerTest, ACancelledOrLockedViewerWritesNothingBack)
+{
+    struct Case
+    {
+        char const* name;
+        bool seamEnd;
+        bool locked;
+        bool accept;
+    };
+    const Case cases[] = {
+        {"corner, cancelled", false, false, false}, {"corner, locked", false, true, true},
+        {"seam end, cancelled", true, false, false}, {"seam end, locked", true, true, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeamCornerInfo info;
+        info.seamEnd = c.seamEnd;
+        info.locked = c.locked;
+        info.cornerTypes = {c.seamEnd ? CornerType::EndPerpendicular : CornerType::CutDistance};
+        info.cutDistance = 1.0;
+        info.corners.append(boost::make_tuple(GeoPoint2D(0, 0), GeoPoint2D(3, 0), GeoPoint2D(0, 0.5)));
+        answer({{"checkStandard", "on"}, {"checkExtension", "on"}}, c.accept);
+        EXPECT_FALSE(ShapeInfoViewer::instance()->view(info, view.get()));
+        EXPECT_EQ(QListEx<CornerType::Type>{c.seamEnd ? CornerType::EndPerpendicular : CornerType::CutDistance},
+                  info.cornerTypes);
+        EXPECT_DOUBLE_EQ(1.0, info.cutDistance);
+    }
+}
+
 TEST_F(ToolSeamTest, TheSeamViewerNumbersTheSidesAndWritesTheFormBack)
 {
     use("seam"); // loads the plug-in, whose start-up registers the viewer
