@@ -114,10 +114,35 @@ TEST_F(SegmentAngleTool, TheDialogOpensOnTheSegmentsAngleAndBoundsTheOpeningByTw
         expectBound(dialog, "editOpening", "20", "20.01");
         expectBound(dialog, "editOpening", "-20", "-20.01");
         EXPECT_FALSE(validatorAccepts(dialog, "editOpening", QString()));
+        EXPECT_FALSE(validatorAccepts(dialog, "editAngle", QString()));
+        EXPECT_EQ(child<QLineEdit>(dialog, "editAngle"), dialog.focusWidget());
+        EXPECT_EQ(textOf(dialog, "editAngle"), child<QLineEdit>(dialog, "editAngle")->selectedText());
         dialog.reject();
         return dialog.result();
     });
     driver->click(GeoPoint2D(24, 2.35));
+    EXPECT_EQ(1, opened);
+    EXPECT_EQ(0, stack()->count());
+}
+
+// The same mend for slash and spread: the measure is bound to twice the length either way.
+TEST_F(SegmentAngleTool, TheSlashAndSpreadDialogOpensAtZeroWithTheMeasureFocused)
+{
+    int opened = 0;
+    QorDialog::setExecHook([&opened](QDialog& dialog) {
+        ++opened;
+        EXPECT_EQ(QorLocale().formatLength(0.0, QorLocale::WithSymbol), textOf(dialog, "editMesure"));
+        EXPECT_EQ(child<QLineEdit>(dialog, "editMesure"), dialog.focusWidget());
+        EXPECT_EQ(textOf(dialog, "editMesure"), child<QLineEdit>(dialog, "editMesure")->selectedText());
+        expectBound(dialog, "editMesure", "20", "20.01");
+        expectBound(dialog, "editMesure", "-20", "-20.01");
+        EXPECT_FALSE(validatorAccepts(dialog, "editMesure", QString()));
+        dialog.reject();
+        return dialog.result();
+    });
+    driver->key(Qt::Key_Alt, true);
+    driver->click(GeoPoint2D(24, 2.35), Qt::LeftButton, Qt::AltModifier);
+    driver->key(Qt::Key_Alt, false);
     EXPECT_EQ(1, opened);
     EXPECT_EQ(0, stack()->count());
 }
