@@ -11,8 +11,15 @@ using namespace QorSystem::Testing;
 
 namespace {
 
+// The front is selected, so that the tools that act on the selection have one.
 class OtherButtonsTest : public GradingToolFixture
 {
+protected:
+    void SetUp() override
+    {
+        GradingToolFixture::SetUp();
+        document->pieces().first()->group()->setSelected(true);
+    }
 };
 
 TEST_F(OtherButtonsTest, ARightOrMiddleClickDoesNothing)
@@ -49,6 +56,7 @@ TEST_F(OtherButtonsTest, ARightOrMiddlePressLeavesTheEventAsItCame)
 {
     char const* const ids[] = {"dpivot", "dtranfert", "miror", "text", "shirring", "gralign", "grsymmetry",
                                "grmanip", "grrotate", "grcopy", "grdistribute", "grparallel", "iscale"};
+    answerDialog(false); // a dialog that opened by mistake must not wait
     for (char const* id : ids) {
         boost::shared_ptr<AbstractTool> tool = use(id);
         for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {

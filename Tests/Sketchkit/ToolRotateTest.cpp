@@ -40,6 +40,16 @@ protected:
     GraphicsAngleItem* angleMarker() const { return sceneItem<GraphicsAngleItem>(); }
 };
 
+TEST_F(ToolRotateTest, TheAngleMarkerSpansTheTurnAboutAPivotAwayFromTheOrigin)
+{
+    clickPivot(GeoPoint2D(10, 10));
+    driver->press(GeoPoint2D(20, 10));
+    driver->move(GeoPoint2D(10, 20));
+    ASSERT_NE(nullptr, angleMarker());
+    EXPECT_NEAR(90.0, angleMarker()->spanAngle(), 1e-9);
+    tool->stop();
+}
+
 TEST_F(ToolRotateTest, DragFromTheBasePointTurnsTheSelectionLiveAndPushesOneCommand)
 {
     EXPECT_EQ(QStringLiteral("Rotation"), tool->toolTip());
