@@ -6,6 +6,9 @@
 #include <QGraphicsLineItem>
 #include <QUndoStack>
 
+#include <map>
+#include <set>
+
 using namespace QorSystem;
 using namespace QorSystem::Testing;
 
@@ -132,6 +135,30 @@ TEST_F(ToolGradeRotateTest, TheAltDialogGivesFortyFiveNinetyOrATypedAngle)
         if (c.accept)
             stack()->undo();
     }
+}
+
+TEST_F(ToolGradeRotateTest, ThePanelStartsTheTurnAtZeroAndFlagsLengthsOnly)
+{
+    GetInfoBox()->clear();
+    driver->click(kPoint);
+    driver->move(GeoPoint2D(13, 5));
+    driver->press(GeoPoint2D(13, 5));
+    EXPECT_EQ(0.0, GetInfoBox()->value(32)) << "no turn yet";
+    EXPECT_EQ(0.0, GetInfoBox()->value(128));
+    driver->move(GeoPoint2D(10, 8));
+    // Lengths (dx, dy, length, opening) carry the flag, angles (turn, direction) do not.
+    const std::map<unsigned, int> flags = {{4, 1}, {8, 1}, {16, 1}, {32, 0}, {64, 0}, {128, 1}};
+    std::set<unsigned> seen;
+    for (InfoBox::Call const& call : GetInfoBox()->calls()) {
+        if (call.kind != InfoBox::Call::Show)
+            continue;
+        seen.insert(call.field);
+        auto const expected = flags.find(call.field);
+        ASSERT_NE(flags.end(), expected) << "field " << call.field;
+        EXPECT_EQ(expected->second, call.flag) << "field " << call.field;
+    }
+    EXPECT_EQ(flags.size(), seen.size());
+    driver->release(GeoPoint2D(10, 8));
 }
 
 TEST_F(ToolGradeRotateTest, TheAltDialogsAngleIsBoundToATurnEitherWay)
