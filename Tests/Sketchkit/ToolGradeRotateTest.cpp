@@ -6,6 +6,7 @@
 #include <QGraphicsLineItem>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -141,8 +142,24 @@ TEST_F(ToolGradeRotateTest, ThePanelStartsTheTurnAtZeroAndFlagsLengthsOnly)
 {
     GetInfoBox()->clear();
     driver->click(kPoint);
+    // The pivot shows an arm of nothing.
+    for (unsigned field : {4u, 8u, 16u}) {
+        auto const& calls = GetInfoBox()->calls();
+        auto first = std::find_if(calls.begin(), calls.end(), [field](InfoBox::Call const& call) {
+            return call.kind == InfoBox::Call::Show && call.field == field;
+        });
+        ASSERT_NE(calls.end(), first) << "field " << field;
+        EXPECT_EQ(0.0, first->value) << "field " << field;
+    }
     driver->move(GeoPoint2D(13, 5));
     driver->press(GeoPoint2D(13, 5));
+    // Both lines are cosmetic: drawn one pixel wide whatever the zoom.
+    for (QGraphicsItem* item : view->scene()->items()) {
+        if (QGraphicsLineItem* line = dynamic_cast<QGraphicsLineItem*>(item)) {
+            EXPECT_EQ(0.0, line->pen().widthF());
+            EXPECT_TRUE(line->pen().isCosmetic());
+        }
+    }
     EXPECT_EQ(0.0, GetInfoBox()->value(32)) << "no turn yet";
     EXPECT_EQ(0.0, GetInfoBox()->value(128));
     driver->move(GeoPoint2D(10, 8));
