@@ -23,6 +23,7 @@ public:
     {
         GeoPoint2D at;
         int number;
+        bool circled;
     };
 
     ItemHighlighter();

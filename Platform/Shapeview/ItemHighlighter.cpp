@@ -91,7 +91,7 @@ void ItemHighlighter::numberPoints(DocumentView* view, QListEx<std::pair<GeoPoin
         mark->setPos(point.first.toQPointF());
         m_scene->addItem(mark);
         m_items.append(mark);
-        m_marks.append(Mark { point.first, point.second });
+        m_marks.append(Mark { point.first, point.second, circled });
     }
 }
 

@@ -171,3 +171,25 @@ TEST_F(AlignToolsTest, BandsFromOrToNothingAlignNothing)
     EXPECT_EQ(0, aligns());
     EXPECT_EQ(nullptr, band());
 }
+
+// A grid point is no snap kind: with the grid on or off, a press that snaps to nothing
+// places no pivot, and once the pivot stands only a point is aligned.
+TEST_F(AlignToolsTest, TheGridGivesNeitherThePivotNorThePointToAlign)
+{
+    use("alignx");
+    for (bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid on" : "grid off");
+        DocumentView::setSnapToGrid(grid);
+        DocumentView::setGridSize(1.0);
+        driver->click(GeoPoint2D(-3.2, -4.1)); // empty space
+        EXPECT_EQ(0, pivots());
+    }
+    driver->click(GeoPoint2D(0.1, 0.1));
+    ASSERT_EQ(1, pivots());
+    driver->click(GeoPoint2D(-5.2, -5.1)); // empty space, grid on
+    EXPECT_EQ(0, aligns());
+    EXPECT_EQ(1, pivots());
+    driver->click(GeoPoint2D(20.1, 0.4));
+    ASSERT_EQ(1, stack()->count());
+    EXPECT_TRUE(movingHas(GeoPoint2D(20, 0)));
+}

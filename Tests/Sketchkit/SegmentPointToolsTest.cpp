@@ -147,6 +147,7 @@ TEST_F(SegmentPointTools, ACancelOrADistanceOffTheSegmentOrAClickBesideItPushesN
         EXPECT_EQ(c.dialog ? 1 : 0, opened().size());
     }
     driver->click(GeoPoint2D(4, 0.05), Qt::RightButton);
+    driver->click(GeoPoint2D(4, 0.05), Qt::MiddleButton);
     EXPECT_TRUE(opened().isEmpty());
     EXPECT_TRUE(DialogScript::instance()->failures().isEmpty());
 }
@@ -264,6 +265,7 @@ TEST_F(SegmentPointTools, TheLengthToolActsOnSegmentsOnly)
     driver->click(GeoPoint2D(0, 0));   // a corner: a point, no segment
     driver->click(GeoPoint2D(30, 30)); // nothing
     driver->click(GeoPoint2D(4, 0.05), Qt::RightButton);
+    driver->click(GeoPoint2D(4, 0.05), Qt::MiddleButton);
     EXPECT_TRUE(opened().isEmpty());
 
     square->group()->setLockGroup(true);

@@ -1,4 +1,5 @@
 #include "ShapeToolTesting.h"
+#include "Dialog/DialogTesting.h"
 
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorCore/QorLocale.h>
@@ -96,9 +97,11 @@ TEST_F(ToolCreatePointTest, ReleaseWithoutPressAndSecondPressesKeepOneMarker)
     driver->press(GeoPoint2D(-5, -5));
     driver->press(GeoPoint2D(-6, -6));
     EXPECT_EQ(1, markers().size());
-    driver->press(GeoPoint2D(-6, -6), Qt::RightButton);
-    driver->release(GeoPoint2D(-6, -6), Qt::RightButton);
-    EXPECT_EQ(0, stack()->count()) << "other buttons do nothing";
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        driver->press(GeoPoint2D(-6, -6), button);
+        driver->release(GeoPoint2D(-6, -6), button);
+        EXPECT_EQ(0, stack()->count()) << button << ": other buttons do nothing";
+    }
     EXPECT_EQ(1, markers().size());
 }
 
@@ -126,6 +129,27 @@ TEST_F(ToolCreatePointTest, AltOnEmptySpaceMakesAPieceAtTheOffset)
     answerDialog(QStringLiteral("reject"));
     altClick(GeoPoint2D(-20, -20));
     EXPECT_EQ(1, stack()->count());
+}
+
+TEST_F(ToolCreatePointTest, TheDialogsFieldsKeepTheirBounds)
+{
+    int opened = 0;
+    QorDialog::setExecHook([&opened](QDialog& dialog) {
+        ++opened;
+        for (char const* name : {"editOffsetX", "editOffsetY", "editDistance"}) {
+            expectBound(dialog, name, "2147483647", "2147483647.01");
+            expectBound(dialog, name, "-2147483648", "-2147483648.01");
+            EXPECT_FALSE(validatorAccepts(dialog, name, QString())) << name;
+        }
+        expectBound(dialog, "editAngle", "360", "360.01");
+        expectBound(dialog, "editAngle", "-360", "-360.01");
+        EXPECT_FALSE(validatorAccepts(dialog, "editAngle", QString()));
+        dialog.reject();
+        return dialog.result();
+    });
+    altClick(GeoPoint2D(-20, -20));
+    EXPECT_EQ(1, opened);
+    EXPECT_EQ(0, stack()->count());
 }
 
 TEST_F(ToolCreatePointTest, DialogAlwaysOpensAtZero)

@@ -1,6 +1,8 @@
 #include "DartToolTesting.h"
+#include "Dialog/DialogTesting.h"
 
 #include <Shapebase/ContourDartInfoEx.h>
+#include <QorCore/QorLocale.h>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -99,6 +101,33 @@ TEST_F(ToolDartPivotTest, TheDialogBoundsAndPassesTheAmount)
     }
 }
 
+TEST_F(DartToolOnADartTest, BothDialogsOpenAtZeroAndBoundAPercentageAndAHundredCentimetres)
+{
+    for (char const* id : {"dpivot", "dtranfert"}) {
+        SCOPED_TRACE(id);
+        use(id);
+        int const commands = stack()->count();
+        int opened = 0;
+        QorDialog::setExecHook([&opened](QDialog& dialog) {
+            ++opened;
+            QorLocale locale;
+            EXPECT_EQ(locale.formatPercentage(0.0, QorLocale::WithSymbol), textOf(dialog, "editPercent"));
+            EXPECT_EQ(locale.formatLength(0.0, QorLocale::WithSymbol), textOf(dialog, "editValue"));
+            EXPECT_EQ(child<QLineEdit>(dialog, "editPercent"), dialog.focusWidget());
+            expectBound(dialog, "editPercent", "0 %", "-0.01 %");
+            expectBound(dialog, "editPercent", "100 %", "100.01 %");
+            expectBound(dialog, "editValue", "0", "-0.000001");
+            expectBound(dialog, "editValue", "100", "100.0001");
+            dialog.reject();
+            return dialog.result();
+        });
+        driver->click(GeoPoint2D(7, 2.5));
+        driver->click(GeoPoint2D(2.5, 0));
+        EXPECT_EQ(1, opened);
+        EXPECT_EQ(commands, stack()->count());
+    }
+}
+
 TEST_F(ToolDartPivotTest, ASecondClickOffTheContourForgetsThePivot)
 {
     use("dpivot");
@@ -110,8 +139,9 @@ TEST_F(ToolDartPivotTest, ASecondClickOffTheContourForgetsThePivot)
     EXPECT_EQ(1, stack()->count());
     int const checks = CommandRecorder::instance()->count(QStringLiteral("DartPivotCommand::validateClick"));
     driver->click(GeoPoint2D(7, 2.5), Qt::RightButton);
+    driver->click(GeoPoint2D(7, 2.5), Qt::MiddleButton);
     EXPECT_EQ(checks, CommandRecorder::instance()->count(QStringLiteral("DartPivotCommand::validateClick")))
-        << "a right press asks nothing";
+        << "a right or middle press asks nothing";
 }
 
 TEST_F(ToolDartTransferTest, TransferClosesTheMouthByTheAmount)

@@ -8,6 +8,7 @@
 #include <Shapebase/ShapeInfoViewer.h>
 
 #include <QJsonDocument>
+#include <QMouseEvent>
 #include <QJsonObject>
 #include <QJsonArray>
 
@@ -85,9 +86,10 @@ TEST_F(ToolDartTest, AClickOffTheRoadForgetsTheClicksWithoutStopping)
 {
     driver->click(GeoPoint2D(10, 1.5));
     EXPECT_EQ(QorCursor::cross().shape(), view->lastCursor().shape());
-    // Neither a right press nor a move changes the state.
+    // Neither a right or middle press nor a move changes the state.
     int const checks = calls("DevelopContourDartCommand::validateClick");
     driver->click(GeoPoint2D(3, 0), Qt::RightButton);
+    driver->click(GeoPoint2D(3, 0), Qt::MiddleButton);
     driver->move(GeoPoint2D(4, 4));
     EXPECT_EQ(checks, calls("DevelopContourDartCommand::validateClick"));
     QCursor cursor;
@@ -217,6 +219,24 @@ TEST_F(ToolDartTest, AnExternalDartOpensAtTheLinesContourEnd)
     auto record = boost::dynamic_pointer_cast<ExternalDartInfoEx const>(piece()->features().first().info);
     ASSERT_TRUE(record);
     EXPECT_NEAR(3.0, record->info.length, 1e-9) << "the line's length";
+}
+
+TEST_F(ToolDartTest, EveryLeftPressIsAcceptedAndUpdatesTheCursor)
+{
+    addExternalLine();
+    // An external dart's dialog, cancelled; then a first click of a contour dart.
+    for (GeoPoint2D const& at : {GeoPoint2D(9, 2.5), GeoPoint2D(10, 1.5)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        answerDialog(QStringLiteral("reject"));
+        int const updates = view->cursorUpdates();
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        press.setAccepted(false);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_TRUE(press.isAccepted());
+        EXPECT_EQ(updates + 1, view->cursorUpdates());
+    }
+    EXPECT_EQ(0, stack()->count());
 }
 
 TEST_F(ToolDartTest, ViewersShowTheRecordAndALockedOneAnswersFalse)

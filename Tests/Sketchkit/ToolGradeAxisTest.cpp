@@ -96,11 +96,90 @@ TEST_F(ToolGradeAxisTest, AnAxisOfNoLengthAsksAgainAndTheNextPressPlacesTheEnd)
     expectDeltas(kPoint, { GeoPoint2D(0, -1), GeoPoint2D(0, 0), GeoPoint2D(0, 1), GeoPoint2D(0, 0) });
 }
 
-TEST_F(ToolGradeAxisTest, NoSubjectOrARightPressDoesNothing)
+// At the view's largest scale one pixel is 0.0001 cm, the shortest axis the preview shows:
+// two pixels are the least that lies above it however the pixel rounds; an axis of no
+// length is refused at the release. The end snaps to nothing.
+TEST_F(ToolGradeAxisTest, AnAxisOfTwoPixelsAtTheLargestScaleIsShownAndGrades)
+{
+    view->fixFrame(DocumentView::kMaximumScale, kPoint);
+    QPoint const start = driver->viewPoint(kPoint);
+    const struct
+    {
+        char const* name;
+        QPoint offset;
+        bool valid;
+    } cases[] = {
+        {"two pixels in x", QPoint(2, 0), true},
+        {"two pixels in y", QPoint(0, -2), true},
+        {"no length", QPoint(0, 0), false},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        boost::shared_ptr<AbstractTool> tool = use("gralign");
+        DocumentView::setSnapZoneSize(5);
+        driver->pressAt(start, Qt::LeftButton, Qt::NoModifier);
+        DocumentView::setSnapZoneSize(0); // the end stays where the mouse is
+        driver->moveAt(start + c.offset, Qt::NoModifier);
+        ASSERT_NE(nullptr, axisLine());
+        EXPECT_EQ(c.valid, axisLine()->isVisible());
+        driver->releaseAt(start + c.offset, Qt::LeftButton, Qt::NoModifier);
+        EXPECT_EQ(c.valid ? 1 : 0, stack()->count());
+        EXPECT_EQ(c.valid, axisLine() == nullptr);
+        tool->stop();
+        stack()->clear();
+    }
+}
+
+TEST_F(ToolGradeAxisTest, EveryLeftPressIsAcceptedAndUpdatesTheCursor)
+{
+    for (char const* id : {"gralign", "grsymmetry"}) {
+        SCOPED_TRACE(id);
+        boost::shared_ptr<AbstractTool> tool = use(id);
+        // Off the subject, on it, and the axis end.
+        for (GeoPoint2D const& at : {GeoPoint2D(3, 3), kPoint, GeoPoint2D(10, 8)}) {
+            int const updates = view->cursorUpdates();
+            QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            press.setAccepted(false);
+            tool->mousePressEvent(view.get(), &press);
+            EXPECT_TRUE(press.isAccepted()) << at.x() << ", " << at.y();
+            EXPECT_EQ(updates + 1, view->cursorUpdates()) << at.x() << ", " << at.y();
+        }
+        tool->stop();
+    }
+}
+
+// The rubber band after a release turns the snapped point with Shift: near the corner at
+// (0, 5) the end is the corner itself, where the raw position turned would lie beside it.
+TEST_F(ToolGradeAxisTest, TheRubberBandTurnsTheSnappedPointWithShift)
 {
     boost::shared_ptr<AbstractTool> tool = use("gralign");
-    driver->press(kPoint, Qt::RightButton);
-    EXPECT_EQ(nullptr, axisLine());
+    driver->click(kPoint);
+    driver->move(GeoPoint2D(0.2, 5.3), Qt::ShiftModifier);
+    ASSERT_NE(nullptr, axisLine());
+    EXPECT_NEAR(0.0, axisLine()->line().p2().x(), 1e-9);
+    EXPECT_NEAR(5.0, axisLine()->line().p2().y(), 1e-9);
+    tool->stop();
+}
+
+TEST_F(ToolGradeAxisTest, NoSubjectOrAnotherButtonDoesNothing)
+{
+    boost::shared_ptr<AbstractTool> tool = use("gralign");
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        driver->press(kPoint, button);
+        EXPECT_EQ(nullptr, axisLine()) << button;
+    }
+    driver->click(kPoint);
+    ASSERT_NE(nullptr, axisLine());
+    driver->move(GeoPoint2D(10, 8));
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        driver->press(GeoPoint2D(10, 8), button);
+        driver->release(GeoPoint2D(10, 8), button);
+        EXPECT_EQ(0, stack()->count()) << button << " neither places the end nor ends the axis";
+    }
+    driver->click(GeoPoint2D(10, 8));
+    EXPECT_EQ(1, stack()->count()) << "the next left press places the end";
+    stack()->clear();
     driver->press(GeoPoint2D(3, 3));
     EXPECT_EQ(nullptr, axisLine()) << "nothing to grade inside the piece";
     driver->move(GeoPoint2D(6, 3));

@@ -128,10 +128,69 @@ TEST_F(ToolGradeManipTest, GridStepsAndShiftShapeTheOffset)
     expectDragged(1.0 + std::sqrt(4.04), -1.0);
 }
 
+TEST_F(ToolGradeManipTest, AStillClickIsQuickBelowHalfASecond)
+{
+    const struct
+    {
+        double seconds;
+        bool dropped;
+    } cases[] = {{0.499, true}, {0.5, false}};
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        activate();
+        driver->press(kPoint);
+        MonotonicClock::advance(c.seconds);
+        driver->release(kPoint);
+        EXPECT_EQ(c.dropped ? QorCursor::ufo().shape() : QorCursor::cross().shape(), cursor(*tool));
+        EXPECT_EQ(!c.dropped, GetInfoBox()->isShown(kDx)) << "a slow click keeps dragging";
+        tool->stop();
+    }
+}
+
+// At the view's largest scale one pixel is 0.0001 cm, the least move a drag makes: two
+// pixels lie above it however the pixel rounds.
+TEST_F(ToolGradeManipTest, ADragOfTwoPixelsAtTheLargestScaleMoves)
+{
+    view->fixFrame(DocumentView::kMaximumScale, kPoint);
+    for (QPoint const& offset : {QPoint(2, 0), QPoint(0, 2)}) {
+        SCOPED_TRACE(testing::Message() << offset.x() << ", " << offset.y());
+        activate();
+        QPoint const start = driver->viewPoint(kPoint);
+        driver->pressAt(start, Qt::LeftButton, Qt::NoModifier);
+        driver->moveAt(start + offset, Qt::NoModifier);
+        driver->releaseAt(start + offset, Qt::LeftButton, Qt::NoModifier);
+        EXPECT_EQ(1, stack()->count());
+        stack()->clear();
+        tool->stop();
+    }
+}
+
+TEST_F(ToolGradeManipTest, TheGridRoundsEachMoveToWholeStepsOnlyWhileItIsOn)
+{
+    const struct
+    {
+        bool grid;
+        double x;
+        double dx;
+    } cases[] = {{true, 10.49, 0.0}, {true, 10.51, 1.0}, {false, 10.49, 0.49}, {false, 10.51, 0.51}};
+    for (auto const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "grid " << c.grid << " at " << c.x);
+        DocumentView::setSnapToGrid(c.grid);
+        view->fixFrame(100.0, kPoint);
+        activate();
+        driver->press(kPoint);
+        driver->move(GeoPoint2D(c.x, 5));
+        EXPECT_NEAR(c.dx, GetInfoBox()->value(kDx), 1e-9);
+        tool->stop();
+    }
+}
+
 TEST_F(ToolGradeManipTest, ARightPressDoesNothingAndARightReleaseEndsTheDrag)
 {
-    driver->press(kPoint, Qt::RightButton);
-    EXPECT_EQ(QorCursor::ufo().shape(), cursor(*tool));
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        driver->press(kPoint, button);
+        EXPECT_EQ(QorCursor::ufo().shape(), cursor(*tool)) << button;
+    }
     activate();
     driver->press(kPoint);
     driver->move(GeoPoint2D(11, 5));

@@ -1,9 +1,14 @@
 #include "GradingToolTesting.h"
+#include "Dialog/DialogTesting.h"
 
 #include <QorCore/QorCursor.h>
 
 #include <QGraphicsLineItem>
 #include <QUndoStack>
+
+#include <algorithm>
+#include <map>
+#include <set>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -131,6 +136,61 @@ TEST_F(ToolGradeRotateTest, TheAltDialogGivesFortyFiveNinetyOrATypedAngle)
         if (c.accept)
             stack()->undo();
     }
+}
+
+TEST_F(ToolGradeRotateTest, ThePanelStartsTheTurnAtZeroAndFlagsLengthsOnly)
+{
+    GetInfoBox()->clear();
+    driver->click(kPoint);
+    // The pivot shows an arm of nothing.
+    for (unsigned field : {4u, 8u, 16u}) {
+        auto const& calls = GetInfoBox()->calls();
+        auto first = std::find_if(calls.begin(), calls.end(), [field](InfoBox::Call const& call) {
+            return call.kind == InfoBox::Call::Show && call.field == field;
+        });
+        ASSERT_NE(calls.end(), first) << "field " << field;
+        EXPECT_EQ(0.0, first->value) << "field " << field;
+    }
+    driver->move(GeoPoint2D(13, 5));
+    driver->press(GeoPoint2D(13, 5));
+    // Both lines are cosmetic: drawn one pixel wide whatever the zoom.
+    for (QGraphicsItem* item : view->scene()->items()) {
+        if (QGraphicsLineItem* line = dynamic_cast<QGraphicsLineItem*>(item)) {
+            EXPECT_EQ(0.0, line->pen().widthF());
+            EXPECT_TRUE(line->pen().isCosmetic());
+        }
+    }
+    EXPECT_EQ(0.0, GetInfoBox()->value(32)) << "no turn yet";
+    EXPECT_EQ(0.0, GetInfoBox()->value(128));
+    driver->move(GeoPoint2D(10, 8));
+    // Lengths (dx, dy, length, opening) carry the flag, angles (turn, direction) do not.
+    const std::map<unsigned, int> flags = {{4, 1}, {8, 1}, {16, 1}, {32, 0}, {64, 0}, {128, 1}};
+    std::set<unsigned> seen;
+    for (InfoBox::Call const& call : GetInfoBox()->calls()) {
+        if (call.kind != InfoBox::Call::Show)
+            continue;
+        seen.insert(call.field);
+        auto const expected = flags.find(call.field);
+        ASSERT_NE(flags.end(), expected) << "field " << call.field;
+        EXPECT_EQ(expected->second, call.flag) << "field " << call.field;
+    }
+    EXPECT_EQ(flags.size(), seen.size());
+    driver->release(GeoPoint2D(10, 8));
+}
+
+TEST_F(ToolGradeRotateTest, TheAltDialogsAngleIsBoundToATurnEitherWay)
+{
+    answerDialog(false, QStringList(), [](QDialog& dialog) {
+        expectBound(dialog, "editAngle", "360", "360.01");
+        expectBound(dialog, "editAngle", "-360", "-360.01");
+        EXPECT_FALSE(validatorAccepts(dialog, "editAngle", QString()));
+    });
+    driver->key(Qt::Key_Alt, true);
+    driver->press(kPoint, Qt::LeftButton, Qt::AltModifier);
+    driver->release(kPoint, Qt::LeftButton, Qt::AltModifier);
+    driver->key(Qt::Key_Alt, false);
+    EXPECT_EQ(1, dialogs);
+    EXPECT_EQ(0, stack()->count());
 }
 
 TEST_F(ToolGradeRotateTest, AnAltPressInAnotherViewAfterThePivotStops)

@@ -120,9 +120,10 @@ TEST_F(ToolGradeRunToolsTest, ParallelGradingFollowsTheOutwardNormal)
     expectDeltas(GeoPoint2D(5, 0), initial(GeoPoint2D(5, 0)));
     EXPECT_EQ(QorCursor::ufo().shape(), cursor(*tool));
 
-    // A point is no run; a right press is left alone.
+    // A point is no run; a right or middle press is left alone.
     driver->click(kPoint);
     driver->click(kBottomEdge, Qt::RightButton);
+    driver->click(kBottomEdge, Qt::MiddleButton);
     EXPECT_EQ(1, dialogs);
 }
 
@@ -241,7 +242,8 @@ TEST_F(ToolGradeRunToolsTest, IrregularScaleMovesTheRunOrLogsASimulation)
     EXPECT_TRUE(scale->hasFirstSelection());
     EXPECT_EQ(QorCursor::cross().shape(), cursor(*tool));
     driver->click(GeoPoint2D(10, 0), Qt::RightButton);
-    EXPECT_TRUE(scale->hasFirstSelection()) << "a right press keeps the first click";
+    driver->click(GeoPoint2D(10, 0), Qt::MiddleButton);
+    EXPECT_TRUE(scale->hasFirstSelection()) << "a right or middle press keeps the first click";
     driver->click(GeoPoint2D(10, 0));
     EXPECT_EQ(3, rows);
     ASSERT_EQ(1, stack()->count());

@@ -5,6 +5,7 @@
 #include <Shapebase/ShapeInfoViewer.h>
 
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QSettings>
 
@@ -152,14 +153,45 @@ TEST_F(ToolMirrorTest, AltAsksTheCutDistanceOnlyForAValidClick)
     EXPECT_EQ(3, stack()->count());
     EXPECT_EQ(QStringLiteral("cut 0 same value 0"), lastCreate());
 
-    // A right press does nothing; stop() leaves option mode.
+    // A right or middle press does nothing; stop() leaves option mode.
     int const creates = calls("AddMirrorCommand::create");
     driver->click(GeoPoint2D(10, 2.5), Qt::RightButton);
+    driver->click(GeoPoint2D(10, 2.5), Qt::MiddleButton);
     EXPECT_EQ(creates, calls("AddMirrorCommand::create"));
     tool->onKeyChanged(true, Qt::Key_Alt);
     tool->stop();
     tool->activeCursor(cursor);
     EXPECT_EQ(QorCursor::ufo().shape(), cursor.shape());
+}
+
+TEST_F(ToolMirrorTest, ClosePieceStartsUncheckedAfterAnAcceptedViewerCheckedIt)
+{
+    MirrorInfo info;
+    answerDialog(QStringLiteral("accept checkClosePiece=on"));
+    ASSERT_TRUE(ShapeInfoViewer::instance()->view(info, nullptr));
+    answerDialog(QStringLiteral("reject"));
+    ShapeInfoViewer::instance()->view(info, nullptr);
+    ASSERT_EQ(2, shown.size());
+    EXPECT_FALSE(shown[1].closePieceChecked) << "the restored state does not decide it";
+}
+
+TEST_F(ToolMirrorTest, EveryLeftPressIsAccepted)
+{
+    for (bool option : {false, true}) {
+        SCOPED_TRACE(option ? "Alt" : "plain");
+        answerDialog(QStringLiteral("reject"));
+        tool->onKeyChanged(option, Qt::Key_Alt);
+        // An edge, and empty space.
+        for (GeoPoint2D const& at : {GeoPoint2D(10, 2.5), GeoPoint2D(40, 40)}) {
+            QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton, Qt::LeftButton,
+                              option ? Qt::AltModifier : Qt::NoModifier);
+            press.setAccepted(false);
+            tool->mousePressEvent(view.get(), &press);
+            EXPECT_TRUE(press.isAccepted()) << at.x() << ", " << at.y();
+        }
+        stack()->clear();
+    }
+    tool->stop();
 }
 
 TEST_F(ToolMirrorTest, TheViewerShowsClosePieceUncheckedAndWritesItBack)

@@ -2,6 +2,8 @@
 
 #include "GraphicsAngleItem.h"
 
+#include <QGraphicsLineItem>
+
 #include <QorCore/QorCursor.h>
 
 #include <QUndoStack>
@@ -39,6 +41,30 @@ protected:
 
     GraphicsAngleItem* angleMarker() const { return sceneItem<GraphicsAngleItem>(); }
 };
+
+TEST_F(ToolRotateTest, TheAngleMarkerSpansTheTurnAboutAPivotAwayFromTheOrigin)
+{
+    clickPivot(GeoPoint2D(10, 10));
+    // Before the base point the panel shows the arm from the pivot, each field as a length.
+    GetInfoBox()->clear();
+    driver->move(GeoPoint2D(20, 13));
+    for (unsigned field : {4u, 8u, 16u}) {
+        int flag = -1;
+        for (InfoBox::Call const& call : GetInfoBox()->calls())
+            if (call.kind == InfoBox::Call::Show && call.field == field)
+                flag = call.flag;
+        EXPECT_EQ(1, flag) << "field " << field;
+    }
+    driver->press(GeoPoint2D(20, 10));
+    driver->move(GeoPoint2D(10, 20));
+    ASSERT_NE(nullptr, angleMarker());
+    EXPECT_NEAR(90.0, angleMarker()->spanAngle(), 1e-9);
+    int lines = 0;
+    for (QGraphicsItem* item : view->scene()->items())
+        lines += dynamic_cast<QGraphicsLineItem*>(item) ? 1 : 0;
+    EXPECT_EQ(2, lines) << "the base line and the turned line";
+    tool->stop();
+}
 
 TEST_F(ToolRotateTest, DragFromTheBasePointTurnsTheSelectionLiveAndPushesOneCommand)
 {

@@ -95,6 +95,7 @@ TEST_F(ToolSeamTest, AVariableSeamFollowsItsEdgeOutwardsInEverySizeAndUndoRemove
     expectPoint(GeoPoint2D(11.2, 5), marks[1].at, 1e-9);
     EXPECT_EQ(1, marks[0].number);
     EXPECT_EQ(2, marks[1].number);
+    EXPECT_TRUE(marks[0].circled && marks[1].circled) << "the numbers are circled";
     EXPECT_TRUE(ItemHighlighter::liveMarks().isEmpty());
 
     ASSERT_EQ(size_t(1), sewings().size());
@@ -199,6 +200,7 @@ TEST_F(ToolSeamCornerTest, AStandardCornerJoinsTheSeamsAtTheirOffsetsIntersectio
     expectPoint(GeoPoint2D(10, -5), marks[0].at, 1e-9);
     GeoPoint2D const towardsCurve = unit(GeoPoint2D(5, 6) - GeoPoint2D(10, 5)) * 10.0;
     expectPoint(GeoPoint2D(10, 5) + towardsCurve, marks[1].at, 1e-9);
+    EXPECT_TRUE(marks[0].circled && marks[1].circled) << "the numbers are circled";
 
     // The right seam x = 11 meets the top seam's first span offset by 1 cm.
     GeoPoint2D const d = unit(GeoPoint2D(5, 6) - GeoPoint2D(10, 5));
@@ -270,6 +272,7 @@ TEST_F(ToolSeamCornerTest, TheViewerMarksEveryCornerAndLogsAPlainParentOnce)
     for (int i = 0; i < 6; ++i) {
         expectPoint(expected[i], marks[i].at, 1e-9);
         EXPECT_EQ(i % 2 + 1, marks[i].number);
+        EXPECT_TRUE(marks[i].circled);
     }
     EXPECT_EQ(QListEx<CornerType::Type>{CornerType::CutDistance}, info.cornerTypes);
     EXPECT_DOUBLE_EQ(2.0, info.cutDistance);
@@ -337,6 +340,35 @@ TEST_F(ToolSeamCornerTest, TheViewerShowsTheCutDistanceFromZeroUpOnly)
         });
         ShapeInfoViewer::instance()->view(info, view.get());
         EXPECT_EQ(QString::fromLatin1(c.shown), shown);
+    }
+}
+
+TEST_F(ToolSeamCornerTest, ACancelledOrLockedViewerWritesNothingBack)
+{
+    struct Case
+    {
+        char const* name;
+        bool seamEnd;
+        bool locked;
+        bool accept;
+    };
+    const Case cases[] = {
+        {"corner, cancelled", false, false, false}, {"corner, locked", false, true, true},
+        {"seam end, cancelled", true, false, false}, {"seam end, locked", true, true, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeamCornerInfo info;
+        info.seamEnd = c.seamEnd;
+        info.locked = c.locked;
+        info.cornerTypes = {c.seamEnd ? CornerType::EndPerpendicular : CornerType::CutDistance};
+        info.cutDistance = 1.0;
+        info.corners.append(boost::make_tuple(GeoPoint2D(0, 0), GeoPoint2D(3, 0), GeoPoint2D(0, 0.5)));
+        answer({{"checkStandard", "on"}, {"checkExtension", "on"}}, c.accept);
+        EXPECT_FALSE(ShapeInfoViewer::instance()->view(info, view.get()));
+        EXPECT_EQ(QListEx<CornerType::Type>{c.seamEnd ? CornerType::EndPerpendicular : CornerType::CutDistance},
+                  info.cornerTypes);
+        EXPECT_DOUBLE_EQ(1.0, info.cutDistance);
     }
 }
 

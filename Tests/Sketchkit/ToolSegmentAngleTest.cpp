@@ -1,5 +1,6 @@
 // The segment angle tool, its dialogs and slash and spread, driven through the view.
 #include "ShapeToolTesting.h"
+#include "Dialog/DialogTesting.h"
 
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/LineObject.h>
@@ -95,6 +96,55 @@ TEST_F(SegmentAngleTool, ANewAngleTurnsTheSegmentByTheDifference)
     EXPECT_NEAR(20.0, turned->getV1()->position().x(), 1e-9);
     stack()->undo();
     EXPECT_NEAR(10 * std::sin(kPi / 6), group()->lines().first()->getV2()->position().y(), 1e-9);
+}
+
+// A mend: the opening is bound to twice the length either way, where its chord exists, in
+// place of int(-2 L) - 1 to int(2 L) - 1, which refuses 19.5 and lets -20.5 through.
+TEST_F(SegmentAngleTool, TheDialogOpensOnTheSegmentsAngleAndBoundsTheOpeningByTwiceItsLength)
+{
+    // The line of length 10: an opening from -20 to 20, an angle within a turn.
+    int opened = 0;
+    QorDialog::setExecHook([&opened](QDialog& dialog) {
+        ++opened;
+        QorLocale locale;
+        EXPECT_EQ(locale.formatAngle(30.0, QorLocale::WithSymbol), textOf(dialog, "editAngle"));
+        EXPECT_EQ(locale.formatLength(0.0, QorLocale::WithSymbol), textOf(dialog, "editOpening"));
+        expectBound(dialog, "editAngle", "360", "360.01");
+        expectBound(dialog, "editAngle", "-360", "-360.01");
+        expectBound(dialog, "editOpening", "20", "20.01");
+        expectBound(dialog, "editOpening", "-20", "-20.01");
+        EXPECT_FALSE(validatorAccepts(dialog, "editOpening", QString()));
+        EXPECT_FALSE(validatorAccepts(dialog, "editAngle", QString()));
+        EXPECT_EQ(child<QLineEdit>(dialog, "editAngle"), dialog.focusWidget());
+        EXPECT_EQ(textOf(dialog, "editAngle"), child<QLineEdit>(dialog, "editAngle")->selectedText());
+        dialog.reject();
+        return dialog.result();
+    });
+    driver->click(GeoPoint2D(24, 2.35));
+    EXPECT_EQ(1, opened);
+    EXPECT_EQ(0, stack()->count());
+}
+
+// The same mend for slash and spread: the measure is bound to twice the length either way.
+TEST_F(SegmentAngleTool, TheSlashAndSpreadDialogOpensAtZeroWithTheMeasureFocused)
+{
+    int opened = 0;
+    QorDialog::setExecHook([&opened](QDialog& dialog) {
+        ++opened;
+        EXPECT_EQ(QorLocale().formatLength(0.0, QorLocale::WithSymbol), textOf(dialog, "editMesure"));
+        EXPECT_EQ(child<QLineEdit>(dialog, "editMesure"), dialog.focusWidget());
+        EXPECT_EQ(textOf(dialog, "editMesure"), child<QLineEdit>(dialog, "editMesure")->selectedText());
+        expectBound(dialog, "editMesure", "20", "20.01");
+        expectBound(dialog, "editMesure", "-20", "-20.01");
+        EXPECT_FALSE(validatorAccepts(dialog, "editMesure", QString()));
+        dialog.reject();
+        return dialog.result();
+    });
+    driver->key(Qt::Key_Alt, true);
+    driver->click(GeoPoint2D(24, 2.35), Qt::LeftButton, Qt::AltModifier);
+    driver->key(Qt::Key_Alt, false);
+    EXPECT_EQ(1, opened);
+    EXPECT_EQ(0, stack()->count());
 }
 
 TEST_F(SegmentAngleTool, AnOpeningGivesTheAngleOfItsChord)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QorCore/QorDialog.h>
+#include <QorCore/QorValidatorBase.h>
 
 #include <QDialog>
 #include <QFrame>
@@ -42,6 +43,25 @@ inline QString textOf(QDialog& dialog, char const* field)
 {
     QLineEdit* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(field));
     return edit ? edit->text() : QStringLiteral("<no field>");
+}
+
+// Whether a field's validator takes the text: valid and within its range.
+inline bool validatorAccepts(QWidget& dialog, char const* field, QString const& text)
+{
+    QLineEdit* edit = child<QLineEdit>(dialog, field);
+    QorValidatorBase const* validator = edit ? qobject_cast<QorValidatorBase const*>(edit->validator()) : nullptr;
+    EXPECT_NE(nullptr, validator) << field << " has no validator";
+    if (!validator)
+        return false;
+    std::pair<bool, bool> const answer = validator->validAndInRange(text);
+    return answer.first && answer.second;
+}
+
+// A field's bound: the text a hair inside is taken, the text a hair outside is not.
+inline void expectBound(QWidget& dialog, char const* field, char const* inside, char const* outside)
+{
+    EXPECT_TRUE(validatorAccepts(dialog, field, QString::fromUtf8(inside))) << field << " " << inside;
+    EXPECT_FALSE(validatorAccepts(dialog, field, QString::fromUtf8(outside))) << field << " " << outside;
 }
 
 // Removes any exec hook a test set.

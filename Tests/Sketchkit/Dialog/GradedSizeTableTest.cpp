@@ -11,6 +11,7 @@
 #include <Shapebase/GradingNest.h>
 
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QDialogButtonBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -420,6 +421,18 @@ TEST_F(LengthDialog, ParamOnATwelveCentimetreSegment)
         EXPECT_NEAR(c.change, p.lengthChange, 1e-9);
         EXPECT_NEAR(c.dx, p.distanceX, 1e-9);
         EXPECT_NEAR(c.dy, p.distanceY, 1e-9);
+    }
+}
+
+TEST_F(LengthDialog, TheFourWaysExcludeEachOther)
+{
+    SegmentLengthDialog dialog(false, 12.0, nullptr);
+    char const* const ways[] = {"checkNewLength", "checkAddMesure", "checkPercentage", "checkDistanceAxis"};
+    for (char const* chosen : ways) {
+        SCOPED_TRACE(chosen);
+        dialog.findChild<QRadioButton*>(QString::fromLatin1(chosen))->click();
+        for (char const* way : ways)
+            EXPECT_EQ(way == chosen, dialog.findChild<QRadioButton*>(QString::fromLatin1(way))->isChecked()) << way;
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include <functional>
@@ -234,6 +235,84 @@ TEST_F(GradingRunDialogs, ParallelSeveralSelectedCellsAndAnUnselectedEditedOne)
     typeLength(*table, 4, kDistance, 5.0);
     EXPECT_DOUBLE_EQ(3.0, G_GetValue(table, 4, kStep));
     EXPECT_DOUBLE_EQ(5.0, dialog.distances().value(42));
+}
+
+TEST_F(GradingRunDialogs, ParallelWithTheBaseFirstOrLastGradesEveryOtherSize)
+{
+    const struct
+    {
+        SizeNumber base;
+        int row;
+        QList<SizeNumber> graded;
+    } cases[] = {{34, 0, {36, 38, 40, 42}}, {42, 4, {34, 36, 38, 40}}};
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.base);
+        GradingNest nest = fiveSizes();
+        nest.setMediumSize(c.base);
+        ParallelGradingDialog dialog(nest);
+        QTableWidget* table = child<QTableWidget>(dialog, "tableDistance");
+        ASSERT_EQ(c.row, dialog.mediumIndex());
+        EXPECT_EQ(Qt::Unchecked, table->item(c.row, 0)->checkState());
+        int const next = c.row == 0 ? 1 : 3;
+        select(*table, {{next, kDistance}});
+        typeLength(*table, next, kDistance, 1.5);
+        QMap<SizeNumber, double> const distances = dialog.distances();
+        EXPECT_EQ(c.graded, distances.keys());
+        EXPECT_DOUBLE_EQ(1.5, distances.value(c.base == 34 ? 36 : 40));
+    }
+}
+
+// Steps typed into cells on both sides of the base: each edited row's distance follows its
+// step, and the steps of the rows beyond it follow from their unchanged distances.
+TEST_F(GradingRunDialogs, ParallelStepsOnBothSidesRecomputeTheStepsBeyond)
+{
+    ParallelGradingDialog dialog(fiveSizes());
+    QTableWidget* table = child<QTableWidget>(dialog, "tableDistance");
+    select(*table, {{4, kDistance}});
+    typeLength(*table, 4, kDistance, 2.0);
+    ASSERT_DOUBLE_EQ(2.0, G_GetValue(table, 4, kStep));
+    click(dialog, "checkStep");
+    select(*table, {{0, kStep}, {3, kStep}});
+    typeLength(*table, 3, kStep, 0.5);
+    EXPECT_DOUBLE_EQ(0.5, G_GetValue(table, 3, kDistance));
+    EXPECT_DOUBLE_EQ(0.5, G_GetValue(table, 0, kDistance));
+    EXPECT_DOUBLE_EQ(2.0, G_GetValue(table, 4, kDistance)) << "distances beyond stay";
+    EXPECT_DOUBLE_EQ(1.5, G_GetValue(table, 4, kStep));
+}
+
+TEST_F(GradingRunDialogs, ParallelCheckButtonNamesWhatItWillDo)
+{
+    ParallelGradingDialog dialog(fiveSizes());
+    QTableWidget* table = child<QTableWidget>(dialog, "tableDistance");
+    QPushButton* button = child<QPushButton>(dialog, "buttonCheck");
+    select(*table, {{1, 1}});
+    EXPECT_EQ(QStringLiteral("Uncheck"), button->text());
+    button->click();
+    EXPECT_EQ(QStringLiteral("Check"), button->text());
+    button->click();
+    EXPECT_EQ(QStringLiteral("Uncheck"), button->text()) << "every selected row checked again";
+    select(*table, {{3, 1}, {4, 1}});
+    EXPECT_EQ(QStringLiteral("Uncheck"), button->text());
+    EXPECT_TRUE(button->isEnabled());
+    table->item(4, 0)->setCheckState(Qt::Unchecked); // the row's own box
+    EXPECT_EQ(QStringLiteral("Check"), button->text());
+}
+
+TEST_F(GradingRunDialogs, ParallelColumnsHaveTheirWidths)
+{
+    ParallelGradingDialog dialog(fiveSizes());
+    QHeaderView* header = child<QTableWidget>(dialog, "tableDistance")->horizontalHeader();
+    click(dialog, "checkSpecial"); // shows Special in place of Break
+    EXPECT_EQ(120, header->sectionSize(2));
+    click(dialog, "checkSpecial");
+    click(dialog, "checkStep"); // shows Step in place of Distance
+    EXPECT_EQ(150, header->sectionSize(4));
+    click(dialog, "checkStep");
+    const int widths[] = {100, 120, -1, 150, -1};
+    for (int c = 0; c < 5; ++c) {
+        if (widths[c] > 0)
+            EXPECT_EQ(widths[c], header->sectionSize(c)) << "column " << c;
+    }
 }
 
 TEST_F(GradingRunDialogs, ParallelBaseRowIsNeverGradedNorCheckedAndUncheckedRowsLeaveTheMap)

@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFrame>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -92,6 +94,35 @@ TEST_F(PleatDialogTest, OuterButtonsSwapTheirBitsWithTheClosingSide)
     PleatInfo info;
     info.notchesAndPunchHoles = 0x8 | 0x20;
     EXPECT_EQ(0x20, PleatDialog(info, false, nullptr).pleatInfo().notchesAndPunchHoles);
+}
+
+TEST_F(PleatDialogTest, EachButtonShowsItsSymbolWhenOnAndThePlaceHolderWhenOff)
+{
+    const struct
+    {
+        char const* button;
+        char const* symbol;
+    } cases[] = {
+        {"buttonPunch01", "punch_right_small"}, {"buttonPunch02", "punch_right_small"},
+        {"buttonPunch03", "punch_right_small"}, {"buttonPunch04", "punch_cross_small"},
+        {"buttonPunch05", "punch_right_small"}, {"buttonPunch06", "punch_cross_small"},
+        {"buttonPunch07", "punch_cross_small"}, {"buttonPunch08", "punch_right_small"},
+        {"buttonPunch09", "punch_cross_small"}, {"buttonPunch10", "punch_left_small"},
+        {"buttonPunch11", "punch_left_small"},  {"buttonPunch12", "punch_left_small"},
+    };
+    PleatDialog dialog(nullptr);
+    auto picture = [](char const* name) {
+        return QImage(QStringLiteral(":/images/%1.png").arg(QString::fromLatin1(name))).convertToFormat(QImage::Format_ARGB32);
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.button);
+        QIcon const icon = child<QAbstractButton>(dialog, c.button)->icon();
+        QImage const on = icon.pixmap(QSize(9, 9), QIcon::Normal, QIcon::On).toImage().convertToFormat(QImage::Format_ARGB32);
+        QImage const off = icon.pixmap(QSize(9, 9), QIcon::Normal, QIcon::Off).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(picture(c.symbol).isNull());
+        EXPECT_TRUE(on == picture(c.symbol));
+        EXPECT_TRUE(off == picture("punch_place_holder"));
+    }
 }
 
 TEST_F(PleatDialogTest, ThePictureFollowsTypeAndDirection)

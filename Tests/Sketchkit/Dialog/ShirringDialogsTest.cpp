@@ -113,6 +113,17 @@ TEST_F(ShirringDialogsTest, EachRowAndEachSideGivesItsOwnNewLength)
     EXPECT_NEAR(6.5 * kInch, params.second.length, 1e-9);
 }
 
+TEST_F(ShirringDialogsTest, EitherFormOfALockedShirringHasOkDisabled)
+{
+    for (bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "open");
+        ShirringDialog one(side(5.0, 0.0, 0), locked, nullptr);
+        EXPECT_EQ(!locked, one.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+        ShirringDialog two(side(5.0, 0.0, 0), side(6.0, 0.0, 0), locked, nullptr);
+        EXPECT_EQ(!locked, two.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+    }
+}
+
 TEST_F(ShirringDialogsTest, BadFieldsKeepTheDialogOpenAndALockedOneCannotBeAccepted)
 {
     for (char const* field : {"editValue", "editPercent"}) {
