@@ -89,6 +89,7 @@ void CurveObject::copyDataTo(CurveObject& copy, std::map<CDbPointQOR const*, CDb
     copy.m_controlGrading = m_controlGrading;
     copy.m_generated = m_generated;
     copy.m_inner.clear();
+    copy.m_inner.reserve(m_inner.size());
     for (CDbPointQOR* p : m_inner)
         copy.m_inner.push_back(mapped(points, p));
 }
