@@ -2,6 +2,7 @@
 #include <QorConjoin/CDbInternalDart.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CDbQORDocument.h>
+#include <QorConjoin/CopiedPoints.h>
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/DartContour.h>
 #include <QorConjoin/QorShirring.h>
@@ -45,17 +46,19 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
     // The contours go first, so that no curve leaves a contour one by one.
     m_contours.clear();
 
-    // Points and curves are mostly allocated in order, so the end is the likely place of each.
-    std::map<CDbPointQOR const*, CDbPointQOR*> points;
+    CopiedPoints points;
+    points.reserve(source.m_points.size());
     m_points.clear();
     m_points.reserve(source.m_points.size());
     m_pointsByNumber.clear();
     m_pointsByNumber.reserve(source.m_points.size());
     for (auto const& p : source.m_points) {
         m_points.emplace_back(p->clone());
-        points.emplace_hint(points.end(), p.get(), m_points.back().get());
+        points.add(p.get(), m_points.back().get());
         m_pointsByNumber[m_points.back()->number()] = m_points.back().get();
     }
+    points.seal();
+    // Curves are mostly allocated in order, so the end is the likely place of each.
     std::map<CurveObject const*, CurveObject*> curves;
     m_curves.clear();
     m_curves.reserve(source.m_curves.size());
@@ -67,10 +70,7 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
         auto it = curves.find(c);
         return it == curves.end() ? nullptr : it->second;
     };
-    auto pointOf = [&points](CDbPointQOR const* p) -> CDbPointQOR* {
-        auto it = points.find(p);
-        return it == points.end() ? nullptr : it->second;
-    };
+    auto pointOf = [&points](CDbPointQOR const* p) { return points.find(p); };
     std::map<LineObject const*, LineObject*> lines;
     m_lines.clear();
     m_lines.reserve(source.m_lines.size());
