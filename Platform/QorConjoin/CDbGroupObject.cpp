@@ -2,6 +2,7 @@
 #include <QorConjoin/CDbInternalDart.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CDbQORDocument.h>
+#include <QorConjoin/CopiedPoints.h>
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/DartContour.h>
 #include <QorConjoin/QorShirring.h>
@@ -45,41 +46,46 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
     // The contours go first, so that no curve leaves a contour one by one.
     m_contours.clear();
 
-    std::map<CDbPointQOR const*, CDbPointQOR*> points;
+    CopiedPoints points;
+    points.reserve(source.m_points.size());
     m_points.clear();
+    m_points.reserve(source.m_points.size());
     m_pointsByNumber.clear();
+    m_pointsByNumber.reserve(source.m_points.size());
     for (auto const& p : source.m_points) {
         m_points.emplace_back(p->clone());
-        points[p.get()] = m_points.back().get();
+        points.add(p.get(), m_points.back().get());
         m_pointsByNumber[m_points.back()->number()] = m_points.back().get();
     }
+    points.seal();
+    // Curves are mostly allocated in order, so the end is the likely place of each.
     std::map<CurveObject const*, CurveObject*> curves;
     m_curves.clear();
+    m_curves.reserve(source.m_curves.size());
     for (auto const& c : source.m_curves) {
         m_curves.emplace_back(c->clone(points));
-        curves[c.get()] = m_curves.back().get();
+        curves.emplace_hint(curves.end(), c.get(), m_curves.back().get());
     }
     auto curveOf = [&curves](CurveObject const* c) -> CurveObject* {
         auto it = curves.find(c);
         return it == curves.end() ? nullptr : it->second;
     };
-    auto pointOf = [&points](CDbPointQOR const* p) -> CDbPointQOR* {
-        auto it = points.find(p);
-        return it == points.end() ? nullptr : it->second;
-    };
+    auto pointOf = [&points](CDbPointQOR const* p) { return points.find(p); };
     std::map<LineObject const*, LineObject*> lines;
     m_lines.clear();
+    m_lines.reserve(source.m_lines.size());
     for (auto const& l : source.m_lines) {
         LineObject* line = new LineObject(pointOf(l->getV1()), pointOf(l->getV2()), l->kind(), curveOf(l->getCurve()));
         line->setSelected(l->isSelected());
         line->setLineStyle(l->lineStyle());
         m_lines.emplace_back(line);
-        lines[l.get()] = line;
+        lines.emplace_hint(lines.end(), l.get(), line);
     }
     m_contours.clear();
     for (auto const& g : source.m_contours) {
         GabaritObject* contour = new GabaritObject;
         std::vector<CDbPointQOR*> ring;
+        ring.reserve(g->points().size());
         for (CDbPointQOR* p : g->points())
             ring.push_back(pointOf(p));
         contour->setRing(ring);
@@ -88,6 +94,7 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
             cutRing.push_back(pointOf(p));
         contour->setCutRing(cutRing);
         std::vector<CurveObject*> spans;
+        spans.reserve(g->curves().size());
         for (CurveObject* c : g->curves())
             spans.push_back(curveOf(c));
         contour->setCurves(spans);

@@ -1,4 +1,5 @@
 #include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CopiedPoints.h>
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorGeo/GeoLine2D.h>
@@ -17,10 +18,9 @@ GeoPoint2D quadratic(GeoPoint2D const& p0, GeoPoint2D const& c, GeoPoint2D const
     return p0 * (u * u) + c * (2.0 * u * t) + p2 * (t * t);
 }
 
-CDbPointQOR* mapped(std::map<CDbPointQOR const*, CDbPointQOR*> const& points, CDbPointQOR const* point)
+CDbPointQOR* mapped(CopiedPoints const& points, CDbPointQOR const* point)
 {
-    auto it = points.find(point);
-    return it == points.end() ? nullptr : it->second;
+    return points.find(point);
 }
 
 } // namespace
@@ -68,27 +68,28 @@ void CurveObject::setInnerPoints(std::vector<CDbPointQOR*> const& points)
         m_contour->indexCurve(this);
 }
 
-CurveObject* CurveObject::clone(std::map<CDbPointQOR const*, CDbPointQOR*> const& points) const
+CurveObject* CurveObject::clone(CopiedPoints const& points) const
 {
     CurveObject* copy = new CurveObject(mapped(points, m_start), m_control, mapped(points, m_end));
     copyDataTo(*copy, points);
     return copy;
 }
 
-CurveObject* CurveObjectPAT::clone(std::map<CDbPointQOR const*, CDbPointQOR*> const& points) const
+CurveObject* CurveObjectPAT::clone(CopiedPoints const& points) const
 {
     CurveObjectPAT* copy = new CurveObjectPAT(mapped(points, getStartPoint()), control(), mapped(points, getEndPoint()));
     copyDataTo(*copy, points);
     return copy;
 }
 
-void CurveObject::copyDataTo(CurveObject& copy, std::map<CDbPointQOR const*, CDbPointQOR*> const& points) const
+void CurveObject::copyDataTo(CurveObject& copy, CopiedPoints const& points) const
 {
     copy.m_control = m_control;
     copy.m_baseControl = m_baseControl;
     copy.m_controlGrading = m_controlGrading;
     copy.m_generated = m_generated;
     copy.m_inner.clear();
+    copy.m_inner.reserve(m_inner.size());
     for (CDbPointQOR* p : m_inner)
         copy.m_inner.push_back(mapped(points, p));
 }

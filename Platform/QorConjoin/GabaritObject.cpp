@@ -62,6 +62,10 @@ void GabaritObject::setCurves(std::vector<CurveObject*> const& curves)
     }
     m_curveOfPoint.clear();
     m_curves = curves;
+    std::size_t innerPoints = 0;
+    for (CurveObject const* curve : m_curves)
+        innerPoints += curve ? curve->innerPoints().size() : 0;
+    m_curveOfPoint.reserve(innerPoints);
     for (CurveObject* curve : m_curves) {
         if (!curve)
             continue;

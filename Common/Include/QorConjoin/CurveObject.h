@@ -12,6 +12,7 @@
 namespace QorSystem {
 
 class CDbPointQOR;
+class CopiedPoints;
 class GabaritObject;
 class GradationData;
 
@@ -46,7 +47,7 @@ public:
     CurveObject& operator=(CurveObject const&) = delete;
 
     // A copy whose point pointers are mapped through `points`.
-    virtual CurveObject* clone(std::map<CDbPointQOR const*, CDbPointQOR*> const& points) const;
+    virtual CurveObject* clone(CopiedPoints const& points) const;
 
     CDbPointQOR* getStartPoint() const { return m_start; }
     CDbPointQOR* getEndPoint() const { return m_end; }
@@ -113,7 +114,7 @@ public:
 protected:
     CDbPointQOR* curvePoint(short i) const;
     // Copies everything but the two ends into `copy`, mapping the inner points.
-    void copyDataTo(CurveObject& copy, std::map<CDbPointQOR const*, CDbPointQOR*> const& points) const;
+    void copyDataTo(CurveObject& copy, CopiedPoints const& points) const;
 
 private:
     friend class GabaritObject;
@@ -140,7 +141,7 @@ class CurveObjectPAT : public CurveObject
 {
 public:
     CurveObjectPAT(CDbPointQOR* start, GeoPoint2D const& control, CDbPointQOR* end) : CurveObject(start, control, end) {}
-    CurveObject* clone(std::map<CDbPointQOR const*, CDbPointQOR*> const& points) const override;
+    CurveObject* clone(CopiedPoints const& points) const override;
 };
 
 } // namespace QorSystem
