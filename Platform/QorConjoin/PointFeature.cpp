@@ -46,10 +46,84 @@ void NotchInside::turnOver()
     }
 }
 
-PointFeature::PointFeature()
-    : m_featureCode(NoFeature), m_ux(0.0f), m_uy(0.0f), m_uz(0.0f), m_notchValue1(0.0), m_notchValue2(0.0),
-      m_marker(false), m_match(false)
+namespace {
+
+// +0 only: a -0 is kept as it was given.
+bool isPlainZero(double value)
 {
+    return value == 0.0 && !std::signbit(value);
+}
+
+} // namespace
+
+PointFeature::PointFeature() : m_featureCode(NoFeature), m_marker(false), m_match(false) {}
+
+PointFeature::PointFeature(PointFeature const& other)
+    : m_featureCode(other.m_featureCode), m_marker(other.m_marker), m_match(other.m_match),
+      m_details(other.m_details ? new Details(*other.m_details) : nullptr)
+{
+}
+
+PointFeature& PointFeature::operator=(PointFeature const& other)
+{
+    if (this == &other)
+        return *this;
+    m_featureCode = other.m_featureCode;
+    m_marker = other.m_marker;
+    m_match = other.m_match;
+    m_details.reset(other.m_details ? new Details(*other.m_details) : nullptr);
+    return *this;
+}
+
+PointFeature::~PointFeature() = default;
+
+NotchInside const& PointFeature::noNotchInside()
+{
+    static NotchInside const none;
+    return none;
+}
+
+PointFeature::Details& PointFeature::details()
+{
+    if (!m_details)
+        m_details.reset(new Details);
+    return *m_details;
+}
+
+void PointFeature::setNotchDirection(float ux, float uy)
+{
+    if (m_details || !isPlainZero(ux) || !isPlainZero(uy)) {
+        details().ux = ux;
+        details().uy = uy;
+    }
+}
+
+void PointFeature::setNotchThird(float uz)
+{
+    if (m_details || !isPlainZero(uz))
+        details().uz = uz;
+}
+
+void PointFeature::setNotchValues(double first, double second)
+{
+    if (m_details || !isPlainZero(first) || !isPlainZero(second)) {
+        details().notchValue1 = first;
+        details().notchValue2 = second;
+    }
+}
+
+void PointFeature::setNotchInside(NotchInside const& inside)
+{
+    bool const plain = inside.strokes().empty() && inside.depth() == NotchInside::kDefaultDepth
+                       && !std::signbit(inside.depth());
+    if (m_details || !plain)
+        details().notchInside = inside;
+}
+
+void PointFeature::setPunchFeature(boost::shared_ptr<PunchFeature> const& punch)
+{
+    if (m_details || punch)
+        details().punch = punch;
 }
 
 bool PointFeature::isNotch() const
@@ -60,7 +134,7 @@ bool PointFeature::isNotch() const
 
 bool PointFeature::isNotchOriented() const
 {
-    return isNotch() && (m_ux != 0.0f || m_uy != 0.0f);
+    return isNotch() && (notchDirectionX() != 0.0f || notchDirectionY() != 0.0f);
 }
 
 bool PointFeature::vectorIsNotchOrPunchHole(PointFeature const* feature)

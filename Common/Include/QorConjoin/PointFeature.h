@@ -4,6 +4,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <memory>
+
 namespace QorSystem {
 
 // The symbol of a punch hole: ten size values and a rotation in degrees.
@@ -50,32 +52,38 @@ public:
     };
 
     PointFeature();
+    PointFeature(PointFeature const& other);
+    PointFeature& operator=(PointFeature const& other);
+    ~PointFeature();
 
     int featureCode() const { return m_featureCode; }
     void setFeatureCode(int code) { m_featureCode = code; }
 
     // Notch direction (ux, uy) and the third value beside it.
-    float notchDirectionX() const { return m_ux; }
-    float notchDirectionY() const { return m_uy; }
-    float notchThird() const { return m_uz; }
-    void setNotchDirection(float ux, float uy) { m_ux = ux; m_uy = uy; }
-    void setNotchThird(float uz) { m_uz = uz; }
+    float notchDirectionX() const { return m_details ? m_details->ux : 0.0f; }
+    float notchDirectionY() const { return m_details ? m_details->uy : 0.0f; }
+    float notchThird() const { return m_details ? m_details->uz : 0.0f; }
+    void setNotchDirection(float ux, float uy);
+    void setNotchThird(float uz);
     // The two stored notch values.
-    double notchValue1() const { return m_notchValue1; }
-    double notchValue2() const { return m_notchValue2; }
-    void setNotchValues(double first, double second) { m_notchValue1 = first; m_notchValue2 = second; }
+    double notchValue1() const { return m_details ? m_details->notchValue1 : 0.0; }
+    double notchValue2() const { return m_details ? m_details->notchValue2 : 0.0; }
+    void setNotchValues(double first, double second);
 
     // The drawn shape of a user notch (code 10).
-    NotchInside const& notchInside() const { return m_notchInside; }
-    void setNotchInside(NotchInside const& inside) { m_notchInside = inside; }
+    NotchInside const& notchInside() const { return m_details ? m_details->notchInside : noNotchInside(); }
+    void setNotchInside(NotchInside const& inside);
 
     bool marker() const { return m_marker; }
     void setMarker(bool on) { m_marker = on; }
     bool match() const { return m_match; }
     void setMatch(bool on) { m_match = on; }
 
-    boost::shared_ptr<PunchFeature> punchFeature() const { return m_punch; }
-    void setPunchFeature(boost::shared_ptr<PunchFeature> const& punch) { m_punch = punch; }
+    boost::shared_ptr<PunchFeature> punchFeature() const
+    {
+        return m_details ? m_details->punch : boost::shared_ptr<PunchFeature>();
+    }
+    void setPunchFeature(boost::shared_ptr<PunchFeature> const& punch);
 
     bool isNotch() const;
     bool isPunchHole() const { return m_featureCode == PunchHole || m_featureCode == UserPunchHole; }
@@ -84,16 +92,26 @@ public:
     static bool vectorIsNotchOrPunchHole(PointFeature const* feature);
 
 private:
+    // The notch and punch data: most points have none, so it is made when a point first
+    // takes a value other than the default.
+    struct Details
+    {
+        float ux = 0.0f;
+        float uy = 0.0f;
+        float uz = 0.0f;
+        double notchValue1 = 0.0;
+        double notchValue2 = 0.0;
+        NotchInside notchInside;
+        boost::shared_ptr<PunchFeature> punch;
+    };
+
+    static NotchInside const& noNotchInside();
+    Details& details();
+
     int m_featureCode;
-    float m_ux;
-    float m_uy;
-    float m_uz;
-    double m_notchValue1;
-    double m_notchValue2;
     bool m_marker;
     bool m_match;
-    NotchInside m_notchInside;
-    boost::shared_ptr<PunchFeature> m_punch;
+    std::unique_ptr<Details> m_details;
 };
 
 } // namespace QorSystem
