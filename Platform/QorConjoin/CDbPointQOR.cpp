@@ -10,16 +10,16 @@ namespace QorSystem {
 CDbPointQOR::CDbPointQOR() : CDbPointQOR(0.0, 0.0, NoType) {}
 
 CDbPointQOR::CDbPointQOR(double x, double y, int type)
-    : GeoPoint2D(x, y), m_base(x, y), m_number(0), m_type(type), m_curveStep(0), m_selected(false), m_temporary(false),
+    : GeoPoint2D(x, y), m_base{x, y}, m_number(0), m_type(type), m_curveStep(0), m_selected(false), m_temporary(false),
       m_nextVector(nullptr), m_contour(nullptr), m_previousContour(nullptr), m_nextContour(nullptr)
 {
 }
 
 CDbPointQOR::CDbPointQOR(CDbPointQOR const& other)
     : GeoPoint2D(other), PointFeature(other), m_base(other.m_base), m_number(other.m_number), m_type(other.m_type),
-      m_grading(other.m_grading), m_curveGrading(other.m_curveGrading), m_curveStep(other.m_curveStep),
+      m_grading(other.m_grading), m_curveGrading(other.m_curveGrading),
       m_irregular(other.m_irregular ? new IrregularGradationData(*other.m_irregular) : nullptr),
-      m_selected(other.m_selected), m_temporary(other.m_temporary), m_nextVector(nullptr), m_contour(nullptr),
+      m_curveStep(other.m_curveStep), m_selected(other.m_selected), m_temporary(other.m_temporary), m_nextVector(nullptr), m_contour(nullptr),
       m_previousContour(nullptr), m_nextContour(nullptr)
 {
     // The punch symbol is the point's own.
@@ -45,7 +45,7 @@ void CDbPointQOR::destroyVectorObject(CDbPointQOR** point)
 void CDbPointQOR::setPosition(GeoPoint2D const& position)
 {
     set(position.x(), position.y());
-    m_base = position;
+    setBase(position);
 }
 
 std::vector<GeoPoint2D> CDbPointQOR::grading() const
@@ -125,7 +125,7 @@ void CDbPointQOR::setIrregularGradation(IrregularGradationData const* table)
 void CDbPointQOR::transferGradationInAbsoluteSpeed(NumberBreakIndex const& size, GeoPoint2D* position) const
 {
     if (position)
-        *position = m_base + delta(size.index);
+        *position = basePosition() + delta(size.index);
 }
 
 void CDbPointQOR::generatesGradationIrregular(GradationData const* grading, IrregularGradationData* table) const
@@ -176,14 +176,14 @@ std::vector<std::pair<GeoPoint2D, GeoPoint2D>> CDbPointQOR::getNotchSegments(Geo
 void CDbPointQOR::translate(GeoPoint2D const& offset)
 {
     set(x() + offset.x(), y() + offset.y());
-    m_base = m_base + offset;
+    setBase(basePosition() + offset);
 }
 
 void CDbPointQOR::rotate(double degrees, GeoPoint2D const& centre)
 {
     GeoPoint2D current = position().rotated(degrees, centre);
     set(current.x(), current.y());
-    m_base = m_base.rotated(degrees, centre);
+    setBase(basePosition().rotated(degrees, centre));
     ownGrading();
     for (Offset& d : m_grading) {
         GeoPoint2D const turned = GeoPoint2D(d.x, d.y).rotated(degrees, GeoPoint2D::origin());
@@ -205,7 +205,7 @@ void CDbPointQOR::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
     GeoLine2D direction(GeoPoint2D::origin(), b - a);
     GeoPoint2D current = axis.mirror(position());
     set(current.x(), current.y());
-    m_base = axis.mirror(m_base);
+    setBase(axis.mirror(basePosition()));
     ownGrading();
     for (Offset& d : m_grading) {
         GeoPoint2D const mirrored = direction.mirror(GeoPoint2D(d.x, d.y));

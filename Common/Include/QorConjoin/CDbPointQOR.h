@@ -44,7 +44,7 @@ public:
     // Moves the point at the base size (current and base position together).
     void setPosition(GeoPoint2D const& position);
     GeoPoint2D position() const { return GeoPoint2D(x(), y()); }
-    GeoPoint2D const& basePosition() const { return m_base; }
+    GeoPoint2D basePosition() const { return GeoPoint2D(m_base.x, m_base.y); }
     // Moves the current position only (de-sizing).
     void setCurrentPosition(GeoPoint2D const& position) { set(position.x(), position.y()); }
 
@@ -106,22 +106,26 @@ private:
     friend class CDbGroupObject;
     friend class GabaritObject;
 
-    GeoPoint2D m_base;
-    int m_number;
-    int m_type;
     struct Offset
     {
         double x;
         double y;
     };
 
+    void setBase(GeoPoint2D const& position) { m_base = Offset{position.x(), position.y()}; }
+
+    // Plain numbers and the small fields together: a point is one of many.
+    Offset m_base;
+    int m_number;
+    int m_type;
+
     // The shared offsets become the point's own.
     void ownGrading();
 
     std::vector<Offset> m_grading;
     std::shared_ptr<CurveInnerGrading const> m_curveGrading;
-    int m_curveStep;
     std::unique_ptr<IrregularGradationData> m_irregular;
+    int m_curveStep;
     bool m_selected;
     bool m_temporary;
     CDbPointQOR* m_nextVector;
