@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <map>
 #include <numeric>
 
@@ -57,10 +58,10 @@ GeoRectangle pointBounds(Point const& point)
     return GeoRectangle(point.x, point.x, point.y, point.y);
 }
 
-void fileLine(std::map<int, Polyline>& map, Polyline const& path)
+void fileLine(std::map<int, Polyline>& map, Polyline& path)
 {
     int key = map.empty() ? 0 : map.rbegin()->first + 1;
-    map[key] = path;
+    map[key] = std::move(path);
 }
 
 std::vector<GeoRectangle> recordRectangles(std::vector<DxfPieces> const& records)
@@ -133,9 +134,9 @@ std::vector<DxfPieces> PlotAnalyse::PlaceContent()
     std::vector<DxfPieces> records;
     if (!m_content)
         return records;
-    std::vector<Polyline const*> paths;
-    for (PlotFileFrame const* frame : m_content->frames)
-        for (Polyline const& path : frame->paths())
+    std::vector<Polyline*> paths;
+    for (PlotFileFrame* frame : m_content->frames)
+        for (Polyline& path : frame->paths())
             paths.push_back(&path);
 
     // Groups: every piece number apart in cut files, one group in plot files.
@@ -168,7 +169,7 @@ std::vector<DxfPieces> PlotAnalyse::PlaceContent()
             outlineBounds.push_back(bounds);
             outlineRecord.push_back(records.size());
             records.push_back(DxfPieces());
-            records.back().boundary[0] = *paths[i];
+            records.back().boundary[0] = std::move(*paths[i]);
             firstPath.push_back(i);
         }
         for (std::size_t i : group.second) {
@@ -190,7 +191,7 @@ std::vector<DxfPieces> PlotAnalyse::PlaceContent()
                     std::min(firstPath[outlineRecord[std::size_t(best)]], i);
             } else {
                 records.push_back(DxfPieces());
-                records.back().boundary[0] = *paths[i];
+                records.back().boundary[0] = std::move(*paths[i]);
                 firstPath.push_back(i);
             }
         }

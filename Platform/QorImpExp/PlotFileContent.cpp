@@ -1,5 +1,7 @@
 #include <QorImpExp/PlotFileContent.h>
 
+#include <utility>
+
 namespace QorSystem {
 namespace Import {
 
@@ -9,9 +11,9 @@ PlotFileFrame::~PlotFileFrame()
     qDeleteAll(m_holes);
 }
 
-void PlotFileFrame::addPath(Polyline const& path, bool numbered)
+void PlotFileFrame::addPath(Polyline path, bool numbered)
 {
-    m_paths.push_back(path);
+    m_paths.push_back(std::move(path));
     m_entries.push_back(Entry(numbered ? 1 : 0));
 }
 

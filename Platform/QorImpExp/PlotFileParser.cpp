@@ -198,7 +198,7 @@ void PlotFileParser::endPath()
         moved = moved || vertex.x != first.x || vertex.y != first.y;
     }
     if (moved) {
-        m_content->currentFrame()->addPath(m_path, m_numbered);
+        m_content->currentFrame()->addPath(std::move(m_path), m_numbered);
     } else {
         Point hole = first;
         hole.type = Point::DrillHole;

@@ -13,6 +13,7 @@
 
 #include <QSettings>
 
+#include <utility>
 #include <vector>
 
 namespace QorSystem {
@@ -78,19 +79,20 @@ DxfPieces* ownerOf(std::map<int, DxfPieces>& records, StoredRecords const& store
 
 // Merges the records of one number into one; loose records go to the piece whose first
 // boundary rectangle holds theirs, or stay pieces of their own.
-std::map<int, DxfPieces> mergeRecords(PattFileMaths const& maths, std::vector<DxfPieces> const& records, bool numbered)
+// The records are taken, not copied.
+std::map<int, DxfPieces> mergeRecords(PattFileMaths const& maths, std::vector<DxfPieces> records, bool numbered)
 {
     std::map<int, DxfPieces> byNumber;
     std::vector<DxfPieces> leftovers;
-    for (DxfPieces const& record : records) {
+    for (DxfPieces& record : records) {
         int const number = cutRecordNumber(record);
         if (!numbered && number == 1) {
-            leftovers.push_back(record);
+            leftovers.push_back(std::move(record));
             continue;
         }
         auto stored = byNumber.find(number);
         if (stored == byNumber.end()) {
-            byNumber[number] = record;
+            byNumber[number] = std::move(record);
         } else if (record.boundary.empty()) {
             maths.copyDxfPiece(record, stored->second);
         } else if (!stored->second.boundary.empty() && maths.compareArea(stored->second, record) == 0) {
@@ -103,11 +105,11 @@ std::map<int, DxfPieces> mergeRecords(PattFileMaths const& maths, std::vector<Dx
     }
     StoredRecords const stored(byNumber);
     int loose = kLooseRecordKey;
-    for (DxfPieces const& leftover : leftovers) {
+    for (DxfPieces& leftover : leftovers) {
         if (DxfPieces* owner = stored.holding(maths.compareArea(leftover)))
             maths.copyDxfPiece(leftover, *owner);
         else
-            byNumber[loose++] = leftover;
+            byNumber[loose++] = std::move(leftover);
     }
     return byNumber;
 }
@@ -160,8 +162,9 @@ bool CutFileProcessor::buildDocument(Document* target)
                      addPunchHoleToCutPiece(records, analyse.punchHoles(), numbered));
 
     std::vector<DxfPieces> pieces;
-    for (auto const& entry : records)
-        pieces.push_back(entry.second);
+    for (auto& entry : records)
+        pieces.push_back(std::move(entry.second));
+    records.clear();
     DocumentPat built;
     maths.addRecordPieces(built, std::move(pieces), rules, false);
     G_HandOverPieces(built, *document);

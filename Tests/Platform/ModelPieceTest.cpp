@@ -17,7 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 using namespace QorSystem;
 using Testing::deltaOf;
@@ -468,6 +471,45 @@ TEST(CurveModel, ControlOffsetsTurnAndMirrorWithTheCurve)
     EXPECT_NEAR(1.0, mirrored[0].y(), 1e-12);
     EXPECT_NEAR(2.0, mirrored[1].x(), 1e-12);
     EXPECT_NEAR(0.0, mirrored[1].y(), 1e-12);
+}
+
+TEST(PointModel, FeatureDataGoesWithCopiesAndAssignments)
+{
+    // Each value alone on a point that carries nothing else.
+    std::vector<std::function<void(PointFeature&)>> const setters = {
+        [](PointFeature& f) { f.setNotchDirection(0.0f, -0.5f); },
+        [](PointFeature& f) { f.setNotchThird(2.5f); },
+        [](PointFeature& f) { f.setNotchValues(0.0, 1.25); },
+        [](PointFeature& f) {
+            NotchInside deeper;
+            deeper.setDepth(0.8);
+            f.setNotchInside(deeper);
+        },
+        [](PointFeature& f) { f.setPunchFeature(PunchFeature::drillHole()); },
+    };
+    auto values = [](PointFeature const& f) {
+        return std::make_tuple(f.notchDirectionX(), f.notchDirectionY(), f.notchThird(), f.notchValue1(),
+                               f.notchValue2(), f.notchInside().depth(), bool(f.punchFeature()));
+    };
+    PointFeature const plain;
+    EXPECT_EQ(std::make_tuple(0.0f, 0.0f, 0.0f, 0.0, 0.0, NotchInside::kDefaultDepth, false), values(plain));
+    for (std::size_t i = 0; i < setters.size(); ++i) {
+        SCOPED_TRACE(i);
+        CDbPointPAT point(1, 2);
+        setters[i](point);
+        EXPECT_NE(values(plain), values(point));
+        std::unique_ptr<CDbPointQOR> copy(point.clone());
+        EXPECT_EQ(values(point), values(*copy));
+        PointFeature assigned;
+        assigned = point;
+        EXPECT_EQ(values(point), values(assigned));
+        assigned = plain;
+        EXPECT_EQ(values(plain), values(assigned));
+    }
+    // A direction of -0 stays -0.
+    PointFeature negative;
+    negative.setNotchDirection(-0.0f, 0.0f);
+    EXPECT_TRUE(std::signbit(negative.notchDirectionX()));
 }
 
 TEST_F(PieceModel, UndoCommandSwapsThePieceInPlace)

@@ -47,6 +47,7 @@ public:
 
     PlotAnalyse(PlotFileContent* content, int source);
 
+    // The records take the paths' vertices: the content's paths are left without them.
     std::vector<DxfPieces> PlaceContent();
     // The strings and punch holes of every frame, in order; the content owns them.
     QListEx<PlotString*> const& strings() const { return m_strings; }

@@ -67,12 +67,14 @@ public:
 
     std::vector<Entry> const& entries() const { return m_entries; }
     std::vector<Polyline> const& paths() const { return m_paths; }
+    // The paths, for a reader that takes their vertices away.
+    std::vector<Polyline>& paths() { return m_paths; }
     QListEx<PlotString*> const& strings() const { return m_strings; }
     QListEx<PlotPunchHole*> const& punchHoles() const { return m_holes; }
     bool isEmpty() const { return m_entries.empty(); }
 
     // The frame takes the items; `numbered` is the entry's value.
-    void addPath(Polyline const& path, bool numbered);
+    void addPath(Polyline path, bool numbered);
     void addString(PlotString* string, bool numbered);
     void addPunchHole(PlotPunchHole* hole, bool numbered);
 
