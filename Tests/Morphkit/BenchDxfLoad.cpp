@@ -3,6 +3,8 @@
 // (and its growth over the size before the first load).
 #include "DxfBenchDrawing.h"
 
+#include <TestSupport/BenchMemory.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,14 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <cmath>
-#include <cstring>
 #include <string>
 
 using namespace QorSystem;
 using QorSystem::Testing::buildDrawing;
+using QorSystem::Testing::resetPeak;
+using QorSystem::Testing::statusKb;
 
 namespace {
 
@@ -29,27 +30,6 @@ std::string writeDrawing(QTemporaryDir const& dir)
     DXFSaveFile(h, base.c_str(), 1);
     DXFReleaseFile(&h);
     return base + ".dxf";
-}
-
-// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
-long statusKb(char const* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray const& line : status.readAll().split('\n'))
-        if (line.startsWith(QByteArray(field) + ':'))
-            return line.mid(static_cast<int>(std::strlen(field)) + 1).trimmed().split(' ').front().toLong();
-    return -1;
-}
-
-// Starts the peak resident size afresh from the present one, after the drawing was written.
-void resetPeak()
-{
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
 }
 
 void loadWithRules(benchmark::State& state)
