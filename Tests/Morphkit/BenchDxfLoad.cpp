@@ -32,6 +32,18 @@ std::string writeDrawing(QTemporaryDir const& dir)
     return base + ".dxf";
 }
 
+// Loads the drawing at `path` once per iteration.
+void loadEachIteration(benchmark::State& state, std::string const& path)
+{
+    for (auto _ : state) {
+        void* h = nullptr;
+        if (DXFLoadFromFile(&h, path.c_str()) != kDxfOk)
+            state.SkipWithError("the drawing did not load");
+        benchmark::DoNotOptimize(h);
+        DXFReleaseFile(&h);
+    }
+}
+
 void loadWithRules(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -40,13 +52,7 @@ void loadWithRules(benchmark::State& state)
                          QFileInfo(QString::fromStdString(path.substr(0, path.size() - 4) + ".RUL")).size();
     resetPeak();
     long const before = statusKb("VmRSS");
-    for (auto _ : state) {
-        void* h = nullptr;
-        if (DXFLoadFromFile(&h, path.c_str()) != kDxfOk)
-            state.SkipWithError("the drawing did not load");
-        benchmark::DoNotOptimize(h);
-        DXFReleaseFile(&h);
-    }
+    loadEachIteration(state, path);
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["file_kb"] = static_cast<double>(bytes) / 1024.0;
     long const peak = statusKb("VmHWM");
@@ -83,13 +89,7 @@ void loadPiecesOfOneName(benchmark::State& state)
 {
     QTemporaryDir dir;
     std::string const path = writeOneNameDrawing(dir, static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        void* h = nullptr;
-        if (DXFLoadFromFile(&h, path.c_str()) != kDxfOk)
-            state.SkipWithError("the drawing did not load");
-        benchmark::DoNotOptimize(h);
-        DXFReleaseFile(&h);
-    }
+    loadEachIteration(state, path);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(loadPiecesOfOneName)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
