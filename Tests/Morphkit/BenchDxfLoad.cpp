@@ -3,6 +3,8 @@
 // (and its growth over the size before the first load).
 #include "DxfBenchDrawing.h"
 
+#include <TestSupport/BenchMemory.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,14 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <cmath>
-#include <cstring>
 #include <string>
 
 using namespace QorSystem;
 using QorSystem::Testing::buildDrawing;
+using QorSystem::Testing::resetPeak;
+using QorSystem::Testing::statusKb;
 
 namespace {
 
@@ -31,25 +32,16 @@ std::string writeDrawing(QTemporaryDir const& dir)
     return base + ".dxf";
 }
 
-// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
-long statusKb(char const* field)
+// Loads the drawing at `path` once per iteration.
+void loadEachIteration(benchmark::State& state, std::string const& path)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray const& line : status.readAll().split('\n'))
-        if (line.startsWith(QByteArray(field) + ':'))
-            return line.mid(static_cast<int>(std::strlen(field)) + 1).trimmed().split(' ').front().toLong();
-    return -1;
-}
-
-// Starts the peak resident size afresh from the present one, after the drawing was written.
-void resetPeak()
-{
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
+    for (auto _ : state) {
+        void* h = nullptr;
+        if (DXFLoadFromFile(&h, path.c_str()) != kDxfOk)
+            state.SkipWithError("the drawing did not load");
+        benchmark::DoNotOptimize(h);
+        DXFReleaseFile(&h);
+    }
 }
 
 void loadWithRules(benchmark::State& state)
@@ -60,13 +52,7 @@ void loadWithRules(benchmark::State& state)
                          QFileInfo(QString::fromStdString(path.substr(0, path.size() - 4) + ".RUL")).size();
     resetPeak();
     long const before = statusKb("VmRSS");
-    for (auto _ : state) {
-        void* h = nullptr;
-        if (DXFLoadFromFile(&h, path.c_str()) != kDxfOk)
-            state.SkipWithError("the drawing did not load");
-        benchmark::DoNotOptimize(h);
-        DXFReleaseFile(&h);
-    }
+    loadEachIteration(state, path);
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["file_kb"] = static_cast<double>(bytes) / 1024.0;
     long const peak = statusKb("VmHWM");
@@ -103,13 +89,7 @@ void loadPiecesOfOneName(benchmark::State& state)
 {
     QTemporaryDir dir;
     std::string const path = writeOneNameDrawing(dir, static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        void* h = nullptr;
-        if (DXFLoadFromFile(&h, path.c_str()) != kDxfOk)
-            state.SkipWithError("the drawing did not load");
-        benchmark::DoNotOptimize(h);
-        DXFReleaseFile(&h);
-    }
+    loadEachIteration(state, path);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(loadPiecesOfOneName)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);

@@ -222,13 +222,15 @@ struct HolePattern
     QPointF left, right, other;
 };
 
-bool holePattern(std::vector<QPointF> const& holes, HolePattern* pattern)
+// The pattern of three holes, two of them on one row when their heights differ by `rowTolerance`
+// at the most.
+bool holePattern(std::vector<QPointF> const& holes, HolePattern* pattern, double rowTolerance)
 {
     if (holes.size() != 3)
         return false;
     for (size_t lone = 0; lone < 3; ++lone) {
         QPointF const a = holes[(lone + 1) % 3], b = holes[(lone + 2) % 3];
-        if (std::abs(a.y() - b.y()) <= 2.0) {
+        if (std::abs(a.y() - b.y()) <= rowTolerance) {
             pattern->left = a.x() < b.x() ? a : b;
             pattern->right = a.x() < b.x() ? b : a;
             pattern->other = holes[lone];
@@ -238,8 +240,9 @@ bool holePattern(std::vector<QPointF> const& holes, HolePattern* pattern)
     return false;
 }
 
-// The document's drill holes as the host's dump gives them, in the same pattern.
-bool documentHoles(QString const& settings, HolePattern* pattern)
+// The shirt imported by the host on its own, offscreen, with the settings under `settings`,
+// and `verb`'s output in `output`; false when the host did not finish.
+bool importedShirt(QString const& settings, QString const& verb, QString* output)
 {
     QProcess plain;
     QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
@@ -247,29 +250,28 @@ bool documentHoles(QString const& settings, HolePattern* pattern)
     plain.setProcessEnvironment(offscreen);
     plain.start(QStringLiteral(QOR_BUILD_HOST_PATH), { QStringLiteral("--plugins"), QorSystem::Testing::pluginDir(),
                                                        QStringLiteral("import"), QStringLiteral("DXF-AAMA"), kShirt,
-                                                       QStringLiteral("dump") });
+                                                       verb });
     if (!plain.waitForFinished(kWaitMs))
+        return false;
+    *output = QString::fromUtf8(plain.readAllStandardOutput());
+    return true;
+}
+
+// The document's drill holes as the host's dump gives them, in the same pattern.
+bool documentHoles(QString const& settings, HolePattern* pattern)
+{
+    QString dump;
+    if (!importedShirt(settings, QStringLiteral("dump"), &dump))
         return false;
     std::vector<QPointF> holes;
     QRegularExpression const punch(QStringLiteral("#\\d+ \\((-?[\\d.]+), (-?[\\d.]+)\\) type \\d+ code \\d+ punch"));
-    QRegularExpressionMatchIterator found = punch.globalMatch(QString::fromUtf8(plain.readAllStandardOutput()));
+    QRegularExpressionMatchIterator found = punch.globalMatch(dump);
     while (found.hasNext()) {
         QRegularExpressionMatch match = found.next();
         // Rows as the screen counts them: down from the top, so y's opposite.
         holes.push_back(QPointF(match.captured(1).toDouble(), -match.captured(2).toDouble()));
     }
-    if (holes.size() != 3)
-        return false;
-    for (size_t lone = 0; lone < 3; ++lone) {
-        QPointF const a = holes[(lone + 1) % 3], b = holes[(lone + 2) % 3];
-        if (std::abs(a.y() - b.y()) < 1e-6) {
-            pattern->left = a.x() < b.x() ? a : b;
-            pattern->right = a.x() < b.x() ? b : a;
-            pattern->other = holes[lone];
-            return true;
-        }
-    }
-    return false;
+    return holePattern(holes, pattern, 1e-6);
 }
 
 double distance(QPointF const& a, QPointF const& b)
@@ -354,7 +356,7 @@ TEST(HostWindowInX, AGradedStyleShowsUprightZoomsAboutTheCursorAsksBeforeClosing
 
     // The picture: the sleeve's two holes on one row, the front's elsewhere.
     HolePattern shown;
-    ASSERT_TRUE(waitUntil([&]() { return holePattern(drillHoles(server.screen(), frame), &shown); }))
+    ASSERT_TRUE(waitUntil([&]() { return holePattern(drillHoles(server.screen(), frame), &shown, 2.0); }))
         << drillHoles(server.screen(), frame).size() << " holes found";
     // As the file draws them: the same proportions, the sleeve above the front, left on the left.
     double const scale = (shown.right.x() - shown.left.x()) / (inFile.right.x() - inFile.left.x());
@@ -474,15 +476,9 @@ TEST(HostWindowInX, AGradedStyleShowsUprightZoomsAboutTheCursorAsksBeforeClosing
     // Drawn and redone: one summary with the segment, one after the session's undo without it.
     QStringList summaries = QString::fromUtf8(host.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(2, summaries.size()) << err.toStdString();
-    QProcess plain;
-    QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
-    offscreen.insert(QStringLiteral("XDG_CONFIG_HOME"), settings);
-    plain.setProcessEnvironment(offscreen);
-    plain.start(QStringLiteral(QOR_BUILD_HOST_PATH), { QStringLiteral("--plugins"), QorSystem::Testing::pluginDir(),
-                                                       QStringLiteral("import"), QStringLiteral("DXF-AAMA"), kShirt,
-                                                       QStringLiteral("summary") });
-    ASSERT_TRUE(plain.waitForFinished(kWaitMs));
-    QString const imported = QString::fromUtf8(plain.readAllStandardOutput()).trimmed();
+    QString imported;
+    ASSERT_TRUE(importedShirt(settings, QStringLiteral("summary"), &imported));
+    imported = imported.trimmed();
     EXPECT_NE(imported, summaries[0]);
     EXPECT_EQ(imported, summaries[1]);
 

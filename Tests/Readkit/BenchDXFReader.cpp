@@ -4,10 +4,10 @@
 // its code text and a "# n" rule text.
 #include "AAMA/AAMAProcessor.h"
 #include "BenchDrawings.h"
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "TIIP/TIIPProcessor.h"
 
-#include <QorCore/MessageBoxCloser.h>
 #include <QorImpExp/AbstractDXFProcessor.h>
 #include <QorImpExp/DXFImporter.h>
 #include <QorImpExp/DXFParser.h>
@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -453,15 +452,5 @@ int main(int argc, char** argv)
             BenchDrawings::manyTexts(path, count);
         return 0;
     }
-    // The import keeps its options in settings of the benchmark's own.
-    QTemporaryDir settings;
-    QCoreApplication::setOrganizationName(QStringLiteral("QorSystem"));
-    QCoreApplication::setApplicationName(QStringLiteral("ReadkitBench"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    QorSystem::MessageBoxCloser::instance()->setActive(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Testing::runImportBenchmarks(argc, argv, QStringLiteral("ReadkitBench"));
 }

@@ -66,6 +66,22 @@ QByteArray benchFile()
     return file;
 }
 
+// Reads `bytes` into a new processor while the timing is still paused by the caller, then
+// times building the document from them.
+template <typename Processor>
+void importTimed(benchmark::State& state, QByteArray const& bytes, DocumentPatPtr const& document)
+{
+    Processor processor;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    processor.canImport(document.get());
+    processor.createFileContent(buffer);
+    state.ResumeTiming();
+    if (!processor.buildDocument(document.get()))
+        state.SkipWithError("the file was refused");
+}
+
 void BM_FrameFileImport(benchmark::State& state)
 {
     QByteArray const bytes = benchFile();
@@ -73,15 +89,7 @@ void BM_FrameFileImport(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         DocumentPatPtr document = benchDocument();
-        Import::FrameProcessor processor;
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        processor.canImport(document.get());
-        processor.createFileContent(buffer);
-        state.ResumeTiming();
-        if (!processor.buildDocument(document.get()))
-            state.SkipWithError("the file was refused");
+        importTimed<Import::FrameProcessor>(state, bytes, document);
     }
     // Four reads of the file per import.
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size() * 4);
@@ -109,15 +117,7 @@ void BM_ChartFileImport(benchmark::State& state)
         document->setGradingNest(nest);
         Testing::addFront(*document);
         document->database()->gestFrames()->insertSet(boost::shared_ptr<FrameSet>(new FrameSet(QStringLiteral("Body"))));
-        Import::MeasurementChartProcessor processor;
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        processor.canImport(document.get());
-        processor.createFileContent(buffer);
-        state.ResumeTiming();
-        if (!processor.buildDocument(document.get()))
-            state.SkipWithError("the file was refused");
+        importTimed<Import::MeasurementChartProcessor>(state, bytes, document);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }

@@ -5,12 +5,12 @@
 // machine.
 #include "AAMA/AAMAProcessor.h"
 #include "BenchDrawings.h"
+#include "BenchMain.h"
 #include "PlotGGT/PlotGGTProcessor.h"
 #include "PlotSTD/PlotSTDProcessor.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/GabaritObject.h>
-#include <QorCore/MessageBoxCloser.h>
 #include <QorImpExp/DXFImporter.h>
 #include <QorImpExp/FileImporter.h>
 #include <Shapebase/DocumentPat.h>
@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -156,15 +155,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // The imports keep their options in settings of the benchmark's own.
-    QTemporaryDir settings;
-    QCoreApplication::setOrganizationName(QStringLiteral("QorSystem"));
-    QCoreApplication::setApplicationName(QStringLiteral("ReadkitCurveBench"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    QorSystem::MessageBoxCloser::instance()->setActive(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Testing::runImportBenchmarks(argc, argv, QStringLiteral("ReadkitCurveBench"));
 }

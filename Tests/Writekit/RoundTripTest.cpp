@@ -162,6 +162,15 @@ void expectSameDocument(DocumentPat const& original, DocumentPat const& copy, bo
     }
 }
 
+// A drawing exported in `format` with the export options `flags` under `key`, into `file`.
+struct ExportCase
+{
+    char const* format;
+    char const* key;
+    int flags;
+    char const* file;
+};
+
 } // namespace
 
 TEST(RoundTrip, SamplePatternKeepsPiecesSizesAndGrading)
@@ -172,13 +181,7 @@ TEST(RoundTrip, SamplePatternKeepsPiecesSizesAndGrading)
     ASSERT_EQ(3, original->pieces().size());
 
     // Each drawing is read back by the reader of its own format.
-    struct Case
-    {
-        char const* format;
-        char const* key;
-        int flags;
-        char const* file;
-    } const cases[] = {
+    ExportCase const cases[] = {
         {"DXF-AAMA", "aama_export_options", DXFOptions::Grading | DXFOptions::GradeRuleTable | DXFOptions::Specials,
          "rules.aama.dxf"},
         {"DXF-ASTM", "astm_export_options", DXFOptions::Grading | DXFOptions::GradeRuleTable | DXFOptions::Specials,
@@ -186,7 +189,7 @@ TEST(RoundTrip, SamplePatternKeepsPiecesSizesAndGrading)
         {"DXF-AAMA", "aama_export_options", DXFOptions::Grading | DXFOptions::Specials, "sizes.aama.dxf"},
         {"DXF-ASTM", "astm_export_options", DXFOptions::Grading | DXFOptions::Specials, "sizes.astm.dxf"},
     };
-    for (Case const& c : cases) {
+    for (ExportCase const& c : cases) {
         SCOPED_TRACE(c.file);
         QString const path = folder.filePath(QLatin1String(c.file));
         exportFile(QLatin1String(c.format), c.key, c.flags, *original, path);
@@ -204,19 +207,13 @@ TEST(RoundTrip, OwnExportsComeBackWithTheOptionsAsTheyCome)
     DocumentPatPtr original(new DocumentPat);
     ASSERT_TRUE(importFresh(Testing::samplePattern(), *original, QStringLiteral("DXF-AAMA")));
     ASSERT_EQ(3, original->pieces().size());
-    struct Case
-    {
-        char const* format;
-        char const* key;
-        int flags;
-        char const* file;
-    } const cases[] = {
+    ExportCase const cases[] = {
         {"DXF-AAMA", "aama_export_options", -1, "fresh.aama.dxf"},
         {"DXF-ASTM", "astm_export_options", -1, "fresh.astm.dxf"},
         {"DXF-AAMA", "aama_export_options", DXFOptions::Grading | DXFOptions::SizeNumbers, "sizes.aama.dxf"},
         {"DXF-ASTM", "astm_export_options", DXFOptions::Grading | DXFOptions::SizeNumbers, "sizes.astm.dxf"},
     };
-    for (Case const& c : cases) {
+    for (ExportCase const& c : cases) {
         SCOPED_TRACE(c.file);
         QString const path = folder.filePath(QLatin1String(c.file));
         exportFile(QLatin1String(c.format), c.key, c.flags, *original, path);

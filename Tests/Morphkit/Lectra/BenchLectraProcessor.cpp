@@ -8,6 +8,7 @@
 
 #include <QorCore/MessageBoxCloser.h>
 #include <Shapebase/DocumentPat.h>
+#include <TestSupport/BenchMemory.h>
 
 #include <QApplication>
 #include <QFile>
@@ -15,10 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <sys/resource.h>
-
-#include <cstring>
 
 #include <string>
 #include <vector>
@@ -70,18 +68,6 @@ void convertVariant(benchmark::State& state)
 }
 BENCHMARK(convertVariant)->Arg(1)->Arg(BenchPieces::Files)->Unit(benchmark::kMillisecond);
 
-// The resident size in kB of a /proc/self/status line ("VmRSS", "VmHWM").
-long statusKb(char const* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray const& line : status.readAll().split('\n'))
-        if (line.startsWith(QByteArray(field) + ':'))
-            return line.mid(static_cast<int>(std::strlen(field)) + 1).trimmed().split(' ').front().toLong();
-    return -1;
-}
-
 // One arc-heavy piece (ten lines of 100 records, 12 sizes, every fourth record of arcs)
 // converted into a fresh document per round: bytes per second, and the peak resident size
 // above the size before the first round (the peak started afresh there).
@@ -90,12 +76,8 @@ void convertArcHeavyPiece(benchmark::State& state)
     QTemporaryDir dir;
     std::string const piece = BenchPieces::generatedPiece(0);
     QString const path = VetFixture::save(dir.path(), QStringLiteral("ARCS.IBA"), piece);
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-    clear.close();
-    long const before = statusKb("VmRSS");
+    Testing::resetPeak();
+    long const before = Testing::statusKb("VmRSS");
     for (auto _ : state) {
         DocumentPat doc;
         if (!G_ConvertDoc(path, doc)) {
@@ -104,7 +86,7 @@ void convertArcHeavyPiece(benchmark::State& state)
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(piece.size()) * static_cast<std::int64_t>(state.iterations()));
-    state.counters["growth_kb"] = static_cast<double>(statusKb("VmHWM") - before);
+    state.counters["growth_kb"] = static_cast<double>(Testing::statusKb("VmHWM") - before);
 }
 BENCHMARK(convertArcHeavyPiece)->Unit(benchmark::kMillisecond);
 

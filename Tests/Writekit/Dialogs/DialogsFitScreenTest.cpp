@@ -5,6 +5,7 @@
 #include <PatternExporterFactory.h>
 
 #include <QorCore/QorDialog.h>
+#include <TestSupport/ScopedExecHook.h>
 #include <TestSupport/ScreenFit.h>
 
 #include <gtest/gtest.h>
@@ -22,19 +23,6 @@ QStringList manySets()
         sets << QStringLiteral("Frame set %1").arg(i);
     return sets;
 }
-
-class ExecHook
-{
-public:
-    explicit ExecHook(QorDialog::ExecHook const& hook) : m_previous(QorDialog::execHook())
-    {
-        QorDialog::setExecHook(hook);
-    }
-    ~ExecHook() { QorDialog::setExecHook(m_previous); }
-
-private:
-    QorDialog::ExecHook m_previous;
-};
 
 } // namespace
 
@@ -54,7 +42,7 @@ TEST(DialogsFitScreen, EveryExportPanelAndDialogFitsA1366By768Screen)
 
     // The column chooser as the text export opens it, with every column of every format.
     int opened = 0;
-    ExecHook measure([&opened](QDialog& dialog) {
+    Testing::ScopedExecHook measure([&opened](QDialog& dialog) {
         SCOPED_TRACE("TextExportFormat");
         ++opened;
         expectFitsSmallScreen(dialog);

@@ -13,13 +13,12 @@ import math
 import os
 import re
 import shutil
-import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
 import ezdxf
 
-from hostcheck import expect, problems, run_host
+from hostcheck import expect, problems, run_ghostscript, run_host
 
 TOLERANCE_CM = 0.01
 CM_PER_POINT = 2.5396825396825 / 72
@@ -120,10 +119,7 @@ def rendered_paths(path, workdir):
     with open(path, "rb") as f:
         data = f.read()
     wrapped = os.path.join(workdir, os.path.basename(path) + ".ps")
-    with open(wrapped, "wb") as f:
-        f.write(b"%!PS\n" + PROLOG + data.replace(b"\r", b"\n") + b"\n")
-    run = subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNODISPLAY", wrapped],
-                         capture_output=True, text=True, timeout=120)
+    run = run_ghostscript(data, wrapped, PROLOG, b"\n", ["-dNODISPLAY"])
     if not expect(run.returncode == 0 and "Error" not in run.stdout + run.stderr,
                   "%s: ghostscript failed: %s" % (path, (run.stdout + run.stderr).strip()[:400])):
         return [], []

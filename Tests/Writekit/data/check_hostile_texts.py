@@ -19,16 +19,7 @@ import re
 import subprocess
 import sys
 
-from hostcheck import expect, problems
-
-PROLOG = b"""
-/m {moveto} def /L {lineto} def /C {curveto} def /V {currentpoint 6 2 roll curveto} def
-/S {stroke} def /s {closepath stroke} def /k {setcmykcolor} def /K {setcmykcolor} def
-/d {setdash} def /i {setflat} def /J {setlinecap} def /j {setlinejoin} def
-/w {setlinewidth} def /M {setmiterlimit} def
-/u {} def /U {} def /e {pop} def /z {pop pop pop pop pop} def /t {pop pop} def /T {} def
-"""
-
+from hostcheck import DRAWING_PROLOG, expect, problems, run_ghostscript
 
 def rows(text, delimiter):
     return list(csv.reader(io.StringIO(text, newline=""), delimiter=delimiter, quoting=csv.QUOTE_NONE))
@@ -74,10 +65,7 @@ def check_illustrator(path):
     broken += [line for line in data.split(b"\r") if re.match(rb"^\d+ \(", line) and not line.endswith(b")t")]
     expect(not broken, "%s: text lines broken: %s" % (path, broken[:3]))
     wrapped = path + ".ps"
-    with open(wrapped, "wb") as f:
-        f.write(b"%!PS\n" + PROLOG + data.replace(b"\r", b"\n") + b"\nshowpage\n")
-    run = subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", wrapped],
-                         capture_output=True, text=True, timeout=120)
+    run = run_ghostscript(data, wrapped, DRAWING_PROLOG, b"\nshowpage\n", ["-sDEVICE=bbox"])
     output = run.stdout + run.stderr
     expect(run.returncode == 0 and "Error" not in output, "%s: ghostscript: %s" % (path, output.strip()[:400]))
     expect("%%BoundingBox: 0 0 0 0" not in output, "%s: ghostscript drew nothing" % path)

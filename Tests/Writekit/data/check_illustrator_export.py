@@ -14,22 +14,12 @@ not and exits 1.
 import os
 import re
 import shutil
-import subprocess
 import sys
 
-from hostcheck import expect, problems, run_host
+from hostcheck import DRAWING_PROLOG, expect, problems, run_ghostscript, run_host
 
 NOTCH_CM = 0.5
 CM_TO_POINTS = 72 / 2.5396825396825
-
-PROLOG = b"""
-/m {moveto} def /L {lineto} def /C {curveto} def /V {currentpoint 6 2 roll curveto} def
-/S {stroke} def /s {closepath stroke} def /k {setcmykcolor} def /K {setcmykcolor} def
-/d {setdash} def /i {setflat} def /J {setlinecap} def /j {setlinejoin} def
-/w {setlinewidth} def /M {setmiterlimit} def
-/u {} def /U {} def /e {pop} def /z {pop pop pop pop pop} def /t {pop pop} def /T {} def
-"""
-
 
 def declared_box(data):
     match = re.search(rb"%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+)\r", data)
@@ -40,11 +30,9 @@ def rendered_box(path, workdir):
     with open(path, "rb") as f:
         data = f.read()
     wrapped = os.path.join(workdir, os.path.basename(path) + ".ps")
-    with open(wrapped, "wb") as f:
-        f.write(b"%!PS\n" + PROLOG + data.replace(b"\r", b"\n") + b"\nshowpage\n")
-    run = subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox",
-                          "-dDEVICEWIDTHPOINTS=20000", "-dDEVICEHEIGHTPOINTS=20000", "-dFIXEDMEDIA",
-                          wrapped], capture_output=True, text=True, timeout=120)
+    run = run_ghostscript(data, wrapped, DRAWING_PROLOG, b"\nshowpage\n",
+                          ["-sDEVICE=bbox", "-dDEVICEWIDTHPOINTS=20000", "-dDEVICEHEIGHTPOINTS=20000",
+                           "-dFIXEDMEDIA"])
     if not expect(run.returncode == 0 and "Error" not in run.stdout + run.stderr,
                   "%s: ghostscript failed: %s" % (path, (run.stdout + run.stderr).strip()[:400])):
         return None

@@ -7,6 +7,7 @@
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorCore/QorDialog.h>
+#include <TestSupport/ScopedExecHook.h>
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -29,20 +30,6 @@ QString exportWith(Exporter<DocumentPat>& exporter, DocumentPat const& document)
     exporter.exportDocument(document, &device, QStringLiteral("out.txt"));
     return QString::fromUtf8(device.data());
 }
-
-// Runs the dialogs through the exec hook for the life of the object.
-class ExecHook
-{
-public:
-    explicit ExecHook(QorDialog::ExecHook const& hook) : m_previous(QorDialog::execHook())
-    {
-        QorDialog::setExecHook(hook);
-    }
-    ~ExecHook() { QorDialog::setExecHook(m_previous); }
-
-private:
-    QorDialog::ExecHook m_previous;
-};
 
 // Chooses "Piece Name" then "Pattern #" of "Piece Information" and presses OK.
 int chooseNameThenNumber(QDialog& dialog)
@@ -70,13 +57,13 @@ TEST(TextExportImpl, AcceptedColumnsAreUsedByEveryLaterExportAndCancelKeepsThem)
     DocumentPatPtr coat = threeSizes();
     addRectangle(*coat, QStringLiteral("Back"), 0.0, 20.0)->group()->pieceInfo()->patternNumber = QStringLiteral("P1");
     {
-        ExecHook choose(&chooseNameThenNumber);
+        Testing::ScopedExecHook choose(&chooseNameThenNumber);
         TextExportImpl exporter;
         ASSERT_TRUE(exporter.prepare(*coat));
         EXPECT_EQ(TextIndexList({12, 11}), TextIndexList::loadFromPreferences());
         EXPECT_EQ(QStringLiteral("Back\tP1\t\n"), exportWith(exporter, *coat));
     }
-    ExecHook cancel([](QDialog& dialog) {
+    Testing::ScopedExecHook cancel([](QDialog& dialog) {
         dialog.reject();
         return dialog.result();
     });
