@@ -99,13 +99,16 @@ TEST_F(CreateRuffledCollarCommandTest, UndoAndRedoExchangeTheNewPiece)
     EXPECT_EQ(piece, document->pieces().front());
 }
 
-TEST_F(CreateRuffledCollarCommandTest, RefusesMissingDocumentAndMalformedEdges)
+TEST_F(CreateRuffledCollarCommandTest, RefusesMissingDocumentOrBandAndMalformedEdges)
 {
     std::vector<GeoPoint2D> three(3), four(4);
     EXPECT_EQ(nullptr, CreateRuffledCollarCommand::create(DocumentPatPtr(), ViewFilter(), three, three, 0.07, false,
                                                           false, &band));
     EXPECT_EQ(nullptr, CreateRuffledCollarCommand::create(document, ViewFilter(), four, four, 0.07, false, false, &band));
     EXPECT_EQ(nullptr, CreateRuffledCollarCommand::create(document, ViewFilter(), three, four, 0.07, false, false, &band));
+    // Sound edges without a band: refused, never read.
+    EXPECT_EQ(nullptr, CreateRuffledCollarCommand::create(document, ViewFilter(), three, three, 0.07, false, false,
+                                                          nullptr));
     EXPECT_TRUE(document->pieces().isEmpty());
 }
 
