@@ -410,6 +410,12 @@ TEST(RuffleCurves, EqualityAndOverlap)
     CurveObjectPAT straight(&s, GeoPoint2D(1, 0), &t);
     EXPECT_TRUE(testCurveOverlap(&inside, &straight));
     EXPECT_FALSE(testCurveOverlap(&outside, &straight));
+    // The end point counts as well: a's end a hair within 0.015 of b's end, and a hair beyond.
+    CDbPointQOR nearEnd(1.986, 0), farEnd(1.984, 0);
+    CurveObjectPAT shortNear(&s, GeoPoint2D(0.993, 0), &nearEnd);
+    CurveObjectPAT shortFar(&s, GeoPoint2D(0.992, 0), &farEnd);
+    EXPECT_TRUE(testCurveOverlap(&straight, &shortNear));
+    EXPECT_FALSE(testCurveOverlap(&straight, &shortFar));
 }
 
 } // namespace
