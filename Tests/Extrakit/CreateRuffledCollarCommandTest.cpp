@@ -311,6 +311,11 @@ TEST_F(CreateRuffledCollarCommandTest, NewPieceTakesTheClosedBandAsContourAndPie
     GabaritObject const* contour = group->getFirstGabarit();
     EXPECT_EQ(group->vectors().size(), contour->pointCount());
     EXPECT_EQ(2 * curvesPerEdge(), int(contour->curves().size()));
+    // Every end point of the band is a turn point (type 1).
+    for (CurveObject const* curve : contour->curves()) {
+        EXPECT_EQ(1, int(curve->getStartPoint()->type()));
+        EXPECT_EQ(1, int(curve->getEndPoint()->type()));
+    }
     EXPECT_TRUE(group->lines().isEmpty());
     EXPECT_TRUE(group->isPiece());
     EXPECT_TRUE(group->isSelected());
