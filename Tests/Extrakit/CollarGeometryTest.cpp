@@ -97,6 +97,9 @@ TEST(CollarGeometry, GapMovesOddRingsAndWidensThem)
     // Ring 1 begins at 180 degrees around (3, 4 - 1.25) with radius 2.25.
     expectPoints({band.first[8]}, {at(180.0, 2.25, GeoPoint2D(3.0, 2.75))});
     expectPoints({band.second[8]}, {at(180.0, 4.25, GeoPoint2D(3.0, 2.75))});
+    // Rings 0 and 2 (the first and a later even one) around (3, 4): radii 1 and 0.5 + 3 = 3.5.
+    ASSERT_GT(band.first.size(), 17u);
+    expectPoints({band.first[0], band.first[16]}, {at(0.0, 1.0, GeoPoint2D(3.0, 4.0)), at(0.0, 3.5, GeoPoint2D(3.0, 4.0))});
 }
 
 TEST(CollarGeometry, EdgesAreOddAndShareRaysOneHeightApart)

@@ -99,13 +99,16 @@ TEST_F(CreateRuffledCollarCommandTest, UndoAndRedoExchangeTheNewPiece)
     EXPECT_EQ(piece, document->pieces().front());
 }
 
-TEST_F(CreateRuffledCollarCommandTest, RefusesMissingDocumentAndMalformedEdges)
+TEST_F(CreateRuffledCollarCommandTest, RefusesMissingDocumentOrBandAndMalformedEdges)
 {
     std::vector<GeoPoint2D> three(3), four(4);
     EXPECT_EQ(nullptr, CreateRuffledCollarCommand::create(DocumentPatPtr(), ViewFilter(), three, three, 0.07, false,
                                                           false, &band));
     EXPECT_EQ(nullptr, CreateRuffledCollarCommand::create(document, ViewFilter(), four, four, 0.07, false, false, &band));
     EXPECT_EQ(nullptr, CreateRuffledCollarCommand::create(document, ViewFilter(), three, four, 0.07, false, false, &band));
+    // Sound edges without a band: refused, never read.
+    EXPECT_EQ(nullptr, CreateRuffledCollarCommand::create(document, ViewFilter(), three, three, 0.07, false, false,
+                                                          nullptr));
     EXPECT_TRUE(document->pieces().isEmpty());
 }
 
@@ -308,6 +311,11 @@ TEST_F(CreateRuffledCollarCommandTest, NewPieceTakesTheClosedBandAsContourAndPie
     GabaritObject const* contour = group->getFirstGabarit();
     EXPECT_EQ(group->vectors().size(), contour->pointCount());
     EXPECT_EQ(2 * curvesPerEdge(), int(contour->curves().size()));
+    // Every end point of the band is a turn point (type 1).
+    for (CurveObject const* curve : contour->curves()) {
+        EXPECT_EQ(1, int(curve->getStartPoint()->type()));
+        EXPECT_EQ(1, int(curve->getEndPoint()->type()));
+    }
     EXPECT_TRUE(group->lines().isEmpty());
     EXPECT_TRUE(group->isPiece());
     EXPECT_TRUE(group->isSelected());
@@ -407,6 +415,12 @@ TEST(RuffleCurves, EqualityAndOverlap)
     CurveObjectPAT straight(&s, GeoPoint2D(1, 0), &t);
     EXPECT_TRUE(testCurveOverlap(&inside, &straight));
     EXPECT_FALSE(testCurveOverlap(&outside, &straight));
+    // The end point counts as well: a's end a hair within 0.015 of b's end, and a hair beyond.
+    CDbPointQOR nearEnd(1.986, 0), farEnd(1.984, 0);
+    CurveObjectPAT shortNear(&s, GeoPoint2D(0.993, 0), &nearEnd);
+    CurveObjectPAT shortFar(&s, GeoPoint2D(0.992, 0), &farEnd);
+    EXPECT_TRUE(testCurveOverlap(&straight, &shortNear));
+    EXPECT_FALSE(testCurveOverlap(&straight, &shortFar));
 }
 
 } // namespace
