@@ -38,13 +38,17 @@ void AbstractDXFProcessor::onNewATTDEF(ParseState const&) {}
 
 void AbstractDXFProcessor::onNewVertex(ParseState const& state)
 {
-    if (!m_vertices)
-        return;
+    if (m_vertices)
+        m_vertices->push_back(vertexOf(state));
+}
+
+Point AbstractDXFProcessor::vertexOf(ParseState const& state)
+{
     Point vertex;
     vertex.layer = state.layer;
     vertex.x = state.x;
     vertex.y = state.y;
-    m_vertices->push_back(vertex);
+    return vertex;
 }
 
 void AbstractDXFProcessor::onNewPoint(ParseState const& state)
@@ -103,15 +107,19 @@ void AbstractDXFProcessor::onNewCircle(ParseState const& state)
 
 void AbstractDXFProcessor::onNewArc(ParseState const& state)
 {
-    if (!m_arcs)
-        return;
+    if (m_arcs)
+        m_arcs->push_back(arcOf(state));
+}
+
+Arc AbstractDXFProcessor::arcOf(ParseState const& state)
+{
     Arc arc;
     arc.centre.x = state.x;
     arc.centre.y = state.y;
     arc.radius = state.radius;
     arc.startAngle = state.startAngle;
     arc.endAngle = state.endAngle;
-    m_arcs->push_back(arc);
+    return arc;
 }
 
 void AbstractDXFProcessor::onNewEntity(ParseState const&) {}

@@ -70,6 +70,9 @@ protected:
     void setCoordinateScale(double scale) { m_coordinateScale = scale; }
     // The running number of a layer: the number of the entity being read on it (ours).
     int layerIndex(int layer);
+    // A vertex at the state's position on its layer, and the arc the state describes.
+    static Point vertexOf(ParseState const& state);
+    static Arc arcOf(ParseState const& state);
 
     std::list<Section> m_sections;       // in file order
     std::list<Block>* m_blocks;          // the open section's blocks

@@ -436,10 +436,7 @@ void ASTMProcessor::onNewVertex(ParseState const& state)
 {
     if (!m_vertices)
         return;
-    Point vertex;
-    vertex.layer = state.layer;
-    vertex.x = state.x;
-    vertex.y = state.y;
+    Point vertex = vertexOf(state);
     vertex.notchAngle = 0.0;
     vertex.attr5 = state.vertexExtra;
     if (!m_vertices->empty() && isSamePos(m_vertices->back(), vertex, 1e-12))

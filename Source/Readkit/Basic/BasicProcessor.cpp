@@ -289,10 +289,7 @@ void BasicProcessor::onNewVertex(ParseState const& state)
 {
     if (!m_vertices)
         return;
-    Point vertex;
-    vertex.layer = state.layer;
-    vertex.x = state.x;
-    vertex.y = state.y;
+    Point vertex = vertexOf(state);
     vertex.attr5 = state.vertexExtra;
     m_vertices->push_back(vertex);
 }
@@ -330,14 +327,8 @@ void BasicProcessor::onNewArc(ParseState const& state)
     }
     if (!m_arcs)
         return;
-    Arc arc;
-    arc.centre.x = state.x;
-    arc.centre.y = state.y;
-    arc.radius = state.radius;
-    arc.startAngle = state.startAngle;
-    arc.endAngle = state.endAngle;
     std::list<Arc> arcs;
-    mapArc(planeOf(state.extrusion), arc, arcs, *m_polylines, curveTolerance());
+    mapArc(planeOf(state.extrusion), arcOf(state), arcs, *m_polylines, curveTolerance());
     m_arcs->splice(m_arcs->end(), arcs);
 }
 
