@@ -147,4 +147,30 @@ TEST_F(OtherButtonsTest, WithAltEveryButtonOfTheDrawingToolsOpensTheirDialog)
     }
 }
 
+// A drag of the drawing tools ends with the left button only: another button's release draws
+// nothing and is left unaccepted, and the left release then draws the shape.
+TEST_F(OtherButtonsTest, OnlyTheLeftReleaseEndsADrawingDrag)
+{
+    answerDialog(false);
+    for (char const* id : {"line", "rect", "ellipse", "circle"}) {
+        for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            SCOPED_TRACE(testing::Message() << id << " button " << button);
+            boost::shared_ptr<AbstractTool> tool = use(id);
+            stack()->clear();
+            driver->press(GeoPoint2D(30, 30));
+            driver->move(GeoPoint2D(36, 34));
+            driver->move(GeoPoint2D(40, 35));
+            QMouseEvent release(QEvent::MouseButtonRelease, driver->viewPoint(GeoPoint2D(40, 35)), button,
+                                Qt::LeftButton, Qt::NoModifier);
+            release.setAccepted(false);
+            tool->mouseReleaseEvent(view.get(), &release);
+            EXPECT_FALSE(release.isAccepted());
+            EXPECT_EQ(0, stack()->count());
+            driver->release(GeoPoint2D(40, 35));
+            EXPECT_LT(0, stack()->count());
+            tool->stop();
+        }
+    }
+}
+
 } // namespace
