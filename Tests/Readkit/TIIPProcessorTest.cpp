@@ -198,6 +198,7 @@ TEST(TIIPProcessorCallbacks, LinesByTheirCodes)
     std::vector<Point> singles(drawing.singlePoints().begin(), drawing.singlePoints().end());
     ASSERT_EQ(3u, singles.size());
     EXPECT_EQ(0, singles[0].layer);
+    EXPECT_EQ(0, singles[1].layer) << "both ends are single points of layer 0";
     EXPECT_EQ(5.0, singles[1].x);
     EXPECT_EQ(7.0, singles[2].x);
     EXPECT_EQ(0.0, singles[2].notchAngle);
