@@ -180,6 +180,13 @@ TEST(TIIPProcessorCallbacks, SinglePointsOutsideABlockAreDropped)
     inBlock.codedVertex(0, "1,11", 4, 2);
     EXPECT_EQ(3u, inBlock.singlePoints().size());
     EXPECT_EQ(3u, inBlock.polyline(0).vertices.size());
+
+    // After the block's end, nothing more goes into it.
+    inBlock.endBlock();
+    inBlock.codedLine(0, "9", 0, 0, 5, 0);
+    inBlock.codedLine(0, "2", 7, 7, 7, 7);
+    EXPECT_EQ(3u, inBlock.singlePoints().size());
+    EXPECT_TRUE(inBlock.block().lines.empty());
 }
 
 TEST(TIIPProcessorCallbacks, LinesByTheirCodes)
