@@ -114,7 +114,7 @@ TEST(ASTMProcessorCallbacks, GradeRuleIdentifiersAndIgnoredTexts)
     };
     Case const cases[] = {
         {"# 12", 1, 12, 0}, {"#\t12", 8, 12, 0}, {"# x", 1, 0, 0}, {"#12", 1, 7, 1},
-        {"# 12", 15, 7, 0}, {"NM", 1, 7, 0},     {"NM ", 1, 7, 1},
+        {"# 12", 15, 7, 0}, {"NM", 1, 7, 0},     {"NM ", 1, 7, 1}, {"#", 1, 7, 1},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.text);
@@ -435,6 +435,11 @@ TEST(ASTMBuild, SizeGroups)
         }
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+TEST(ASTMBuild, NoPatternDocumentIsRefused)
+{
+    EXPECT_FALSE(ASTMProcessor().buildDocument(nullptr));
 }
 
 TEST(ASTMBuild, AFileWithoutBoundaryWarnsAndLeavesTheDocument)

@@ -180,6 +180,13 @@ TEST(TIIPProcessorCallbacks, SinglePointsOutsideABlockAreDropped)
     inBlock.codedVertex(0, "1,11", 4, 2);
     EXPECT_EQ(3u, inBlock.singlePoints().size());
     EXPECT_EQ(3u, inBlock.polyline(0).vertices.size());
+
+    // After the block's end, nothing more goes into it.
+    inBlock.endBlock();
+    inBlock.codedLine(0, "9", 0, 0, 5, 0);
+    inBlock.codedLine(0, "2", 7, 7, 7, 7);
+    EXPECT_EQ(3u, inBlock.singlePoints().size());
+    EXPECT_TRUE(inBlock.block().lines.empty());
 }
 
 TEST(TIIPProcessorCallbacks, LinesByTheirCodes)
@@ -198,6 +205,7 @@ TEST(TIIPProcessorCallbacks, LinesByTheirCodes)
     std::vector<Point> singles(drawing.singlePoints().begin(), drawing.singlePoints().end());
     ASSERT_EQ(3u, singles.size());
     EXPECT_EQ(0, singles[0].layer);
+    EXPECT_EQ(0, singles[1].layer) << "both ends are single points of layer 0";
     EXPECT_EQ(5.0, singles[1].x);
     EXPECT_EQ(7.0, singles[2].x);
     EXPECT_EQ(0.0, singles[2].notchAngle);

@@ -6,6 +6,8 @@
 #include <QGraphicsScene>
 #include <QMouseEvent>
 
+#include <vector>
+
 using namespace QorSystem;
 using namespace QorSystem::Testing;
 
@@ -86,6 +88,88 @@ TEST_F(OtherButtonsTest, ARightOrMiddlePressLeavesTheEventAsItCame)
             EXPECT_EQ(updates, view->cursorUpdates());
         }
         tool->stop();
+    }
+}
+
+// The drawing tools and the pointer leave every press but a left one (the pointer: but a left
+// or a right one) unaccepted, and draw nothing from it.
+TEST_F(OtherButtonsTest, TheDrawingToolsAndThePointerLeaveOtherPressesAsTheyCame)
+{
+    struct Case
+    {
+        char const* id;
+        std::vector<Qt::MouseButton> buttons;
+    };
+    const Case cases[] = {
+        {"line", {Qt::RightButton, Qt::MiddleButton}},    {"rect", {Qt::RightButton, Qt::MiddleButton}},
+        {"ellipse", {Qt::RightButton, Qt::MiddleButton}}, {"circle", {Qt::RightButton, Qt::MiddleButton}},
+        {"polygon", {Qt::RightButton, Qt::MiddleButton}}, {"frame", {Qt::RightButton, Qt::MiddleButton}},
+        {"frameseg", {Qt::RightButton, Qt::MiddleButton}}, {"select", {Qt::MiddleButton}},
+    };
+    answerDialog(false);
+    for (Case const& c : cases) {
+        boost::shared_ptr<AbstractTool> tool = use(c.id);
+        ASSERT_TRUE(tool) << c.id;
+        for (Qt::MouseButton button : c.buttons) {
+            SCOPED_TRACE(testing::Message() << c.id << " button " << button);
+            int const items = view->scene()->items().size();
+            QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(GeoPoint2D(30, 30)), button, button,
+                              Qt::NoModifier);
+            press.setAccepted(false);
+            tool->mousePressEvent(view.get(), &press);
+            EXPECT_FALSE(press.isAccepted());
+            driver->click(GeoPoint2D(40, 35), button);
+            EXPECT_EQ(0, dialogs);
+            EXPECT_EQ(0, stack()->count());
+            EXPECT_EQ(items, view->scene()->items().size());
+        }
+        tool->stop();
+    }
+}
+
+// With Alt held, a press of any button asks for the sizes (the line tool: for the offset).
+TEST_F(OtherButtonsTest, WithAltEveryButtonOfTheDrawingToolsOpensTheirDialog)
+{
+    answerDialog(false);
+    for (char const* id : {"line", "rect", "ellipse", "circle"}) {
+        boost::shared_ptr<AbstractTool> tool = use(id);
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            SCOPED_TRACE(testing::Message() << id << " button " << button);
+            dialogs = 0;
+            driver->key(Qt::Key_Alt, true);
+            driver->press(GeoPoint2D(30, 30), button, Qt::AltModifier);
+            driver->release(GeoPoint2D(30, 30), button, Qt::AltModifier);
+            driver->key(Qt::Key_Alt, false);
+            EXPECT_EQ(1, dialogs);
+            EXPECT_EQ(0, stack()->count());
+        }
+        tool->stop();
+    }
+}
+
+// A drag of the drawing tools ends with the left button only: another button's release draws
+// nothing and is left unaccepted, and the left release then draws the shape.
+TEST_F(OtherButtonsTest, OnlyTheLeftReleaseEndsADrawingDrag)
+{
+    answerDialog(false);
+    for (char const* id : {"line", "rect", "ellipse", "circle"}) {
+        for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            SCOPED_TRACE(testing::Message() << id << " button " << button);
+            boost::shared_ptr<AbstractTool> tool = use(id);
+            stack()->clear();
+            driver->press(GeoPoint2D(30, 30));
+            driver->move(GeoPoint2D(36, 34));
+            driver->move(GeoPoint2D(40, 35));
+            QMouseEvent release(QEvent::MouseButtonRelease, driver->viewPoint(GeoPoint2D(40, 35)), button,
+                                Qt::LeftButton, Qt::NoModifier);
+            release.setAccepted(false);
+            tool->mouseReleaseEvent(view.get(), &release);
+            EXPECT_FALSE(release.isAccepted());
+            EXPECT_EQ(0, stack()->count());
+            driver->release(GeoPoint2D(40, 35));
+            EXPECT_LT(0, stack()->count());
+            tool->stop();
+        }
     }
 }
 

@@ -291,6 +291,16 @@ TEST_F(SegmentToolTest, AltWhileDrawingOffersTheLinesVectorFromThePress)
     EXPECT_FALSE(GetInfoBox()->isShown(16)) << "the line under way is dropped";
 }
 
+// Alt while idle: the dialog starts from a zero offset, so accepting it as it opens draws nothing.
+TEST_F(SegmentToolTest, AltWhileIdleOffersAZeroOffset)
+{
+    DialogScript::instance()->enqueue(DialogScript::Answer{true, {}});
+    driver->key(Qt::Key_Alt, true);
+    driver->press(GeoPoint2D(10, 10), Qt::LeftButton, Qt::AltModifier);
+    ASSERT_EQ(QStringList{QStringLiteral("Draw Segment")}, DialogScript::instance()->answeredTitles());
+    EXPECT_EQ(0, stack()->count());
+}
+
 // None of these offsets draws: the tool stops and the next Alt press opens the dialog again.
 TEST_F(SegmentToolTest, OffsetsThatDrawNothing)
 {

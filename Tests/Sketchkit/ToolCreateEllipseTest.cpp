@@ -72,6 +72,9 @@ TEST_F(ToolCreateEllipseTest, LiveValuesAndKeys)
     EXPECT_NEAR(6.0, GetInfoBox()->value(kWidthField), kPixel) << "and releasing it centres again";
     driver->key(Qt::Key_Shift, true);
     EXPECT_NEAR(6.0, GetInfoBox()->value(kHeightField), kPixel);
+    for (InfoBox::Call const& call : GetInfoBox()->calls())
+        if (call.kind == InfoBox::Call::Show)
+            EXPECT_EQ(1, call.flag) << "every live value is shown with the flag set, field " << call.field;
 }
 
 TEST_F(ToolCreateEllipseTest, ShiftLeavesACircleRound)

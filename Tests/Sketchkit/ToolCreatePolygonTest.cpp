@@ -2,6 +2,11 @@
 
 #include <QorCore/InfoBox.h>
 
+#include <QGraphicsLineItem>
+#include <QGraphicsScene>
+#include <QMouseEvent>
+#include <QPen>
+
 #include <cmath>
 
 using namespace QorSystem;
@@ -177,6 +182,54 @@ TEST_F(ToolCreatePolygonTest, ShiftBreaksTheGridChain)
     EXPECT_NEAR(vertices[1].x(), vertices[1].y(), 1e-9) << "on the diagonal, off the grid";
     // Steps from the first vertex, the last grid-stepped one.
     expectPoint(GeoPoint2D(3, 1), vertices[2]);
+}
+
+QGraphicsLineItem* lineDrawnWith(QGraphicsScene* scene, Qt::PenStyle style)
+{
+    for (QGraphicsItem* item : scene->items()) {
+        QGraphicsLineItem* line = dynamic_cast<QGraphicsLineItem*>(item);
+        if (line && line->pen().style() == style)
+            return line;
+    }
+    return nullptr;
+}
+
+// The closing line shows from a gap of 0.0001 cm on; a gap well under a centimetre shows it.
+TEST_F(ToolCreatePolygonTest, ASmallGapShowsTheClosingLine)
+{
+    use("polygon");
+    driver->click(GeoPoint2D(0, 0));
+    GeoPoint2D const second(0.3, 0);
+    ASSERT_GT(onPixel(second).x() - onPixel(GeoPoint2D(0, 0)).x(), 0.2);
+    driver->move(second);
+    driver->click(second);
+    QGraphicsLineItem* closing = lineDrawnWith(view->scene(), Qt::DotLine);
+    ASSERT_NE(nullptr, closing);
+    EXPECT_TRUE(closing->isVisible());
+}
+
+// Each left press is accepted and puts 0 into dx, dy and length; every live value goes out with
+// the flag 1.
+TEST_F(ToolCreatePolygonTest, EachPressIsAcceptedAndZeroesTheLiveValues)
+{
+    use("polygon");
+    GetInfoBox()->clear();
+    QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(GeoPoint2D(0, 0)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    press.setAccepted(false);
+    tool->mousePressEvent(view.get(), &press);
+    EXPECT_TRUE(press.isAccepted());
+    driver->move(GeoPoint2D(4, 3));
+    EXPECT_NEAR(5.0, GetInfoBox()->value(16), 0.1);
+    driver->click(GeoPoint2D(4, 3));
+    for (unsigned field : {4u, 8u, 16u}) {
+        SCOPED_TRACE(field);
+        EXPECT_TRUE(GetInfoBox()->isShown(field));
+        EXPECT_DOUBLE_EQ(0.0, GetInfoBox()->value(field));
+    }
+    for (InfoBox::Call const& call : GetInfoBox()->calls())
+        if (call.kind == InfoBox::Call::Show)
+            EXPECT_EQ(1, call.flag) << "field " << call.field;
 }
 
 } // namespace

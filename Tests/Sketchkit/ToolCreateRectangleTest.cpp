@@ -31,6 +31,7 @@ TEST_F(ToolCreateRectangleTest, DragDrawsTheRectangleAndUndoRemovesIt)
     const DragCase cases[] = {
         {"corner to corner", Qt::NoModifier, 0.0, {1, 1}, {4, 3}, 1, 1, 4, 3},
         {"square dragged straight left grows towards positive y", Qt::ShiftModifier, 0.0, {0, 0}, {-3, 0}, -3, 0, 0, 3},
+        {"square dragged a little upwards grows upwards", Qt::ShiftModifier, 0.0, {0, 0}, {3, -0.5}, 0, -3, 3, 0},
         {"centred on the press point", Qt::ControlModifier, 0.0, {0, 0}, {2, -1}, -2, -1, 2, 1},
         {"centred square", Qt::ControlModifier | Qt::ShiftModifier, 0.0, {1, 1}, {2, 4}, -2, -2, 4, 4},
         {"grid steps the size", Qt::NoModifier, 0.5, {20.3, 20.3}, {22.1, 21.4}, 20.5, 20.5, 22.0, 21.5},
@@ -52,11 +53,15 @@ TEST_F(ToolCreateRectangleTest, DragDrawsTheRectangleAndUndoRemovesIt)
         EXPECT_FALSE(GetInfoBox()->isShown(kWidthField));
         EXPECT_EQ(QorCursor::ufo().shape(), view->lastCursor().shape()) << "idle again";
     }
-    EXPECT_EQ(6, document->pieces().size());
+    for (InfoBox::Call const& call : GetInfoBox()->calls())
+        if (call.kind == InfoBox::Call::Show)
+            EXPECT_EQ(1, call.flag) << "every live value is shown with the flag set, field " << call.field;
+    int const drawn = int(sizeof cases / sizeof cases[0]);
+    EXPECT_EQ(drawn, document->pieces().size());
     stack()->undo();
-    EXPECT_EQ(5, document->pieces().size());
+    EXPECT_EQ(drawn - 1, document->pieces().size());
     stack()->redo();
-    EXPECT_EQ(6, document->pieces().size());
+    EXPECT_EQ(drawn, document->pieces().size());
 }
 
 TEST_F(ToolCreateRectangleTest, GridStepsTheSizeNotTheSnappedCorner)

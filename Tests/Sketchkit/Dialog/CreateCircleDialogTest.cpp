@@ -57,6 +57,25 @@ TEST_F(CreateCircleDialogTest, OpensOnTheGivenRadius)
     EXPECT_EQ(QDialog::Rejected, dialog.exec()) << "no negative sizes";
 }
 
+TEST_F(CreateCircleDialogTest, OpensOnTheRadiusRowWithItsTextSelected)
+{
+    CreateCircleDialog dialog(2.5, nullptr);
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("checkRadius"))->isChecked());
+    EXPECT_EQ(QStringLiteral("2.50 cm"), dialog.findChild<QLineEdit*>(QStringLiteral("editRadius"))->selectedText());
+    EXPECT_FALSE(dialog.asPiece());
+    EXPECT_FALSE(dialog.asInternalSegments());
+}
+
+TEST_F(CreateCircleDialogTest, EachLengthKeepsItsBoundsAHairEachSide)
+{
+    CreateCircleDialog dialog(1.0, nullptr);
+    for (char const* field : {"editRadius", "editDiameter", "editCircumference"}) {
+        SCOPED_TRACE(field);
+        expectBound(dialog, field, "0", "-0.000001");
+        expectBound(dialog, field, "2147483647", "2147483647.01");
+    }
+}
+
 TEST_F(CreateCircleDialogTest, InternalSegmentsRestoreThePiecesViewBoxWhenCleared)
 {
     CreateCircleDialog dialog(1.0, nullptr);

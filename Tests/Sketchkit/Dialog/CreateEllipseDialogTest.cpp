@@ -73,6 +73,36 @@ TEST_F(CreateEllipseDialogTest, OpensOnTheGivenSizeAndReadsAnEmptyWidthAsEqualAx
     EXPECT_DOUBLE_EQ(4.0, dialog.inputRectSize().width());
 }
 
+TEST_F(CreateEllipseDialogTest, OpensOnFullAxesWithTheHeightSelected)
+{
+    CreateEllipseDialog dialog(GeoSize2D(6.0, 4.0), nullptr);
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("checkFull"))->isChecked());
+    EXPECT_EQ(QStringLiteral("4.00 cm"), dialog.findChild<QLineEdit*>(QStringLiteral("editHeight"))->selectedText());
+    EXPECT_DOUBLE_EQ(0.0, dialog.inputAngle());
+    EXPECT_FALSE(dialog.asPiece());
+    EXPECT_FALSE(dialog.asInternalSegments());
+}
+
+TEST_F(CreateEllipseDialogTest, EachFieldKeepsItsBoundsAHairEachSide)
+{
+    CreateEllipseDialog dialog(GeoSize2D(6.0, 4.0), nullptr);
+    for (char const* field : {"editHeight", "editWidth", "editCircumference"}) {
+        SCOPED_TRACE(field);
+        expectBound(dialog, field, "0", "-0.000001");
+        expectBound(dialog, field, "2147483647", "2147483647.01");
+    }
+    expectBound(dialog, "editAngle", "360", "360.01");
+    expectBound(dialog, "editAngle", "-360", "-360.01");
+}
+
+TEST_F(CreateEllipseDialogTest, ASmallWidthIsKeptAsTyped)
+{
+    CreateEllipseDialog dialog(GeoSize2D(1.0, 1.0), nullptr);
+    typeInto(dialog, "editHeight", QStringLiteral("10"));
+    typeInto(dialog, "editWidth", QStringLiteral("0.0001"));
+    EXPECT_NEAR(0.0001, dialog.inputRectSize().width(), 1e-12);
+}
+
 TEST_F(CreateEllipseDialogTest, RefusesNegativeAxes)
 {
     CreateEllipseDialog dialog(GeoSize2D(6.0, 4.0), nullptr);
