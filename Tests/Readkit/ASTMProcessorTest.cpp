@@ -321,11 +321,13 @@ TEST(ASTMBuildParts, TextsOfABlock)
     EXPECT_EQ(QStringLiteral("CATEGORY: SHELL"), piece.infoTexts[1].text);
     ASSERT_EQ(2, piece.texts.size());
     EXPECT_EQ(QStringLiteral("SIZE: 40"), piece.texts[0].text);
+    EXPECT_EQ("A", piece.pieceName) << "the piece name text names the piece";
 
     block.texts = {textOf(1, "FLIP: Y")};
     PattDxfPiece flipped;
     EXPECT_EQ("0", dealText(flipped, block));
     EXPECT_EQ(2, flipped.symmetryType);
+    EXPECT_TRUE(flipped.pieceName.empty()) << "without the text the block names the piece";
 }
 
 TEST(ASTMBuildParts, LinesOfABlock)

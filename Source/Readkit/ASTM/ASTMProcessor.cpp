@@ -302,8 +302,10 @@ std::string dealText(PattDxfPiece& piece, Block const& block)
                 piece.symmetryType = 1;
             else if (flip == QLatin1String("Y"))
                 piece.symmetryType = 2;
-        } else if (key != QLatin1String("TILT") && key != QLatin1String(" FOLD")
-                   && key != QLatin1String("PIECE NAME")) {
+        } else if (key == QLatin1String("PIECE NAME")) {
+            // The piece's own name: a drawing may number its blocks.
+            piece.pieceName = trimmedBytes(text.value.substr(text.value.find(':') + 1));
+        } else if (key != QLatin1String("TILT") && key != QLatin1String(" FOLD")) {
             infoTexts.append(made);
         }
     }
@@ -585,7 +587,8 @@ bool ASTMProcessor::buildDocument(Document* target)
             std::string size = dealText(piece, block);
             if (!dealLine(piece, block))
                 continue;
-            piece.pieceName = block.name;
+            if (piece.pieceName.empty())
+                piece.pieceName = block.name;
             piece.sizeName = size;
             if (!block.keptPoints.empty())
                 piece.internalPoints = block.keptPoints;

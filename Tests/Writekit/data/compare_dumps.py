@@ -2,7 +2,7 @@
 imported again: the same size numbers, and per piece (in document order) the same numbers of
 points, lines, punch holes and texts, and for every point one of the same feature code whose
 position (from the piece's lowest point corner) and offsets in every size lie within the
-tolerance. Prints what differs and exits 1 when anything does.
+tolerance, under the same name. Prints what differs and exits 1 when anything does.
 
     compare_dumps.py BEFORE.dump AFTER.dump TOLERANCE_CM
 """
@@ -62,6 +62,11 @@ def main():
     if len(before[1]) != len(after[1]):
         problems.append("%d pieces became %d" % (len(before[1]), len(after[1])))
     for a, b in zip(before[1], after[1]):
+        # A name the document repeats is numbered by the writer ("FRONT 2"), with its warning.
+        repeated = [p["name"] for p in before[1]].count(a["name"]) > 1
+        renumbered = repeated and re.fullmatch(re.escape(a["name"]) + r" \d+", b["name"])
+        if a["name"] != b["name"] and not renumbered:
+            problems.append("piece %s came back named %s" % (a["name"], b["name"]))
         for key in ("Lines", "Texts", "Punch holes"):
             if a[key] != b[key]:
                 problems.append("%s: %s %d became %d" % (a["name"], key, a[key], b[key]))
