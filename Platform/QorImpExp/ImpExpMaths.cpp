@@ -469,18 +469,14 @@ void ImpExpMaths::linePoints(std::map<int, Polyline>& boundary, Point const& p1,
     }
 }
 
-std::vector<Point> ImpExpMaths::chainPoints(std::vector<Polyline>& chains) const
+std::vector<Point> ImpExpMaths::chainPoints(std::vector<Polyline> const& chains) const
 {
     std::vector<Point> points;
-    std::size_t count = 0;
-    for (Polyline const& chain : chains)
-        count += chain.vertices.size();
-    points.reserve(count);
-    for (Polyline& chain : chains) {
-        for (Point& point : chain.vertices) {
+    for (Polyline const& chain : chains) {
+        for (Point const& point : chain.vertices) {
             if (&point == &chain.vertices.front() && !points.empty() && isSamePos(points.back(), point, kJoinTolerance))
                 continue;
-            points.push_back(std::move(point));
+            points.push_back(point);
         }
     }
     return points;

@@ -84,7 +84,6 @@ public:
     // One outline contour of all polylines of the map, graded by the rules.
     virtual QorContourPtr convertToContour(std::map<int, Polyline> lines, RuleTable& rules);
     // One contour of the chains, in order; points graded as they are, sized to the nest.
-    // The chains' points are moved into the contour (the chains keep them without grading).
     virtual QorContourPtr convertToContour(std::vector<Polyline>& chains, GradingNest& nest);
     // One contour per chain of `lines` (which is emptied), graded by the rules; internal
     // lines (not `forSewing`) get turn points at their ends.
@@ -143,9 +142,9 @@ public:
                                     GradingNest& nest, std::vector<QorPointPtr>& pointsOut,
                                     std::vector<QorCurvePtr>& curvesOut);
 
-    // The points of the chains end to end, moved out of the chains: a chain's first point
-    // that repeats the previous chain's last point is left out.
-    std::vector<Point> chainPoints(std::vector<Polyline>& chains) const;
+    // The points of the chains end to end: a chain's first point that repeats the previous
+    // chain's last point is left out.
+    std::vector<Point> chainPoints(std::vector<Polyline> const& chains) const;
     // Drops points that repeat their predecessor inside each chain.
     void dropRepeatedPoints(std::vector<Polyline>& chains) const;
 
