@@ -159,13 +159,19 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
         return;
     size_t n = m_inner.size() + 1;
     size_t const sizes = std::max(m_start->gradingCount(), std::max(m_end->gradingCount(), m_controlGrading.size()));
-    std::vector<double> values;
-    values.reserve(6 * sizes);
+    std::vector<double> values(6 * sizes);
     for (size_t s = 0; s < sizes; ++s) {
-        for (GeoPoint2D const& d : {m_start->delta(t_0_Based(int(s))), controlDelta(s), m_end->delta(t_0_Based(int(s)))}) {
-            values.push_back(d.x());
-            values.push_back(d.y());
+        GeoPoint2D const start = m_start->delta(t_0_Based(int(s)));
+        GeoPoint2D const end = m_end->delta(t_0_Based(int(s)));
+        double* v = &values[6 * s];
+        v[0] = start.x();
+        v[1] = start.y();
+        if (s < m_controlGrading.size()) {
+            v[2] = m_controlGrading[s].x;
+            v[3] = m_controlGrading[s].y;
         }
+        v[4] = end.x();
+        v[5] = end.y();
     }
     std::shared_ptr<CurveInnerGrading const> grading =
         std::make_shared<CurveInnerGrading const>(std::move(values), m_inner.size());
