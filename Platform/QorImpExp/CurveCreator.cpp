@@ -42,9 +42,10 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
 // The polygon through a quadratic's samples, with each step's box widened by a margin
 // beyond the tolerance: a point outside a step's box cannot lie within the tolerance of it.
 // The steps come in groups; a group's box is that of the control points of its part of the
-// curve, which hold the part and so every sample of it, widened by half as much again as
-// the tolerance. A point outside a group's box is farther than the tolerance from each of
-// its steps, so they are not tried. Samples are worked out only when a step needs them.
+// curve, which hold the part and so every sample of it, widened by one and a half times the
+// tolerance (the half covers rounding). A point outside a group's box is farther than the
+// tolerance from each of its steps, so they are not tried. Samples are worked out only when
+// a step needs them.
 class SampledCurve
 {
 public:
