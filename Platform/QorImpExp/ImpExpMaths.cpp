@@ -393,7 +393,7 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
     for (std::size_t i = 0; i < points.size(); ++i) {
         Point& point = points[i];
         if (i != 0 && i + 1 != points.size() && !isAnchor(point)) {
-            // Nothing reads the chain's copy again.
+            // Nothing reads this copy of the chain's point again.
             run.push_back(std::move(point));
             continue;
         }
@@ -605,7 +605,7 @@ void ImpExpMaths::convertToCurveList(QorPointPtr start, QorPointPtr end, std::ve
                                      std::vector<QorCurvePtr>& curvesOut)
 {
     // The stretch from its first point to its last, as the curve step reads it: the two
-    // ends, and the values themselves between them.
+    // ends, and the values themselves between them (the curve step only reads them).
     auto endValue = [](QorPointPtr const& point) {
         Point value;
         if (point) {
