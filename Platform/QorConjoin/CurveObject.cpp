@@ -14,8 +14,11 @@ namespace {
 
 GeoPoint2D quadratic(GeoPoint2D const& p0, GeoPoint2D const& c, GeoPoint2D const& p2, double t)
 {
-    double u = 1.0 - t;
-    return p0 * (u * u) + c * (2.0 * u * t) + p2 * (t * t);
+    double const u = 1.0 - t;
+    double const w0 = u * u;
+    double const w1 = 2.0 * u * t;
+    double const w2 = t * t;
+    return GeoPoint2D(p0.x() * w0 + c.x() * w1 + p2.x() * w2, p0.y() * w0 + c.y() * w1 + p2.y() * w2);
 }
 
 CDbPointQOR* mapped(CopiedPoints const& points, CDbPointQOR const* point)
@@ -24,6 +27,11 @@ CDbPointQOR* mapped(CopiedPoints const& points, CDbPointQOR const* point)
 }
 
 } // namespace
+
+CurveInnerGrading::CurveInnerGrading(std::vector<double>&& values, std::size_t innerCount)
+    : m_values(std::move(values)), m_innerCount(innerCount)
+{
+}
 
 CurveInnerGrading::CurveInnerGrading(std::vector<GeoPoint2D> const& start, std::vector<GeoPoint2D> const& control,
                                      std::vector<GeoPoint2D> const& end, std::size_t innerCount)
@@ -151,17 +159,22 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
         return;
     size_t n = m_inner.size() + 1;
     size_t const sizes = std::max(m_start->gradingCount(), std::max(m_end->gradingCount(), m_controlGrading.size()));
-    std::vector<GeoPoint2D> starts, controls, ends;
-    starts.reserve(sizes);
-    controls.reserve(sizes);
-    ends.reserve(sizes);
+    std::vector<double> values(6 * sizes);
     for (size_t s = 0; s < sizes; ++s) {
-        starts.push_back(m_start->delta(t_0_Based(int(s))));
-        ends.push_back(m_end->delta(t_0_Based(int(s))));
-        controls.push_back(controlDelta(s));
+        GeoPoint2D const start = m_start->delta(t_0_Based(int(s)));
+        GeoPoint2D const end = m_end->delta(t_0_Based(int(s)));
+        double* v = &values[6 * s];
+        v[0] = start.x();
+        v[1] = start.y();
+        if (s < m_controlGrading.size()) {
+            v[2] = m_controlGrading[s].x;
+            v[3] = m_controlGrading[s].y;
+        }
+        v[4] = end.x();
+        v[5] = end.y();
     }
     std::shared_ptr<CurveInnerGrading const> grading =
-        std::make_shared<CurveInnerGrading const>(starts, controls, ends, m_inner.size());
+        std::make_shared<CurveInnerGrading const>(std::move(values), m_inner.size());
     for (size_t k = 0; k < m_inner.size(); ++k) {
         double t = double(k + 1) / double(n);
         CDbPointQOR* p = m_inner[k];

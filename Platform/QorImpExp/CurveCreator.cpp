@@ -41,71 +41,135 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
 
 // The polygon through a quadratic's samples, with each step's box widened by a margin
 // beyond the tolerance: a point outside a step's box cannot lie within the tolerance of it.
+// The steps come in groups; a group's box is that of the control points of its part of the
+// curve, which hold the part and so every sample of it, widened by one and a half times the
+// tolerance (the half covers rounding). A point outside a group's box is farther than the
+// tolerance from each of its steps, so they are not tried. Samples are worked out only when
+// a step needs them.
 class SampledCurve
 {
 public:
     SampledCurve(GeoPoint2D const& a, GeoPoint2D const& c, GeoPoint2D const& b, double tolerance)
-        : m_tolerance(tolerance)
+        : m_ax(a.x()), m_ay(a.y()), m_cx(c.x()), m_cy(c.y()), m_bx(b.x()), m_by(b.y()), m_tolerance(tolerance)
     {
-        double const margin = 2.0 * tolerance;
-        for (int i = 0; i <= kSamples; ++i) {
-            double const t = double(i) / kSamples;
-            double const u = 1.0 - t;
-            double const wa = u * u;
-            double const wc = 2.0 * u * t;
-            double const wb = t * t;
-            m_x[i] = a.x() * wa + c.x() * wc + b.x() * wb;
-            m_y[i] = a.y() * wa + c.y() * wc + b.y() * wb;
-        }
-        for (int s = 0; s < kSamples; ++s) {
-            m_box[s][0] = std::min(m_x[s], m_x[s + 1]) - margin;
-            m_box[s][1] = std::max(m_x[s], m_x[s + 1]) + margin;
-            m_box[s][2] = std::min(m_y[s], m_y[s + 1]) - margin;
-            m_box[s][3] = std::max(m_y[s], m_y[s + 1]) + margin;
-        }
+        std::fill(std::begin(m_sampled), std::end(m_sampled), false);
+        std::fill(std::begin(m_grouped), std::end(m_grouped), false);
     }
 
-    // Whether the point lies within the tolerance of a step. The steps are tried outward
-    // from `guess` (a fraction of the way along); the answer does not depend on the order.
+    // Whether the point lies within the tolerance of a step. The groups, and the steps in
+    // each, are tried outward from `guess` (a fraction of the way along); the answer does not
+    // depend on the order.
     bool near(double x, double y, double guess) const
     {
         int const start = std::max(0, std::min(kSamples - 1, int(guess * kSamples)));
-        for (int d = 0; d < kSamples; ++d) {
-            int const below = start - d;
-            int const above = start + d + 1;
-            if (below < 0 && above >= kSamples)
+        int const startGroup = start / kGroupSteps;
+        for (int d = 0; d < kGroups; ++d) {
+            int const below = startGroup - d;
+            int const above = startGroup + d + 1;
+            if (below < 0 && above >= kGroups)
                 break;
-            if (below >= 0 && nearStep(below, x, y))
+            if (below >= 0 && nearGroup(below, start, x, y))
                 return true;
-            if (above < kSamples && nearStep(above, x, y))
+            if (above < kGroups && nearGroup(above, start, x, y))
                 return true;
         }
         return false;
     }
 
 private:
+    static const int kGroupSteps = 8;
+    static const int kGroups = kSamples / kGroupSteps;
+
+    bool nearGroup(int g, int start, double x, double y) const
+    {
+        double const* box = groupBox(g);
+        if (x < box[0] || x > box[1] || y < box[2] || y > box[3])
+            return false;
+        int const first = g * kGroupSteps;
+        int const last = first + kGroupSteps - 1;
+        int const from = std::max(first, std::min(last, start));
+        for (int d = 0; d < kGroupSteps; ++d) {
+            int const below = from - d;
+            int const above = from + d + 1;
+            if (below < first && above > last)
+                break;
+            if (below >= first && nearStep(below, x, y))
+                return true;
+            if (above <= last && nearStep(above, x, y))
+                return true;
+        }
+        return false;
+    }
+
     bool nearStep(int s, double x, double y) const
     {
-        double const* box = m_box[s];
-        if (x < box[0] || x > box[1] || y < box[2] || y > box[3])
+        sample(s);
+        sample(s + 1);
+        double const margin = 2.0 * m_tolerance;
+        if (x < std::min(m_x[s], m_x[s + 1]) - margin || x > std::max(m_x[s], m_x[s + 1]) + margin
+            || y < std::min(m_y[s], m_y[s + 1]) - margin || y > std::max(m_y[s], m_y[s + 1]) + margin)
             return false;
         return segmentDistance(x, y, m_x[s], m_y[s], m_x[s + 1], m_y[s + 1]) <= m_tolerance;
     }
 
+    void sample(int i) const
+    {
+        if (m_sampled[i])
+            return;
+        double const t = double(i) / kSamples;
+        double const u = 1.0 - t;
+        double const wa = u * u;
+        double const wc = 2.0 * u * t;
+        double const wb = t * t;
+        m_x[i] = m_ax * wa + m_cx * wc + m_bx * wb;
+        m_y[i] = m_ay * wa + m_cy * wc + m_by * wb;
+        m_sampled[i] = true;
+    }
+
+    // The box of the control points of the curve from t0 to t1 of group g, widened.
+    double const* groupBox(int g) const
+    {
+        double* box = m_groupBox[g];
+        if (m_grouped[g])
+            return box;
+        double const t0 = double(g) / kGroups;
+        double const t1 = double(g + 1) / kGroups;
+        double const x[3] = {point(t0, t0, m_ax, m_cx, m_bx), point(t0, t1, m_ax, m_cx, m_bx),
+                             point(t1, t1, m_ax, m_cx, m_bx)};
+        double const y[3] = {point(t0, t0, m_ay, m_cy, m_by), point(t0, t1, m_ay, m_cy, m_by),
+                             point(t1, t1, m_ay, m_cy, m_by)};
+        double const margin = 1.5 * m_tolerance;
+        box[0] = std::min({x[0], x[1], x[2]}) - margin;
+        box[1] = std::max({x[0], x[1], x[2]}) + margin;
+        box[2] = std::min({y[0], y[1], y[2]}) - margin;
+        box[3] = std::max({y[0], y[1], y[2]}) + margin;
+        m_grouped[g] = true;
+        return box;
+    }
+
+    // The blossom of the quadratic at (s, t): the curve's point when s equals t, the control
+    // point of its part from s to t otherwise.
+    static double point(double s, double t, double a, double c, double b)
+    {
+        return (1.0 - s) * (1.0 - t) * a + ((1.0 - s) * t + s * (1.0 - t)) * c + s * t * b;
+    }
+
+    double m_ax, m_ay, m_cx, m_cy, m_bx, m_by;
     double m_tolerance;
-    double m_x[kSamples + 1];
-    double m_y[kSamples + 1];
-    double m_box[kSamples][4];
+    mutable double m_x[kSamples + 1];
+    mutable double m_y[kSamples + 1];
+    mutable bool m_sampled[kSamples + 1];
+    mutable double m_groupBox[kGroups][4];
+    mutable bool m_grouped[kGroups];
 };
 
-// The lengths along the run from its first point to each of its points.
-std::vector<double> lengthsAlong(std::vector<Point*> const& points, std::size_t first, std::size_t last)
+// The lengths along the run from its first point to each of its points, from the lengths
+// of the run's steps (steps[i] from point i - 1 to point i).
+void lengthsAlong(std::vector<double> const& steps, std::size_t first, std::size_t last, std::vector<double>& lengths)
 {
-    std::vector<double> lengths(1, 0.0);
-    lengths.reserve(last - first + 1);
+    lengths.assign(1, 0.0);
     for (std::size_t i = first + 1; i <= last; ++i)
-        lengths.push_back(lengths.back() + points[i - 1]->Distance(points[i]));
-    return lengths;
+        lengths.push_back(lengths.back() + steps[i]);
 }
 
 // The point of the run that lies nearest to half its length, strictly inside the run.
@@ -142,22 +206,28 @@ void CurveCreator::TreatPointInflection(std::vector<Point*> const& points, std::
         script()(points, curves, nest);
         return;
     }
-    if (points.size() >= 3)
-        fit(points, 0, points.size() - 1, curves);
+    if (points.size() < 3)
+        return;
+    Run run{points, std::vector<double>(points.size(), 0.0), {}};
+    for (std::size_t i = 1; i < points.size(); ++i)
+        run.steps[i] = points[i - 1]->Distance(points[i]);
+    run.along.reserve(points.size());
+    fit(run, 0, points.size() - 1, curves);
 }
 
-void CurveCreator::fit(std::vector<Point*> const& points, std::size_t first, std::size_t last,
-                       std::vector<QorCurve*>& curves) const
+void CurveCreator::fit(Run& run, std::size_t first, std::size_t last, std::vector<QorCurve*>& curves) const
 {
     if (last < first + 2)
         return;
-    std::vector<double> const along = lengthsAlong(points, first, last);
+    std::vector<Point*> const& points = run.points;
+    std::vector<double>& along = run.along;
+    lengthsAlong(run.steps, first, last, along);
     std::size_t middle = middleIndex(along, first, last);
     Point const& a = *points[first];
     Point const& b = *points[last];
     Point const& m = *points[middle];
     // The quadratic through the middle point at its half.
-    GeoPoint2D control = positionOf(m) * 2.0 - (positionOf(a) + positionOf(b)) * 0.5;
+    GeoPoint2D const control(m.x * 2.0 - (a.x + b.x) * 0.5, m.y * 2.0 - (a.y + b.y) * 0.5);
 
     SampledCurve const sampled(positionOf(a), control, positionOf(b), kTolerance);
     double const length = along.back();
@@ -165,19 +235,23 @@ void CurveCreator::fit(std::vector<Point*> const& points, std::size_t first, std
     for (std::size_t k = first + 1; k < last && close; ++k)
         close = sampled.near(points[k]->x, points[k]->y, length > 0.0 ? along[k - first] / length : 0.0);
     if (!close) {
-        fit(points, first, middle, curves);
-        fit(points, middle, last, curves);
+        fit(run, first, middle, curves);
+        fit(run, middle, last, curves);
         return;
     }
 
     std::size_t count = std::max(m.grading.size(), std::max(a.grading.size(), b.grading.size()));
-    std::vector<GeoPoint2D> controlGrading(count);
-    for (std::size_t i = 0; i < count; ++i)
-        controlGrading[i] = offsetAt(m.grading, i) * 2.0 - (offsetAt(a.grading, i) + offsetAt(b.grading, i)) * 0.5;
     QorCurve* curve = new QorCurve(gradedPoint(positionOf(a), a.grading, QorPoint::PlainPoint),
                                    gradedPoint(positionOf(b), b.grading, QorPoint::PlainPoint));
     curve->control()->set(control.x(), control.y());
-    curve->control()->grading = controlGrading;
+    std::vector<GeoPoint2D>& controlGrading = curve->control()->grading;
+    controlGrading.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        GeoPoint2D const om = offsetAt(m.grading, i);
+        GeoPoint2D const oa = offsetAt(a.grading, i);
+        GeoPoint2D const ob = offsetAt(b.grading, i);
+        controlGrading[i].set(om.x() * 2.0 - (oa.x() + ob.x()) * 0.5, om.y() * 2.0 - (oa.y() + ob.y()) * 0.5);
+    }
     curves.push_back(curve);
 }
 

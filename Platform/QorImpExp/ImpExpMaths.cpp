@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <unordered_map>
 
 namespace QorSystem {
 
@@ -285,45 +284,50 @@ void changeTypePointOfIntersection(std::vector<Polyline>& chains)
     // Every vertex filed by its cell of the join tolerance's size: a point within the
     // tolerance lies in its own cell or a neighbour, so each point is compared with its
     // neighbourhood only. Positions are not changed, so the order of the checks does not
-    // matter.
-    typedef std::pair<std::int64_t, std::int64_t> Cell;
-    auto cellOf = [](Point const& p) {
-        auto index = [](double v) {
-            double const cell = std::floor(v / kJoinTolerance);
-            return static_cast<std::int64_t>(std::max(-4e18, std::min(4e18, cell)));
-        };
-        return Cell(index(p.x), index(p.y));
-    };
-    struct CellHash
+    // matter. The vertices are sorted by cell; as the points are visited in that order, the
+    // first vertex of each row of neighbouring cells only moves on, so one cursor a row
+    // finds them all.
+    struct Vertex
     {
-        std::size_t operator()(Cell const& cell) const
-        {
-            return std::hash<std::int64_t>()(cell.first) * 1000003u ^ std::hash<std::int64_t>()(cell.second);
-        }
+        std::int64_t column;
+        std::int64_t row;
+        std::size_t chain;
+        Point* point;
     };
-    std::unordered_map<Cell, std::vector<std::pair<std::size_t, Point const*>>, CellHash> cells;
+    auto index = [](double v) {
+        double const cell = std::floor(v / kJoinTolerance);
+        return static_cast<std::int64_t>(std::max(-4e18, std::min(4e18, cell)));
+    };
+    auto before = [](Vertex const& v, std::int64_t column, std::int64_t row) {
+        return v.column < column || (v.column == column && v.row < row);
+    };
+    std::vector<Vertex> vertices;
+    std::size_t count = 0;
+    for (Polyline const& chain : chains)
+        count += chain.vertices.size();
+    vertices.reserve(count);
     for (std::size_t i = 0; i < chains.size(); ++i)
-        for (Point const& point : chains[i].vertices)
+        for (Point& point : chains[i].vertices)
             if (std::isfinite(point.x) && std::isfinite(point.y))
-                cells[cellOf(point)].emplace_back(i, &point);
-    for (std::size_t i = 0; i < chains.size(); ++i) {
-        for (Point& point : chains[i].vertices) {
-            if (point.type != Point::PlainPoint && point.type != Point::CurvePoint)
-                continue;
-            if (!std::isfinite(point.x) || !std::isfinite(point.y))
-                continue;
-            Cell const centre = cellOf(point);
-            for (std::int64_t dx = -1; dx <= 1 && point.type != Point::TurnPoint; ++dx) {
-                for (std::int64_t dy = -1; dy <= 1 && point.type != Point::TurnPoint; ++dy) {
-                    auto found = cells.find(Cell(centre.first + dx, centre.second + dy));
-                    if (found == cells.end())
-                        continue;
-                    for (auto const& other : found->second) {
-                        if (other.first != i && isSamePos(point, *other.second, kJoinTolerance)) {
-                            point.type = Point::TurnPoint;
-                            break;
-                        }
-                    }
+                vertices.push_back(Vertex{index(point.x), index(point.y), i, &point});
+    std::stable_sort(vertices.begin(), vertices.end(), [&before](Vertex const& a, Vertex const& b) {
+        return before(a, b.column, b.row);
+    });
+    std::size_t cursor[3] = {0, 0, 0};
+    for (Vertex const& vertex : vertices) {
+        Point& point = *vertex.point;
+        if (point.type != Point::PlainPoint && point.type != Point::CurvePoint)
+            continue;
+        for (int dx = -1; dx <= 1 && point.type != Point::TurnPoint; ++dx) {
+            std::int64_t const column = vertex.column + dx;
+            std::size_t& at = cursor[dx + 1];
+            while (at < vertices.size() && before(vertices[at], column, vertex.row - 1))
+                ++at;
+            for (std::size_t k = at; k < vertices.size() && before(vertices[k], column, vertex.row + 2); ++k) {
+                Vertex const& other = vertices[k];
+                if (other.chain != vertex.chain && isSamePos(point, *other.point, kJoinTolerance)) {
+                    point.type = Point::TurnPoint;
+                    break;
                 }
             }
         }
@@ -387,9 +391,10 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
     QorPointPtr anchor;
     std::vector<Point> run;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        Point const& point = points[i];
+        Point& point = points[i];
         if (i != 0 && i + 1 != points.size() && !isAnchor(point)) {
-            run.push_back(point);
+            // Nothing reads this copy of the chain's point again.
+            run.push_back(std::move(point));
             continue;
         }
         QorPointPtr created;
@@ -599,9 +604,8 @@ void ImpExpMaths::convertToCurveList(QorPointPtr start, QorPointPtr end, std::ve
                                      GradingNest& nest, std::vector<QorPointPtr>& pointsOut,
                                      std::vector<QorCurvePtr>& curvesOut)
 {
-    // The stretch from its first point to its last, as the curve step reads it.
-    std::vector<Point> stretch;
-    stretch.reserve(values.size() + 2);
+    // The stretch from its first point to its last, as the curve step reads it: the two
+    // ends, and the values themselves between them (the curve step only reads them).
     auto endValue = [](QorPointPtr const& point) {
         Point value;
         if (point) {
@@ -611,12 +615,14 @@ void ImpExpMaths::convertToCurveList(QorPointPtr start, QorPointPtr end, std::ve
         }
         return value;
     };
-    stretch.push_back(endValue(start));
-    stretch.insert(stretch.end(), values.begin(), values.end());
-    stretch.push_back(endValue(end));
+    Point first = endValue(start);
+    Point last = endValue(end);
     std::vector<Point*> pointers;
-    for (Point& point : stretch)
-        pointers.push_back(&point);
+    pointers.reserve(values.size() + 2);
+    pointers.push_back(&first);
+    for (Point const& value : values)
+        pointers.push_back(const_cast<Point*>(&value));
+    pointers.push_back(&last);
     createCurve(start, end, pointers, nest, values, pointsOut, curvesOut);
 }
 

@@ -71,6 +71,8 @@ void ConvertMath::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*
         return;
     }
 
+    // The fitted curves are let go at the end, so their offsets move over instead of being
+    // copied.
     // A later curve on the same start element takes the place of the earlier one.
     std::map<int, QorCurve*> ordered;
     for (QorCurve* curve : fitted)
@@ -84,7 +86,7 @@ void ConvertMath::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*
         QorPointPtr start = curve.p1();
         if (samePosition(*start, *chainEnd)) {
             if (chainEnd == p1)
-                p1->grading = start->grading;
+                p1->grading.swap(start->grading);
             start = chainEnd;
         } else {
             deleteVector(points, chainEnd, start, outPoints);
@@ -93,7 +95,7 @@ void ConvertMath::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*
         QorPointPtr end = curve.p2();
         bool const last = walked + 1 == count;
         if (last && samePosition(*end, *p2)) {
-            p2->grading = end->grading;
+            p2->grading.swap(end->grading);
             end = p2;
         } else {
             outPoints.push_back(end);
@@ -104,7 +106,7 @@ void ConvertMath::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*
         QorPoint& control = *made->control();
         control.setCategory(QorPoint::ControlPoint);
         control.set(curve.control()->x(), curve.control()->y());
-        control.grading = curve.control()->grading;
+        control.grading.swap(curve.control()->grading);
         outCurves.push_back(made);
         chainEnd = end;
         ++walked;

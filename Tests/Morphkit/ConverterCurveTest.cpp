@@ -190,6 +190,23 @@ TEST(ConverterCurveCreator, FitsCurvesWithinTheToleranceOfEveryPoint)
         delete curve;
 }
 
+TEST(ConverterCurveCreator, TheCurveRunsThroughThePointNearestHalfTheLength)
+{
+    // Along the stretch from (0, 0) to (10, 0) the points lie at lengths 1, 2 and 3 of 10:
+    // the one at 3 is nearest to half the length, so the control is 2 (3, 0) - (5, 0).
+    std::vector<Point> run{at(0, 0), at(1, 0), at(2, 0), at(3, 0), at(10, 0)};
+    std::vector<Point*> points;
+    for (Point& point : run)
+        points.push_back(&point);
+    std::vector<QorCurve*> curves;
+    CurveCreator(Import::ImpExpConvert).TreatPointInflection(points, curves, GradingNest());
+    ASSERT_EQ(1u, curves.size());
+    EXPECT_DOUBLE_EQ(1.0, curves.front()->control()->x());
+    EXPECT_DOUBLE_EQ(0.0, curves.front()->control()->y());
+    for (QorCurve* curve : curves)
+        delete curve;
+}
+
 TEST(ConverterCurveCreator, OneCurveExactlyWhenEveryPointLiesWithinTheTolerance)
 {
     // Through (0, 0), (5, 0) and (10, 0) the curve is the straight stretch; the point at 2.5

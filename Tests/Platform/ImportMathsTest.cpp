@@ -189,6 +189,31 @@ TEST(ImportMaths, PointsMeetWithinTheJoinToleranceAcrossCellsAndNotBeyond)
     EXPECT_EQ(int(Point::TurnPoint), a[3].type);
 }
 
+TEST(ImportMaths, PointsMeetTheirNeighboursInEveryCellAround)
+{
+    // Each pair straddles the grid lines through (100 k, 0) in one of the nine directions,
+    // 0.6e-6 apart along each axis it crosses: within the 1e-6 tolerance. The last pair is
+    // 1.2e-6 apart across the row above and stays apart.
+    Polyline chain;
+    Polyline other;
+    int k = 1;
+    for (int cx = -1; cx <= 1; ++cx) {
+        for (int cy = -1; cy <= 1; ++cy, ++k) {
+            chain.vertices.push_back(point(100.0 * k - cx * 0.3e-6, -cy * 0.3e-6, 0));
+            other.vertices.push_back(point(100.0 * k + cx * 0.3e-6, cy * 0.3e-6, 0));
+        }
+    }
+    chain.vertices.push_back(point(100.0 * k, -0.3e-6, 0));
+    other.vertices.push_back(point(100.0 * k, 0.9e-6, 0));
+    std::vector<Polyline> chains{chain, other};
+    changeTypePointOfIntersection(chains);
+    std::vector<Point> a(chains[0].vertices.begin(), chains[0].vertices.end());
+    ASSERT_EQ(10u, a.size());
+    for (std::size_t i = 0; i < 9; ++i)
+        EXPECT_EQ(int(Point::TurnPoint), a[i].type) << "direction " << i;
+    EXPECT_EQ(int(Point::PlainPoint), a[9].type) << "1.2e-6 apart";
+}
+
 } // namespace
 
 namespace {

@@ -24,6 +24,8 @@ class CurveInnerGrading
 public:
     CurveInnerGrading(std::vector<GeoPoint2D> const& start, std::vector<GeoPoint2D> const& control,
                       std::vector<GeoPoint2D> const& end, std::size_t innerCount);
+    // From the values themselves, six a size as they are kept.
+    CurveInnerGrading(std::vector<double>&& values, std::size_t innerCount);
 
     std::size_t sizeCount() const { return m_values.size() / 6; }
     // The offset of inner point k (0-based) in the 0-based size.

@@ -36,8 +36,16 @@ public:
     static void setScript(Script const& script);
 
 private:
-    void fit(std::vector<Point*> const& points, std::size_t first, std::size_t last,
-             std::vector<QorCurve*>& curves) const;
+    // The points being fitted, the length of each step to a point from the one before, and
+    // room for the lengths along the stretch being fitted.
+    struct Run
+    {
+        std::vector<Point*> const& points;
+        std::vector<double> steps;
+        std::vector<double> along;
+    };
+
+    void fit(Run& run, std::size_t first, std::size_t last, std::vector<QorCurve*>& curves) const;
 
     Import::ImpExpType m_type;
 };

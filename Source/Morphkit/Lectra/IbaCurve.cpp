@@ -27,6 +27,18 @@ std::int32_t truncatedInt(long double v)
     return static_cast<std::int32_t>(v);
 }
 
+// The same for a double, without going through long double.
+std::int32_t truncatedInt(double v)
+{
+    double const low = std::numeric_limits<std::int32_t>::min();
+    double const high = std::numeric_limits<std::int32_t>::max();
+    if (!(v > low))
+        return std::numeric_limits<std::int32_t>::min();
+    if (!(v < high))
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v);
+}
+
 // Appends the inner points that divide the arc from P to Q about C into equal angles.
 int appendArc(iba_file_data* model, iba_line* line, tag_iba_point_record const* record, long double cx, long double cy,
               int px, int py, int qx, int qy, int direction, long double tolerance)

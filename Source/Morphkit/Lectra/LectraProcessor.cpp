@@ -164,7 +164,7 @@ bool addLines(Generation const& generation, iba_file_data* piece, Converter::Con
                 continue;
             setNotch(source, point);
             setGrading(source, generation.sizeCount, generation.basePosition, piece, point);
-            polyline.vertices.push_back(point);
+            polyline.vertices.push_back(std::move(point));
             markPoint(source, marks);
         }
         if (polyline.vertices.size() < 2)

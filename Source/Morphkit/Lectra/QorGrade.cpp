@@ -70,31 +70,6 @@ QORGrade_Blend QORGrade_PrepareBlend(double x1, double y1, double x2, double y2,
     return blend;
 }
 
-void QORGrade_ApplyBlend(QORGrade_Blend const& blend, double dx1, double dy1, double dx2, double dy2, double* gx,
-                         double* gy)
-{
-    switch (blend.kind) {
-    case QORGrade_Blend::FirstDelta:
-        *gx = dx1;
-        *gy = dy1;
-        return;
-    case QORGrade_Blend::SecondDelta:
-        *gx = dx2;
-        *gy = dy2;
-        return;
-    case QORGrade_Blend::Zero:
-        *gx = 0;
-        *gy = 0;
-        return;
-    case QORGrade_Blend::Turned:
-        break;
-    }
-    rotate(blend.cos1, blend.sin1, &dx1, &dy1);
-    rotate(blend.cos2, blend.sin2, &dx2, &dy2);
-    *gx = blend.w1 * dx1 + blend.w2 * dx2;
-    *gy = blend.w1 * dy1 + blend.w2 * dy2;
-}
-
 void QORGrade_Interpoliert(double x1, double y1, double dx1, double dy1, double x2, double y2, double dx2,
                            double dy2, double x, double y, double* gx, double* gy)
 {

@@ -28,7 +28,33 @@ struct QORGrade_Blend
 };
 
 QORGrade_Blend QORGrade_PrepareBlend(double x1, double y1, double x2, double y2, double x, double y);
-void QORGrade_ApplyBlend(QORGrade_Blend const& blend, double dx1, double dy1, double dx2, double dy2, double* gx,
-                         double* gy);
+
+// The delta of the point from the two deltas; inline, as it runs once a size.
+inline void QORGrade_ApplyBlend(QORGrade_Blend const& blend, double dx1, double dy1, double dx2, double dy2,
+                                double* gx, double* gy)
+{
+    switch (blend.kind) {
+    case QORGrade_Blend::FirstDelta:
+        *gx = dx1;
+        *gy = dy1;
+        return;
+    case QORGrade_Blend::SecondDelta:
+        *gx = dx2;
+        *gy = dy2;
+        return;
+    case QORGrade_Blend::Zero:
+        *gx = 0;
+        *gy = 0;
+        return;
+    case QORGrade_Blend::Turned:
+        break;
+    }
+    double const x1 = dx1 * blend.cos1 - dy1 * blend.sin1;
+    double const y1 = dx1 * blend.sin1 + dy1 * blend.cos1;
+    double const x2 = dx2 * blend.cos2 - dy2 * blend.sin2;
+    double const y2 = dx2 * blend.sin2 + dy2 * blend.cos2;
+    *gx = blend.w1 * x1 + blend.w2 * x2;
+    *gy = blend.w1 * y1 + blend.w2 * y2;
+}
 
 } // namespace QorSystem
