@@ -13,6 +13,7 @@
 #include <QorCore/PlotOptions.h>
 #include <QorCore/PubClass.h>
 #include <QorGeo/GeoPoint2D.h>
+#include <QorGeo/GeoRectangle.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapemerge/RecalculeGroupWithSeam.h>
 #include <Shapemerge/SeamOperations.h>
@@ -76,9 +77,10 @@ double notchAngle(CDbPointQOR const* point)
     return direction.x() == 0.0 && direction.y() == 0.0 ? 0.0 : direction.angle();
 }
 
-GeoPoint2D notchProbe(CDbPointQOR const* point)
+// The notch direction's end from the point's position.
+GeoPoint2D notchProbe(GeoPoint2D const& at, CDbPointQOR const* point)
 {
-    return GeoPoint2D(point->x() + point->notchDirectionX(), point->y() + point->notchDirectionY());
+    return GeoPoint2D(at.x() + point->notchDirectionX(), at.y() + point->notchDirectionY());
 }
 
 // An offset as the rule table writes it, in the stream's precision: the rounded integer (false
@@ -109,7 +111,7 @@ void recalculate(CDbGroupObject* group, GradationData const* grading, CDbGroupOb
 } // namespace
 
 DXFWriter::DXFWriter(DXFStream& stream, DXFOptions const& options, GradationData const* gradation)
-    : m_stream(&stream), m_options(&options), m_gradation(gradation), m_ruleIndexUsable(true),
+    : m_stream(&stream), m_options(&options), m_gradation(gradation), m_shifted(false), m_ruleIndexUsable(true),
       m_notchLength(PlotOptions::loadFromPreferences().notchLength())
 {
 }
@@ -151,10 +153,11 @@ void DXFWriter::writeText(QString const& text, int layer, double x, double y)
 void DXFWriter::writePoint(int layer, CDbPointQOR const* point, double const* z, double const* width,
                            double const* angle)
 {
-    writePointEntity(layer, *point, z, width, angle);
+    GeoPoint2D const position = placed(*point);
+    writePointEntity(layer, position, z, width, angle);
     if (writesRuleText(layer)) {
         RuleItem::fill(m_pointRule, point, m_gradation, m_options->isMetric());
-        writeRuleText(layer, *point, m_pointRule);
+        writeRuleText(layer, position, m_pointRule);
     }
 }
 
@@ -183,7 +186,8 @@ void DXFWriter::writeLien(int layer, LineObject const* line)
 {
     CurveObject const* curve = line->getCurve();
     if (!curve) {
-        writeLine(layer, line->getV1(), line->getV2());
+        GeoPoint2D const start = placed(*line->getV1()), end = placed(*line->getV2());
+        writeLine(layer, &start, &end);
         writePoint(kTurnPointLayer, line->getV1());
         writePoint(kTurnPointLayer, line->getV2());
         return;
@@ -195,13 +199,12 @@ void DXFWriter::writeLien(int layer, LineObject const* line)
     for (short i = 0; i < count; ++i) {
         CDbPointQOR const* point = curve->getCurvePointByIndex(i + 1);
         bool const candidate = reduce && i % 2 == 1 && i >= 1 && i < count - 1;
-        if (candidate &&
-            CDbPointQOR::vectorToSegmentDistance(point, curve->getCurvePointByIndex(i),
-                                                 curve->getCurvePointByIndex(i + 2)) <= m_options->curveLimit) {
+        if (candidate && chordDistance(point, curve->getCurvePointByIndex(i), curve->getCurvePointByIndex(i + 2)) <=
+                             m_options->curveLimit) {
             dropped.insert(point);
             continue;
         }
-        writeVertex(layer, *point);
+        writeVertex(layer, placed(*point));
     }
     *m_stream << kCodeMarker << "SEQEND" << kCodeLayer << layer;
     writePoint(kTurnPointLayer, line->getV1());
@@ -223,7 +226,7 @@ void DXFWriter::writeNotch(CDbPointQOR const* point, GabaritObject const* contou
         writePoint(kNotchLayer, point, &z, nullptr, &angle);
         break;
     case PointFeature::VNotch: {
-        GeoPoint2D const probe = notchProbe(point);
+        GeoPoint2D const probe = notchProbe(placed(*point), point);
         z = contour && contour->isInPolygon(&probe) ? m_notchLength : -m_notchLength;
         double width = m_notchLength;
         writePoint(kNotchLayer, point, &z, &width, nullptr);
@@ -231,7 +234,7 @@ void DXFWriter::writeNotch(CDbPointQOR const* point, GabaritObject const* contou
     }
     case PointFeature::UserNotch:
         z = std::fabs(point->notchValue2()) <= kNoNotchValue ? point->notchValue1()
-                                                              : point->distance(notchProbe(point));
+                                                              : placed(*point).distance(notchProbe(placed(*point), point));
         writePoint(kNotchLayer, point, &z, nullptr, &angle);
         break;
     default:
@@ -240,11 +243,42 @@ void DXFWriter::writeNotch(CDbPointQOR const* point, GabaritObject const* contou
     m_notchesWritten.insert(point);
 }
 
+bool DXFWriter::writesInPlace(CDbGroupObject const& group) const
+{
+    short const sizeCount = m_gradation ? m_gradation->gradationNum() : 0;
+    bool const everySize =
+        sizeCount != 0 && m_options->has(DXFOptions::Grading) && !m_options->has(DXFOptions::GradeRuleTable);
+    if (everySize || group.hasSeam() || group.getSewingState() != 0 || group.hasOwnGrainLine())
+        return false;
+    for (CurveObject const* curve : group.curves())
+        if (curve->isGenerated())
+            return false;
+    for (CDbPointQOR const* point = group.firstVector(); point; point = point->nextVector()) {
+        int const feature = point->featureCode();
+        if (feature == PointFeature::DoubleNotch || feature == PointFeature::VNotch || feature == PointFeature::UserNotch)
+            return false;
+    }
+    return true;
+}
+
 void DXFWriter::exportPiece(DocumentPat const& document, PiecePatPtr piece, int& blockNumber,
                             GeoPoint2D const& offset, bool& namesCreated, bool& namesNumbered,
                             UsedPieceNames& usedNames)
 {
     GradationData const* const grading = m_gradation;
+    int const baseSize = grading ? grading->getGradationNum(grading->sampleSize().zeroBased()) : 0;
+    std::vector<double> reference(3, 0.0);
+    if (writesInPlace(*piece->group())) {
+        // Nothing to build or recalculate: the piece is written as it stands, moved by the offset.
+        CDbGroupObject* group = piece->group();
+        QString const name =
+            uniquePieceName(group->pieceInfo()->name, blockNumber, usedNames, namesCreated, namesNumbered);
+        m_shift = offset;
+        m_shifted = true;
+        writeBlock(group, grading, ++blockNumber, baseSize, reference, name);
+        m_shifted = false;
+        return;
+    }
     PiecePatPtr copy = piece->workingCopy();
     CDbGroupObject* group = copy->group();
 
@@ -269,7 +303,6 @@ void DXFWriter::exportPiece(DocumentPat const& document, PiecePatPtr piece, int&
     CDbPieceInfo* info = group->pieceInfo();
     info->name = uniquePieceName(info->name, blockNumber, usedNames, namesCreated, namesNumbered);
 
-    std::vector<double> reference(3, 0.0);
     short const sizeCount = grading ? grading->gradationNum() : 0;
     if (sizeCount != 0 && m_options->has(DXFOptions::Grading) && !m_options->has(DXFOptions::GradeRuleTable)) {
         for (short s = 0; s < sizeCount; ++s) {
@@ -278,22 +311,21 @@ void DXFWriter::exportPiece(DocumentPat const& document, PiecePatPtr piece, int&
             recalculate(group, grading, piece->group());
             if (s == 0)
                 group->getGrainLineEndPoint(false, nullptr, 0, &reference[0], &reference[1], &reference[2]);
-            writeBlock(group, grading, ++blockNumber, sizeNumber, reference);
+            writeBlock(group, grading, ++blockNumber, sizeNumber, reference, info->name);
             group->cleanDesizing(grading, false);
         }
         return;
     }
-    int const baseSize = grading ? grading->getGradationNum(grading->sampleSize().zeroBased()) : 0;
-    writeBlock(group, grading, ++blockNumber, baseSize, reference);
+    writeBlock(group, grading, ++blockNumber, baseSize, reference, info->name);
 }
 
 void DXFWriter::writeBlock(CDbGroupObject* group, GradationData const* grading, int number, int sizeNumber,
-                           std::vector<double> const& reference)
+                           std::vector<double> const& reference, QString const& name)
 {
     m_notchesWritten.clear();
     *m_stream << kCodeMarker << "BLOCK" << kCodeLayer << kLayerBoundary << kCodeName << number << kCodeType
               << kBlockFlags << kCodePosX << 0.0 << kCodePosY << 0.0;
-    writeBlockTexts(group, sizeNumber);
+    writeBlockTexts(group, name, sizeNumber);
 
     GabaritObject const* contour = group->getGabarits();
     std::set<CDbPointQOR const*> const dropped = writeBoundary(contour);
@@ -328,7 +360,10 @@ void DXFWriter::writeBlock(CDbGroupObject* group, GradationData const* grading, 
     writePieceTexts(group);
 
     double grainStart = 0.0, grainEnd = 0.0, grainY = 0.0;
-    group->getGrainLineEndPoint(false, nullptr, 0, &grainStart, &grainEnd, &grainY);
+    if (m_shifted)
+        grainOfBounds(placedBounds(*group), grainStart, grainEnd, grainY);
+    else
+        group->getGrainLineEndPoint(false, nullptr, 0, &grainStart, &grainEnd, &grainY);
     GeoPoint2D const grainA(grainStart, grainY), grainB(grainEnd, grainY);
     writeLine(kGrainLayer, &grainA, &grainB);
     if (std::fabs(reference[0] - reference[1]) >= kReferenceMinimum) {
@@ -338,12 +373,12 @@ void DXFWriter::writeBlock(CDbGroupObject* group, GradationData const* grading, 
     *m_stream << kCodeMarker << "ENDBLK";
 }
 
-void DXFWriter::writeBlockTexts(CDbGroupObject const* group, int sizeNumber)
+void DXFWriter::writeBlockTexts(CDbGroupObject const* group, QString const& pieceName, int sizeNumber)
 {
     double const f = factor();
     CDbPieceInfo const* info = group->pieceInfo();
     bool const numberWithName = m_options->has(DXFOptions::PatternNumberWithPieceName);
-    QString const name = polishPieceName(info->name);
+    QString const name = polishPieceName(pieceName);
     QString annotation = QStringLiteral("ANNOTATION:");
     if (!numberWithName)
         annotation += QLatin1Char(' ') + info->patternNumber;
@@ -352,7 +387,7 @@ void DXFWriter::writeBlockTexts(CDbGroupObject const* group, int sizeNumber)
 
     QStringList const texts = {
         QStringLiteral("PIECE NAME: ") +
-            polishPieceName(numberWithName ? info->patternNumber + QLatin1Char(' ') + info->name : info->name),
+            polishPieceName(numberWithName ? info->patternNumber + QLatin1Char(' ') + pieceName : pieceName),
         annotation,
         QStringLiteral("CATEGORY: ") + name.toUpper(),
         QStringLiteral("FABRIC: ") + info->fabric,
@@ -360,7 +395,7 @@ void DXFWriter::writeBlockTexts(CDbGroupObject const* group, int sizeNumber)
         QStringLiteral("QUANTITY: %1,%2").arg(info->quantity).arg(info->paired ? info->quantity : 0),
         QStringLiteral("SIZE: ") + getSizeText(sizeNumber),
     };
-    GeoRectangle const bounds = group->getGroupBoundRect(false);
+    GeoRectangle const bounds = placedBounds(*group);
     double const x = ((bounds.isNull() ? 0.0 : bounds.minX()) + kTextStep) / f;
     double y = ((bounds.isNull() ? 0.0 : bounds.maxY()) - kTextStep) / f;
     for (QString const& text : texts) {
@@ -392,7 +427,7 @@ std::set<CDbPointQOR const*> DXFWriter::writeBoundary(GabaritObject const* conto
               << 1;
     for (CDbPointQOR const* point : walk)
         if (!dropped.count(point))
-            writeVertex(kLayerBoundary, *point);
+            writeVertex(kLayerBoundary, placed(*point));
     *m_stream << kCodeMarker << "SEQEND" << kCodeLayer << kLayerBoundary;
     return dropped;
 }
@@ -437,8 +472,7 @@ std::set<CDbPointQOR const*> DXFWriter::reducedCurvePoints(GabaritObject const* 
         // A ring of curve points only: its last point neighbours the first.
         bool const closesOnDropped = corner < 0 && k == count - 1 && firstDropped;
         if (candidate && !closesOnDropped &&
-            CDbPointQOR::vectorToSegmentDistance(point, point->previousContourVector(), point->nextContourVector()) <=
-                m_options->curveLimit) {
+            chordDistance(point, point->previousContourVector(), point->nextContourVector()) <= m_options->curveLimit) {
             dropped.insert(point);
             firstDropped = firstDropped || k == 0;
         }
@@ -486,7 +520,7 @@ void DXFWriter::writePieceTexts(CDbGroupObject const* group)
     for (int i = 1; i < texts.size(); ++i) {
         TextQOR const* text = texts[i];
         double const height = text->letterSize() * TextQOR::kLetterUnit;
-        GeoRectangle const bounds = text->boundingRect();
+        GeoRectangle const bounds = placedBounds(*text);
         double y = bounds.maxY() - height;
         for (QString const& line : text->content().split(QLatin1Char('\n'))) {
             if (!line.isEmpty())
@@ -494,6 +528,47 @@ void DXFWriter::writePieceTexts(CDbGroupObject const* group)
             y -= 1.3 * height;
         }
     }
+}
+
+GeoPoint2D DXFWriter::placed(GeoPoint2D const& position) const
+{
+    return m_shifted ? GeoPoint2D(position.x() + m_shift.x(), position.y() + m_shift.y()) : position;
+}
+
+GeoRectangle DXFWriter::placedBounds(CDbGroupObject const& group) const
+{
+    GeoRectangle const bounds = group.getGroupBoundRect(false);
+    if (!m_shifted || bounds.isNull())
+        return bounds;
+    // Rounding keeps the order of sums, so the moved extremes are the extremes moved.
+    return GeoRectangle(bounds.minX() + m_shift.x(), bounds.maxX() + m_shift.x(), bounds.minY() + m_shift.y(),
+                        bounds.maxY() + m_shift.y());
+}
+
+GeoRectangle DXFWriter::placedBounds(TextQOR const& text) const
+{
+    if (!m_shifted)
+        return text.boundingRect();
+    TextQOR moved(text);
+    moved.setPosition(text.position() + m_shift);
+    return moved.boundingRect();
+}
+
+double DXFWriter::chordDistance(CDbPointQOR const* point, CDbPointQOR const* a, CDbPointQOR const* b) const
+{
+    GeoPoint2D const at = placed(*point), start = placed(*a), end = placed(*b);
+    return CDbPointQOR::vectorToSegmentDistance(&at, &start, &end);
+}
+
+void DXFWriter::grainOfBounds(GeoRectangle const& bounds, double& start, double& end, double& y)
+{
+    start = end = y = 0.0;
+    if (bounds.isNull())
+        return;
+    double const quarter = (bounds.maxX() - bounds.minX()) * 0.25;
+    start = bounds.minX() + quarter;
+    end = bounds.maxX() - quarter;
+    y = (bounds.minY() + bounds.maxY()) * 0.5;
 }
 
 bool DXFWriter::writesRuleText(int layer) const

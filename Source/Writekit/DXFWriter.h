@@ -23,8 +23,10 @@ class DXFStream;
 class DocumentPat;
 class GabaritObject;
 class GeoPoint2D;
+class GeoRectangle;
 class GradationData;
 class LineObject;
+class TextQOR;
 
 // Orders piece names without regard to case: names that differ only in case are one name.
 struct NameComparer
@@ -87,14 +89,20 @@ public:
     // The notch of a point on layer 4, if the point has one.
     void writeNotch(CDbPointQOR const* point, GabaritObject const* contour);
 
-    // Writes the block or blocks of one piece from a working copy: one per size when the sizes
-    // are drawn separately, else one at the base size. The document's own piece is not changed.
+    // Writes the block or blocks of one piece, moved by the offset: one per size when the sizes
+    // are drawn separately, else one at the base size. A piece that needs nothing built or
+    // recalculated is written as it stands, each position moved as it is written; any other from
+    // a working copy. The document's own piece is not changed.
     void exportPiece(DocumentPat const& document, PiecePatPtr piece, int& blockNumber, GeoPoint2D const& offset,
                      bool& namesCreated, bool& namesNumbered, UsedPieceNames& usedNames);
-    // One BLOCK of a group in its current shape; `reference` holds the grade reference line's
-    // first x, second x and y (three zeros for none).
+    // Whether a piece is written as it stands: it has no seams, no own grain line, no generated
+    // curve and no notch that the export rebuilds or measures against its contour, and only
+    // the base size is drawn.
+    bool writesInPlace(CDbGroupObject const& group) const;
+    // One BLOCK of a group in its current shape, under a piece name; `reference` holds the grade
+    // reference line's first x, second x and y (three zeros for none).
     void writeBlock(CDbGroupObject* group, GradationData const* grading, int number, int sizeNumber,
-                    std::vector<double> const& reference);
+                    std::vector<double> const& reference, QString const& name);
 
     // Whether points of this layer carry grade rule texts under the options.
     bool writesRuleText(int layer) const;
@@ -114,7 +122,15 @@ public:
 
 private:
     void writeVertex(int layer, GeoPoint2D const& position);
-    void writeBlockTexts(CDbGroupObject const* group, int sizeNumber);
+    void writeBlockTexts(CDbGroupObject const* group, QString const& pieceName, int sizeNumber);
+    // A position as it is written: moved by the shift while a piece is written in place.
+    GeoPoint2D placed(GeoPoint2D const& position) const;
+    GeoRectangle placedBounds(CDbGroupObject const& group) const;
+    GeoRectangle placedBounds(TextQOR const& text) const;
+    // The distance of a point from the chord a-b, at their written positions.
+    double chordDistance(CDbPointQOR const* point, CDbPointQOR const* a, CDbPointQOR const* b) const;
+    // The grain line of a group without its own: across the middle half of its bounds.
+    static void grainOfBounds(GeoRectangle const& bounds, double& start, double& end, double& y);
     // The boundary polyline; answers the inner curve points it left out.
     std::set<CDbPointQOR const*> writeBoundary(GabaritObject const* contour);
     // The inner curve points of the boundary walk that Reduce Curve Points leaves out.
@@ -130,6 +146,8 @@ private:
     DXFStream* m_stream;
     DXFOptions const* m_options;
     GradationData const* m_gradation;
+    GeoPoint2D m_shift; // the offset of the piece written in place
+    bool m_shifted;
     QList<RuleItem> m_ruleItems;
     // Rule numbers by key while every collected rule has the same number of offsets.
     std::unordered_map<std::string, int> m_ruleNumbers;
