@@ -38,8 +38,7 @@ const double kFirstInsertX = 5.0;
 const double kInsertGap = 1.0;
 const int kOffsetWidth = 9;
 
-// Pieces of every kind, for the common bounding rectangle; pattern pieces are exported.
-const int kAllPieces = 3;
+// Pattern pieces are exported.
 const int kExportedPieces = 2;
 
 void openSection(DXFStream& stream, char const* name)
@@ -140,16 +139,13 @@ bool DXFDocumentWriter::drawsEverySize() const
            !m_options.has(DXFOptions::GradeRuleTable);
 }
 
-void DXFDocumentWriter::writeBlocks(bool& namesCreated, bool& namesNumbered)
+void DXFDocumentWriter::writeBlocks(GeoRectangle const& all, bool& namesCreated, bool& namesNumbered)
 {
     openSection(m_stream, "HEADER");
     writeUnits();
     closeSection(m_stream);
     openSection(m_stream, "BLOCKS");
 
-    GeoRectangle all;
-    for (PiecePatPtr const& piece : m_document.stylePieces(kAllPieces))
-        all.include(piece->group()->getGroupBoundRectInGrading(m_grading));
     GeoPoint2D const offset = all.isNull() ? GeoPoint2D(0.0, 0.0) : GeoPoint2D(-all.minX(), -all.minY());
 
     int blockNumber = 0;
