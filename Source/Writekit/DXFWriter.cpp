@@ -25,6 +25,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <unordered_set>
 
 namespace QorSystem {
@@ -83,18 +84,7 @@ GeoPoint2D notchProbe(GeoPoint2D const& at, CDbPointQOR const* point)
     return GeoPoint2D(at.x() + point->notchDirectionX(), at.y() + point->notchDirectionY());
 }
 
-// An offset as the rule table writes it, in the stream's precision: the rounded integer (false
-// where that is too large to be one).
-bool writeOffsetKey(char* key, double value, int decimals)
-{
-    long long scaled = 0;
-    if (!DXFStream::scaledDecimal(value, decimals, scaled))
-        return false;
-    std::memcpy(key, &scaled, sizeof scaled);
-    return true;
-}
-
-// The same as its text.
+// An offset as the rule table writes it, in the stream's precision, and a ';'.
 void appendOffsetText(std::string& key, double value, int decimals)
 {
     char digits[DXFStream::kNumberRoom];
@@ -155,10 +145,8 @@ void DXFWriter::writePoint(int layer, CDbPointQOR const* point, double const* z,
 {
     GeoPoint2D const position = placed(*point);
     writePointEntity(layer, position, z, width, angle);
-    if (writesRuleText(layer)) {
-        RuleItem::fill(m_pointRule, point, m_gradation, m_options->isMetric());
-        writeRuleText(layer, position, m_pointRule);
-    }
+    if (writesRuleText(layer))
+        writeRuleText(layer, position, pointRuleNumber(point));
 }
 
 void DXFWriter::writePointEntity(int layer, GeoPoint2D const& position, double const* z, double const* width,
@@ -578,9 +566,14 @@ bool DXFWriter::writesRuleText(int layer) const
 
 void DXFWriter::writeRuleText(int layer, GeoPoint2D const& position, RuleItem const& rule)
 {
+    writeRuleText(layer, position, ruleNumber(rule));
+}
+
+void DXFWriter::writeRuleText(int layer, GeoPoint2D const& position, int ruleNumber)
+{
     double const f = factor();
     char text[24] = {'#', ' '};
-    *std::to_chars(text + 2, text + sizeof text - 1, ruleNumber(rule)).ptr = '\0';
+    *std::to_chars(text + 2, text + sizeof text - 1, ruleNumber).ptr = '\0';
     *m_stream << kCodeMarker << "TEXT" << kCodeLayer << layer << kCodePosX << position.x() / f << kCodePosY
               << position.y() / f;
     *m_stream << kCodeSize << kTextHeight << kCodeString << static_cast<char const*>(text) << kCodeCharType
@@ -591,15 +584,62 @@ void DXFWriter::writeRuleText(int layer, GeoPoint2D const& position, RuleItem co
 // same number of offsets, two rules are the same exactly when their keys are.
 int DXFWriter::ruleNumber(RuleItem const& rule)
 {
-    bool const indexed =
-        m_ruleIndexUsable && (m_ruleItems.isEmpty() || m_ruleItems.first().deltas.size() == rule.deltas.size());
-    if (!indexed) {
+    if (!indexes(rule.deltas.size())) {
         for (RuleItem const& known : m_ruleItems)
             if (sameDeltaValues(known, rule))
                 return known.number;
         m_ruleIndexUsable = false;
         return appendRule(rule);
     }
+    int const decimals = m_stream->realNumberPrecision();
+    m_scaledKey.resize(std::size_t(rule.deltas.size()) * 2);
+    for (int i = 0; i < rule.deltas.size(); ++i) {
+        if (!DXFStream::scaledDecimal(rule.deltas[i].x(), decimals, m_scaledKey[2 * i]) ||
+            !DXFStream::scaledDecimal(rule.deltas[i].y(), decimals, m_scaledKey[2 * i + 1]))
+            return textKeyedRuleNumber(rule);
+    }
+    int const known = m_ruleIndex.find(m_scaledKey);
+    return known > 0 ? known : m_ruleIndex.insert(m_scaledKey, appendRule(rule));
+}
+
+int DXFWriter::pointRuleNumber(CDbPointQOR const* point)
+{
+    short const sizeCount = m_gradation ? m_gradation->gradationNum() : 0;
+    int const deltaCount = std::max<int>(sizeCount, 0);
+    if (!indexes(deltaCount))
+        return ruleOfPoint(point);
+    // The key straight from the point's offsets, as RuleItem::fill takes them.
+    int const sampleSize = m_gradation ? m_gradation->sampleSize().value : 0;
+    int const decimals = m_stream->realNumberPrecision();
+    bool const metric = m_options->isMetric();
+    m_scaledKey.resize(std::size_t(deltaCount) * 2);
+    for (short i = 0; i < sizeCount; ++i) {
+        GeoPoint2D const delta =
+            RuleItem::converted(i + 1 == sampleSize ? GeoPoint2D(0.0, 0.0) : point->delta(t_0_Based(i)), metric);
+        if (!DXFStream::scaledDecimal(delta.x(), decimals, m_scaledKey[2 * i]) ||
+            !DXFStream::scaledDecimal(delta.y(), decimals, m_scaledKey[2 * i + 1]))
+            return ruleOfPoint(point);
+    }
+    int const known = m_ruleIndex.find(m_scaledKey);
+    if (known > 0)
+        return known;
+    RuleItem::fill(m_pointRule, point, m_gradation, metric);
+    return m_ruleIndex.insert(m_scaledKey, appendRule(m_pointRule));
+}
+
+int DXFWriter::ruleOfPoint(CDbPointQOR const* point)
+{
+    RuleItem::fill(m_pointRule, point, m_gradation, m_options->isMetric());
+    return ruleNumber(m_pointRule);
+}
+
+bool DXFWriter::indexes(int deltaCount) const
+{
+    return m_ruleIndexUsable && (m_ruleItems.isEmpty() || m_ruleItems.first().deltas.size() == deltaCount);
+}
+
+int DXFWriter::textKeyedRuleNumber(RuleItem const& rule)
+{
     ruleKey(rule, m_ruleKey);
     auto const known = m_ruleNumbers.find(m_ruleKey);
     if (known != m_ruleNumbers.end())
@@ -620,22 +660,60 @@ int DXFWriter::appendRule(RuleItem const& rule)
 void DXFWriter::ruleKey(RuleItem const& rule, std::string& key) const
 {
     int const decimals = m_stream->realNumberPrecision();
-    std::size_t const size = sizeof(long long);
-    key.resize(1 + std::size_t(rule.deltas.size()) * 2 * size);
-    key[0] = 'i';
-    char* next = &key[1];
-    for (GeoPoint2D const& delta : rule.deltas) {
-        if (!writeOffsetKey(next, delta.x(), decimals) || !writeOffsetKey(next + size, delta.y(), decimals)) {
-            // Offsets too large to round in a double: their texts.
-            key = "t";
-            for (GeoPoint2D const& each : rule.deltas) {
-                appendOffsetText(key, each.x(), decimals);
-                appendOffsetText(key, each.y(), decimals);
-            }
-            return;
-        }
-        next += 2 * size;
+    key.clear();
+    for (GeoPoint2D const& each : rule.deltas) {
+        appendOffsetText(key, each.x(), decimals);
+        appendOffsetText(key, each.y(), decimals);
     }
+}
+
+int RuleIndex::find(std::vector<long long> const& key) const
+{
+    if (m_slots.empty())
+        return 0;
+    std::size_t const mask = m_slots.size() - 1;
+    for (std::size_t slot = hash(key) & mask;; slot = (slot + 1) & mask) {
+        int const number = m_slots[slot];
+        if (number == 0)
+            return 0;
+        if (std::memcmp(key.data(), m_keys.data() + m_width * std::size_t(number - 1), m_width * sizeof(long long)) == 0)
+            return number;
+    }
+}
+
+int RuleIndex::insert(std::vector<long long> const& key, int number)
+{
+    if (m_slots.empty())
+        m_width = key.size();
+    // Numbers are given in order, so the key of number n is at n - 1.
+    m_keys.insert(m_keys.end(), key.begin(), key.end());
+    if (2 * std::size_t(number) > m_slots.size()) {
+        std::vector<int> grown(std::max<std::size_t>(64, 4 * m_slots.size()), 0);
+        m_slots.swap(grown);
+        for (int known = 1; known < number; ++known)
+            place(known);
+    }
+    place(number);
+    return number;
+}
+
+void RuleIndex::place(int number)
+{
+    std::size_t const mask = m_slots.size() - 1;
+    std::vector<long long> const key(m_keys.begin() + std::ptrdiff_t(m_width * std::size_t(number - 1)),
+                                     m_keys.begin() + std::ptrdiff_t(m_width * std::size_t(number)));
+    std::size_t slot = hash(key) & mask;
+    while (m_slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_slots[slot] = number;
+}
+
+std::size_t RuleIndex::hash(std::vector<long long> const& key)
+{
+    unsigned long long h = 0x9E3779B97F4A7C15ULL;
+    for (long long value : key)
+        h = (h ^ static_cast<unsigned long long>(value)) * 0xBF58476D1CE4E5B9ULL;
+    return std::size_t(h ^ (h >> 29));
 }
 
 bool DXFWriter::sameDeltaValues(RuleItem const& a, RuleItem const& b) const

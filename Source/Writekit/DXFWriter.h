@@ -47,6 +47,25 @@ struct UsedPieceNames
     void insert(QString const& name) { names.insert(name); }
 };
 
+// Rule numbers by the rounded offsets of their rules (every rule the same number of them), as
+// the rule table writes them.
+class RuleIndex
+{
+public:
+    // The number of the rule with this key; 0 for none.
+    int find(std::vector<long long> const& key) const;
+    // Adds the key of the next number (1, 2, 3 ...); answers the number.
+    int insert(std::vector<long long> const& key, int number);
+
+private:
+    void place(int number);
+    static std::size_t hash(std::vector<long long> const& key);
+
+    std::size_t m_width = 0;     // values per key
+    std::vector<long long> m_keys; // the key of number n at (n - 1) * width
+    std::vector<int> m_slots;     // open addressing: numbers, 0 for a free slot
+};
+
 // Writes the entities of pieces into a DXF group stream, on numbered layers, for both DXF
 // dialects. Lengths are in centimetres and are divided by the options' factor(); angles are
 // written in degrees. Points on layers 2 and 3 collect grade rules when the options ask for them.
@@ -110,6 +129,8 @@ public:
     void writeRuleText(int layer, GeoPoint2D const& position, RuleItem const& rule);
     // The number of a rule: that of an equal rule collected before, else the next free one.
     int ruleNumber(RuleItem const& rule);
+    // The same for the rule of a point, found from its offsets; the rule is built only when new.
+    int pointRuleNumber(CDbPointQOR const* point);
     // Whether two rules are one: every offset is written alike in the rule table, in fixed
     // notation with the stream's real-number precision as its decimals.
     bool sameDeltaValues(RuleItem const& a, RuleItem const& b) const;
@@ -139,8 +160,14 @@ private:
     void writeContourPoints(GabaritObject const* contour, std::set<CDbPointQOR const*> const& dropped);
     void writeFreePoints(CDbGroupObject const* group);
     void writePieceTexts(CDbGroupObject const* group);
+    void writeRuleText(int layer, GeoPoint2D const& position, int ruleNumber);
     int appendRule(RuleItem const& rule);
-    // The key under which equal rules meet: every offset as the rule table writes it.
+    // Whether rules of that many offsets are numbered through the indexes.
+    bool indexes(int deltaCount) const;
+    int ruleOfPoint(CDbPointQOR const* point);
+    // A rule whose offsets are too large to round in a double, by the texts of its offsets.
+    int textKeyedRuleNumber(RuleItem const& rule);
+    // The key under which equal rules of such offsets meet: every offset as the rule table writes it.
     void ruleKey(RuleItem const& rule, std::string& key) const;
 
     DXFStream* m_stream;
@@ -149,9 +176,12 @@ private:
     GeoPoint2D m_shift; // the offset of the piece written in place
     bool m_shifted;
     QList<RuleItem> m_ruleItems;
-    // Rule numbers by key while every collected rule has the same number of offsets.
+    // Rule numbers while every collected rule has the same number of offsets: by their rounded
+    // offsets, or by their texts where an offset is too large to round.
+    RuleIndex m_ruleIndex;
     std::unordered_map<std::string, int> m_ruleNumbers;
-    std::string m_ruleKey;  // the key being looked up, kept to spare its allocation
+    std::vector<long long> m_scaledKey; // the keys being looked up, kept to spare their allocations
+    std::string m_ruleKey;
     RuleItem m_pointRule;   // the rule of the point being written, likewise
     bool m_ruleIndexUsable;
     double m_notchLength;
