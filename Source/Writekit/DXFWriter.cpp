@@ -26,7 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <algorithm>
-#include <unordered_set>
+#include <functional>
 
 namespace QorSystem {
 
@@ -129,14 +129,15 @@ QString DXFWriter::sizeText(int sizeNumber, QString const& specialName) const
 void DXFWriter::writeLine(int layer, GeoPoint2D const* p1, GeoPoint2D const* p2)
 {
     double const f = factor();
-    *m_stream << kCodeMarker << "LINE" << kCodeLayer << layer;
+    m_stream->writeEntityStart("LINE", layer);
     *m_stream << kCodePosX << p1->x() / f << kCodePosY << p1->y() / f;
     *m_stream << kCodePosX1 << p2->x() / f << kCodePosY1 << p2->y() / f;
 }
 
 void DXFWriter::writeText(QString const& text, int layer, double x, double y)
 {
-    *m_stream << kCodeMarker << "TEXT" << kCodeLayer << layer << kCodePosX << x << kCodePosY << y;
+    m_stream->writeEntityStart("TEXT", layer);
+    *m_stream << kCodePosX << x << kCodePosY << y;
     *m_stream << kCodeSize << kTextHeight << kCodeString << text << kCodeCharType << "STANDARD";
 }
 
@@ -153,7 +154,7 @@ void DXFWriter::writePointEntity(int layer, GeoPoint2D const& position, double c
                                  double const* angle)
 {
     double const f = factor();
-    *m_stream << kCodeMarker << "POINT" << kCodeLayer << layer;
+    m_stream->writeEntityStart("POINT", layer);
     *m_stream << kCodePosX << position.x() / f << kCodePosY << position.y() / f;
     if (z)
         *m_stream << kCodePosZ << *z / f;
@@ -166,8 +167,8 @@ void DXFWriter::writePointEntity(int layer, GeoPoint2D const& position, double c
 void DXFWriter::writeVertex(int layer, GeoPoint2D const& position)
 {
     double const f = factor();
-    *m_stream << kCodeMarker << "VERTEX" << kCodeLayer << layer << kCodePosX << position.x() / f << kCodePosY
-              << position.y() / f;
+    m_stream->writeEntityStart("VERTEX", layer);
+    *m_stream << kCodePosX << position.x() / f << kCodePosY << position.y() / f;
 }
 
 void DXFWriter::writeLien(int layer, LineObject const* line)
@@ -422,16 +423,26 @@ std::set<CDbPointQOR const*> DXFWriter::writeBoundary(GabaritObject const* conto
 
 namespace {
 // The inner points of the contour's curves (none without a contour), gathered once for the
-// whole contour.
-std::unordered_set<CDbPointQOR const*> innerCurvePoints(GabaritObject const* contour)
+// whole contour and sorted for lookups.
+class InnerCurvePoints
 {
-    std::unordered_set<CDbPointQOR const*> inner;
-    if (!contour)
-        return inner;
-    for (CurveObject const* curve : contour->curves())
-        inner.insert(curve->innerPoints().begin(), curve->innerPoints().end());
-    return inner;
-}
+public:
+    explicit InnerCurvePoints(GabaritObject const* contour)
+    {
+        if (!contour)
+            return;
+        for (CurveObject const* curve : contour->curves())
+            m_points.insert(m_points.end(), curve->innerPoints().begin(), curve->innerPoints().end());
+        std::sort(m_points.begin(), m_points.end(), std::less<CDbPointQOR const*>());
+    }
+    bool count(CDbPointQOR const* point) const
+    {
+        return std::binary_search(m_points.begin(), m_points.end(), point, std::less<CDbPointQOR const*>());
+    }
+
+private:
+    std::vector<CDbPointQOR const*> m_points;
+};
 } // namespace
 
 std::set<CDbPointQOR const*> DXFWriter::reducedCurvePoints(GabaritObject const* contour,
@@ -439,10 +450,10 @@ std::set<CDbPointQOR const*> DXFWriter::reducedCurvePoints(GabaritObject const* 
 {
     int const count = int(walk.size());
     std::vector<bool> inner(walk.size());
-    std::unordered_set<CDbPointQOR const*> const curvePoints = innerCurvePoints(contour);
+    InnerCurvePoints const curvePoints(contour);
     int corner = -1;
     for (int k = 0; k < count; ++k) {
-        inner[k] = curvePoints.count(walk[k]) > 0;
+        inner[k] = curvePoints.count(walk[k]);
         if (!inner[k] && corner < 0)
             corner = k;
     }
@@ -470,7 +481,7 @@ std::set<CDbPointQOR const*> DXFWriter::reducedCurvePoints(GabaritObject const* 
 
 void DXFWriter::writeContourPoints(GabaritObject const* contour, std::set<CDbPointQOR const*> const& dropped)
 {
-    std::unordered_set<CDbPointQOR const*> const curvePoints = innerCurvePoints(contour);
+    InnerCurvePoints const curvePoints(contour);
     IteratorVector points(contour);
     CDbPointQOR* point = nullptr;
     while (points.next(point)) {
@@ -574,7 +585,8 @@ void DXFWriter::writeRuleText(int layer, GeoPoint2D const& position, int ruleNum
     double const f = factor();
     char text[24] = {'#', ' '};
     *std::to_chars(text + 2, text + sizeof text - 1, ruleNumber).ptr = '\0';
-    *m_stream << kCodeMarker << "TEXT" << kCodeLayer << layer << kCodePosX << position.x() / f << kCodePosY
+    m_stream->writeEntityStart("TEXT", layer);
+    *m_stream << kCodePosX << position.x() / f << kCodePosY
               << position.y() / f;
     *m_stream << kCodeSize << kTextHeight << kCodeString << static_cast<char const*>(text) << kCodeCharType
               << "STANDARD";

@@ -85,6 +85,8 @@ TEST_F(DXFStreamTest, GroupsAreCodeRightAlignedInThreeThenValue)
         {"three-digit code fills the field", [](DXFStream& s) { s << 100 << QStringLiteral("X"); }, "100\nX\n"},
         {"three-digit code of a number", [](DXFStream& s) { s << 100 << 2.5 << 1071 << 7; }, "100\n2.5\n1071\n7\n"},
         {"text unchanged", [](DXFStream& s) { s << 1 << QStringLiteral("# 12"); }, "  1\n# 12\n"},
+        {"an entity's start", [](DXFStream& s) { s.writeEntityStart("POINT", 13); s << 10 << 1.5; },
+         "  0\nPOINT\n  8\n13\n 10\n1.5\n"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);

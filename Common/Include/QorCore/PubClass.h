@@ -109,19 +109,17 @@ public:
             *end++ = '-';
         unsigned long long const magnitude = scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled)
                                                         : static_cast<unsigned long long>(scaled);
-        end = std::to_chars(end, digits + kNumberRoom, magnitude / kUnit).ptr;
-        unsigned long long fraction = magnitude % kUnit;
-        int places = Decimals;
-        if (trimmed) {
-            if (fraction == 0)
+        end = writeWhole(end, magnitude / kUnit);
+        if constexpr (Decimals > 0) {
+            unsigned long long const fraction = magnitude % kUnit;
+            if (trimmed && fraction == 0)
                 return int(end - digits);
-            for (; fraction % 10 == 0; --places)
-                fraction /= 10;
-        }
-        if (places > 0) {
             *end++ = '.';
-            writeFraction(end, fraction, places);
-            end += places;
+            writeFraction(end, fraction, Decimals);
+            end += Decimals;
+            // A fraction that is not zero ends in a digit that is not.
+            while (trimmed && end[-1] == '0')
+                --end;
         }
         return int(end - digits);
     }
@@ -137,6 +135,26 @@ public:
         }
         writeGroup(value);
         return *this;
+    }
+
+    // The two groups that start an entity: code 0 with its type, then code 8 with its layer.
+    template <std::size_t N>
+    void writeEntityStart(char const (&type)[N], int layer)
+    {
+        QOR_CHECK_CONDITION(mCode < 0);
+        if (!mDevice) {
+            *this << 0 << type << 8 << layer;
+            return;
+        }
+        char* const line = room(4 + N + 4 + 12);
+        writeShortCode(line, 0);
+        std::memcpy(line + 4, type, N - 1);
+        line[3 + N] = '\n';
+        char* const layerLine = line + 4 + N;
+        writeShortCode(layerLine, 8);
+        char* const end = std::to_chars(layerLine + 4, layerLine + 4 + 12, layer).ptr;
+        *end = '\n';
+        mUsed += std::size_t(end + 1 - line);
     }
 
     // Writes the waiting code with this value; a value without a code is a programming error.
@@ -160,12 +178,32 @@ public:
 private:
     static constexpr std::size_t kChunk = 1 << 16;
 
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+
+    // A whole number's digits; answers their end.
+    static char* writeWhole(char* text, unsigned long long whole)
+    {
+        if (whole < 10) {
+            *text = char('0' + whole);
+            return text + 1;
+        }
+        if (whole < 100) {
+            std::memcpy(text, kPairs + 2 * whole, 2);
+            return text + 2;
+        }
+        if (whole < 10000) {
+            int const digits = whole < 1000 ? 3 : 4;
+            writeFraction(text, whole, digits);
+            return text + digits;
+        }
+        return std::to_chars(text, text + 24, whole).ptr;
+    }
+
     // The `places` lowest digits of a number, leading zeros kept, two at a time.
     static void writeFraction(char* text, unsigned long long fraction, int places)
     {
-        static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                         "8081828384858687888990919293949596979899";
         int i = places;
         for (; i >= 2; i -= 2, fraction /= 100)
             std::memcpy(text + i - 2, kPairs + 2 * (fraction % 100), 2);
