@@ -169,6 +169,19 @@ public:
                 return;
             }
         }
+        if constexpr (std::is_array<T>::value || std::is_same<T, char const*>::value) {
+            std::size_t const length = std::strlen(value);
+            if (mDevice && mCode < 100 && length <= kChunk / 2) {
+                // The code, the text and the line's end in one piece.
+                char* const line = room(4 + length + 1);
+                writeShortCode(line, mCode);
+                std::memcpy(line + 4, value, length);
+                line[4 + length] = '\n';
+                mUsed += 4 + length + 1;
+                mCode = -1;
+                return;
+            }
+        }
         writeCode(mCode);
         writeValue(value);
         writeAscii("\n", 1);
@@ -204,6 +217,13 @@ private:
     // The `places` lowest digits of a number, leading zeros kept, two at a time.
     static void writeFraction(char* text, unsigned long long fraction, int places)
     {
+        if (places == 6) {
+            unsigned const high = unsigned(fraction / 10000), low = unsigned(fraction % 10000);
+            std::memcpy(text, kPairs + 2 * high, 2);
+            std::memcpy(text + 2, kPairs + 2 * (low / 100), 2);
+            std::memcpy(text + 4, kPairs + 2 * (low % 100), 2);
+            return;
+        }
         int i = places;
         for (; i >= 2; i -= 2, fraction /= 100)
             std::memcpy(text + i - 2, kPairs + 2 * (fraction % 100), 2);
