@@ -65,6 +65,16 @@ const int kBlockFlags = 64;
 const double kReferenceMinimum = 0.0001;
 const double kNoNotchValue = 0.00001;
 
+// The text height as the stream writes a number, made once: every text has it.
+char const* textHeightText()
+{
+    static std::string const text = [] {
+        char digits[DXFStream::kNumberRoom];
+        return std::string(digits, std::size_t(DXFStream::numberText(digits, kTextHeight, DXFStream::kValueDecimals, true)));
+    }();
+    return text.c_str();
+}
+
 // Lines the blocks write as internal lines.
 bool isWrittenInternalLine(LineObject const* line)
 {
@@ -138,7 +148,7 @@ void DXFWriter::writeText(QString const& text, int layer, double x, double y)
 {
     m_stream->writeEntityStart("TEXT", layer);
     *m_stream << kCodePosX << x << kCodePosY << y;
-    *m_stream << kCodeSize << kTextHeight << kCodeString << text << kCodeCharType << "STANDARD";
+    *m_stream << kCodeSize << textHeightText() << kCodeString << text << kCodeCharType << "STANDARD";
 }
 
 void DXFWriter::writePoint(int layer, CDbPointQOR const* point, double const* z, double const* width,
@@ -588,7 +598,7 @@ void DXFWriter::writeRuleText(int layer, GeoPoint2D const& position, int ruleNum
     m_stream->writeEntityStart("TEXT", layer);
     *m_stream << kCodePosX << position.x() / f << kCodePosY
               << position.y() / f;
-    *m_stream << kCodeSize << kTextHeight << kCodeString << static_cast<char const*>(text) << kCodeCharType
+    *m_stream << kCodeSize << textHeightText() << kCodeString << static_cast<char const*>(text) << kCodeCharType
               << "STANDARD";
 }
 
