@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <memory>
 #include <string>
 
@@ -226,11 +227,14 @@ void DXFDocumentWriter::writeRuleFile(QString const& path, QString const& firstL
     out.flush();
     // The rules are ASCII: gathered as bytes and written at once.
     std::string rules;
+    // Room for every rule at once: its head, and two offsets of the full width per size.
+    rules.reserve(std::size_t(m_writer.ruleItems().size()) * (24 + std::size_t(sizeCount) * (2 * kOffsetWidth + 2)) + 8);
     std::array<char, DXFStream::kNumberRoom + kOffsetWidth> digits;
     auto append = [&rules](QLatin1String text) { rules.append(text.data(), std::size_t(text.size())); };
     for (RuleItem const& rule : m_writer.ruleItems()) {
+        char number[24];
         rules += "RULE: DELTA ";
-        rules += std::to_string(rule.number);
+        rules.append(number, std::size_t(std::to_chars(number, number + sizeof number, rule.number).ptr - number));
         rules += '\n';
         for (GeoPoint2D const& delta : rule.deltas) {
             rules += ' ';
