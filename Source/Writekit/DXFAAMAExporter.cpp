@@ -2,6 +2,7 @@
 #include "DXFDocumentWriter.h"
 #include "Exporter/ExportBounds.h"
 
+#include <QorGeo/GeoRectangle.h>
 #include <Shapebase/DocumentPat.h>
 
 #include <QFileInfo>
@@ -28,10 +29,11 @@ bool DXFAAMAExporter::specialTextsAreValid(DocumentPat const& document, DXFOptio
 void DXFAAMAExporter::exportDocument(DocumentPat const& document, QIODevice* device, QString const&,
                                      DXFOptions const& options, QString const& ruleFile)
 {
-    if (!ExportBounds::checkPieces(document.stylePieces(kDrawnPieces)))
+    GeoRectangle gradedBounds;
+    if (!ExportBounds::checkPieces(document.stylePieces(kDrawnPieces), document.wrappedGradingNest(), &gradedBounds))
         return;
     DXFDocumentWriter drawing(document, device, options);
-    drawing.writeBlocks(namesCreated, namesNumbered);
+    drawing.writeBlocks(gradedBounds, namesCreated, namesNumbered);
 
     bool const withRules = options.writesRuleTable() && !ruleFile.isEmpty();
     QStringList texts;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <memory>
 #include <string>
 
@@ -38,8 +39,7 @@ const double kFirstInsertX = 5.0;
 const double kInsertGap = 1.0;
 const int kOffsetWidth = 9;
 
-// Pieces of every kind, for the common bounding rectangle; pattern pieces are exported.
-const int kAllPieces = 3;
+// Pattern pieces are exported.
 const int kExportedPieces = 2;
 
 void openSection(DXFStream& stream, char const* name)
@@ -140,16 +140,13 @@ bool DXFDocumentWriter::drawsEverySize() const
            !m_options.has(DXFOptions::GradeRuleTable);
 }
 
-void DXFDocumentWriter::writeBlocks(bool& namesCreated, bool& namesNumbered)
+void DXFDocumentWriter::writeBlocks(GeoRectangle const& all, bool& namesCreated, bool& namesNumbered)
 {
     openSection(m_stream, "HEADER");
     writeUnits();
     closeSection(m_stream);
     openSection(m_stream, "BLOCKS");
 
-    GeoRectangle all;
-    for (PiecePatPtr const& piece : m_document.stylePieces(kAllPieces))
-        all.include(piece->group()->getGroupBoundRectInGrading(m_grading));
     GeoPoint2D const offset = all.isNull() ? GeoPoint2D(0.0, 0.0) : GeoPoint2D(-all.minX(), -all.minY());
 
     int blockNumber = 0;
@@ -230,11 +227,14 @@ void DXFDocumentWriter::writeRuleFile(QString const& path, QString const& firstL
     out.flush();
     // The rules are ASCII: gathered as bytes and written at once.
     std::string rules;
+    // Room for every rule at once: its head, and two offsets of the full width per size.
+    rules.reserve(std::size_t(m_writer.ruleItems().size()) * (24 + std::size_t(sizeCount) * (2 * kOffsetWidth + 2)) + 8);
     std::array<char, DXFStream::kNumberRoom + kOffsetWidth> digits;
     auto append = [&rules](QLatin1String text) { rules.append(text.data(), std::size_t(text.size())); };
     for (RuleItem const& rule : m_writer.ruleItems()) {
+        char number[24];
         rules += "RULE: DELTA ";
-        rules += std::to_string(rule.number);
+        rules.append(number, std::size_t(std::to_chars(number, number + sizeof number, rule.number).ptr - number));
         rules += '\n';
         for (GeoPoint2D const& delta : rule.deltas) {
             rules += ' ';

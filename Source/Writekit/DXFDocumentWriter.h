@@ -34,8 +34,9 @@ public:
     QString creationTime() const;
     QString unitsText() const;
 
-    // The empty HEADER, and the BLOCKS section with the blocks of every piece.
-    void writeBlocks(bool& namesCreated, bool& namesNumbered);
+    // The empty HEADER, and the BLOCKS section with the blocks of every piece, moved so that
+    // `gradedBounds` (the pieces of every kind in every size) starts at the origin.
+    void writeBlocks(GeoRectangle const& gradedBounds, bool& namesCreated, bool& namesNumbered);
     // The ENTITIES section: the header texts, 0.3 apart upwards from 0 on layer 1, then one
     // INSERT per block; then the end of the file.
     void writeEntities(QStringList const& headerTexts);

@@ -13,6 +13,7 @@
 #include <QorCore/PlotOptions.h>
 #include <QorCore/PubClass.h>
 #include <QorGeo/GeoPoint2D.h>
+#include <QorGeo/GeoRectangle.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapemerge/RecalculeGroupWithSeam.h>
 #include <Shapemerge/SeamOperations.h>
@@ -24,7 +25,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <unordered_set>
+#include <algorithm>
+#include <functional>
 
 namespace QorSystem {
 
@@ -63,6 +65,16 @@ const int kBlockFlags = 64;
 const double kReferenceMinimum = 0.0001;
 const double kNoNotchValue = 0.00001;
 
+// The text height as the stream writes a number, made once: every text has it.
+char const* textHeightText()
+{
+    static std::string const text = [] {
+        char digits[DXFStream::kNumberRoom];
+        return std::string(digits, std::size_t(DXFStream::numberText(digits, kTextHeight, DXFStream::kValueDecimals, true)));
+    }();
+    return text.c_str();
+}
+
 // Lines the blocks write as internal lines.
 bool isWrittenInternalLine(LineObject const* line)
 {
@@ -76,23 +88,13 @@ double notchAngle(CDbPointQOR const* point)
     return direction.x() == 0.0 && direction.y() == 0.0 ? 0.0 : direction.angle();
 }
 
-GeoPoint2D notchProbe(CDbPointQOR const* point)
+// The notch direction's end from the point's position.
+GeoPoint2D notchProbe(GeoPoint2D const& at, CDbPointQOR const* point)
 {
-    return GeoPoint2D(point->x() + point->notchDirectionX(), point->y() + point->notchDirectionY());
+    return GeoPoint2D(at.x() + point->notchDirectionX(), at.y() + point->notchDirectionY());
 }
 
-// An offset as the rule table writes it, in the stream's precision: the rounded integer (false
-// where that is too large to be one).
-bool writeOffsetKey(char* key, double value, int decimals)
-{
-    long long scaled = 0;
-    if (!DXFStream::scaledDecimal(value, decimals, scaled))
-        return false;
-    std::memcpy(key, &scaled, sizeof scaled);
-    return true;
-}
-
-// The same as its text.
+// An offset as the rule table writes it, in the stream's precision, and a ';'.
 void appendOffsetText(std::string& key, double value, int decimals)
 {
     char digits[DXFStream::kNumberRoom];
@@ -109,7 +111,7 @@ void recalculate(CDbGroupObject* group, GradationData const* grading, CDbGroupOb
 } // namespace
 
 DXFWriter::DXFWriter(DXFStream& stream, DXFOptions const& options, GradationData const* gradation)
-    : m_stream(&stream), m_options(&options), m_gradation(gradation), m_ruleIndexUsable(true),
+    : m_stream(&stream), m_options(&options), m_gradation(gradation), m_shifted(false), m_ruleIndexUsable(true),
       m_notchLength(PlotOptions::loadFromPreferences().notchLength())
 {
 }
@@ -137,32 +139,32 @@ QString DXFWriter::sizeText(int sizeNumber, QString const& specialName) const
 void DXFWriter::writeLine(int layer, GeoPoint2D const* p1, GeoPoint2D const* p2)
 {
     double const f = factor();
-    *m_stream << kCodeMarker << "LINE" << kCodeLayer << layer;
+    m_stream->writeEntityStart("LINE", layer);
     *m_stream << kCodePosX << p1->x() / f << kCodePosY << p1->y() / f;
     *m_stream << kCodePosX1 << p2->x() / f << kCodePosY1 << p2->y() / f;
 }
 
 void DXFWriter::writeText(QString const& text, int layer, double x, double y)
 {
-    *m_stream << kCodeMarker << "TEXT" << kCodeLayer << layer << kCodePosX << x << kCodePosY << y;
-    *m_stream << kCodeSize << kTextHeight << kCodeString << text << kCodeCharType << "STANDARD";
+    m_stream->writeEntityStart("TEXT", layer);
+    *m_stream << kCodePosX << x << kCodePosY << y;
+    *m_stream << kCodeSize << textHeightText() << kCodeString << text << kCodeCharType << "STANDARD";
 }
 
 void DXFWriter::writePoint(int layer, CDbPointQOR const* point, double const* z, double const* width,
                            double const* angle)
 {
-    writePointEntity(layer, *point, z, width, angle);
-    if (writesRuleText(layer)) {
-        RuleItem::fill(m_pointRule, point, m_gradation, m_options->isMetric());
-        writeRuleText(layer, *point, m_pointRule);
-    }
+    GeoPoint2D const position = placed(*point);
+    writePointEntity(layer, position, z, width, angle);
+    if (writesRuleText(layer))
+        writeRuleText(layer, position, pointRuleNumber(point));
 }
 
 void DXFWriter::writePointEntity(int layer, GeoPoint2D const& position, double const* z, double const* width,
                                  double const* angle)
 {
     double const f = factor();
-    *m_stream << kCodeMarker << "POINT" << kCodeLayer << layer;
+    m_stream->writeEntityStart("POINT", layer);
     *m_stream << kCodePosX << position.x() / f << kCodePosY << position.y() / f;
     if (z)
         *m_stream << kCodePosZ << *z / f;
@@ -175,15 +177,16 @@ void DXFWriter::writePointEntity(int layer, GeoPoint2D const& position, double c
 void DXFWriter::writeVertex(int layer, GeoPoint2D const& position)
 {
     double const f = factor();
-    *m_stream << kCodeMarker << "VERTEX" << kCodeLayer << layer << kCodePosX << position.x() / f << kCodePosY
-              << position.y() / f;
+    m_stream->writeEntityStart("VERTEX", layer);
+    *m_stream << kCodePosX << position.x() / f << kCodePosY << position.y() / f;
 }
 
 void DXFWriter::writeLien(int layer, LineObject const* line)
 {
     CurveObject const* curve = line->getCurve();
     if (!curve) {
-        writeLine(layer, line->getV1(), line->getV2());
+        GeoPoint2D const start = placed(*line->getV1()), end = placed(*line->getV2());
+        writeLine(layer, &start, &end);
         writePoint(kTurnPointLayer, line->getV1());
         writePoint(kTurnPointLayer, line->getV2());
         return;
@@ -195,13 +198,12 @@ void DXFWriter::writeLien(int layer, LineObject const* line)
     for (short i = 0; i < count; ++i) {
         CDbPointQOR const* point = curve->getCurvePointByIndex(i + 1);
         bool const candidate = reduce && i % 2 == 1 && i >= 1 && i < count - 1;
-        if (candidate &&
-            CDbPointQOR::vectorToSegmentDistance(point, curve->getCurvePointByIndex(i),
-                                                 curve->getCurvePointByIndex(i + 2)) <= m_options->curveLimit) {
+        if (candidate && chordDistance(point, curve->getCurvePointByIndex(i), curve->getCurvePointByIndex(i + 2)) <=
+                             m_options->curveLimit) {
             dropped.insert(point);
             continue;
         }
-        writeVertex(layer, *point);
+        writeVertex(layer, placed(*point));
     }
     *m_stream << kCodeMarker << "SEQEND" << kCodeLayer << layer;
     writePoint(kTurnPointLayer, line->getV1());
@@ -223,7 +225,7 @@ void DXFWriter::writeNotch(CDbPointQOR const* point, GabaritObject const* contou
         writePoint(kNotchLayer, point, &z, nullptr, &angle);
         break;
     case PointFeature::VNotch: {
-        GeoPoint2D const probe = notchProbe(point);
+        GeoPoint2D const probe = notchProbe(placed(*point), point);
         z = contour && contour->isInPolygon(&probe) ? m_notchLength : -m_notchLength;
         double width = m_notchLength;
         writePoint(kNotchLayer, point, &z, &width, nullptr);
@@ -231,7 +233,7 @@ void DXFWriter::writeNotch(CDbPointQOR const* point, GabaritObject const* contou
     }
     case PointFeature::UserNotch:
         z = std::fabs(point->notchValue2()) <= kNoNotchValue ? point->notchValue1()
-                                                              : point->distance(notchProbe(point));
+                                                              : placed(*point).distance(notchProbe(placed(*point), point));
         writePoint(kNotchLayer, point, &z, nullptr, &angle);
         break;
     default:
@@ -240,11 +242,42 @@ void DXFWriter::writeNotch(CDbPointQOR const* point, GabaritObject const* contou
     m_notchesWritten.insert(point);
 }
 
+bool DXFWriter::writesInPlace(CDbGroupObject const& group) const
+{
+    short const sizeCount = m_gradation ? m_gradation->gradationNum() : 0;
+    bool const everySize =
+        sizeCount != 0 && m_options->has(DXFOptions::Grading) && !m_options->has(DXFOptions::GradeRuleTable);
+    if (everySize || group.hasSeam() || group.getSewingState() != 0 || group.hasOwnGrainLine())
+        return false;
+    for (CurveObject const* curve : group.curves())
+        if (curve->isGenerated())
+            return false;
+    for (CDbPointQOR const* point = group.firstVector(); point; point = point->nextVector()) {
+        int const feature = point->featureCode();
+        if (feature == PointFeature::DoubleNotch || feature == PointFeature::VNotch || feature == PointFeature::UserNotch)
+            return false;
+    }
+    return true;
+}
+
 void DXFWriter::exportPiece(DocumentPat const& document, PiecePatPtr piece, int& blockNumber,
                             GeoPoint2D const& offset, bool& namesCreated, bool& namesNumbered,
                             UsedPieceNames& usedNames)
 {
     GradationData const* const grading = m_gradation;
+    int const baseSize = grading ? grading->getGradationNum(grading->sampleSize().zeroBased()) : 0;
+    std::vector<double> reference(3, 0.0);
+    if (writesInPlace(*piece->group())) {
+        // Nothing to build or recalculate: the piece is written as it stands, moved by the offset.
+        CDbGroupObject* group = piece->group();
+        QString const name =
+            uniquePieceName(group->pieceInfo()->name, blockNumber, usedNames, namesCreated, namesNumbered);
+        m_shift = offset;
+        m_shifted = true;
+        writeBlock(group, grading, ++blockNumber, baseSize, reference, name);
+        m_shifted = false;
+        return;
+    }
     PiecePatPtr copy = piece->workingCopy();
     CDbGroupObject* group = copy->group();
 
@@ -269,7 +302,6 @@ void DXFWriter::exportPiece(DocumentPat const& document, PiecePatPtr piece, int&
     CDbPieceInfo* info = group->pieceInfo();
     info->name = uniquePieceName(info->name, blockNumber, usedNames, namesCreated, namesNumbered);
 
-    std::vector<double> reference(3, 0.0);
     short const sizeCount = grading ? grading->gradationNum() : 0;
     if (sizeCount != 0 && m_options->has(DXFOptions::Grading) && !m_options->has(DXFOptions::GradeRuleTable)) {
         for (short s = 0; s < sizeCount; ++s) {
@@ -278,22 +310,21 @@ void DXFWriter::exportPiece(DocumentPat const& document, PiecePatPtr piece, int&
             recalculate(group, grading, piece->group());
             if (s == 0)
                 group->getGrainLineEndPoint(false, nullptr, 0, &reference[0], &reference[1], &reference[2]);
-            writeBlock(group, grading, ++blockNumber, sizeNumber, reference);
+            writeBlock(group, grading, ++blockNumber, sizeNumber, reference, info->name);
             group->cleanDesizing(grading, false);
         }
         return;
     }
-    int const baseSize = grading ? grading->getGradationNum(grading->sampleSize().zeroBased()) : 0;
-    writeBlock(group, grading, ++blockNumber, baseSize, reference);
+    writeBlock(group, grading, ++blockNumber, baseSize, reference, info->name);
 }
 
 void DXFWriter::writeBlock(CDbGroupObject* group, GradationData const* grading, int number, int sizeNumber,
-                           std::vector<double> const& reference)
+                           std::vector<double> const& reference, QString const& name)
 {
     m_notchesWritten.clear();
     *m_stream << kCodeMarker << "BLOCK" << kCodeLayer << kLayerBoundary << kCodeName << number << kCodeType
               << kBlockFlags << kCodePosX << 0.0 << kCodePosY << 0.0;
-    writeBlockTexts(group, sizeNumber);
+    writeBlockTexts(group, name, sizeNumber);
 
     GabaritObject const* contour = group->getGabarits();
     std::set<CDbPointQOR const*> const dropped = writeBoundary(contour);
@@ -328,7 +359,10 @@ void DXFWriter::writeBlock(CDbGroupObject* group, GradationData const* grading, 
     writePieceTexts(group);
 
     double grainStart = 0.0, grainEnd = 0.0, grainY = 0.0;
-    group->getGrainLineEndPoint(false, nullptr, 0, &grainStart, &grainEnd, &grainY);
+    if (m_shifted)
+        grainOfBounds(placedBounds(*group), grainStart, grainEnd, grainY);
+    else
+        group->getGrainLineEndPoint(false, nullptr, 0, &grainStart, &grainEnd, &grainY);
     GeoPoint2D const grainA(grainStart, grainY), grainB(grainEnd, grainY);
     writeLine(kGrainLayer, &grainA, &grainB);
     if (std::fabs(reference[0] - reference[1]) >= kReferenceMinimum) {
@@ -338,12 +372,12 @@ void DXFWriter::writeBlock(CDbGroupObject* group, GradationData const* grading, 
     *m_stream << kCodeMarker << "ENDBLK";
 }
 
-void DXFWriter::writeBlockTexts(CDbGroupObject const* group, int sizeNumber)
+void DXFWriter::writeBlockTexts(CDbGroupObject const* group, QString const& pieceName, int sizeNumber)
 {
     double const f = factor();
     CDbPieceInfo const* info = group->pieceInfo();
     bool const numberWithName = m_options->has(DXFOptions::PatternNumberWithPieceName);
-    QString const name = polishPieceName(info->name);
+    QString const name = polishPieceName(pieceName);
     QString annotation = QStringLiteral("ANNOTATION:");
     if (!numberWithName)
         annotation += QLatin1Char(' ') + info->patternNumber;
@@ -352,7 +386,7 @@ void DXFWriter::writeBlockTexts(CDbGroupObject const* group, int sizeNumber)
 
     QStringList const texts = {
         QStringLiteral("PIECE NAME: ") +
-            polishPieceName(numberWithName ? info->patternNumber + QLatin1Char(' ') + info->name : info->name),
+            polishPieceName(numberWithName ? info->patternNumber + QLatin1Char(' ') + pieceName : pieceName),
         annotation,
         QStringLiteral("CATEGORY: ") + name.toUpper(),
         QStringLiteral("FABRIC: ") + info->fabric,
@@ -360,7 +394,7 @@ void DXFWriter::writeBlockTexts(CDbGroupObject const* group, int sizeNumber)
         QStringLiteral("QUANTITY: %1,%2").arg(info->quantity).arg(info->paired ? info->quantity : 0),
         QStringLiteral("SIZE: ") + getSizeText(sizeNumber),
     };
-    GeoRectangle const bounds = group->getGroupBoundRect(false);
+    GeoRectangle const bounds = placedBounds(*group);
     double const x = ((bounds.isNull() ? 0.0 : bounds.minX()) + kTextStep) / f;
     double y = ((bounds.isNull() ? 0.0 : bounds.maxY()) - kTextStep) / f;
     for (QString const& text : texts) {
@@ -392,23 +426,33 @@ std::set<CDbPointQOR const*> DXFWriter::writeBoundary(GabaritObject const* conto
               << 1;
     for (CDbPointQOR const* point : walk)
         if (!dropped.count(point))
-            writeVertex(kLayerBoundary, *point);
+            writeVertex(kLayerBoundary, placed(*point));
     *m_stream << kCodeMarker << "SEQEND" << kCodeLayer << kLayerBoundary;
     return dropped;
 }
 
 namespace {
 // The inner points of the contour's curves (none without a contour), gathered once for the
-// whole contour.
-std::unordered_set<CDbPointQOR const*> innerCurvePoints(GabaritObject const* contour)
+// whole contour and sorted for lookups.
+class InnerCurvePoints
 {
-    std::unordered_set<CDbPointQOR const*> inner;
-    if (!contour)
-        return inner;
-    for (CurveObject const* curve : contour->curves())
-        inner.insert(curve->innerPoints().begin(), curve->innerPoints().end());
-    return inner;
-}
+public:
+    explicit InnerCurvePoints(GabaritObject const* contour)
+    {
+        if (!contour)
+            return;
+        for (CurveObject const* curve : contour->curves())
+            m_points.insert(m_points.end(), curve->innerPoints().begin(), curve->innerPoints().end());
+        std::sort(m_points.begin(), m_points.end(), std::less<CDbPointQOR const*>());
+    }
+    bool count(CDbPointQOR const* point) const
+    {
+        return std::binary_search(m_points.begin(), m_points.end(), point, std::less<CDbPointQOR const*>());
+    }
+
+private:
+    std::vector<CDbPointQOR const*> m_points;
+};
 } // namespace
 
 std::set<CDbPointQOR const*> DXFWriter::reducedCurvePoints(GabaritObject const* contour,
@@ -416,10 +460,10 @@ std::set<CDbPointQOR const*> DXFWriter::reducedCurvePoints(GabaritObject const* 
 {
     int const count = int(walk.size());
     std::vector<bool> inner(walk.size());
-    std::unordered_set<CDbPointQOR const*> const curvePoints = innerCurvePoints(contour);
+    InnerCurvePoints const curvePoints(contour);
     int corner = -1;
     for (int k = 0; k < count; ++k) {
-        inner[k] = curvePoints.count(walk[k]) > 0;
+        inner[k] = curvePoints.count(walk[k]);
         if (!inner[k] && corner < 0)
             corner = k;
     }
@@ -437,8 +481,7 @@ std::set<CDbPointQOR const*> DXFWriter::reducedCurvePoints(GabaritObject const* 
         // A ring of curve points only: its last point neighbours the first.
         bool const closesOnDropped = corner < 0 && k == count - 1 && firstDropped;
         if (candidate && !closesOnDropped &&
-            CDbPointQOR::vectorToSegmentDistance(point, point->previousContourVector(), point->nextContourVector()) <=
-                m_options->curveLimit) {
+            chordDistance(point, point->previousContourVector(), point->nextContourVector()) <= m_options->curveLimit) {
             dropped.insert(point);
             firstDropped = firstDropped || k == 0;
         }
@@ -448,7 +491,7 @@ std::set<CDbPointQOR const*> DXFWriter::reducedCurvePoints(GabaritObject const* 
 
 void DXFWriter::writeContourPoints(GabaritObject const* contour, std::set<CDbPointQOR const*> const& dropped)
 {
-    std::unordered_set<CDbPointQOR const*> const curvePoints = innerCurvePoints(contour);
+    InnerCurvePoints const curvePoints(contour);
     IteratorVector points(contour);
     CDbPointQOR* point = nullptr;
     while (points.next(point)) {
@@ -486,7 +529,7 @@ void DXFWriter::writePieceTexts(CDbGroupObject const* group)
     for (int i = 1; i < texts.size(); ++i) {
         TextQOR const* text = texts[i];
         double const height = text->letterSize() * TextQOR::kLetterUnit;
-        GeoRectangle const bounds = text->boundingRect();
+        GeoRectangle const bounds = placedBounds(*text);
         double y = bounds.maxY() - height;
         for (QString const& line : text->content().split(QLatin1Char('\n'))) {
             if (!line.isEmpty())
@@ -496,6 +539,47 @@ void DXFWriter::writePieceTexts(CDbGroupObject const* group)
     }
 }
 
+GeoPoint2D DXFWriter::placed(GeoPoint2D const& position) const
+{
+    return m_shifted ? GeoPoint2D(position.x() + m_shift.x(), position.y() + m_shift.y()) : position;
+}
+
+GeoRectangle DXFWriter::placedBounds(CDbGroupObject const& group) const
+{
+    GeoRectangle const bounds = group.getGroupBoundRect(false);
+    if (!m_shifted || bounds.isNull())
+        return bounds;
+    // Rounding keeps the order of sums, so the moved extremes are the extremes moved.
+    return GeoRectangle(bounds.minX() + m_shift.x(), bounds.maxX() + m_shift.x(), bounds.minY() + m_shift.y(),
+                        bounds.maxY() + m_shift.y());
+}
+
+GeoRectangle DXFWriter::placedBounds(TextQOR const& text) const
+{
+    if (!m_shifted)
+        return text.boundingRect();
+    TextQOR moved(text);
+    moved.setPosition(text.position() + m_shift);
+    return moved.boundingRect();
+}
+
+double DXFWriter::chordDistance(CDbPointQOR const* point, CDbPointQOR const* a, CDbPointQOR const* b) const
+{
+    GeoPoint2D const at = placed(*point), start = placed(*a), end = placed(*b);
+    return CDbPointQOR::vectorToSegmentDistance(&at, &start, &end);
+}
+
+void DXFWriter::grainOfBounds(GeoRectangle const& bounds, double& start, double& end, double& y)
+{
+    start = end = y = 0.0;
+    if (bounds.isNull())
+        return;
+    double const quarter = (bounds.maxX() - bounds.minX()) * 0.25;
+    start = bounds.minX() + quarter;
+    end = bounds.maxX() - quarter;
+    y = (bounds.minY() + bounds.maxY()) * 0.5;
+}
+
 bool DXFWriter::writesRuleText(int layer) const
 {
     return (layer == kTurnPointLayer || layer == kCurvePointLayer) && m_options->writesRuleTable();
@@ -503,12 +587,18 @@ bool DXFWriter::writesRuleText(int layer) const
 
 void DXFWriter::writeRuleText(int layer, GeoPoint2D const& position, RuleItem const& rule)
 {
+    writeRuleText(layer, position, ruleNumber(rule));
+}
+
+void DXFWriter::writeRuleText(int layer, GeoPoint2D const& position, int ruleNumber)
+{
     double const f = factor();
     char text[24] = {'#', ' '};
-    *std::to_chars(text + 2, text + sizeof text - 1, ruleNumber(rule)).ptr = '\0';
-    *m_stream << kCodeMarker << "TEXT" << kCodeLayer << layer << kCodePosX << position.x() / f << kCodePosY
+    *std::to_chars(text + 2, text + sizeof text - 1, ruleNumber).ptr = '\0';
+    m_stream->writeEntityStart("TEXT", layer);
+    *m_stream << kCodePosX << position.x() / f << kCodePosY
               << position.y() / f;
-    *m_stream << kCodeSize << kTextHeight << kCodeString << static_cast<char const*>(text) << kCodeCharType
+    *m_stream << kCodeSize << textHeightText() << kCodeString << static_cast<char const*>(text) << kCodeCharType
               << "STANDARD";
 }
 
@@ -516,15 +606,62 @@ void DXFWriter::writeRuleText(int layer, GeoPoint2D const& position, RuleItem co
 // same number of offsets, two rules are the same exactly when their keys are.
 int DXFWriter::ruleNumber(RuleItem const& rule)
 {
-    bool const indexed =
-        m_ruleIndexUsable && (m_ruleItems.isEmpty() || m_ruleItems.first().deltas.size() == rule.deltas.size());
-    if (!indexed) {
+    if (!indexes(rule.deltas.size())) {
         for (RuleItem const& known : m_ruleItems)
             if (sameDeltaValues(known, rule))
                 return known.number;
         m_ruleIndexUsable = false;
         return appendRule(rule);
     }
+    int const decimals = m_stream->realNumberPrecision();
+    m_scaledKey.resize(std::size_t(rule.deltas.size()) * 2);
+    for (int i = 0; i < rule.deltas.size(); ++i) {
+        if (!DXFStream::scaledDecimal(rule.deltas[i].x(), decimals, m_scaledKey[2 * i]) ||
+            !DXFStream::scaledDecimal(rule.deltas[i].y(), decimals, m_scaledKey[2 * i + 1]))
+            return textKeyedRuleNumber(rule);
+    }
+    int const known = m_ruleIndex.find(m_scaledKey);
+    return known > 0 ? known : m_ruleIndex.insert(m_scaledKey, appendRule(rule));
+}
+
+int DXFWriter::pointRuleNumber(CDbPointQOR const* point)
+{
+    short const sizeCount = m_gradation ? m_gradation->gradationNum() : 0;
+    int const deltaCount = std::max<int>(sizeCount, 0);
+    if (!indexes(deltaCount))
+        return ruleOfPoint(point);
+    // The key straight from the point's offsets, as RuleItem::fill takes them.
+    int const sampleSize = m_gradation ? m_gradation->sampleSize().value : 0;
+    int const decimals = m_stream->realNumberPrecision();
+    bool const metric = m_options->isMetric();
+    m_scaledKey.resize(std::size_t(deltaCount) * 2);
+    for (short i = 0; i < sizeCount; ++i) {
+        GeoPoint2D const delta =
+            RuleItem::converted(i + 1 == sampleSize ? GeoPoint2D(0.0, 0.0) : point->delta(t_0_Based(i)), metric);
+        if (!DXFStream::scaledDecimal(delta.x(), decimals, m_scaledKey[2 * i]) ||
+            !DXFStream::scaledDecimal(delta.y(), decimals, m_scaledKey[2 * i + 1]))
+            return ruleOfPoint(point);
+    }
+    int const known = m_ruleIndex.find(m_scaledKey);
+    if (known > 0)
+        return known;
+    RuleItem::fill(m_pointRule, point, m_gradation, metric);
+    return m_ruleIndex.insert(m_scaledKey, appendRule(m_pointRule));
+}
+
+int DXFWriter::ruleOfPoint(CDbPointQOR const* point)
+{
+    RuleItem::fill(m_pointRule, point, m_gradation, m_options->isMetric());
+    return ruleNumber(m_pointRule);
+}
+
+bool DXFWriter::indexes(int deltaCount) const
+{
+    return m_ruleIndexUsable && (m_ruleItems.isEmpty() || m_ruleItems.first().deltas.size() == deltaCount);
+}
+
+int DXFWriter::textKeyedRuleNumber(RuleItem const& rule)
+{
     ruleKey(rule, m_ruleKey);
     auto const known = m_ruleNumbers.find(m_ruleKey);
     if (known != m_ruleNumbers.end())
@@ -545,22 +682,60 @@ int DXFWriter::appendRule(RuleItem const& rule)
 void DXFWriter::ruleKey(RuleItem const& rule, std::string& key) const
 {
     int const decimals = m_stream->realNumberPrecision();
-    std::size_t const size = sizeof(long long);
-    key.resize(1 + std::size_t(rule.deltas.size()) * 2 * size);
-    key[0] = 'i';
-    char* next = &key[1];
-    for (GeoPoint2D const& delta : rule.deltas) {
-        if (!writeOffsetKey(next, delta.x(), decimals) || !writeOffsetKey(next + size, delta.y(), decimals)) {
-            // Offsets too large to round in a double: their texts.
-            key = "t";
-            for (GeoPoint2D const& each : rule.deltas) {
-                appendOffsetText(key, each.x(), decimals);
-                appendOffsetText(key, each.y(), decimals);
-            }
-            return;
-        }
-        next += 2 * size;
+    key.clear();
+    for (GeoPoint2D const& each : rule.deltas) {
+        appendOffsetText(key, each.x(), decimals);
+        appendOffsetText(key, each.y(), decimals);
     }
+}
+
+int RuleIndex::find(std::vector<long long> const& key) const
+{
+    if (m_slots.empty())
+        return 0;
+    std::size_t const mask = m_slots.size() - 1;
+    for (std::size_t slot = hash(key) & mask;; slot = (slot + 1) & mask) {
+        int const number = m_slots[slot];
+        if (number == 0)
+            return 0;
+        if (std::memcmp(key.data(), m_keys.data() + m_width * std::size_t(number - 1), m_width * sizeof(long long)) == 0)
+            return number;
+    }
+}
+
+int RuleIndex::insert(std::vector<long long> const& key, int number)
+{
+    if (m_slots.empty())
+        m_width = key.size();
+    // Numbers are given in order, so the key of number n is at n - 1.
+    m_keys.insert(m_keys.end(), key.begin(), key.end());
+    if (2 * std::size_t(number) > m_slots.size()) {
+        std::vector<int> grown(std::max<std::size_t>(64, 4 * m_slots.size()), 0);
+        m_slots.swap(grown);
+        for (int known = 1; known < number; ++known)
+            place(known);
+    }
+    place(number);
+    return number;
+}
+
+void RuleIndex::place(int number)
+{
+    std::size_t const mask = m_slots.size() - 1;
+    std::vector<long long> const key(m_keys.begin() + std::ptrdiff_t(m_width * std::size_t(number - 1)),
+                                     m_keys.begin() + std::ptrdiff_t(m_width * std::size_t(number)));
+    std::size_t slot = hash(key) & mask;
+    while (m_slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_slots[slot] = number;
+}
+
+std::size_t RuleIndex::hash(std::vector<long long> const& key)
+{
+    unsigned long long h = 0x9E3779B97F4A7C15ULL;
+    for (long long value : key)
+        h = (h ^ static_cast<unsigned long long>(value)) * 0xBF58476D1CE4E5B9ULL;
+    return std::size_t(h ^ (h >> 29));
 }
 
 bool DXFWriter::sameDeltaValues(RuleItem const& a, RuleItem const& b) const

@@ -23,8 +23,10 @@ class DXFStream;
 class DocumentPat;
 class GabaritObject;
 class GeoPoint2D;
+class GeoRectangle;
 class GradationData;
 class LineObject;
+class TextQOR;
 
 // Orders piece names without regard to case: names that differ only in case are one name.
 struct NameComparer
@@ -43,6 +45,25 @@ struct UsedPieceNames
 
     std::size_t count(QString const& name) const { return names.count(name); }
     void insert(QString const& name) { names.insert(name); }
+};
+
+// Rule numbers by the rounded offsets of their rules (every rule the same number of them), as
+// the rule table writes them.
+class RuleIndex
+{
+public:
+    // The number of the rule with this key; 0 for none.
+    int find(std::vector<long long> const& key) const;
+    // Adds the key of the next number (1, 2, 3 ...); answers the number.
+    int insert(std::vector<long long> const& key, int number);
+
+private:
+    void place(int number);
+    static std::size_t hash(std::vector<long long> const& key);
+
+    std::size_t m_width = 0;     // values per key
+    std::vector<long long> m_keys; // the key of number n at (n - 1) * width
+    std::vector<int> m_slots;     // open addressing: numbers, 0 for a free slot
 };
 
 // Writes the entities of pieces into a DXF group stream, on numbered layers, for both DXF
@@ -87,14 +108,20 @@ public:
     // The notch of a point on layer 4, if the point has one.
     void writeNotch(CDbPointQOR const* point, GabaritObject const* contour);
 
-    // Writes the block or blocks of one piece from a working copy: one per size when the sizes
-    // are drawn separately, else one at the base size. The document's own piece is not changed.
+    // Writes the block or blocks of one piece, moved by the offset: one per size when the sizes
+    // are drawn separately, else one at the base size. A piece that needs nothing built or
+    // recalculated is written as it stands, each position moved as it is written; any other from
+    // a working copy. The document's own piece is not changed.
     void exportPiece(DocumentPat const& document, PiecePatPtr piece, int& blockNumber, GeoPoint2D const& offset,
                      bool& namesCreated, bool& namesNumbered, UsedPieceNames& usedNames);
-    // One BLOCK of a group in its current shape; `reference` holds the grade reference line's
-    // first x, second x and y (three zeros for none).
+    // Whether a piece is written as it stands: it has no seams, no own grain line, no generated
+    // curve and no notch that the export rebuilds or measures against its contour, and only
+    // the base size is drawn.
+    bool writesInPlace(CDbGroupObject const& group) const;
+    // One BLOCK of a group in its current shape, under a piece name; `reference` holds the grade
+    // reference line's first x, second x and y (three zeros for none).
     void writeBlock(CDbGroupObject* group, GradationData const* grading, int number, int sizeNumber,
-                    std::vector<double> const& reference);
+                    std::vector<double> const& reference, QString const& name);
 
     // Whether points of this layer carry grade rule texts under the options.
     bool writesRuleText(int layer) const;
@@ -102,6 +129,8 @@ public:
     void writeRuleText(int layer, GeoPoint2D const& position, RuleItem const& rule);
     // The number of a rule: that of an equal rule collected before, else the next free one.
     int ruleNumber(RuleItem const& rule);
+    // The same for the rule of a point, found from its offsets; the rule is built only when new.
+    int pointRuleNumber(CDbPointQOR const* point);
     // Whether two rules are one: every offset is written alike in the rule table, in fixed
     // notation with the stream's real-number precision as its decimals.
     bool sameDeltaValues(RuleItem const& a, RuleItem const& b) const;
@@ -114,7 +143,15 @@ public:
 
 private:
     void writeVertex(int layer, GeoPoint2D const& position);
-    void writeBlockTexts(CDbGroupObject const* group, int sizeNumber);
+    void writeBlockTexts(CDbGroupObject const* group, QString const& pieceName, int sizeNumber);
+    // A position as it is written: moved by the shift while a piece is written in place.
+    GeoPoint2D placed(GeoPoint2D const& position) const;
+    GeoRectangle placedBounds(CDbGroupObject const& group) const;
+    GeoRectangle placedBounds(TextQOR const& text) const;
+    // The distance of a point from the chord a-b, at their written positions.
+    double chordDistance(CDbPointQOR const* point, CDbPointQOR const* a, CDbPointQOR const* b) const;
+    // The grain line of a group without its own: across the middle half of its bounds.
+    static void grainOfBounds(GeoRectangle const& bounds, double& start, double& end, double& y);
     // The boundary polyline; answers the inner curve points it left out.
     std::set<CDbPointQOR const*> writeBoundary(GabaritObject const* contour);
     // The inner curve points of the boundary walk that Reduce Curve Points leaves out.
@@ -123,17 +160,28 @@ private:
     void writeContourPoints(GabaritObject const* contour, std::set<CDbPointQOR const*> const& dropped);
     void writeFreePoints(CDbGroupObject const* group);
     void writePieceTexts(CDbGroupObject const* group);
+    void writeRuleText(int layer, GeoPoint2D const& position, int ruleNumber);
     int appendRule(RuleItem const& rule);
-    // The key under which equal rules meet: every offset as the rule table writes it.
+    // Whether rules of that many offsets are numbered through the indexes.
+    bool indexes(int deltaCount) const;
+    int ruleOfPoint(CDbPointQOR const* point);
+    // A rule whose offsets are too large to round in a double, by the texts of its offsets.
+    int textKeyedRuleNumber(RuleItem const& rule);
+    // The key under which equal rules of such offsets meet: every offset as the rule table writes it.
     void ruleKey(RuleItem const& rule, std::string& key) const;
 
     DXFStream* m_stream;
     DXFOptions const* m_options;
     GradationData const* m_gradation;
+    GeoPoint2D m_shift; // the offset of the piece written in place
+    bool m_shifted;
     QList<RuleItem> m_ruleItems;
-    // Rule numbers by key while every collected rule has the same number of offsets.
+    // Rule numbers while every collected rule has the same number of offsets: by their rounded
+    // offsets, or by their texts where an offset is too large to round.
+    RuleIndex m_ruleIndex;
     std::unordered_map<std::string, int> m_ruleNumbers;
-    std::string m_ruleKey;  // the key being looked up, kept to spare its allocation
+    std::vector<long long> m_scaledKey; // the keys being looked up, kept to spare their allocations
+    std::string m_ruleKey;
     RuleItem m_pointRule;   // the rule of the point being written, likewise
     bool m_ruleIndexUsable;
     double m_notchLength;

@@ -27,10 +27,8 @@ void RuleItem::fill(RuleItem& item, CDbPointQOR const* point, GradationData cons
         item.deltas[i] = converted(i + 1 == sampleSize ? GeoPoint2D(0.0, 0.0) : point->delta(t_0_Based(i)), metric);
 }
 
-GeoPoint2D RuleItem::converted(GeoPoint2D const& offset, bool metric)
+GeoPoint2D RuleItem::inInches(GeoPoint2D const& offset)
 {
-    if (metric)
-        return GeoPoint2D(offset.x() * 10.0, offset.y() * 10.0);
     LengthUnit const inch = LengthUnit::inch();
     return GeoPoint2D(inch.fromCentimeter(offset.x()), inch.fromCentimeter(offset.y()));
 }

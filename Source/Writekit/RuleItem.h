@@ -25,7 +25,11 @@ struct RuleItem
     static RuleItem fromOffsets(std::vector<GeoPoint2D> const& offsets, int sampleSize, bool metric);
 
     // An offset in centimetres as a rule holds it.
-    static GeoPoint2D converted(GeoPoint2D const& offset, bool metric);
+    static GeoPoint2D converted(GeoPoint2D const& offset, bool metric)
+    {
+        return metric ? GeoPoint2D(offset.x() * 10.0, offset.y() * 10.0) : inInches(offset);
+    }
+    static GeoPoint2D inInches(GeoPoint2D const& offset);
 
     int number = 0; // 0 until the writer numbers it: 1, 2, 3 ... by first appearance
     QVector<GeoPoint2D> deltas;

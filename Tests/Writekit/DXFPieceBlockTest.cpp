@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace QorSystem;
@@ -315,4 +316,84 @@ TEST(DXFPieceBlocks, SewLinesOfTheEditorAreTheContoursSeamLines)
     Block const block = writeBlocks(*document, options).blocks.at(0);
     EXPECT_EQ(3, block.count(QStringLiteral("LINE"), 14));
     EXPECT_EQ(0, block.count(QStringLiteral("LINE"), 11));
+}
+
+namespace {
+// The blocks of the document's pattern pieces written with an offset, in the stream's 6 decimals.
+std::vector<Block> blocksMovedBy(DocumentPat const& document, DXFOptions const& options, GeoPoint2D const& offset)
+{
+    QString text;
+    DXFStream stream(&text, QIODevice::WriteOnly);
+    DXFWriter writer(stream, options, document.wrappedGradingNest());
+    int number = 0;
+    bool created = false, numbered = false;
+    UsedPieceNames used;
+    for (PiecePatPtr const& piece : document.stylePieces(2))
+        writer.exportPiece(document, piece, number, offset, created, numbered, used);
+    stream.flush();
+    return Drawing::parse(text).blocks;
+}
+} // namespace
+
+// A piece with nothing to build is written without a working copy: every position it writes
+// (outline, points, rule texts, lines, block and piece texts, grain line) is moved by the offset,
+// every other value is kept, and the document is not changed.
+TEST(DXFPieceBlocks, APieceWrittenAsItStandsIsMovedByTheOffset)
+{
+    DocumentPatPtr document = threeSizes();
+    PiecePatPtr piece = addPiece(*document, QStringLiteral("Front"), 0.0);
+    for (CDbPointQOR* point : piece->group()->vectors())
+        if (point->featureCode() == PointFeature::VNotch)
+            point->setFeatureCode(PointFeature::SingleNotch);
+    DXFOptions options; // a grade rule table: the base size alone is drawn
+    QString unused;
+    DXFStream stream(&unused, QIODevice::WriteOnly);
+    ASSERT_TRUE(DXFWriter(stream, options, document->wrappedGradingNest()).writesInPlace(*piece->group()));
+    options.setFlag(DXFOptions::ReduceCurvePoints, true);
+    options.curveLimit = 0.5;
+
+    QString const before = DocumentReport::dump(*document);
+    GeoPoint2D const offset(-3.0, 7.25);
+    std::vector<Block> const still = blocksMovedBy(*document, options, GeoPoint2D());
+    std::vector<Block> const moved = blocksMovedBy(*document, options, offset);
+    EXPECT_EQ(before, DocumentReport::dump(*document));
+
+    ASSERT_EQ(1u, still.size());
+    ASSERT_EQ(1u, moved.size());
+    std::vector<Entity> const& a = still[0].entities;
+    std::vector<Entity> const& b = moved[0].entities;
+    ASSERT_EQ(a.size(), b.size());
+    int positions = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i].type, b[i].type) << i;
+        ASSERT_EQ(a[i].groups.size(), b[i].groups.size()) << i;
+        bool const block = a[i].type == QStringLiteral("BLOCK"); // the block's base point stays at 0
+        for (std::size_t g = 0; g < a[i].groups.size(); ++g) {
+            int const code = a[i].groups[g].first;
+            double const shift = block ? 0.0 : code == 10 || code == 11 ? offset.x() : code == 20 || code == 21 ? offset.y() : 0.0;
+            if (shift != 0.0) {
+                ++positions;
+                EXPECT_NEAR(a[i].groups[g].second.toDouble() + shift, b[i].groups[g].second.toDouble(), 1e-9)
+                    << a[i].type.toStdString() << " layer " << a[i].layer() << " code " << code;
+            } else {
+                EXPECT_EQ(a[i].groups[g].second, b[i].groups[g].second) << a[i].type.toStdString() << " code " << code;
+            }
+        }
+    }
+    EXPECT_GT(positions, 60);
+
+    // The outline's corners where the document has them, moved.
+    std::vector<GeoPoint2D> const outline = vertices(moved[0]);
+    for (GeoPoint2D const& corner : {GeoPoint2D(0, 0), GeoPoint2D(10, 0), GeoPoint2D(10, 5), GeoPoint2D(0, 5)}) {
+        GeoPoint2D const expected = corner + offset;
+        EXPECT_TRUE(std::any_of(outline.begin(), outline.end(),
+                                [&](GeoPoint2D const& v) { return v.distance(expected) < 1e-9; }))
+            << expected.x() << " " << expected.y();
+    }
+    // The grain line across the middle half of the piece (10 wide, 0 to 6 high with its curve).
+    std::vector<Entity> const grain = moved[0].of(QStringLiteral("LINE"), 7);
+    ASSERT_EQ(1u, grain.size());
+    EXPECT_NEAR(2.5 + offset.x(), grain[0].number(10), 1e-9);
+    EXPECT_NEAR(7.5 + offset.x(), grain[0].number(11), 1e-9);
+    EXPECT_NEAR(3.0 + offset.y(), grain[0].number(20), 1e-9);
 }

@@ -14,6 +14,7 @@
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/GradationData.h>
 #include <QorCore/QorApplication.h>
 #include <QorGeo/GeoConstants.h>
 #include <QorGeo/GeoRectangle.h>
@@ -109,6 +110,27 @@ TEST(ExportBounds, APositionThatIsNoNumberOrBeyondTheBoundIsRefusedByEveryWriter
              std::vector<GeoPoint2D> deltas = p->grading();
              deltas.back() = GeoPoint2D(kMaxCoordinate * 0.6, 0);
              p->setGrading(deltas);
+         }},
+        // The writers read a point's irregular table where it has one, so its offsets count too.
+        {"an irregular offset beyond the bound",
+         [&](CDbGroupObject& g) {
+             IrregularGradationData table(3);
+             table.setGradation(t_0_Based(2), GeoPoint2D(0, beyond));
+             g.getFirstGabarit()->points()[3]->setIrregularGradation(&table);
+         }},
+        {"a size beyond the bound by its irregular offset",
+         [&](CDbGroupObject& g) {
+             CDbPointQOR* p = g.getFirstGabarit()->points()[2];
+             p->setPosition(GeoPoint2D(kMaxCoordinate * 0.6, 0));
+             IrregularGradationData table(3);
+             table.setGradation(t_0_Based(0), GeoPoint2D(kMaxCoordinate * 0.6, 0));
+             p->setIrregularGradation(&table);
+         }},
+        {"an irregular offset that is no number",
+         [&](CDbGroupObject& g) {
+             IrregularGradationData table(3);
+             table.setGradation(t_0_Based(1), GeoPoint2D(nan, 0));
+             g.getFirstGabarit()->points()[0]->setIrregularGradation(&table);
          }},
         {"an infinite control point",
          [&](CDbGroupObject& g) {

@@ -1,10 +1,20 @@
+#include "ExportFixture.h"
+
 #include <DXFWriter.h>
 #include <RuleItem.h>
+
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/GradationData.h>
 
 #include <QorCore/PubClass.h>
 #include <QorGeo/GeoConstants.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
 
 using namespace QorSystem;
 
@@ -123,4 +133,67 @@ TEST_F(RuleNumbering, RuleTextsOnlyOnTurnAndCurvePointsWithGradingAndRuleTable)
         m_options.flags = flags;
         EXPECT_FALSE(m_writer.writesRuleText(2));
     }
+}
+
+namespace {
+// A rule as the table writes it, in millimetres with 4 decimals, -0 as 0.
+std::string tableText(RuleItem const& rule)
+{
+    std::string text;
+    for (GeoPoint2D const& delta : rule.deltas) {
+        for (double value : {delta.x(), delta.y()}) {
+            char digits[64];
+            std::snprintf(digits, sizeof digits, "%.4f", value);
+            text += std::strcmp(digits, "-0.0000") == 0 ? "0.0000" : digits;
+            text += ' ';
+        }
+    }
+    return text;
+}
+} // namespace
+
+// Points find their rules by their offsets as the rule table writes them: the offsets of a
+// point's irregular table where it has one, (0, 0) at the base size, offsets that differ only
+// beyond the 4th decimal of a millimetre as one. Rules are numbered by first appearance however
+// many there are, and a point's rule is the rule the writer numbers for the same offsets.
+TEST(RuleNumberingOfPoints, APointTakesTheFirstRuleTheTableWritesAlike)
+{
+    DocumentPatPtr document = ExportFixture::threeSizes(); // 36, 38 (base), 40
+    GradationData const* grading = document->wrappedGradingNest();
+    QString text;
+    DXFStream stream(&text, QIODevice::WriteOnly);
+    stream.setRealNumberPrecision(4);
+    DXFOptions const options;
+    DXFWriter writer(stream, options, grading);
+    DXFWriter byRules(stream, options, grading);
+
+    std::map<std::string, int> expected;
+    for (int i = 0; i < 900; ++i) {
+        int const k = (i * 7) % 200;
+        double const a = -1.0 + 0.01 * k;             // cm
+        double const below = i % 2 ? 3e-7 : -2e-7;    // below the table's last decimal
+        double const fourth = i % 3 == 2 ? 1e-5 : 0.0; // its last decimal
+        GeoPoint2D const small(a + below, -a), large(0.0, 2.0 * a + fourth);
+        CDbPointPAT point(1.0, 2.0);
+        point.setGrading({small, GeoPoint2D(99.0, 99.0), large});
+        if (i % 7 == 0) {
+            point.setGrading({GeoPoint2D(7.0, 7.0), GeoPoint2D(), GeoPoint2D(-7.0, 7.0)});
+            IrregularGradationData table(3);
+            table.setGradation(t_0_Based(0), small);
+            table.setGradation(t_0_Based(1), GeoPoint2D(5.0, 5.0));
+            table.setGradation(t_0_Based(2), large);
+            point.setIrregularGradation(&table);
+        }
+        RuleItem written;
+        written.deltas = {GeoPoint2D(10.0 * small.x(), 10.0 * small.y()), GeoPoint2D(),
+                          GeoPoint2D(10.0 * large.x(), 10.0 * large.y())};
+        int const number = expected.emplace(tableText(written), int(expected.size()) + 1).first->second;
+        SCOPED_TRACE(i);
+        ASSERT_EQ(number, writer.pointRuleNumber(&point));
+        ASSERT_EQ(number, byRules.ruleNumber(RuleItem::create(&point, grading, true)));
+    }
+    EXPECT_EQ(400u, expected.size());
+    ASSERT_EQ(int(expected.size()), writer.ruleItems().size());
+    for (auto const& known : expected)
+        EXPECT_EQ(known.first, tableText(writer.ruleItems().at(known.second - 1))) << known.second;
 }

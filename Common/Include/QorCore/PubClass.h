@@ -61,6 +61,8 @@ public:
 
     // The value times 10^decimals rounded to the nearest integer, when that is exact in a
     // double; false for a value too large (or not finite).
+    static constexpr unsigned long long power10(int n) { return n == 0 ? 1ULL : 10ULL * power10(n - 1); }
+
     static bool scaledDecimal(double value, int decimals, long long& scaled)
     {
         static constexpr double kPowers[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
@@ -77,11 +79,29 @@ public:
     // kNumberRoom characters; answers the length.
     static int numberText(char* digits, double value, int decimals, bool trimmed)
     {
-        static constexpr unsigned long long kUnits[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
-                                                       10000000ULL, 100000000ULL, 1000000000ULL};
+        switch (decimals) {
+        case 0: return fixedText<0>(digits, value, trimmed);
+        case 1: return fixedText<1>(digits, value, trimmed);
+        case 2: return fixedText<2>(digits, value, trimmed);
+        case 3: return fixedText<3>(digits, value, trimmed);
+        case 4: return fixedText<4>(digits, value, trimmed);
+        case 5: return fixedText<5>(digits, value, trimmed);
+        case 6: return fixedText<6>(digits, value, trimmed);
+        case 7: return fixedText<7>(digits, value, trimmed);
+        case 8: return fixedText<8>(digits, value, trimmed);
+        default: return fixedText<9>(digits, value, trimmed);
+        }
+    }
+
+    // The same with the decimals known where it is called, so that no division waits on them.
+    template <int Decimals>
+    static int fixedText(char* digits, double value, bool trimmed)
+    {
+        static_assert(Decimals >= 0 && Decimals <= 9, "0 to 9 decimals");
+        constexpr unsigned long long kUnit = power10(Decimals);
         long long scaled = 0;
-        if (!scaledDecimal(value, decimals, scaled)) {
-            char* end = std::to_chars(digits, digits + kNumberRoom, value, std::chars_format::fixed, decimals).ptr;
+        if (!scaledDecimal(value, Decimals, scaled)) {
+            char* end = std::to_chars(digits, digits + kNumberRoom, value, std::chars_format::fixed, Decimals).ptr;
             return int((trimmed ? trimmedEnd(digits, end) : end) - digits);
         }
         char* end = digits;
@@ -89,18 +109,17 @@ public:
             *end++ = '-';
         unsigned long long const magnitude = scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled)
                                                         : static_cast<unsigned long long>(scaled);
-        end = std::to_chars(end, digits + kNumberRoom, magnitude / kUnits[decimals]).ptr;
-        unsigned long long fraction = decimals > 0 ? magnitude % kUnits[decimals] : 0ULL;
-        int places = decimals;
-        if (trimmed) {
-            for (; places > 0 && fraction % 10 == 0; --places)
-                fraction /= 10;
-        }
-        if (places > 0) {
+        end = writeWhole(end, magnitude / kUnit);
+        if constexpr (Decimals > 0) {
+            unsigned long long const fraction = magnitude % kUnit;
+            if (trimmed && fraction == 0)
+                return int(end - digits);
             *end++ = '.';
-            for (int i = places - 1; i >= 0; --i, fraction /= 10)
-                end[i] = char('0' + fraction % 10);
-            end += places;
+            writeFraction(end, fraction, Decimals);
+            end += Decimals;
+            // A fraction that is not zero ends in a digit that is not.
+            while (trimmed && end[-1] == '0')
+                --end;
         }
         return int(end - digits);
     }
@@ -118,6 +137,26 @@ public:
         return *this;
     }
 
+    // The two groups that start an entity: code 0 with its type, then code 8 with its layer.
+    template <std::size_t N>
+    void writeEntityStart(char const (&type)[N], int layer)
+    {
+        QOR_CHECK_CONDITION(mCode < 0);
+        if (!mDevice) {
+            *this << 0 << type << 8 << layer;
+            return;
+        }
+        char* const line = room(4 + N + 4 + 12);
+        writeShortCode(line, 0);
+        std::memcpy(line + 4, type, N - 1);
+        line[3 + N] = '\n';
+        char* const layerLine = line + 4 + N;
+        writeShortCode(layerLine, 8);
+        char* const end = std::to_chars(layerLine + 4, layerLine + 4 + 12, layer).ptr;
+        *end = '\n';
+        mUsed += std::size_t(end + 1 - line);
+    }
+
     // Writes the waiting code with this value; a value without a code is a programming error.
     template <typename T>
     void writeGroup(T const& value)
@@ -130,6 +169,19 @@ public:
                 return;
             }
         }
+        if constexpr (std::is_array<T>::value || std::is_same<T, char const*>::value) {
+            std::size_t const length = std::strlen(value);
+            if (mDevice && mCode < 100 && length <= kChunk / 2) {
+                // The code, the text and the line's end in one piece.
+                char* const line = room(4 + length + 1);
+                writeShortCode(line, mCode);
+                std::memcpy(line + 4, value, length);
+                line[4 + length] = '\n';
+                mUsed += 4 + length + 1;
+                mCode = -1;
+                return;
+            }
+        }
         writeCode(mCode);
         writeValue(value);
         writeAscii("\n", 1);
@@ -138,6 +190,46 @@ public:
 
 private:
     static constexpr std::size_t kChunk = 1 << 16;
+
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+
+    // A whole number's digits; answers their end.
+    static char* writeWhole(char* text, unsigned long long whole)
+    {
+        if (whole < 10) {
+            *text = char('0' + whole);
+            return text + 1;
+        }
+        if (whole < 100) {
+            std::memcpy(text, kPairs + 2 * whole, 2);
+            return text + 2;
+        }
+        if (whole < 10000) {
+            int const digits = whole < 1000 ? 3 : 4;
+            writeFraction(text, whole, digits);
+            return text + digits;
+        }
+        return std::to_chars(text, text + 24, whole).ptr;
+    }
+
+    // The `places` lowest digits of a number, leading zeros kept, two at a time.
+    static void writeFraction(char* text, unsigned long long fraction, int places)
+    {
+        if (places == 6) {
+            unsigned const high = unsigned(fraction / 10000), low = unsigned(fraction % 10000);
+            std::memcpy(text, kPairs + 2 * high, 2);
+            std::memcpy(text + 2, kPairs + 2 * (low / 100), 2);
+            std::memcpy(text + 4, kPairs + 2 * (low % 100), 2);
+            return;
+        }
+        int i = places;
+        for (; i >= 2; i -= 2, fraction /= 100)
+            std::memcpy(text + i - 2, kPairs + 2 * (fraction % 100), 2);
+        if (i == 1)
+            text[0] = char('0' + fraction % 10);
+    }
 
     // The end of a fixed number without its trailing zeros, nor a point left last.
     static char* trimmedEnd(char* digits, char* end)
@@ -226,7 +318,7 @@ private:
         char* const digits = line + 4;
         int length = 0;
         if constexpr (std::is_floating_point<T>::value)
-            length = numberText(digits, double(value), kValueDecimals, true);
+            length = fixedText<kValueDecimals>(digits, double(value), true);
         else
             length = int(std::to_chars(digits, digits + kNumberRoom, static_cast<qlonglong>(value)).ptr - digits);
         digits[length] = '\n';
@@ -261,7 +353,7 @@ private:
         } else if constexpr (std::is_floating_point<T>::value) {
             if (mDevice) {
                 char* const digits = room(kNumberRoom);
-                mUsed += std::size_t(numberText(digits, double(value), kValueDecimals, true));
+                mUsed += std::size_t(fixedText<kValueDecimals>(digits, double(value), true));
                 return;
             }
             char digits[kNumberRoom];
