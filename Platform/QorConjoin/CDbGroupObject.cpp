@@ -51,11 +51,10 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
     m_points.clear();
     m_points.reserve(source.m_points.size());
     m_pointsByNumber.clear();
-    m_pointsByNumber.reserve(source.m_points.size());
     for (auto const& p : source.m_points) {
         m_points.emplace_back(p->clone());
         points.add(p.get(), m_points.back().get());
-        m_pointsByNumber[m_points.back()->number()] = m_points.back().get();
+        indexLastPoint();
     }
     points.seal();
     // Curves are mostly allocated in order, so the end is the likely place of each.
@@ -165,8 +164,15 @@ CDbPointQOR* CDbGroupObject::groupAddVector(CDbPointQOR* point)
         m_points.back()->m_nextVector = point;
     point->m_nextVector = nullptr;
     m_points.emplace_back(point);
-    m_pointsByNumber[point->number()] = point;
+    indexLastPoint();
     return point;
+}
+
+void CDbGroupObject::indexLastPoint()
+{
+    CDbPointQOR* point = m_points.back().get();
+    if (point->number() != int(m_points.size()))
+        m_pointsByNumber[point->number()] = point;
 }
 
 CurveObject* CDbGroupObject::addCurve(CurveObject* curve)
@@ -232,6 +238,9 @@ QList<CDbPointQOR*> CDbGroupObject::vectors() const
 
 CDbPointQOR* CDbGroupObject::vectorByNumber(int number) const
 {
+    // Most points carry their place in the chain plus one.
+    if (number >= 1 && std::size_t(number) <= m_points.size() && m_points[std::size_t(number) - 1]->number() == number)
+        return m_points[std::size_t(number) - 1].get();
     auto found = m_pointsByNumber.find(number);
     return found == m_pointsByNumber.end() ? nullptr : found->second;
 }

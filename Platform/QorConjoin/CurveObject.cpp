@@ -160,8 +160,9 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
         ends.push_back(m_end->delta(t_0_Based(int(s))));
         controls.push_back(controlDelta(s));
     }
+    // Without sizes there are no offsets to share.
     std::shared_ptr<CurveInnerGrading const> grading =
-        std::make_shared<CurveInnerGrading const>(starts, controls, ends, m_inner.size());
+        sizes == 0 ? nullptr : std::make_shared<CurveInnerGrading const>(starts, controls, ends, m_inner.size());
     for (size_t k = 0; k < m_inner.size(); ++k) {
         double t = double(k + 1) / double(n);
         CDbPointQOR* p = m_inner[k];

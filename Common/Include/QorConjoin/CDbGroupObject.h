@@ -207,6 +207,8 @@ protected:
     void copyFrom(CDbGroupObject const& source);
 
 private:
+    // Enters the last point of m_points in the number index.
+    void indexLastPoint();
     void relinkPoints();
     void relinkLines();
     void relinkContours();
@@ -219,7 +221,9 @@ private:
     short m_sizeCount;
 
     std::vector<std::unique_ptr<CDbPointQOR>> m_points;
-    std::unordered_map<int, CDbPointQOR*> m_pointsByNumber; // every point of m_points by its number
+    // The points of m_points by their number, but for those numbered after their place in it
+    // (the point at place i numbered i + 1), which vectorByNumber finds there.
+    std::unordered_map<int, CDbPointQOR*> m_pointsByNumber;
     std::vector<std::unique_ptr<CurveObject>> m_curves;
     std::vector<std::unique_ptr<LineObject>> m_lines;
     std::vector<std::unique_ptr<GabaritObject>> m_contours;
