@@ -261,10 +261,14 @@ TEST(PointStorage, ContourDestroyedBeforeItsCurvesLeavesThemFree)
         ASSERT_EQ(&gone, curve->contour());
     }
     EXPECT_EQ(nullptr, curve->contour());
+    // The curve gives its point up while on no contour, then joins another one.
+    curve->setInnerPoints({});
     GabaritObject kept;
     kept.setRing({&start, &middle, &end});
     kept.addCurve(curve.get());
-    EXPECT_EQ(curve.get(), kept.curveOf(&middle)) << "the point's place was given back";
+    EXPECT_EQ(nullptr, kept.curveOf(&middle)) << "the first contour left nothing behind in the point";
+    curve->setInnerPoints({&middle});
+    EXPECT_EQ(curve.get(), kept.curveOf(&middle));
     curve.reset();
     EXPECT_EQ(nullptr, kept.curveOf(&middle));
     EXPECT_TRUE(kept.curves().empty());
