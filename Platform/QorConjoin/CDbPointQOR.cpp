@@ -452,9 +452,12 @@ void CDbPointQOR::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
         GeoPoint2D u = direction.mirror(GeoPoint2D(notchDirectionX(), notchDirectionY()));
         setNotchDirection(float(u.x()), float(u.y()));
     }
-    NotchInside turned = notchInside();
-    turned.turnOver();
-    setNotchInside(turned);
+    // Only strokes turn over; a point without any keeps no notch data.
+    if (!notchInside().strokes().empty()) {
+        NotchInside turned = notchInside();
+        turned.turnOver();
+        setNotchInside(turned);
+    }
 }
 
 } // namespace QorSystem
