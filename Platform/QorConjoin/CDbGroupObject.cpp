@@ -20,9 +20,9 @@
 namespace QorSystem {
 
 CDbGroupObject::CDbGroupObject(bool flag)
-    : m_identifier(0), m_document(nullptr), m_flag(flag), m_color(Qt::black), m_sizeCount(0),
-      m_pieceInfo(new CDbPieceInfo), m_nextNumber(1), m_nextFeatureId(1), m_hasGrainLine(false), m_hasMirror(false), m_symmetry(0),
-      m_desizedSize(0), m_selected(false), m_locked(false), m_seam(false), m_sewingState(0)
+    : m_identifier(0), m_document(nullptr), m_color(Qt::black), m_pieceInfo(new CDbPieceInfo), m_nextFeatureId(1),
+      m_nextNumber(1), m_symmetry(0), m_sewingState(0), m_sizeCount(0), m_desizedSize(0), m_flag(flag),
+      m_hasGrainLine(false), m_hasMirror(false), m_selected(false), m_locked(false), m_seam(false)
 {
     // The first text is reserved for the piece information.
     m_texts.emplace_back(new TextQOR);
@@ -50,12 +50,11 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
     points.reserve(source.m_points.size());
     m_points.clear();
     m_points.reserve(source.m_points.size());
-    m_pointsByNumber.clear();
-    m_pointsByNumber.reserve(source.m_points.size());
+    m_pointsByNumber.reset();
     for (auto const& p : source.m_points) {
         m_points.emplace_back(p->clone());
         points.add(p.get(), m_points.back().get());
-        m_pointsByNumber[m_points.back()->number()] = m_points.back().get();
+        indexLastPoint();
     }
     points.seal();
     // Curves are mostly allocated in order, so the end is the likely place of each.
@@ -165,8 +164,18 @@ CDbPointQOR* CDbGroupObject::groupAddVector(CDbPointQOR* point)
         m_points.back()->m_nextVector = point;
     point->m_nextVector = nullptr;
     m_points.emplace_back(point);
-    m_pointsByNumber[point->number()] = point;
+    indexLastPoint();
     return point;
+}
+
+void CDbGroupObject::indexLastPoint()
+{
+    CDbPointQOR* point = m_points.back().get();
+    if (point->number() != int(m_points.size())) {
+        if (!m_pointsByNumber)
+            m_pointsByNumber.reset(new std::unordered_map<int, CDbPointQOR*>);
+        (*m_pointsByNumber)[point->number()] = point;
+    }
 }
 
 CurveObject* CDbGroupObject::addCurve(CurveObject* curve)
@@ -232,8 +241,13 @@ QList<CDbPointQOR*> CDbGroupObject::vectors() const
 
 CDbPointQOR* CDbGroupObject::vectorByNumber(int number) const
 {
-    auto found = m_pointsByNumber.find(number);
-    return found == m_pointsByNumber.end() ? nullptr : found->second;
+    // Most points carry their place in the chain plus one.
+    if (number >= 1 && std::size_t(number) <= m_points.size() && m_points[std::size_t(number) - 1]->number() == number)
+        return m_points[std::size_t(number) - 1].get();
+    if (!m_pointsByNumber)
+        return nullptr;
+    auto found = m_pointsByNumber->find(number);
+    return found == m_pointsByNumber->end() ? nullptr : found->second;
 }
 
 LineObject* CDbGroupObject::firstLine() const

@@ -5,23 +5,189 @@
 #include <QorGeo/GeoLine2D.h>
 #include <QorGeo/GeoSegment2D.h>
 
+#include <cstring>
+#include <mutex>
+#include <new>
+
 namespace QorSystem {
+
+static_assert(sizeof(CDbPointQOR) == 80, "a point's small fields share the room after its features' flags");
+
+struct CDbPointQOR::Extra
+{
+    std::shared_ptr<CurveInnerGrading const> curveGrading;
+    std::unique_ptr<IrregularGradationData> irregular;
+    double baseX = 0.0;
+    double baseY = 0.0;
+    int curveStep = 0;
+    bool ownBase = false;
+    std::uint32_t offsetCount = 0;
+};
+
+namespace {
+
+// Fixed-size blocks carved from slabs of many; a block given back is handed out again.
+class BlockPool
+{
+public:
+    explicit BlockPool(std::size_t blockSize) : m_blockSize(blockSize) {}
+    BlockPool(BlockPool const&) = delete;
+    BlockPool& operator=(BlockPool const&) = delete;
+
+    void* take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_free) {
+            if (m_left == 0) {
+                m_slabs.emplace_back(new unsigned char[m_blockSize * kBlocksPerSlab]);
+                m_next = m_slabs.back().get();
+                m_left = kBlocksPerSlab;
+            }
+            --m_left;
+            void* block = m_next;
+            m_next += m_blockSize;
+            return block;
+        }
+        FreeBlock* block = m_free;
+        m_free = block->next;
+        return block;
+    }
+
+    void give(void* memory)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        FreeBlock* block = static_cast<FreeBlock*>(memory);
+        block->next = m_free;
+        m_free = block;
+    }
+
+private:
+    struct FreeBlock
+    {
+        FreeBlock* next;
+    };
+    // Slabs well below the allocator's mapping threshold, so that they take the room the
+    // allocator has free (what a reader let go) instead of fresh pages.
+    static constexpr std::size_t kBlocksPerSlab = 512;
+
+    std::size_t const m_blockSize;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<unsigned char[]>> m_slabs;
+    unsigned char* m_next = nullptr;
+    std::size_t m_left = 0;
+    FreeBlock* m_free = nullptr;
+};
+
+// Lives as long as the program: points may go as late as static documents do.
+BlockPool& pointPool()
+{
+    static BlockPool* pool = new BlockPool(sizeof(CDbPointQOR));
+    return *pool;
+}
+
+// Whether two numbers are the same bits (so -0 and +0 differ).
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+void CDbPointQOR::ExtraDeleter::operator()(Extra* extra) const
+{
+    extra->~Extra();
+    ::operator delete(extra);
+}
+
+CDbPointQOR::ExtraPtr CDbPointQOR::makeExtra(Extra const* from, std::size_t offsetCount)
+{
+    static_assert(sizeof(Extra) % alignof(Offset) == 0, "the offsets follow the block");
+    void* raw = ::operator new(sizeof(Extra) + offsetCount * sizeof(Offset));
+    ExtraPtr made(new (raw) Extra);
+    made->offsetCount = std::uint32_t(offsetCount);
+    if (from) {
+        made->curveGrading = from->curveGrading;
+        made->irregular.reset(from->irregular ? new IrregularGradationData(*from->irregular) : nullptr);
+        made->baseX = from->baseX;
+        made->baseY = from->baseY;
+        made->curveStep = from->curveStep;
+        made->ownBase = from->ownBase;
+    }
+    return made;
+}
+
+CDbPointQOR::Offset* CDbPointQOR::offsetsOf(Extra* extra)
+{
+    return reinterpret_cast<Offset*>(extra + 1);
+}
+
+CDbPointQOR::Offset const* CDbPointQOR::offsetsOf(Extra const* extra)
+{
+    return reinterpret_cast<Offset const*>(extra + 1);
+}
+
+CDbPointQOR::Extra& CDbPointQOR::extra()
+{
+    if (!m_extra)
+        m_extra = makeExtra(nullptr, 0);
+    return *m_extra;
+}
+
+CDbPointQOR::Extra& CDbPointQOR::extraWithOffsets(std::size_t count)
+{
+    if (!m_extra || m_extra->offsetCount != count) {
+        ExtraPtr made = makeExtra(m_extra.get(), count);
+        if (m_extra) {
+            // The table moves rather than copies.
+            made->irregular = std::move(m_extra->irregular);
+        }
+        m_extra = std::move(made);
+    }
+    return *m_extra;
+}
+
+void CDbPointQOR::dropEmptyExtra()
+{
+    if (m_extra && !m_extra->curveGrading && !m_extra->irregular && !m_extra->ownBase && m_extra->offsetCount == 0)
+        m_extra.reset();
+}
+
+bool CDbPointQOR::hasOwnBase() const
+{
+    return m_extra && m_extra->ownBase;
+}
+
+void* CDbPointQOR::operator new(std::size_t size)
+{
+    return size == sizeof(CDbPointQOR) ? pointPool().take() : ::operator new(size);
+}
+
+void CDbPointQOR::operator delete(void* memory, std::size_t size)
+{
+    if (!memory)
+        return;
+    if (size == sizeof(CDbPointQOR))
+        pointPool().give(memory);
+    else
+        ::operator delete(memory);
+}
 
 CDbPointQOR::CDbPointQOR() : CDbPointQOR(0.0, 0.0, NoType) {}
 
 CDbPointQOR::CDbPointQOR(double x, double y, int type)
-    : GeoPoint2D(x, y), m_baseX(x), m_baseY(y), m_number(0), m_type(type), m_curveStep(0), m_selected(false),
-      m_temporary(false), m_nextVector(nullptr), m_contour(nullptr), m_previousContour(nullptr), m_nextContour(nullptr)
+    : GeoPoint2D(x, y), m_type(static_cast<std::int8_t>(type)), m_selected(false), m_temporary(false), m_number(0),
+      m_ringIndex(0), m_nextVector(nullptr), m_contour(nullptr), m_indexCurve(nullptr)
 {
 }
 
 CDbPointQOR::CDbPointQOR(CDbPointQOR const& other)
-    : GeoPoint2D(other), PointFeature(other), m_baseX(other.m_baseX), m_baseY(other.m_baseY), m_number(other.m_number), m_type(other.m_type),
-      m_grading(other.m_grading), m_curveGrading(other.m_curveGrading),
-      m_irregular(other.m_irregular ? new IrregularGradationData(*other.m_irregular) : nullptr),
-      m_curveStep(other.m_curveStep), m_selected(other.m_selected), m_temporary(other.m_temporary), m_nextVector(nullptr), m_contour(nullptr),
-      m_previousContour(nullptr), m_nextContour(nullptr)
+    : GeoPoint2D(other), PointFeature(other), m_type(other.m_type), m_selected(other.m_selected),
+      m_temporary(other.m_temporary), m_number(other.m_number), m_ringIndex(0),
+      m_extra(other.m_extra ? makeExtra(other.m_extra.get(), other.m_extra->offsetCount) : nullptr),
+      m_nextVector(nullptr), m_contour(nullptr), m_indexCurve(nullptr)
 {
+    if (m_extra && m_extra->offsetCount > 0)
+        std::memcpy(offsetsOf(m_extra.get()), offsetsOf(other.m_extra.get()), m_extra->offsetCount * sizeof(Offset));
     // The punch symbol is the point's own.
     if (other.punchFeature())
         setPunchFeature(boost::shared_ptr<PunchFeature>(new PunchFeature(*other.punchFeature())));
@@ -45,81 +211,131 @@ void CDbPointQOR::destroyVectorObject(CDbPointQOR** point)
 void CDbPointQOR::setPosition(GeoPoint2D const& position)
 {
     set(position.x(), position.y());
-    setBase(position);
+    if (hasOwnBase()) {
+        m_extra->ownBase = false;
+        dropEmptyExtra();
+    }
+}
+
+GeoPoint2D CDbPointQOR::basePosition() const
+{
+    return hasOwnBase() ? GeoPoint2D(m_extra->baseX, m_extra->baseY) : GeoPoint2D(x(), y());
+}
+
+void CDbPointQOR::setCurrentPosition(GeoPoint2D const& position)
+{
+    bool const atBase = hasOwnBase() ? sameBits(position.x(), m_extra->baseX) && sameBits(position.y(), m_extra->baseY)
+                                     : sameBits(position.x(), x()) && sameBits(position.y(), y());
+    if (atBase) {
+        if (hasOwnBase()) {
+            m_extra->ownBase = false;
+            dropEmptyExtra();
+        }
+    } else if (!hasOwnBase()) {
+        Extra& kept = extra();
+        kept.baseX = x();
+        kept.baseY = y();
+        kept.ownBase = true;
+    }
+    set(position.x(), position.y());
 }
 
 std::vector<GeoPoint2D> CDbPointQOR::grading() const
 {
     std::vector<GeoPoint2D> deltas;
-    if (m_curveGrading) {
-        deltas.reserve(m_curveGrading->sizeCount());
-        for (std::size_t s = 0; s < m_curveGrading->sizeCount(); ++s)
-            deltas.push_back(m_curveGrading->delta(std::size_t(m_curveStep), s));
+    if (!m_extra)
+        return deltas;
+    if (m_extra->curveGrading) {
+        CurveInnerGrading const& shared = *m_extra->curveGrading;
+        deltas.reserve(shared.sizeCount());
+        for (std::size_t s = 0; s < shared.sizeCount(); ++s)
+            deltas.push_back(shared.delta(std::size_t(m_extra->curveStep), s));
         return deltas;
     }
-    deltas.reserve(m_grading.size());
-    for (Offset const& d : m_grading)
-        deltas.emplace_back(d.x, d.y);
+    Offset const* offsets = offsetsOf(m_extra.get());
+    deltas.reserve(m_extra->offsetCount);
+    for (std::size_t s = 0; s < m_extra->offsetCount; ++s)
+        deltas.emplace_back(offsets[s].x, offsets[s].y);
     return deltas;
 }
 
 std::size_t CDbPointQOR::gradingCount() const
 {
-    return m_curveGrading ? m_curveGrading->sizeCount() : m_grading.size();
+    if (!m_extra)
+        return 0;
+    return m_extra->curveGrading ? m_extra->curveGrading->sizeCount() : m_extra->offsetCount;
 }
 
 void CDbPointQOR::followCurveGrading(std::shared_ptr<CurveInnerGrading const> const& grading, int step)
 {
-    m_curveGrading = grading;
-    m_curveStep = step;
-    std::vector<Offset>().swap(m_grading);
+    if (!m_extra && (!grading || grading->sizeCount() == 0))
+        return; // no offsets either way: nothing to keep
+    Extra& kept = extraWithOffsets(0);
+    // Offsets of no size read as none at all.
+    kept.curveGrading = grading && grading->sizeCount() > 0 ? grading : nullptr;
+    kept.curveStep = kept.curveGrading ? step : 0;
+    dropEmptyExtra();
 }
 
 void CDbPointQOR::ownGrading()
 {
-    if (m_curveGrading)
+    if (m_extra && m_extra->curveGrading)
         setGrading(grading());
 }
 
 void CDbPointQOR::setGrading(std::vector<GeoPoint2D> const& deltas)
 {
-    m_curveGrading.reset();
-    std::vector<Offset> offsets;
-    offsets.reserve(deltas.size());
-    for (GeoPoint2D const& d : deltas)
-        offsets.push_back(Offset{d.x(), d.y()});
-    m_grading.swap(offsets);
+    Extra& kept = extraWithOffsets(deltas.size());
+    kept.curveGrading.reset();
+    kept.curveStep = 0;
+    Offset* offsets = offsetsOf(&kept);
+    for (std::size_t s = 0; s < deltas.size(); ++s)
+        offsets[s] = Offset{deltas[s].x(), deltas[s].y()};
+    dropEmptyExtra();
 }
 
 GeoPoint2D CDbPointQOR::delta(t_0_Based index) const
 {
-    if (!index.ValidIndex())
+    if (!index.ValidIndex() || !m_extra)
         return GeoPoint2D();
-    if (m_irregular)
-        return m_irregular->getGradation(index);
-    if (m_curveGrading)
-        return m_curveGrading->delta(std::size_t(m_curveStep), std::size_t(index.value));
-    if (size_t(index.value) < m_grading.size())
-        return GeoPoint2D(m_grading[size_t(index.value)].x, m_grading[size_t(index.value)].y);
+    if (m_extra->irregular)
+        return m_extra->irregular->getGradation(index);
+    if (m_extra->curveGrading)
+        return m_extra->curveGrading->delta(std::size_t(m_extra->curveStep), std::size_t(index.value));
+    if (size_t(index.value) < m_extra->offsetCount) {
+        Offset const& d = offsetsOf(m_extra.get())[size_t(index.value)];
+        return GeoPoint2D(d.x, d.y);
+    }
     return GeoPoint2D();
 }
 
 bool CDbPointQOR::isGraded() const
 {
-    for (std::size_t s = 0; m_curveGrading && s < m_curveGrading->sizeCount(); ++s) {
-        if (m_curveGrading->delta(std::size_t(m_curveStep), s) != GeoPoint2D())
+    if (!m_extra)
+        return false;
+    for (std::size_t s = 0; m_extra->curveGrading && s < m_extra->curveGrading->sizeCount(); ++s) {
+        if (m_extra->curveGrading->delta(std::size_t(m_extra->curveStep), s) != GeoPoint2D())
             return true;
     }
-    for (Offset const& d : m_grading) {
-        if (GeoPoint2D(d.x, d.y) != GeoPoint2D())
+    Offset const* offsets = offsetsOf(m_extra.get());
+    for (std::size_t s = 0; s < m_extra->offsetCount; ++s) {
+        if (GeoPoint2D(offsets[s].x, offsets[s].y) != GeoPoint2D())
             return true;
     }
-    return m_irregular != nullptr;
+    return m_extra->irregular != nullptr;
+}
+
+IrregularGradationData const* CDbPointQOR::irregularGradation() const
+{
+    return m_extra ? m_extra->irregular.get() : nullptr;
 }
 
 void CDbPointQOR::setIrregularGradation(IrregularGradationData const* table)
 {
-    m_irregular.reset(table ? new IrregularGradationData(*table) : nullptr);
+    if (!table && !m_extra)
+        return;
+    extra().irregular.reset(table ? new IrregularGradationData(*table) : nullptr);
+    dropEmptyExtra();
 }
 
 void CDbPointQOR::transferGradationInAbsoluteSpeed(NumberBreakIndex const& size, GeoPoint2D* position) const
@@ -146,7 +362,12 @@ double CDbPointQOR::vectorToSegmentDistance(GeoPoint2D const* point, GeoPoint2D 
 
 CDbPointQOR* CDbPointQOR::gabaritNeighborContourVector(bool forward) const
 {
-    return forward ? m_nextContour : m_previousContour;
+    if (!m_contour)
+        return nullptr;
+    std::vector<CDbPointQOR*> const& ring = m_contour->m_ring;
+    std::size_t const n = ring.size();
+    std::size_t const at = std::size_t(m_ringIndex);
+    return ring[forward ? (at + 1) % n : (at + n - 1) % n];
 }
 
 CDbPointQOR* CDbPointQOR::gabaritContourVectorNeighborPoint(bool forward) const
@@ -176,23 +397,39 @@ std::vector<std::pair<GeoPoint2D, GeoPoint2D>> CDbPointQOR::getNotchSegments(Geo
 void CDbPointQOR::translate(GeoPoint2D const& offset)
 {
     set(x() + offset.x(), y() + offset.y());
-    setBase(basePosition() + offset);
+    if (hasOwnBase()) {
+        GeoPoint2D const base = basePosition() + offset;
+        m_extra->baseX = base.x();
+        m_extra->baseY = base.y();
+    }
+}
+
+void CDbPointQOR::turnOffsets(std::function<GeoPoint2D(GeoPoint2D const&)> const& turn)
+{
+    ownGrading();
+    if (!m_extra)
+        return;
+    Offset* offsets = offsetsOf(m_extra.get());
+    for (std::size_t s = 0; s < m_extra->offsetCount; ++s) {
+        GeoPoint2D const turned = turn(GeoPoint2D(offsets[s].x, offsets[s].y));
+        offsets[s] = Offset{turned.x(), turned.y()};
+    }
+    if (IrregularGradationData* table = m_extra->irregular.get()) {
+        for (short i = 0; i < table->count(); ++i)
+            table->setGradation(i, turn(table->getGradation(i)));
+    }
 }
 
 void CDbPointQOR::rotate(double degrees, GeoPoint2D const& centre)
 {
+    if (hasOwnBase()) {
+        GeoPoint2D const base = basePosition().rotated(degrees, centre);
+        m_extra->baseX = base.x();
+        m_extra->baseY = base.y();
+    }
     GeoPoint2D current = position().rotated(degrees, centre);
     set(current.x(), current.y());
-    setBase(basePosition().rotated(degrees, centre));
-    ownGrading();
-    for (Offset& d : m_grading) {
-        GeoPoint2D const turned = GeoPoint2D(d.x, d.y).rotated(degrees, GeoPoint2D::origin());
-        d = Offset{turned.x(), turned.y()};
-    }
-    if (m_irregular) {
-        for (short i = 0; i < m_irregular->count(); ++i)
-            m_irregular->setGradation(i, m_irregular->getGradation(i).rotated(degrees, GeoPoint2D::origin()));
-    }
+    turnOffsets([degrees](GeoPoint2D const& d) { return d.rotated(degrees, GeoPoint2D::origin()); });
     if (notchDirectionX() != 0.0f || notchDirectionY() != 0.0f) {
         GeoPoint2D u = GeoPoint2D(notchDirectionX(), notchDirectionY()).rotated(degrees, GeoPoint2D::origin());
         setNotchDirection(float(u.x()), float(u.y()));
@@ -203,25 +440,24 @@ void CDbPointQOR::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
 {
     GeoLine2D axis(a, b);
     GeoLine2D direction(GeoPoint2D::origin(), b - a);
+    if (hasOwnBase()) {
+        GeoPoint2D const base = axis.mirror(basePosition());
+        m_extra->baseX = base.x();
+        m_extra->baseY = base.y();
+    }
     GeoPoint2D current = axis.mirror(position());
     set(current.x(), current.y());
-    setBase(axis.mirror(basePosition()));
-    ownGrading();
-    for (Offset& d : m_grading) {
-        GeoPoint2D const mirrored = direction.mirror(GeoPoint2D(d.x, d.y));
-        d = Offset{mirrored.x(), mirrored.y()};
-    }
-    if (m_irregular) {
-        for (short i = 0; i < m_irregular->count(); ++i)
-            m_irregular->setGradation(i, direction.mirror(m_irregular->getGradation(i)));
-    }
+    turnOffsets([&direction](GeoPoint2D const& d) { return direction.mirror(d); });
     if (notchDirectionX() != 0.0f || notchDirectionY() != 0.0f) {
         GeoPoint2D u = direction.mirror(GeoPoint2D(notchDirectionX(), notchDirectionY()));
         setNotchDirection(float(u.x()), float(u.y()));
     }
-    NotchInside turned = notchInside();
-    turned.turnOver();
-    setNotchInside(turned);
+    // Only strokes turn over; a point without any keeps no notch data.
+    if (!notchInside().strokes().empty()) {
+        NotchInside turned = notchInside();
+        turned.turnOver();
+        setNotchInside(turned);
+    }
 }
 
 } // namespace QorSystem

@@ -173,8 +173,9 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
         v[4] = end.x();
         v[5] = end.y();
     }
+    // Without sizes there are no offsets to share.
     std::shared_ptr<CurveInnerGrading const> grading =
-        std::make_shared<CurveInnerGrading const>(std::move(values), m_inner.size());
+        sizes == 0 ? nullptr : std::make_shared<CurveInnerGrading const>(std::move(values), m_inner.size());
     for (size_t k = 0; k < m_inner.size(); ++k) {
         double t = double(k + 1) / double(n);
         CDbPointQOR* p = m_inner[k];

@@ -37,10 +37,21 @@ boost::shared_ptr<ControlSkeleton> GabaritObject::controlSkeleton() const
 
 GabaritObject::~GabaritObject()
 {
+    letCurvesGo();
+}
+
+void GabaritObject::letCurvesGo()
+{
     for (CurveObject* curve : m_curves) {
-        if (curve && curve->m_contour == this)
+        if (curve && curve->m_contour == this) {
+            for (CDbPointQOR* point : curve->innerPoints()) {
+                if (point && point->m_indexCurve == curve)
+                    point->m_indexCurve = nullptr;
+            }
             curve->m_contour = nullptr;
+        }
     }
+    m_curveOfPoint.clear();
 }
 
 void GabaritObject::addCurve(CurveObject* curve)
@@ -56,16 +67,8 @@ void GabaritObject::addCurve(CurveObject* curve)
 
 void GabaritObject::setCurves(std::vector<CurveObject*> const& curves)
 {
-    for (CurveObject* curve : m_curves) {
-        if (curve && curve->m_contour == this)
-            curve->m_contour = nullptr;
-    }
-    m_curveOfPoint.clear();
+    letCurvesGo();
     m_curves = curves;
-    std::size_t innerPoints = 0;
-    for (CurveObject const* curve : m_curves)
-        innerPoints += curve ? curve->innerPoints().size() : 0;
-    m_curveOfPoint.reserve(innerPoints);
     for (CurveObject* curve : m_curves) {
         if (!curve)
             continue;
@@ -78,14 +81,28 @@ void GabaritObject::setCurves(std::vector<CurveObject*> const& curves)
 
 void GabaritObject::indexCurve(CurveObject* curve)
 {
-    // An earlier curve keeps a point it shares with a later one.
-    for (CDbPointQOR const* point : curve->innerPoints())
-        m_curveOfPoint.emplace(point, curve);
+    // An earlier curve keeps a point it shares with a later one. A point keeps its curve
+    // itself; the contour's table holds only points whose own place another contour's curve
+    // has taken.
+    for (CDbPointQOR* point : curve->innerPoints()) {
+        if (!point || curveOf(point))
+            continue;
+        if (!point->m_indexCurve)
+            point->m_indexCurve = curve;
+        else
+            m_curveOfPoint.emplace(point, curve);
+    }
 }
 
 void GabaritObject::unindexCurve(CurveObject const* curve)
 {
-    for (CDbPointQOR const* point : curve->innerPoints()) {
+    for (CDbPointQOR* point : curve->innerPoints()) {
+        if (!point)
+            continue;
+        if (point->m_indexCurve == curve) {
+            point->m_indexCurve = nullptr;
+            continue;
+        }
         auto found = m_curveOfPoint.find(point);
         if (found != m_curveOfPoint.end() && found->second == curve)
             m_curveOfPoint.erase(found);
@@ -102,19 +119,15 @@ void GabaritObject::releaseCurve(CurveObject* curve)
 void GabaritObject::setRing(std::vector<CDbPointQOR*> const& ring)
 {
     for (CDbPointQOR* p : m_ring) {
-        if (p->m_contour == this) {
+        if (p->m_contour == this)
             p->m_contour = nullptr;
-            p->m_previousContour = nullptr;
-            p->m_nextContour = nullptr;
-        }
     }
     m_ring = ring;
     size_t n = m_ring.size();
     for (size_t i = 0; i < n; ++i) {
         CDbPointQOR* p = m_ring[i];
         p->m_contour = this;
-        p->m_previousContour = m_ring[(i + n - 1) % n];
-        p->m_nextContour = m_ring[(i + 1) % n];
+        p->m_ringIndex = int(i);
     }
     m_cursor = -1;
 }
@@ -320,8 +333,15 @@ bool GabaritObject::isClockwiseRotation() const
 
 CurveObject* GabaritObject::curveOf(CDbPointQOR const* point) const
 {
-    auto found = point ? m_curveOfPoint.find(point) : m_curveOfPoint.end();
-    return found == m_curveOfPoint.end() ? nullptr : found->second;
+    if (!point)
+        return nullptr;
+    if (!m_curveOfPoint.empty()) {
+        auto found = m_curveOfPoint.find(point);
+        if (found != m_curveOfPoint.end())
+            return found->second;
+    }
+    CurveObject const* own = point->m_indexCurve;
+    return own && own->m_contour == this ? const_cast<CurveObject*>(own) : nullptr;
 }
 
 bool GabaritObject::isIntermediateInGabaritCurve(CDbPointQOR const* point) const
@@ -398,7 +418,7 @@ void GabaritObject::areaAndPerimeterOfGabaritGrade(NumberBreakIndex const& size,
     std::vector<GeoPoint2D> turns;
     for (size_t i = 0; i < ring.size(); ++i) {
         curvedLength += ring[i].distance(ring[(i + 1) % ring.size()]);
-        if (!m_curveOfPoint.count(m_ring[i]))
+        if (!curveOf(m_ring[i]))
             turns.push_back(ring[i]);
     }
     for (size_t i = 0; i < turns.size() && turns.size() > 1; ++i)

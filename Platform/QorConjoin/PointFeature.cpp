@@ -59,8 +59,8 @@ bool isPlainZero(double value)
 PointFeature::PointFeature() : m_featureCode(NoFeature), m_marker(false), m_match(false) {}
 
 PointFeature::PointFeature(PointFeature const& other)
-    : m_featureCode(other.m_featureCode), m_marker(other.m_marker), m_match(other.m_match),
-      m_details(other.m_details ? new Details(*other.m_details) : nullptr)
+    : m_details(other.m_details ? new Details(*other.m_details) : nullptr), m_featureCode(other.m_featureCode),
+      m_marker(other.m_marker), m_match(other.m_match)
 {
 }
 

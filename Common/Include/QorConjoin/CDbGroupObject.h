@@ -207,6 +207,8 @@ protected:
     void copyFrom(CDbGroupObject const& source);
 
 private:
+    // Enters the last point of m_points in the number index.
+    void indexLastPoint();
     void relinkPoints();
     void relinkLines();
     void relinkContours();
@@ -214,38 +216,43 @@ private:
 
     long m_identifier;
     CDbQORDocument* m_document;
-    bool m_flag;
     QColor m_color;
-    short m_sizeCount;
 
+    // The points go last: contours and curves let go of them first.
     std::vector<std::unique_ptr<CDbPointQOR>> m_points;
-    std::unordered_map<int, CDbPointQOR*> m_pointsByNumber; // every point of m_points by its number
+    // The points of m_points by their number, but for those numbered after their place in it
+    // (the point at place i numbered i + 1), which vectorByNumber finds there; made for the
+    // first point numbered otherwise.
+    std::unique_ptr<std::unordered_map<int, CDbPointQOR*>> m_pointsByNumber;
     std::vector<std::unique_ptr<CurveObject>> m_curves;
     std::vector<std::unique_ptr<LineObject>> m_lines;
     std::vector<std::unique_ptr<GabaritObject>> m_contours;
     std::vector<std::unique_ptr<TextQOR>> m_texts;
     boost::scoped_ptr<CDbPieceInfo> m_pieceInfo;
     std::vector<std::unique_ptr<CDbInternalDart>> m_internalDarts;
-    int m_nextNumber;
     long m_nextFeatureId;
 
-    bool m_hasGrainLine;
     GeoPoint2D m_grainStart;
     GeoPoint2D m_grainEnd;
-    bool m_hasMirror;
     GeoPoint2D m_mirrorStart;
     GeoPoint2D m_mirrorEnd;
-    int m_symmetry;
+    QStringList m_editLog;
+    CDbGroupObject* m_master = nullptr;
 
+    // The small fields side by side.
+    int m_nextNumber;
+    int m_symmetry;
+    int m_sewingState;
+    int m_cloneCount = 0;
+    short m_sizeCount;
     short m_desizedSize;
+    bool m_flag;
+    bool m_hasGrainLine;
+    bool m_hasMirror;
     bool m_selected;
     bool m_isPiece = false;
     bool m_locked;
     bool m_seam;
-    int m_sewingState;
-    QStringList m_editLog;
-    CDbGroupObject* m_master = nullptr;
-    int m_cloneCount = 0;
 };
 
 } // namespace QorSystem

@@ -5,6 +5,8 @@
 #include <QorGeo/GeoPoint2D.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -12,13 +14,16 @@
 namespace QorSystem {
 
 class CurveInnerGrading;
+class CurveObject;
 class GabaritObject;
 class GradationData;
 class IrregularGradationData;
 
 // A point of the older database. Its GeoPoint2D part is the current position (the base
-// size, or the size the group is de-sized to); the base position is kept apart. Grading is
-// one offset per 0-based size index from the base position, (0, 0) at the base size.
+// size, or the size the group is de-sized to); the base position is kept apart only while it
+// differs. Grading is one offset per 0-based size index from the base position, (0, 0) at the
+// base size. What few points carry (offsets, a curve's shared offsets, an irregular table, a
+// base position of its own) sits in one block made when first needed.
 class CDbPointQOR : public GeoPoint2D, public PointFeature
 {
 public:
@@ -31,6 +36,9 @@ public:
     CDbPointQOR(CDbPointQOR const& other);
     CDbPointQOR& operator=(CDbPointQOR const&) = delete;
     ~CDbPointQOR() override;
+    // Points come from a pool of their own: no allocator's header per point.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
 
     virtual CDbPointQOR* clone() const;
     // Deletes a point that belongs to no group and sets the pointer to null.
@@ -39,14 +47,14 @@ public:
     int number() const { return m_number; }
     void setNumber(int number) { m_number = number; }
     int type() const { return m_type; }
-    void setType(int type) { m_type = type; }
+    void setType(int type) { m_type = static_cast<std::int8_t>(type); }
 
     // Moves the point at the base size (current and base position together).
     void setPosition(GeoPoint2D const& position);
     GeoPoint2D position() const { return GeoPoint2D(x(), y()); }
-    GeoPoint2D basePosition() const { return GeoPoint2D(m_baseX, m_baseY); }
+    GeoPoint2D basePosition() const;
     // Moves the current position only (de-sizing).
-    void setCurrentPosition(GeoPoint2D const& position) { set(position.x(), position.y()); }
+    void setCurrentPosition(GeoPoint2D const& position);
 
     // The offsets, one per 0-based size (kept as plain pairs of numbers, a third smaller).
     std::vector<GeoPoint2D> grading() const;
@@ -61,7 +69,7 @@ public:
     bool isGraded() const;
 
     // The point's own irregular table, or null.
-    IrregularGradationData const* irregularGradation() const { return m_irregular.get(); }
+    IrregularGradationData const* irregularGradation() const;
     void setIrregularGradation(IrregularGradationData const* table);
 
     // Writes base + offset of the size into `position`.
@@ -81,8 +89,8 @@ public:
     CDbPointQOR* nextVector() const { return m_nextVector; }
     // Contour ring links: the contour holding the point and its neighbours there.
     GabaritObject* contour() const { return m_contour; }
-    CDbPointQOR* previousContourVector() const { return m_previousContour; }
-    CDbPointQOR* nextContourVector() const { return m_nextContour; }
+    CDbPointQOR* previousContourVector() const { return gabaritNeighborContourVector(false); }
+    CDbPointQOR* nextContourVector() const { return gabaritNeighborContourVector(true); }
     // The next neighbour on the contour (true) or the previous one (false).
     CDbPointQOR* gabaritNeighborContourVector(bool forward) const;
     // The next (true) or previous neighbour on the contour that is not an inner point of one
@@ -106,36 +114,46 @@ private:
     friend class CDbGroupObject;
     friend class GabaritObject;
 
-    void setBase(GeoPoint2D const& base)
-    {
-        m_baseX = base.x();
-        m_baseY = base.y();
-    }
-
-    // The base position as plain numbers, and the small fields side by side.
-    double m_baseX;
-    double m_baseY;
-    int m_number;
-    int m_type;
     struct Offset
     {
         double x;
         double y;
     };
+    // The rare data, its offsets stored right after it.
+    struct Extra;
+    struct ExtraDeleter
+    {
+        void operator()(Extra* extra) const;
+    };
+    using ExtraPtr = std::unique_ptr<Extra, ExtraDeleter>;
+    static ExtraPtr makeExtra(Extra const* from, std::size_t offsetCount);
+    static Offset* offsetsOf(Extra* extra);
+    static Offset const* offsetsOf(Extra const* extra);
+    // The block, made (empty) when missing.
+    Extra& extra();
+    // The block with room for exactly `count` offsets, the rest kept.
+    Extra& extraWithOffsets(std::size_t count);
+    // Lets the block go once it holds nothing.
+    void dropEmptyExtra();
+    bool hasOwnBase() const;
 
     // The shared offsets become the point's own.
     void ownGrading();
+    // Turns every offset and the irregular table's by a linear map.
+    void turnOffsets(std::function<GeoPoint2D(GeoPoint2D const&)> const& turn);
 
-    std::vector<Offset> m_grading;
-    std::shared_ptr<CurveInnerGrading const> m_curveGrading;
-    std::unique_ptr<IrregularGradationData> m_irregular;
-    int m_curveStep;
-    bool m_selected;
-    bool m_temporary;
+    // The small fields first, in the room PointFeature leaves after its flags.
+    std::int8_t m_type;
+    bool m_selected : 1;
+    bool m_temporary : 1;
+    int m_number;
+    // The place in its contour's ring.
+    int m_ringIndex;
+    ExtraPtr m_extra;
     CDbPointQOR* m_nextVector;
     GabaritObject* m_contour;
-    CDbPointQOR* m_previousContour;
-    CDbPointQOR* m_nextContour;
+    // The curve whose inner point this is in its contour's curve index (see GabaritObject).
+    CurveObject const* m_indexCurve;
 };
 
 // The pattern flavour of a point: every point the model makes is one.

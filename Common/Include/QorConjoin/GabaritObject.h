@@ -113,6 +113,7 @@ public:
 
 private:
     friend class CDbGroupObject;
+    friend class CDbPointQOR;
     friend class CurveObject;
 
     // The index: a curve's inner points in, out; a curve leaving the contour (destroyed, or
@@ -120,11 +121,15 @@ private:
     void indexCurve(CurveObject* curve);
     void unindexCurve(CurveObject const* curve);
     void releaseCurve(CurveObject* curve);
+    // Every curve leaves the contour and the index (the curves stay in m_curves).
+    void letCurvesGo();
 
     std::vector<CDbPointQOR*> m_ring;
     std::vector<CDbPointQOR*> m_cutRing;
     std::vector<CurveObject*> m_curves;
-    // Each inner point of the curves, to the first curve of m_curves that holds it.
+    // Each inner point of the curves goes to the first curve of m_curves that holds it: kept in
+    // the point itself (CDbPointQOR::m_indexCurve), here only when another contour's curve holds
+    // that place.
     std::unordered_map<CDbPointQOR const*, CurveObject*> m_curveOfPoint;
     std::vector<std::unique_ptr<Sewing>> m_sewings;
     std::vector<std::unique_ptr<DartContour>> m_darts;

@@ -102,10 +102,11 @@ private:
     };
     Details& details();
 
+    // The pointer first: a point's own small fields fill the room after the flags.
+    std::unique_ptr<Details> m_details;
     int m_featureCode;
     bool m_marker;
     bool m_match;
-    std::unique_ptr<Details> m_details;
 };
 
 } // namespace QorSystem

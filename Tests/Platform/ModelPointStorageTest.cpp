@@ -1,0 +1,304 @@
+// How the model keeps its points: numbers found in place or apart, the base position kept only
+// while it differs, offsets and tables in a block of their own, each contour's curve of a point
+// shared by two contours, and ring neighbours.
+#include <QorConjoin/CDbGroupObject.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CurveObject.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorConjoin/GradationData.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace QorSystem;
+
+namespace {
+
+CDbPointQOR* numbered(int number)
+{
+    CDbPointQOR* point = new CDbPointPAT(double(number), 0.0);
+    point->setNumber(number);
+    return point;
+}
+
+void expectSame(GeoPoint2D const& expected, GeoPoint2D const& actual)
+{
+    EXPECT_NEAR(expected.x(), actual.x(), 1e-12);
+    EXPECT_NEAR(expected.y(), actual.y(), 1e-12);
+}
+
+} // namespace
+
+TEST(PointStorage, NumbersFindTheirPointsInAndOutOfPlace)
+{
+    // Places 0 to 5: numbers 1, 7, 8, 3, 9 (asked for 1, already taken), 6.
+    CDbGroupObject group;
+    CDbPointQOR* first = group.groupAddVector(new CDbPointPAT(0, 0));
+    CDbPointQOR* seventh = group.groupAddVector(numbered(7));
+    CDbPointQOR* next = group.groupAddVector(new CDbPointPAT(0, 0));
+    CDbPointQOR* third = group.groupAddVector(numbered(3));
+    CDbPointQOR* taken = group.groupAddVector(numbered(1));
+    CDbPointQOR* sixth = group.groupAddVector(numbered(6));
+    EXPECT_EQ(1, first->number());
+    EXPECT_EQ(7, seventh->number());
+    EXPECT_EQ(8, next->number());
+    EXPECT_EQ(3, third->number());
+    EXPECT_EQ(9, taken->number()) << "a number in use gives way to the next free one";
+    EXPECT_EQ(6, sixth->number()) << "its own number at its own place";
+
+    CDbGroupObject copy(&group, false, DbCopyAll);
+    for (CDbGroupObject const* g : std::vector<CDbGroupObject const*>{&group, &copy}) {
+        QList<CDbPointQOR*> const points = g->vectors();
+        ASSERT_EQ(6, points.size());
+        for (int number : {1, 7, 8, 3, 9, 6}) {
+            SCOPED_TRACE(number);
+            CDbPointQOR* found = g->vectorByNumber(number);
+            ASSERT_NE(nullptr, found);
+            EXPECT_EQ(number, found->number());
+            EXPECT_TRUE(g->isGroupVector(found));
+        }
+        // Places whose point carries another number, and numbers past the end.
+        for (int number : {0, 2, 4, 5, 10, -1})
+            EXPECT_EQ(nullptr, g->vectorByNumber(number)) << number;
+    }
+    EXPECT_NE(group.vectorByNumber(7), copy.vectorByNumber(7)) << "the copy answers with its own points";
+    CDbPointPAT stranger(0, 0);
+    stranger.setNumber(1);
+    EXPECT_FALSE(group.isGroupVector(&stranger));
+}
+
+TEST(PointStorage, BasePositionStaysWhileTheCurrentOneMoves)
+{
+    CDbPointPAT point(1, 2);
+    point.setCurrentPosition(GeoPoint2D(5, 6));
+    expectSame(GeoPoint2D(5, 6), point.position());
+    expectSame(GeoPoint2D(1, 2), point.basePosition());
+
+    point.translate(GeoPoint2D(1, 1));
+    expectSame(GeoPoint2D(6, 7), point.position());
+    expectSame(GeoPoint2D(2, 3), point.basePosition());
+    point.rotate(90.0, GeoPoint2D(0, 0));
+    expectSame(GeoPoint2D(-7, 6), point.position());
+    expectSame(GeoPoint2D(-3, 2), point.basePosition());
+    point.mirror(GeoPoint2D(0, 0), GeoPoint2D(1, 0));
+    expectSame(GeoPoint2D(-7, -6), point.position());
+    expectSame(GeoPoint2D(-3, -2), point.basePosition());
+
+    std::unique_ptr<CDbPointQOR> copy(point.clone());
+    expectSame(GeoPoint2D(-7, -6), copy->position());
+    expectSame(GeoPoint2D(-3, -2), copy->basePosition());
+
+    // Back at the base, then moved at the base size: both go together.
+    point.setCurrentPosition(point.basePosition());
+    expectSame(GeoPoint2D(-3, -2), point.position());
+    point.translate(GeoPoint2D(3, 2));
+    expectSame(GeoPoint2D(0, 0), point.basePosition());
+    point.setPosition(GeoPoint2D(4, 4));
+    expectSame(GeoPoint2D(4, 4), point.position());
+    expectSame(GeoPoint2D(4, 4), point.basePosition());
+    point.setCurrentPosition(GeoPoint2D(4, 5));
+    point.setPosition(GeoPoint2D(8, 8));
+    expectSame(GeoPoint2D(8, 8), point.basePosition());
+    point.setCurrentPosition(GeoPoint2D(8, 9));
+    {
+        SCOPED_TRACE("setPosition left no stale base behind");
+        expectSame(GeoPoint2D(8, 8), point.basePosition());
+    }
+
+    // -0 and +0 are two positions: a de-sized +0 keeps the base's -0.
+    CDbPointPAT negative(-0.0, 1);
+    negative.setCurrentPosition(GeoPoint2D(0.0, 1));
+    EXPECT_TRUE(std::signbit(negative.basePosition().x()));
+    EXPECT_FALSE(std::signbit(negative.position().x()));
+}
+
+TEST(PointStorage, OffsetsTablesAndSharedOffsetsKeepTheirOwnPlaces)
+{
+    CDbPointPAT point(1, 1);
+    EXPECT_EQ(0u, point.gradingCount());
+    EXPECT_FALSE(point.isGraded());
+    point.setCurrentPosition(GeoPoint2D(2, 2));
+    point.setGrading({GeoPoint2D(0.1, 0.2), GeoPoint2D(0, 0), GeoPoint2D(-0.3, 0.4)});
+    ASSERT_EQ(3u, point.gradingCount());
+    expectSame(GeoPoint2D(-0.3, 0.4), point.delta(t_0_Based(2)));
+    expectSame(GeoPoint2D(0, 0), point.delta(t_0_Based(3)));
+    {
+        SCOPED_TRACE("offsets leave the base where it was");
+        expectSame(GeoPoint2D(1, 1), point.basePosition());
+    }
+
+    IrregularGradationData table(2);
+    table.setGradation(t_0_Based(0), GeoPoint2D(5, 5));
+    table.setGradation(t_0_Based(1), GeoPoint2D(6, 6));
+    point.setIrregularGradation(&table);
+    {
+        SCOPED_TRACE("the table goes first");
+        expectSame(GeoPoint2D(5, 5), point.delta(t_0_Based(0)));
+    }
+
+    // More sizes: the table and the base stay.
+    point.setGrading({GeoPoint2D(1, 0), GeoPoint2D(2, 0), GeoPoint2D(3, 0), GeoPoint2D(4, 0), GeoPoint2D(5, 0)});
+    EXPECT_EQ(5u, point.gradingCount());
+    ASSERT_NE(nullptr, point.irregularGradation());
+    expectSame(GeoPoint2D(6, 6), point.delta(t_0_Based(1)));
+    expectSame(GeoPoint2D(1, 1), point.basePosition());
+
+    std::unique_ptr<CDbPointQOR> copy(point.clone());
+    point.setIrregularGradation(nullptr);
+    expectSame(GeoPoint2D(2, 0), point.delta(t_0_Based(1)));
+    ASSERT_NE(nullptr, copy->irregularGradation()) << "the copy has a table of its own";
+    expectSame(GeoPoint2D(6, 6), copy->delta(t_0_Based(1)));
+    copy->setIrregularGradation(nullptr);
+    std::vector<GeoPoint2D> const copied = copy->grading();
+    ASSERT_EQ(5u, copied.size());
+    expectSame(GeoPoint2D(5, 0), copied[4]);
+    expectSame(GeoPoint2D(2, 2), copy->position());
+    expectSame(GeoPoint2D(1, 1), copy->basePosition());
+
+    // Offsets of a curve, shared: step 0 of one inner point lies halfway.
+    std::vector<GeoPoint2D> const starts = {GeoPoint2D(0, 0), GeoPoint2D(2, 0)};
+    std::vector<GeoPoint2D> const controls = {GeoPoint2D(0, 0), GeoPoint2D(2, 2)};
+    std::vector<GeoPoint2D> const ends = {GeoPoint2D(0, 0), GeoPoint2D(2, 0)};
+    auto shared = std::make_shared<CurveInnerGrading const>(starts, controls, ends, 1);
+    point.followCurveGrading(shared, 0);
+    ASSERT_EQ(2u, point.gradingCount());
+    expectSame(GeoPoint2D(2, 1), point.delta(t_0_Based(1)));
+    expectSame(GeoPoint2D(1, 1), point.basePosition());
+    EXPECT_TRUE(point.isGraded());
+    point.rotate(180.0, GeoPoint2D(1, 1));
+    {
+        SCOPED_TRACE("turned offsets are the point's own");
+        expectSame(GeoPoint2D(-2, -1), point.delta(t_0_Based(1)));
+    }
+    expectSame(GeoPoint2D(2, 1), shared->delta(0, 1));
+    expectSame(GeoPoint2D(1, 1), point.basePosition());
+    expectSame(GeoPoint2D(0, 0), point.position());
+
+    // Offsets of no size read as none, the base still kept.
+    auto none = std::make_shared<CurveInnerGrading const>(std::vector<GeoPoint2D>(), std::vector<GeoPoint2D>(),
+                                                          std::vector<GeoPoint2D>(), 1);
+    point.followCurveGrading(none, 0);
+    EXPECT_EQ(0u, point.gradingCount());
+    EXPECT_FALSE(point.isGraded());
+    expectSame(GeoPoint2D(1, 1), point.basePosition());
+    point.setGrading({});
+    point.setCurrentPosition(point.basePosition());
+    EXPECT_FALSE(point.isGraded());
+    expectSame(GeoPoint2D(1, 1), point.position());
+}
+
+TEST(PointStorage, EachContourAnswersWithItsOwnCurveOfASharedPoint)
+{
+    CDbGroupObject group;
+    CDbPointQOR* start = group.groupAddVector(new CDbPointPAT(0, 0));
+    CDbPointQOR* middle = group.groupAddVector(new CDbPointPAT(1, 1, CDbPointQOR::CurveInnerPoint));
+    CDbPointQOR* end = group.groupAddVector(new CDbPointPAT(2, 0));
+    auto curve = [&]() {
+        CurveObject* made = group.addCurve(new CurveObjectPAT(start, GeoPoint2D(1, 2), end));
+        made->setInnerPoints({middle});
+        return made;
+    };
+    GabaritObject* first = group.addGabarit(new GabaritObject);
+    GabaritObject* second = group.addGabarit(new GabaritObject);
+    first->setRing({start, middle, end});
+    second->setRing({end, middle, start});
+    CurveObject* ofFirst = curve();
+    CurveObject* ofSecond = curve();
+    first->addCurve(ofFirst);
+    second->addCurve(ofSecond);
+    EXPECT_EQ(ofFirst, first->curveOf(middle));
+    EXPECT_EQ(ofSecond, second->curveOf(middle));
+    EXPECT_EQ(nullptr, first->curveOf(start));
+
+    // The first contour's curve goes: the second keeps its own.
+    ofFirst->setInnerPoints({});
+    EXPECT_EQ(nullptr, first->curveOf(middle));
+    EXPECT_EQ(ofSecond, second->curveOf(middle));
+    CurveObject* again = curve();
+    first->addCurve(again);
+    EXPECT_EQ(again, first->curveOf(middle));
+    EXPECT_EQ(ofSecond, second->curveOf(middle));
+    EXPECT_TRUE(first->isIntermediateInGabaritCurve(middle));
+
+    // Curves let go all at once, and a curve moved from one contour to the other.
+    second->setCurves({});
+    EXPECT_EQ(nullptr, second->curveOf(middle));
+    EXPECT_EQ(again, first->curveOf(middle));
+    second->addCurve(again);
+    EXPECT_EQ(nullptr, first->curveOf(middle));
+    EXPECT_EQ(again, second->curveOf(middle));
+    first->addCurve(ofSecond);
+    EXPECT_EQ(ofSecond, first->curveOf(middle));
+    EXPECT_EQ(again, second->curveOf(middle));
+
+    // A copy answers with its own curves, the original unchanged.
+    CDbGroupObject copy(&group, false, DbCopyAll);
+    QList<GabaritObject*> const contours = copy.gabarits();
+    ASSERT_EQ(2, contours.size());
+    CDbPointQOR* copiedMiddle = copy.vectorByNumber(middle->number());
+    ASSERT_NE(nullptr, copiedMiddle);
+    ASSERT_EQ(2u, contours[0]->curves().size());
+    ASSERT_EQ(1u, contours[1]->curves().size());
+    EXPECT_EQ(contours[0]->curves()[1], contours[0]->curveOf(copiedMiddle));
+    EXPECT_EQ(contours[1]->curves().front(), contours[1]->curveOf(copiedMiddle));
+    EXPECT_NE(contours[0]->curveOf(copiedMiddle), contours[1]->curveOf(copiedMiddle));
+    EXPECT_EQ(nullptr, contours[0]->curveOf(middle));
+    EXPECT_EQ(ofSecond, first->curveOf(middle));
+}
+
+TEST(PointStorage, ContourDestroyedBeforeItsCurvesLeavesThemFree)
+{
+    CDbPointPAT start(0, 0), middle(1, 1, CDbPointQOR::CurveInnerPoint), end(2, 0);
+    std::unique_ptr<CurveObject> curve(new CurveObjectPAT(&start, GeoPoint2D(1, 2), &end));
+    curve->setInnerPoints({&middle});
+    {
+        GabaritObject gone;
+        gone.setRing({&start, &middle, &end});
+        gone.addCurve(curve.get());
+        ASSERT_EQ(&gone, curve->contour());
+    }
+    EXPECT_EQ(nullptr, curve->contour());
+    // The curve gives its point up while on no contour, then joins another one.
+    curve->setInnerPoints({});
+    GabaritObject kept;
+    kept.setRing({&start, &middle, &end});
+    kept.addCurve(curve.get());
+    EXPECT_EQ(nullptr, kept.curveOf(&middle)) << "the first contour left nothing behind in the point";
+    curve->setInnerPoints({&middle});
+    EXPECT_EQ(curve.get(), kept.curveOf(&middle));
+    curve.reset();
+    EXPECT_EQ(nullptr, kept.curveOf(&middle));
+    EXPECT_TRUE(kept.curves().empty());
+}
+
+TEST(PointStorage, RingNeighboursFollowTheRing)
+{
+    CDbPointPAT a(0, 0), b(1, 0), c(1, 1), d(0, 1), e(5, 5);
+    GabaritObject contour;
+    contour.setRing({&a, &b, &c, &d});
+    EXPECT_EQ(&b, a.nextContourVector());
+    EXPECT_EQ(&d, a.previousContourVector());
+    EXPECT_EQ(&a, d.nextContourVector());
+    EXPECT_EQ(&b, c.gabaritNeighborContourVector(false));
+
+    GabaritObject other;
+    other.setRing({&e, &d, &b});
+    EXPECT_EQ(&other, d.contour());
+    EXPECT_EQ(&b, d.nextContourVector());
+    EXPECT_EQ(&e, d.previousContourVector());
+
+    contour.setRing({&c, &a});
+    EXPECT_EQ(&c, a.nextContourVector());
+    EXPECT_EQ(&c, a.previousContourVector());
+    EXPECT_EQ(&a, c.nextContourVector());
+    EXPECT_EQ(&other, b.contour()) << "a point another contour took stays there";
+    EXPECT_EQ(&e, b.nextContourVector());
+    EXPECT_EQ(&d, b.previousContourVector());
+    contour.setRing({});
+    EXPECT_EQ(nullptr, a.contour());
+    EXPECT_EQ(nullptr, a.nextContourVector());
+    EXPECT_EQ(nullptr, c.previousContourVector());
+}
