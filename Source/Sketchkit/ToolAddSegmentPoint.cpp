@@ -6,6 +6,7 @@
 
 #include "Dialog/ui_AddPointToSegment.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/QorCursor.h>
 #include <QorCore/QorLocale.h>
 #include <QorCore/QorValidator.h>
@@ -17,8 +18,6 @@
 #include <QUndoStack>
 
 #include <boost/assign/list_of.hpp>
-
-#include <cassert>
 
 namespace QorSystem {
 
@@ -54,7 +53,7 @@ QListEx<double> ShowDialog::operator()(DocumentPatPtr document, QListEx<double> 
             distances = dialog.inputDistances();
         return distances;
     }
-    assert(lengths.size() == 1 && "false");
+    QOR_CHECK_TEXT(lengths.size() == 1, "false");
     AddPointToSegmentDialog dialog(lengths.value(0), m_view);
     if (dialog.exec() == QDialog::Accepted)
         distances.append(QorLocale().parseLength(dialog.editDistance->text()).value);

@@ -3,6 +3,7 @@
 #include "QorToolFactory.h"
 #include "ToolValues.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorCursor.h>
 #include <Shapeview/AlignmentCommand.h>
@@ -14,7 +15,6 @@
 #include <QMouseEvent>
 #include <QUndoStack>
 
-#include <cassert>
 #include <cmath>
 
 namespace QorSystem {
@@ -127,7 +127,7 @@ void ToolAlignSegmentPoints::mouseReleaseEvent(DocumentView* view, QMouseEvent* 
 
 void ToolAlignSegmentPoints::doAlignment(DocumentView* view, GeoPoint2D const& end)
 {
-    assert(m_scene != nullptr && "m_scene != __null");
+    QOR_CHECK_TEXT(m_scene != nullptr, "m_scene != __null");
     double tolerance = pickTolerance(view);
     GeoLine2D line(GeoPoint2D(m_band->line().p1()), GeoPoint2D(m_band->line().p2()));
     DocumentPatPtr doc = boost::dynamic_pointer_cast<DocumentPat>(view->document());

@@ -3,6 +3,7 @@
 
 #include "GridStep.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/KeyboardMonitor.h>
 #include <QorCore/QorCursor.h>
 #include <QorCore/QorLocale.h>
@@ -17,8 +18,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QUndoStack>
-
-#include <cassert>
 
 namespace QorSystem {
 
@@ -158,7 +157,7 @@ QCursor ToolBase::clickCursor(int state, bool optionMode)
 double ToolBase::pickTolerance(DocumentView const* view)
 {
     double s = view->getScale();
-    assert(s > 0 && "s > 0");
+    QOR_CHECK_TEXT(s > 0, "s > 0");
     return DocumentView::snapZoneSize() / s;
 }
 

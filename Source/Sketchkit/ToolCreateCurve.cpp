@@ -9,6 +9,7 @@
 #include "Dialog/ui_Translation.h"
 
 #include <QorConjoin/CurveObject.h>
+#include <QorCore/AssertionError.h>
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorCursor.h>
 #include <QorCore/QorDialog.h>
@@ -31,7 +32,6 @@
 #include <boost/assign/list_of.hpp>
 #include <boost/make_shared.hpp>
 
-#include <cassert>
 #include <cmath>
 
 namespace QorSystem {
@@ -142,7 +142,7 @@ void ToolCreateCurve::activeCursor(QCursor& cursor) const
 double ToolCreateCurve::tolerance() const
 {
     double s = m_view->getScale();
-    assert(s > 0.0 && "s > 0.0");
+    QOR_CHECK_TEXT(s > 0.0, "s > 0.0");
     return DocumentView::snapZoneSize() / s;
 }
 

@@ -4,6 +4,7 @@
 #include "QorToolFactory.h"
 #include "ToolValues.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorCursor.h>
 #include <Shapebase/DocumentPat.h>
@@ -20,7 +21,6 @@
 #include <QPolygonF>
 #include <QUndoStack>
 
-#include <cassert>
 #include <cmath>
 
 namespace QorSystem {
@@ -40,7 +40,7 @@ const double kZoneHalf = 0.1;
 PatternSelectionPtr patternPick(DocumentView* view, QPoint const& pos)
 {
     PatternSelectionPtr pick = boost::dynamic_pointer_cast<PatternSelection>(view->pick(pos));
-    assert(pick && "a pick that is not a pattern selection");
+    QOR_CHECK_TEXT(pick, "a pick that is not a pattern selection");
     return pick;
 }
 
@@ -110,7 +110,7 @@ void ToolCreateImage::mousePressEvent(DocumentView* view, QMouseEvent* event)
     if (!m_pick || m_pick->isEmpty())
         return;
     PiecePatPtr piece = m_pick->piece();
-    assert(piece && "a pick without a piece");
+    QOR_CHECK_TEXT(piece, "a pick without a piece");
     if (!piece)
         return;
     m_notImage = !piece->property("isImage").toBool();
@@ -134,7 +134,7 @@ void ToolCreateImage::commitImage(DocumentView* view)
     if (!command)
         return;
     DocumentPatPtr document = boost::dynamic_pointer_cast<DocumentPat>(view->document());
-    assert(document && "a view without a pattern document");
+    QOR_CHECK_TEXT(document, "a view without a pattern document");
     document->undoStack()->push(command);
 }
 
@@ -184,11 +184,11 @@ void ToolCreateImage::pressToMove(DocumentView* view, QMouseEvent* event)
         if (m_pick->select(true))
             changed = true;
         double s = view->getScale();
-        assert(s > 0 && "s > 0");
+        QOR_CHECK_TEXT(s > 0, "s > 0");
         GeoPoint2D half(kZoneHalf, kZoneHalf);
         QPolygonF zone(QRectF((m_startPoint - half).toQPointF(), (m_startPoint + half).toQPointF()));
         boost::shared_ptr<Selection> second = scene->pickZone(zone, DocumentView::snapZoneSize() / s);
-        assert(second && "a zone pick that is null");
+        QOR_CHECK_TEXT(second, "a zone pick that is null");
         if (second && !second->isEmpty()) {
             PatternSelectionPtr secondPick = boost::dynamic_pointer_cast<PatternSelection>(second);
             if (secondPick && secondPick->select(false))

@@ -3,6 +3,7 @@
 #include "QorToolFactory.h"
 #include "ToolValues.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/QorCursor.h>
 #include <Shapeview/CreateNurbsCommand.h>
 #include <Shapeview/DocumentScene.h>
@@ -15,7 +16,6 @@
 #include <QUndoStack>
 
 #include <algorithm>
-#include <cassert>
 
 namespace QorSystem {
 
@@ -155,7 +155,7 @@ void ToolCreateNurbs::stop()
     if (m_points.size() >= 2 && m_view && m_scene) {
         m_state = 0;
         double s = m_view->getScale();
-        assert(s > 0.0 && "s > 0.0");
+        QOR_CHECK_TEXT(s > 0.0, "s > 0.0");
         double tol = DocumentView::snapZoneSize() / s;
         DocumentPatPtr document = boost::dynamic_pointer_cast<DocumentPat>(m_scene->document());
         NurbsItem const* preview = m_previewScene ? m_preview : nullptr;

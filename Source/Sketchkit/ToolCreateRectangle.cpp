@@ -5,6 +5,7 @@
 #include "QorToolFactory.h"
 #include "ToolValues.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/InfoBox.h>
 #include <QorCore/Logger.h>
 #include <QorCore/QorCursor.h>
@@ -23,7 +24,6 @@
 #include <boost/assign/list_of.hpp>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace QorSystem {
@@ -276,7 +276,7 @@ CreateRectCommand* ToolCreateRectangle::createFromDialog(DocumentView* view, Geo
 
     int zone = DocumentView::snapZoneSize();
     double s = view->getScale();
-    assert(s > 0.0 && "s > 0");
+    QOR_CHECK_TEXT(s > 0.0, "s > 0");
     QListEx<PiecePatPtr> pieces;
     for (boost::shared_ptr<AbstractPiece> const& piece : view->scene()->currentSelection()->pieces())
         pieces.append(boost::dynamic_pointer_cast<PiecePat>(piece));

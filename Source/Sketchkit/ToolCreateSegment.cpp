@@ -5,6 +5,7 @@
 #include "QorToolFactory.h"
 #include "ToolValues.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorCursor.h>
 #include <QorCore/QorLocale.h>
@@ -20,7 +21,6 @@
 
 #include <boost/assign/list_of.hpp>
 
-#include <cassert>
 #include <cmath>
 
 namespace QorSystem {
@@ -293,7 +293,7 @@ void ToolCreateSegment::createSegment(DocumentView const* view, GeoSegment2D con
 {
     int zone = DocumentView::snapZoneSize();
     double s = view->getScale();
-    assert(s > 0.0 && "s > 0.0");
+    QOR_CHECK_TEXT(s > 0.0, "s > 0.0");
     DocumentPatPtr doc = boost::dynamic_pointer_cast<DocumentPat>(view->document());
     AddSegmentCommand* command = AddSegmentCommand::create(doc, view->filter(), segment, zone / s, shiftHeld);
     if (!command)

@@ -1,6 +1,7 @@
 #include "ToolGradeAxis.h"
 #include "ToolValues.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/InfoBox.h>
 #include <QorCore/Logger.h>
 #include <Shapebase/DocumentPat.h>
@@ -16,7 +17,6 @@
 #include <QUndoStack>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace QorSystem {
@@ -123,7 +123,7 @@ void ToolGradeAxis::updateValues(GeoPoint2D const& direction) const
 
 void ToolGradeAxis::doInteractive(DocumentView* view, QMouseEvent const* event)
 {
-    assert(m_line != nullptr && "m_line != __null");
+    QOR_CHECK_TEXT(m_line != nullptr, "m_line != __null");
     GeoPoint2D first(m_line->line().p1());
     GeoPoint2D end = (event->modifiers() & Qt::ShiftModifier)
         ? roundedAbout(first, GeoPoint2D(view->mapToScene(event->pos())))

@@ -5,6 +5,7 @@
 #include "ToolValues.h"
 #include "Dialog/ui_RotateGrading.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/InfoBox.h>
 #include <QorCore/Logger.h>
 #include <QorCore/QorCursor.h>
@@ -24,7 +25,6 @@
 #include <QPen>
 #include <QUndoStack>
 
-#include <cassert>
 #include <cmath>
 
 namespace QorSystem {
@@ -222,7 +222,8 @@ void ToolGradeRotate::mouseMoveEvent(DocumentView* view, QMouseEvent* event)
 
 void ToolGradeRotate::doInteractive(DocumentView* view, QMouseEvent const* event)
 {
-    assert(m_lineBase != nullptr && m_lineRotate != nullptr && "m_line_base != __null && m_line_rotate != __null");
+    QOR_CHECK_TEXT(
+        m_lineBase != nullptr && m_lineRotate != nullptr, "m_line_base != __null && m_line_rotate != __null");
     GeoPoint2D pivot(m_lineBase->line().p1());
     GeoPoint2D base(m_lineBase->line().p2());
     double baseAngle = (base - pivot).angle();

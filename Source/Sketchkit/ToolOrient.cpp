@@ -3,6 +3,7 @@
 #include "QorToolFactory.h"
 #include "ToolValues.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/Logger.h>
 #include <QorCore/QorCursor.h>
 #include <Shapeview/DocumentScene.h>
@@ -12,8 +13,6 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QUndoStack>
-
-#include <cassert>
 
 namespace QorSystem {
 
@@ -77,7 +76,7 @@ void ToolOrient::mousePressEvent(DocumentView* view, QMouseEvent* event)
 void ToolOrient::orient(GeoPoint2D const& point)
 {
     DocumentPatPtr doc = boost::dynamic_pointer_cast<DocumentPat>(m_scene->document());
-    assert(doc && "doc");
+    QOR_CHECK_TEXT(doc, "doc");
     QListEx<PiecePatPtr> pieces;
     for (boost::shared_ptr<AbstractPiece> const& piece : m_scene->currentSelection()->pieces())
         pieces.append(boost::dynamic_pointer_cast<PiecePat>(piece));

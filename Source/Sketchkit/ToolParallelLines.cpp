@@ -5,6 +5,7 @@
 #include "QorToolFactory.h"
 #include "ToolValues.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorCursor.h>
 #include <Shapeview/DocumentScene.h>
@@ -18,8 +19,6 @@
 
 #include <boost/assign/list_of.hpp>
 
-#include <cassert>
-
 namespace QorSystem {
 
 namespace {
@@ -31,7 +30,7 @@ const unsigned kFieldDistance = 16;
 DocumentPatPtr patternDocument(DocumentView* view)
 {
     DocumentPatPtr document = boost::dynamic_pointer_cast<DocumentPat>(view->document());
-    assert(document && "document");
+    QOR_CHECK_TEXT(document, "document");
     return document;
 }
 

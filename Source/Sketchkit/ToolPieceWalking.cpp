@@ -5,6 +5,7 @@
 #include "ToolValues.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorCore/AssertionError.h>
 #include <QorCore/QorCursor.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/GradingNest.h>
@@ -24,7 +25,6 @@
 
 #include <boost/assign/list_of.hpp>
 
-#include <cassert>
 #include <cmath>
 
 namespace QorSystem {
@@ -417,7 +417,7 @@ QList<QUndoCommand*> ToolPieceWalking::plainCommands(DocumentPatPtr const& docum
 {
     QListEx<double> newA = dialog.adjustedLengthA();
     QListEx<double> newB = dialog.adjustedLengthB();
-    assert(newA.size() == 1 && newB.size() == 1 && "newLengthA.size() == 1 && newLengthB.size() == 1");
+    QOR_CHECK_TEXT(newA.size() == 1 && newB.size() == 1, "newLengthA.size() == 1 && newLengthB.size() == 1");
     QList<QUndoCommand*> commands;
     if (newA.size() != 1 || newB.size() != 1)
         return commands;
@@ -442,8 +442,8 @@ QList<QUndoCommand*> ToolPieceWalking::gradedCommands(DocumentPatPtr const& docu
 {
     QListEx<double> newA = dialog.adjustedLengthA();
     QListEx<double> newB = dialog.adjustedLengthB();
-    assert(newA.size() == m_lengthsA.size() && newB.size() == m_lengthsB.size()
-           && "newLengthA.size() == lengthA.size() && newLengthB.size() == lengthB.size()");
+    QOR_CHECK_TEXT(newA.size() == m_lengthsA.size() && newB.size() == m_lengthsB.size(),
+        "newLengthA.size() == lengthA.size() && newLengthB.size() == lengthB.size()");
     GradingNest nest = document->gradingNest();
     int base = nest.sizeNumberList().indexOf(nest.mediumSize());
     SegmentLengthCommand::Param param = dialog.param();

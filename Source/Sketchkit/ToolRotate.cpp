@@ -8,6 +8,7 @@
 
 #include "Dialog/ui_Rotation.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/InfoBox.h>
 #include <QorCore/Logger.h>
 #include <QorCore/QorCursor.h>
@@ -24,7 +25,6 @@
 #include <QMouseEvent>
 #include <QPen>
 
-#include <cassert>
 #include <cmath>
 
 namespace QorSystem {
@@ -230,7 +230,8 @@ void ToolRotate::mouseMoveEvent(DocumentView* view, QMouseEvent* event)
 
 void ToolRotate::doInteractive(DocumentView* view, QMouseEvent const* event)
 {
-    assert(m_line_base != nullptr && m_line_rotate != nullptr && "m_line_base != __null && m_line_rotate != __null");
+    QOR_CHECK_TEXT(
+        m_line_base != nullptr && m_line_rotate != nullptr, "m_line_base != __null && m_line_rotate != __null");
     GeoPoint2D centre = pivot();
     GeoPoint2D base = endOf(m_line_base);
     double baseAngle = (base - centre).angle();

@@ -6,6 +6,7 @@
 #include "Dialog/ui_SlashSpread.h"
 #include "ToolValues.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/Logger.h>
 #include <QorCore/QorCursor.h>
 #include <QorCore/QorDialog.h>
@@ -21,7 +22,6 @@
 #include <QUndoStack>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace QorSystem {
@@ -52,7 +52,7 @@ class SegmentAngleDialog : public QorDialog, private Ui_SegmentAngle
 public:
     SegmentAngleDialog(GeoPoint2D const& vect, bool flag, QWidget* parent) : QorDialog(parent), m_vector(vect)
     {
-        assert(vect != GeoPoint2D::origin() && "vect != GeoPoint2D::origin()");
+        QOR_CHECK_TEXT(vect != GeoPoint2D::origin(), "vect != GeoPoint2D::origin()");
         setupUi(this);
         QorLocale locale;
         QString angle = locale.formatAngle(vect.angle(), kFormat);
@@ -103,7 +103,7 @@ public:
 DocumentPatPtr patternDocument(DocumentView* view)
 {
     DocumentPatPtr document = boost::dynamic_pointer_cast<DocumentPat>(view->document());
-    assert(document && "document");
+    QOR_CHECK_TEXT(document, "document");
     return document;
 }
 } // namespace
@@ -147,7 +147,7 @@ void ToolSegmentAngle::mousePressEvent(DocumentView* view, QMouseEvent* event)
     SelectionPtr selection = pickOntoPoint(view, event->pos());
     if (!selection)
         return;
-    assert(selection && "selection");
+    QOR_CHECK_TEXT(selection, "selection");
     if (selection->isEmpty())
         return;
     if (m_optionMode)

@@ -27,7 +27,6 @@
 
 #include <boost/assign/list_of.hpp>
 
-#include <cassert>
 #include <exception>
 
 namespace QorSystem {
@@ -443,7 +442,7 @@ void ToolSelect::mouseReleaseEvent(DocumentView* view, QMouseEvent* event)
 
 void ToolSelect::finishZone(DocumentView* view, QMouseEvent* event)
 {
-    assert(m_scene && "a zone without a scene");
+    QOR_CHECK_TEXT(m_scene, "a zone without a scene");
     bool changed = false;
     DocumentPatPtr doc = sceneDocument();
     if (!(event->modifiers() & Qt::ShiftModifier) && doc) {
@@ -459,7 +458,7 @@ void ToolSelect::finishZone(DocumentView* view, QMouseEvent* event)
     } else {
         QPolygonF zone = view->mapToScene(m_rubberBand->geometry());
         double s = view->getScale();
-        assert(s > 0.0 && "s > 0.0");
+        QOR_CHECK_TEXT(s > 0.0, "s > 0.0");
         PatternSelectionPtr inZone =
             boost::dynamic_pointer_cast<PatternSelection>(m_scene->pickZone(zone, DocumentView::snapZoneSize() / s));
         if (!isNothing(inZone))

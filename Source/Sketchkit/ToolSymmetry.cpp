@@ -6,6 +6,7 @@
 #include "ToolValues.h"
 #include "TransformerCommand.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/InfoBox.h>
 #include <QorCore/Logger.h>
 #include <QorCore/QorCursor.h>
@@ -19,7 +20,6 @@
 #include <QMouseEvent>
 #include <QPen>
 
-#include <cassert>
 #include <cmath>
 
 namespace QorSystem {
@@ -150,7 +150,7 @@ GeoPoint2D ToolSymmetry::axisEnd(DocumentView* view, QMouseEvent const* event, G
 
 void ToolSymmetry::doInteractive(DocumentView* view, QMouseEvent const* event)
 {
-    assert(m_line != nullptr && "m_line != __null");
+    QOR_CHECK_TEXT(m_line != nullptr, "m_line != __null");
     GeoPoint2D first(m_line->line().p1());
     GeoPoint2D previous(m_line->line().p2());
     if (m_reference.isNull())

@@ -1,12 +1,11 @@
 #pragma once
 
+#include <QorCore/AssertionError.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapeview/DocumentScene.h>
 #include <Shapeview/InteractiveTransformer.h>
 
 #include <QUndoStack>
-
-#include <cassert>
 
 namespace QorSystem {
 
@@ -18,7 +17,7 @@ inline void pushTransformation(InteractiveTransformer& transformer, DocumentScen
     if (!command)
         return;
     DocumentPatPtr document = boost::dynamic_pointer_cast<DocumentPat>(scene.document());
-    assert(document && "a scene without a pattern document");
+    QOR_CHECK_TEXT(document, "a scene without a pattern document");
     document->undoStack()->push(command);
 }
 

@@ -46,3 +46,10 @@ inline QString invalidOperationText()
         if (!(condition))                                                                 \
             QOR_THROW_ASSERTION(QString::fromLatin1(#condition));                        \
     } while (false)
+
+// Tests a condition and throws an AssertionError with the given text.
+#define QOR_CHECK_TEXT(condition, text)                                                                                \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            QOR_THROW_ASSERTION(QString::fromLatin1(text));                                                            \
+    } while (false)

@@ -15,7 +15,6 @@
 #include <QTableWidget>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace QorSystem {
@@ -115,7 +114,7 @@ void GradedSizeTable::showSpecial(bool special)
 int GradedSizeTable::fill(GradingNest const& nest, QListEx<double> const& lengths, bool editable)
 {
     QListEx<GradingSize> sizes = nest.sizeList();
-    assert(sizes.size() == lengths.size() && "sizes.size() == lengths.size()");
+    QOR_CHECK_TEXT(sizes.size() == lengths.size(), "sizes.size() == lengths.size()");
     int rows = std::min(sizes.size(), lengths.size());
     m_medium = nest.sizeNumberList().indexOf(nest.mediumSize());
     {
@@ -133,7 +132,7 @@ int GradedSizeTable::fill(GradingNest const& nest, QListEx<double> const& length
             }
         }
     }
-    assert(m_medium >= 0 && "m_medium_index >= 0");
+    QOR_CHECK_TEXT(m_medium >= 0, "m_medium_index >= 0");
     if (!editable && m_medium >= 0)
         setValues(lengths);
     return m_medium;
@@ -149,7 +148,7 @@ QListEx<double> GradedSizeTable::values() const
 
 void GradedSizeTable::setValues(QListEx<double> const& values)
 {
-    assert(values.size() == m_table->rowCount() && "lengths.size() == table->rowCount()");
+    QOR_CHECK_TEXT(values.size() == m_table->rowCount(), "lengths.size() == table->rowCount()");
     QSignalBlocker blocker(m_table);
     for (int row : outwardOrder()) {
         if (row >= values.size())

@@ -3,6 +3,7 @@
 
 #include "ui_PieceWalking.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/Length.h>
 #include <QorCore/QorItemDelegate.h>
 #include <Shapebase/GradingNest.h>
@@ -10,8 +11,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSettings>
-
-#include <cassert>
 
 namespace QorSystem {
 
@@ -129,8 +128,8 @@ PieceWalkingDialog::PieceWalkingDialog(GradingNest const& nest, QListEx<double> 
     {
         QTableWidget* table = m_form->tableLength;
         QSignalBlocker blocker(table);
-        assert(sizes.size() == lengthA.size() && lengthA.size() == lengthB.size()
-               && "sizes.size() == lengthA.size() && lengthA.size() == lengthB.size()");
+        QOR_CHECK_TEXT(sizes.size() == lengthA.size() && lengthA.size() == lengthB.size(),
+            "sizes.size() == lengthA.size() && lengthA.size() == lengthB.size()");
         int rows = std::min(sizes.size(), std::min(lengthA.size(), lengthB.size()));
         table->setRowCount(rows);
         for (int row = 0; row < rows; ++row) {

@@ -3,8 +3,7 @@
 #include "ui_TextExportFormat.h"
 
 #include <QPushButton>
-
-#include <cassert>
+#include <QorCore/AssertionError.h>
 
 namespace QorSystem {
 
@@ -51,7 +50,7 @@ TextExportFormatDialog::TextExportFormatDialog(QStringList const& formats, QList
 {
     m_ui->setupUi(this);
     m_ui->columnGroups = columnGroups;
-    assert(formats.size() == columnGroups.size());
+    QOR_CHECK_CONDITION(formats.size() == columnGroups.size());
 
     m_ui->selectFormat->blockSignals(true);
     m_ui->selectFormat->clear();
