@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <unordered_map>
 
 namespace QorSystem {
 
@@ -285,44 +284,46 @@ void changeTypePointOfIntersection(std::vector<Polyline>& chains)
     // Every vertex filed by its cell of the join tolerance's size: a point within the
     // tolerance lies in its own cell or a neighbour, so each point is compared with its
     // neighbourhood only. Positions are not changed, so the order of the checks does not
-    // matter.
-    typedef std::pair<std::int64_t, std::int64_t> Cell;
-    auto cellOf = [](Point const& p) {
-        auto index = [](double v) {
-            double const cell = std::floor(v / kJoinTolerance);
-            return static_cast<std::int64_t>(std::max(-4e18, std::min(4e18, cell)));
-        };
-        return Cell(index(p.x), index(p.y));
+    // matter. The vertices are sorted by row and column, so that the cells about a point are
+    // three short runs of one array, found near the ones looked up before (the chains come
+    // in the order they were drawn).
+    auto index = [](double v) {
+        double const cell = std::floor(v / kJoinTolerance);
+        return static_cast<std::int64_t>(std::max(-4e18, std::min(4e18, cell)));
     };
-    struct CellHash
+    struct Filed
     {
-        std::size_t operator()(Cell const& cell) const
-        {
-            return std::hash<std::int64_t>()(cell.first) * 1000003u ^ std::hash<std::int64_t>()(cell.second);
-        }
+        std::int64_t row, column;
+        std::size_t chain;
+        Point const* point;
     };
-    std::unordered_map<Cell, std::vector<std::pair<std::size_t, Point const*>>, CellHash> cells;
+    auto byCell = [](Filed const& a, Filed const& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    };
+    std::vector<Filed> filed;
+    std::size_t vertices = 0;
+    for (Polyline const& chain : chains)
+        vertices += chain.vertices.size();
+    filed.reserve(vertices);
     for (std::size_t i = 0; i < chains.size(); ++i)
         for (Point const& point : chains[i].vertices)
             if (std::isfinite(point.x) && std::isfinite(point.y))
-                cells[cellOf(point)].emplace_back(i, &point);
+                filed.push_back(Filed{index(point.y), index(point.x), i, &point});
+    std::sort(filed.begin(), filed.end(), byCell);
     for (std::size_t i = 0; i < chains.size(); ++i) {
         for (Point& point : chains[i].vertices) {
             if (point.type != Point::PlainPoint && point.type != Point::CurvePoint)
                 continue;
             if (!std::isfinite(point.x) || !std::isfinite(point.y))
                 continue;
-            Cell const centre = cellOf(point);
-            for (std::int64_t dx = -1; dx <= 1 && point.type != Point::TurnPoint; ++dx) {
-                for (std::int64_t dy = -1; dy <= 1 && point.type != Point::TurnPoint; ++dy) {
-                    auto found = cells.find(Cell(centre.first + dx, centre.second + dy));
-                    if (found == cells.end())
-                        continue;
-                    for (auto const& other : found->second) {
-                        if (other.first != i && isSamePos(point, *other.second, kJoinTolerance)) {
-                            point.type = Point::TurnPoint;
-                            break;
-                        }
+            std::int64_t const row = index(point.y), column = index(point.x);
+            for (std::int64_t dy = -1; dy <= 1 && point.type != Point::TurnPoint; ++dy) {
+                Filed const from{row + dy, column - 1, 0, nullptr};
+                for (auto other = std::lower_bound(filed.begin(), filed.end(), from, byCell);
+                     other != filed.end() && other->row == from.row && other->column <= column + 1; ++other) {
+                    if (other->chain != i && isSamePos(point, *other->point, kJoinTolerance)) {
+                        point.type = Point::TurnPoint;
+                        break;
                     }
                 }
             }

@@ -1,5 +1,6 @@
 // How the ruffle grows with its band: each argument doubles the turns of the spiral, and with
-// them the points of an edge; "per_doubling" is the ratio of the CPU times (2.0 is linear).
+// them the points of an edge; "per_doubling" is the ratio of the least CPU times of a run
+// (2.0 is linear).
 // Each run builds the band into a new piece and pushes the command, as the tool does.
 #include "CreateRuffledCollarCommand.h"
 #include "QorStCollarPat.h"
@@ -44,6 +45,7 @@ void ruffle(benchmark::State& state, double gap, char const* family)
     bool contour = false;
     GrowthRun growth(state, family);
     for (auto _ : state) {
+        GrowthRun::Lap const lap(growth);
         DocumentPatPtr document = boost::make_shared<DocumentPat>();
         CreateRuffledCollarCommand* command = CreateRuffledCollarCommand::create(
             document, ViewFilter(), band.firstEdge, band.secondEdge, 0.07, true, false, &band);
@@ -71,8 +73,14 @@ void BM_RuffleWithGap(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RuffleWithoutGap)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RuffleWithGap)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RuffleWithoutGap)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)
+    ->Iterations(kGrowthIterations)
+    ->Repetitions(kGrowthRepetitions)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RuffleWithGap)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)
+    ->Iterations(kGrowthIterations)
+    ->Repetitions(kGrowthRepetitions)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,7 @@
 // How the import of one long curve grows with its points: a DXF-AAMA outline that is one
 // curve from its only turn point round to it again, and HPGL and STD plots of a wavy ring
 // whose smooth runs become curves. Each argument doubles the one before; "per_doubling" is
-// the ratio of the CPU times (2.0 is linear). Run with --benchmark_repetitions=3 on a busy
-// machine.
+// the ratio of the least CPU times of an import (2.0 is linear).
 #include "AAMA/AAMAProcessor.h"
 #include "BenchDrawings.h"
 #include "BenchMain.h"
@@ -115,6 +114,7 @@ void importLongCurve(benchmark::State& state, char const* format, void (*write)(
     int curvePoints = 0;
     GrowthRun growth(state, format);
     for (auto _ : state) {
+        GrowthRun::Lap const lap(growth);
         DocumentPat document;
         if (!importInto(document, path, format) || document.pieces().isEmpty()) {
             state.SkipWithError("the drawing did not import");
@@ -146,9 +146,18 @@ void BM_ImportLongCurveSTD(benchmark::State& state)
 
 // From sizes whose model no longer fits the processor's caches, so that the factors show the
 // cost's growth and not the caches'.
-BENCHMARK(BM_ImportLongCurveDXF)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportLongCurveHPGL)->Arg(80000)->Arg(160000)->Arg(320000)->Arg(640000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportLongCurveSTD)->Arg(80000)->Arg(160000)->Arg(320000)->Arg(640000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLongCurveDXF)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)
+    ->Iterations(kGrowthIterations)
+    ->Repetitions(kGrowthRepetitions)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLongCurveHPGL)->Arg(80000)->Arg(160000)->Arg(320000)->Arg(640000)
+    ->Iterations(kGrowthIterations)
+    ->Repetitions(kGrowthRepetitions)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLongCurveSTD)->Arg(80000)->Arg(160000)->Arg(320000)->Arg(640000)
+    ->Iterations(kGrowthIterations)
+    ->Repetitions(kGrowthRepetitions)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
