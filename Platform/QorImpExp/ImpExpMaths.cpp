@@ -390,7 +390,7 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
     for (std::size_t i = 0; i < points.size(); ++i) {
         Point const& point = points[i];
         if (i != 0 && i + 1 != points.size() && !isAnchor(point)) {
-            run.push_back(point);
+            run.push_back(std::move(points[i]));
             continue;
         }
         QorPointPtr created;
@@ -468,6 +468,10 @@ void ImpExpMaths::linePoints(std::map<int, Polyline>& boundary, Point const& p1,
 std::vector<Point> ImpExpMaths::chainPoints(std::vector<Polyline> const& chains) const
 {
     std::vector<Point> points;
+    std::size_t vertices = 0;
+    for (Polyline const& chain : chains)
+        vertices += chain.vertices.size();
+    points.reserve(vertices);
     for (Polyline const& chain : chains) {
         for (Point const& point : chain.vertices) {
             if (&point == &chain.vertices.front() && !points.empty() && isSamePos(points.back(), point, kJoinTolerance))
