@@ -31,7 +31,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <ctime>
 #include <vector>
 
@@ -291,56 +290,45 @@ void BM_ImportManyPieces(benchmark::State& state)
 }
 
 // How the import's CPU time grows with one dimension of the drawing: the drawing written
-// at N, 2N and 4N, each imported once per iteration; each size keeps its least time over the
-// iterations and repetitions (the one a busy machine disturbed least), and "per_doubling" is
-// the larger of the two factors between them (goal: at most 2.2).
+// at N, 2N and 4N, imported in turn; the counters are runInTurn's ("per_doubling", the larger
+// of the two factors; goal: at most 2.2).
 template <typename Write>
-void importGrowth(benchmark::State& state, std::string const& family, Write write)
+void importGrowth(benchmark::State& state, Write write)
 {
     QTemporaryDir folder;
-    int const first = int(state.range(0));
+    std::vector<long long> const counts = doublings(state.range(0), 3);
     std::vector<QString> paths;
-    for (int count = first; count <= 4 * first; count *= 2) {
+    for (long long count : counts) {
         paths.push_back(folder.filePath(QStringLiteral("grown%1.dxf").arg(count)));
-        write(paths.back(), count);
+        write(paths.back(), int(count));
     }
-    std::vector<double> least(paths.size(), 0.0);
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-            double const start = cpuMilliseconds();
-            {
-                DocumentPat document;
-                if (!importAAMA(paths[i], document))
-                    state.SkipWithError("the drawing did not import");
-            }
-            least[i] = LeastTimes::keep(std::make_pair(family, static_cast<long long>(first) << i), cpuMilliseconds() - start);
-        }
-    }
-    state.counters["N_ms"] = least[0];
-    state.counters["4N_ms"] = least[2];
-    state.counters["factor_N_2N"] = least[1] / least[0];
-    state.counters["factor_2N_4N"] = least[2] / least[1];
-    state.counters["per_doubling"] = std::max(least[1] / least[0], least[2] / least[1]);
+    runInTurn(
+        state, counts,
+        [&](std::size_t i) {
+            DocumentPat document;
+            return importAAMA(paths[i], document);
+        },
+        "the drawing did not import");
 }
 
 void BM_GrowthPieces(benchmark::State& state)
 {
-    importGrowth(state, "pieces", [](QString const& path, int count) { BenchDrawings::manyPieces(path, count); });
+    importGrowth(state, [](QString const& path, int count) { BenchDrawings::manyPieces(path, count); });
 }
 
 void BM_GrowthDrawnSizes(benchmark::State& state)
 {
-    importGrowth(state, "drawn sizes", [](QString const& path, int count) { BenchDrawings::explodedAAMA(path, 1, count, 400); });
+    importGrowth(state, [](QString const& path, int count) { BenchDrawings::explodedAAMA(path, 1, count, 400); });
 }
 
 void BM_GrowthLines(benchmark::State& state)
 {
-    importGrowth(state, "lines", [](QString const& path, int count) { BenchDrawings::manyLines(path, count); });
+    importGrowth(state, [](QString const& path, int count) { BenchDrawings::manyLines(path, count); });
 }
 
 void BM_GrowthRuleTexts(benchmark::State& state)
 {
-    importGrowth(state, "rule texts", [](QString const& path, int count) { BenchDrawings::manyTexts(path, count); });
+    importGrowth(state, [](QString const& path, int count) { BenchDrawings::manyTexts(path, count); });
 }
 
 // A figure of this process's memory from /proc/self/status ("VmRSS", "VmHWM"), in MB.
@@ -419,22 +407,10 @@ BENCHMARK(BM_ImportDrawnSizes)->Arg(1000)->Arg(4000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_ImportLongOutline)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportManyPieces)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 // Per-doubling factors of the import's time, each from N to 4N.
-BENCHMARK(BM_GrowthPieces)->Arg(2500)
-    ->Iterations(kGrowthIterations)
-    ->Repetitions(kGrowthRepetitions)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrowthDrawnSizes)->Arg(250)
-    ->Iterations(kGrowthIterations)
-    ->Repetitions(kGrowthRepetitions)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrowthLines)->Arg(5000)
-    ->Iterations(kGrowthIterations)
-    ->Repetitions(kGrowthRepetitions)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrowthRuleTexts)->Arg(2500)
-    ->Iterations(kGrowthIterations)
-    ->Repetitions(kGrowthRepetitions)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthPieces)->Arg(2500)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthDrawnSizes)->Arg(250)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthLines)->Arg(5000)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthRuleTexts)->Arg(2500)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
 // The peak memory of single imports, each measured from the memory before it.
 BENCHMARK(BM_PeakMemoryBenchmarkDrawing)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryDenseDrawing)->Iterations(1)->Unit(benchmark::kMillisecond);
