@@ -816,7 +816,8 @@ void PattDXFMaths::addPieces(DocumentPat& document, RuleTable& rules, std::vecto
             }
             sewPointToBorderPoint(record.boundary, record.sewLines, factor, mirror);
             setProgress(base + step * 0.125);
-            QorContourPtr outline = convertToContour(record.boundary, rules);
+            // The record is this function's own: its outline is moved into the contour.
+            QorContourPtr outline = convertToContour(std::move(record.boundary), rules);
             setProgress(base + step / 6);
             std::list<QorContourPtr> sews = convertToContourList(record.boundary, record.sewLines, rules, true);
             setProgress(base + step * 0.25);
@@ -835,7 +836,7 @@ void PattDXFMaths::addPieces(DocumentPat& document, RuleTable& rules, std::vecto
             setProgress(base + step / 3);
         } else {
             internals = convertToContourList(record.boundary, record.internalLines, rules, false);
-            QorContourPtr outline = convertToContour(record.boundary, rules);
+            QorContourPtr outline = convertToContour(std::move(record.boundary), rules);
             setProgress(base + step / 5);
             editor->addContour(outline);
             setProgress(base + step / 3);
