@@ -1,20 +1,24 @@
 #pragma once
 
-// How a benchmark's cost grows with its input: each run of a family keeps its CPU time per
-// iteration (the least over repetitions, --benchmark_repetitions=N, which a busy machine
-// raises least), and a run at twice the argument of an earlier one reports the ratio of the
-// two as "per_doubling" (1.0 for none, 2.0 for linear cost).
+// How a benchmark's cost grows with its input. Every size, each double the one before, runs
+// once per iteration, in turn, so that a busy machine weighs on all sizes alike; each size
+// keeps its least CPU time over the iterations (the run the machine disturbed least).
+// Counters: "<size>_ms", the least time of each size; "x2_<size>", its ratio to the size
+// before (2.0 for linear cost); "per_doubling", the largest of those ratios.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <map>
+#include <limits>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include <time.h>
 
 namespace QorSystem {
 namespace Testing {
+
+// Iterations of a growth benchmark: each is one run of every size.
+int const kGrowthRounds = 7;
 
 // The CPU time the process has used, in seconds.
 inline double processSeconds()
@@ -24,44 +28,42 @@ inline double processSeconds()
     return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
 }
 
-// Measures the loop of one run: made before the loop, reported after it.
-class GrowthRun
+// Runs `run(i)` for size i of `sizes` (each twice the one before), every size once per
+// iteration; `run` returns false when it failed, which ends the benchmark with `error`.
+template <typename Run>
+void runInTurn(benchmark::State& state, std::vector<long long> const& sizes, Run const& run, char const* error)
 {
-public:
-    GrowthRun(benchmark::State& state, std::string family)
-        : m_state(state), m_family(std::move(family)), m_start(processSeconds())
-    {
+    std::vector<double> least(sizes.size(), std::numeric_limits<double>::infinity());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            double const start = processSeconds();
+            if (!run(i)) {
+                state.SkipWithError(error);
+                return;
+            }
+            least[i] = std::min(least[i], processSeconds() - start);
+        }
     }
-
-    // Sets "per_doubling" from this run's time per iteration and that of the family's run
-    // at half the argument, when there was one.
-    void report()
-    {
-        double const perIteration =
-            (processSeconds() - m_start) / double(m_state.iterations() > 0 ? m_state.iterations() : 1);
-        auto& times = secondsPerIteration();
-        long long const argument = m_state.range(0);
-        auto const key = std::make_pair(m_family, argument);
-        auto const kept = times.find(key);
-        double const least = kept == times.end() ? perIteration : std::min(kept->second, perIteration);
-        times[key] = least;
-        auto half = times.find(std::make_pair(m_family, argument / 2));
-        if (argument % 2 == 0 && half != times.end() && half->second > 0.0)
-            m_state.counters["per_doubling"] = least / half->second;
-        m_state.counters["s_per_run"] = perIteration;
+    double largest = 0.0;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        state.counters[std::to_string(sizes[i]) + "_ms"] = 1e3 * least[i];
+        if (i == 0)
+            continue;
+        double const ratio = least[i] / least[i - 1];
+        state.counters["x2_" + std::to_string(sizes[i])] = ratio;
+        largest = std::max(largest, ratio);
     }
+    state.counters["per_doubling"] = largest;
+}
 
-private:
-    static std::map<std::pair<std::string, long long>, double>& secondsPerIteration()
-    {
-        static std::map<std::pair<std::string, long long>, double> times;
-        return times;
-    }
-
-    benchmark::State& m_state;
-    std::string m_family;
-    double m_start;
-};
+// `count` sizes from `first`, each twice the one before.
+inline std::vector<long long> doublings(long long first, int count)
+{
+    std::vector<long long> sizes;
+    for (int i = 0; i < count; ++i)
+        sizes.push_back(first << i);
+    return sizes;
+}
 
 } // namespace Testing
 } // namespace QorSystem

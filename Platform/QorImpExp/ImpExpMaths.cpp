@@ -472,6 +472,10 @@ void ImpExpMaths::linePoints(std::map<int, Polyline>& boundary, Point const& p1,
 std::vector<Point> ImpExpMaths::chainPoints(std::vector<Polyline> const& chains) const
 {
     std::vector<Point> points;
+    std::size_t vertices = 0;
+    for (Polyline const& chain : chains)
+        vertices += chain.vertices.size();
+    points.reserve(vertices);
     for (Polyline const& chain : chains) {
         for (Point const& point : chain.vertices) {
             if (&point == &chain.vertices.front() && !points.empty() && isSamePos(points.back(), point, kJoinTolerance))

@@ -20,9 +20,11 @@ struct PlaneGraph
 {
     std::vector<CDbPointQOR*> nodes;
     std::vector<std::pair<int, int>> edges;
-    // Outgoing half-edges of each node, by the angle of their direction.
-    std::vector<std::vector<int>> around;
-    // Each half-edge's place in its origin's `around`.
+    // Outgoing half-edges of each node, by the angle of their direction: node n's are
+    // around[first[n]] to around[first[n + 1] - 1].
+    std::vector<int> around;
+    std::vector<int> first;
+    // Each half-edge's place in `around`.
     std::vector<int> place;
 
     int from(int half) const { return half % 2 == 0 ? edges[size_t(half / 2)].first : edges[size_t(half / 2)].second; }
@@ -36,10 +38,10 @@ struct PlaneGraph
     // The half-edge that continues the face on the left of `half`.
     int next(int half) const
     {
-        int back = half ^ 1;
-        std::vector<int> const& out = around[size_t(from(back))];
-        int at = place[size_t(back)];
-        return out[size_t((at + int(out.size()) - 1) % int(out.size()))];
+        int const node = from(half ^ 1);
+        int const begin = first[size_t(node)];
+        int const at = place[size_t(half ^ 1)];
+        return around[size_t(at == begin ? first[size_t(node) + 1] - 1 : at - 1)];
     }
 };
 
@@ -55,8 +57,9 @@ PlaneGraph graphOf(CDbGroupObject const& group)
             graph.nodes.push_back(point);
         return found.first->second;
     };
+    std::vector<CDbPointQOR*> points;
     for (LineObject const* line : group.lines()) {
-        std::vector<CDbPointQOR*> points = line->points();
+        points = line->points();
         for (size_t i = 1; i < points.size(); ++i) {
             if (!points[i - 1] || !points[i] || points[i - 1] == points[i])
                 continue;
@@ -68,14 +71,28 @@ PlaneGraph graphOf(CDbGroupObject const& group)
                 graph.edges.emplace_back(a, b);
         }
     }
-    graph.around.resize(graph.nodes.size());
-    for (int half = 0; half < int(graph.edges.size() * 2); ++half)
-        graph.around[size_t(graph.from(half))].push_back(half);
-    graph.place.resize(graph.edges.size() * 2);
-    for (std::vector<int>& out : graph.around) {
-        std::sort(out.begin(), out.end(), [&graph](int a, int b) { return graph.angle(a) < graph.angle(b); });
-        for (size_t i = 0; i < out.size(); ++i)
-            graph.place[size_t(out[i])] = int(i);
+    // Half-edges grouped by their origin in one array, each node's in rising order before
+    // they are sorted by angle.
+    int const halves = int(graph.edges.size() * 2);
+    graph.first.assign(graph.nodes.size() + 1, 0);
+    for (int half = 0; half < halves; ++half)
+        ++graph.first[size_t(graph.from(half)) + 1];
+    for (size_t node = 0; node < graph.nodes.size(); ++node)
+        graph.first[node + 1] += graph.first[node];
+    graph.around.resize(size_t(halves));
+    std::vector<int> filled(graph.first.begin(), graph.first.end() - 1);
+    for (int half = 0; half < halves; ++half)
+        graph.around[size_t(filled[size_t(graph.from(half))]++)] = half;
+    std::vector<double> directions(static_cast<size_t>(halves));
+    for (int half = 0; half < halves; ++half)
+        directions[size_t(half)] = graph.angle(half);
+    graph.place.resize(size_t(halves));
+    for (size_t node = 0; node < graph.nodes.size(); ++node) {
+        auto const begin = graph.around.begin() + graph.first[node];
+        auto const end = graph.around.begin() + graph.first[node + 1];
+        std::sort(begin, end, [&directions](int a, int b) { return directions[size_t(a)] < directions[size_t(b)]; });
+        for (int at = graph.first[node]; at < graph.first[node + 1]; ++at)
+            graph.place[size_t(graph.around[size_t(at)])] = at;
     }
     return graph;
 }
@@ -125,10 +142,11 @@ bool RoadGrClosed::findClosePathMaximal(CDbGroupObject const& group, std::vector
     PlaneGraph graph = graphOf(group);
     std::vector<bool> walked(graph.edges.size() * 2, false);
     double largest = 0.0;
+    std::vector<CDbPointQOR*> walk;
     for (int start = 0; start < int(walked.size()); ++start) {
         if (walked[size_t(start)])
             continue;
-        std::vector<CDbPointQOR*> walk;
+        walk.clear();
         for (int half = start; !walked[size_t(half)]; half = graph.next(half)) {
             walked[size_t(half)] = true;
             walk.push_back(graph.nodes[size_t(graph.from(half))]);

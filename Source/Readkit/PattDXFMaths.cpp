@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace QorSystem {
@@ -503,24 +505,31 @@ std::vector<Polyline> PattDXFMaths::chainPolylines(std::map<int, Polyline>& line
     auto cellOf = [cell](Point const& point) {
         return std::make_pair(gridCell(point.x, cell), gridCell(point.y, cell));
     };
-    struct CellHash
+    // The keys of the open polylines by the cells of their ends, sorted by row, column and
+    // key: the cells about an end are three short runs of one array, found near the last
+    // ones looked up, since the lines are chained in the order they were drawn. A closed
+    // polyline never joins.
+    struct End
     {
-        std::size_t operator()(std::pair<long long, long long> const& c) const
+        long long row, column;
+        int key;
+        bool operator<(End const& other) const
         {
-            return std::hash<long long>()(c.first * 73856093LL ^ c.second * 19349663LL);
+            return std::tie(row, column, key) < std::tie(other.row, other.column, other.key);
         }
     };
-    // The keys of the open polylines by the cells of their ends; a closed one never joins.
-    std::unordered_map<std::pair<long long, long long>, std::vector<int>, CellHash> ends;
+    std::vector<End> ends;
+    ends.reserve(2 * lines.size());
     for (auto const& entry : lines) {
         if (isClosedLine(entry.second))
             continue;
         auto front = cellOf(entry.second.vertices.front());
         auto back = cellOf(entry.second.vertices.back());
-        ends[front].push_back(entry.first);
+        ends.push_back(End{front.second, front.first, entry.first});
         if (back != front)
-            ends[back].push_back(entry.first);
+            ends.push_back(End{back.second, back.first, entry.first});
     }
+    std::sort(ends.begin(), ends.end());
     std::vector<Polyline> chains;
     while (!lines.empty()) {
         Polyline chain = std::move(lines.begin()->second);
@@ -531,26 +540,24 @@ std::vector<Polyline> PattDXFMaths::chainPolylines(std::map<int, Polyline>& line
             auto const at = cellOf(end);
             auto best = lines.end();
             bool bestForward = false;
-            for (long long dx = -1; dx <= 1; ++dx) {
-                for (long long dy = -1; dy <= 1; ++dy) {
-                    auto found = ends.find(std::make_pair(at.first + dx, at.second + dy));
-                    if (found == ends.end())
+            for (long long dy = -1; dy <= 1; ++dy) {
+                End const from{at.second + dy, at.first - 1, std::numeric_limits<int>::min()};
+                for (auto cell = std::lower_bound(ends.begin(), ends.end(), from);
+                     cell != ends.end() && cell->row == from.row && cell->column <= at.first + 1; ++cell) {
+                    int const key = cell->key;
+                    if (best != lines.end() && key >= best->first)
                         continue;
-                    for (int key : found->second) {
-                        if (best != lines.end() && key >= best->first)
-                            continue;
-                        auto candidate = lines.find(key);
-                        if (candidate == lines.end()) // already chained
-                            continue;
-                        Polyline const& next = candidate->second;
-                        bool forward = squareDistancePoint(end, next.vertices.front()) < kJoinReach2;
-                        if (!forward && !(squareDistancePoint(end, next.vertices.back()) < kJoinReach2))
-                            continue;
-                        if (isOverLine(next, chain))
-                            continue;
-                        best = candidate;
-                        bestForward = forward;
-                    }
+                    auto candidate = lines.find(key);
+                    if (candidate == lines.end()) // already chained
+                        continue;
+                    Polyline const& next = candidate->second;
+                    bool forward = squareDistancePoint(end, next.vertices.front()) < kJoinReach2;
+                    if (!forward && !(squareDistancePoint(end, next.vertices.back()) < kJoinReach2))
+                        continue;
+                    if (isOverLine(next, chain))
+                        continue;
+                    best = candidate;
+                    bestForward = forward;
                 }
             }
             if (best == lines.end())
@@ -809,7 +816,8 @@ void PattDXFMaths::addPieces(DocumentPat& document, RuleTable& rules, std::vecto
             }
             sewPointToBorderPoint(record.boundary, record.sewLines, factor, mirror);
             setProgress(base + step * 0.125);
-            QorContourPtr outline = convertToContour(record.boundary, rules);
+            // The record is this function's own: its outline is moved into the contour.
+            QorContourPtr outline = convertToContour(std::move(record.boundary), rules);
             setProgress(base + step / 6);
             std::list<QorContourPtr> sews = convertToContourList(record.boundary, record.sewLines, rules, true);
             setProgress(base + step * 0.25);
@@ -828,7 +836,7 @@ void PattDXFMaths::addPieces(DocumentPat& document, RuleTable& rules, std::vecto
             setProgress(base + step / 3);
         } else {
             internals = convertToContourList(record.boundary, record.internalLines, rules, false);
-            QorContourPtr outline = convertToContour(record.boundary, rules);
+            QorContourPtr outline = convertToContour(std::move(record.boundary), rules);
             setProgress(base + step / 5);
             editor->addContour(outline);
             setProgress(base + step / 3);

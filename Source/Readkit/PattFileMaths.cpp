@@ -224,9 +224,11 @@ void PattFileMaths::addRecordPieces(DocumentPat& built, std::vector<DxfPieces> r
                     G_ChangePointType(line.second, 10.0);
         if (!record.boundary.empty()) {
             keepRingCurved(record.boundary.begin()->second);
-            QorContourPtr contour = convertToContour(record.boundary, rules);
             std::list<Point> const& first = record.boundary.begin()->second.vertices;
-            if (!first.empty() && isSamePos(first.front(), first.back(), 1e-12)) {
+            bool const closed = !first.empty() && isSamePos(first.front(), first.back(), 1e-12);
+            // The record's lines are not needed after their contours are built: moved, not copied.
+            QorContourPtr contour = convertToContour(std::move(record.boundary), rules);
+            if (closed) {
                 editor->addContour(contour);
                 editor->changePointType();
             } else {
@@ -237,7 +239,7 @@ void PattFileMaths::addRecordPieces(DocumentPat& built, std::vector<DxfPieces> r
         if (!record.internalLines.empty()) {
             deleteTwoPointMap(record.internalLines);
             for (QorContourPtr const& contour :
-                 convertToContourList(record.boundary, record.internalLines, nest, false))
+                 convertToContourList(std::map<int, Polyline>(), std::move(record.internalLines), nest, false))
                 editor->addInternalSegment(contour, false);
         }
         for (Point const& hole : record.internalPoints)

@@ -1,5 +1,7 @@
-// How the ruffle grows with its band: each argument doubles the turns of the spiral, and with
-// them the points of an edge; "per_doubling" is the ratio of the CPU times (2.0 is linear).
+// How the ruffle grows with its band: five bands, each with twice the turns of the spiral of
+// the one before, and with them the points of an edge, made in turn; the counters are
+// runInTurn's ("per_doubling": the largest ratio of the least CPU times, 2.0 is linear;
+// "edge_points": an edge's points in the largest band; "contour": 1 when every band got one).
 // Each run builds the band into a new piece and pushes the command, as the tool does.
 #include "CreateRuffledCollarCommand.h"
 #include "QorStCollarPat.h"
@@ -16,6 +18,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <vector>
+
 using namespace QorSystem;
 using namespace QorSystem::Testing;
 
@@ -30,49 +34,64 @@ double lengthOfTurns(int turns, double gap)
     return kPi * (turns * a + growth * turns * (turns - 1) * 0.5);
 }
 
-void ruffle(benchmark::State& state, double gap, char const* family)
+// The spiral band of height 2 and that gap over `turns` half circles.
+CollarObjectPat bandOf(int turns, double gap)
 {
     CollarObjectPat band;
     band.height = 2.0;
     band.gap = gap;
-    band.length = lengthOfTurns(int(state.range(0)), gap);
+    band.length = lengthOfTurns(turns, gap);
     if (!CollarObjectPat::getHeYeLingPointShape2(&band.firstEdge, &band.secondEdge, GeoPoint2D(0, 0), 1.0, gap,
-                                                 band.length, 0.0, 0)) {
-        state.SkipWithError("the band was refused");
-        return;
-    }
-    bool contour = false;
-    GrowthRun growth(state, family);
-    for (auto _ : state) {
-        DocumentPatPtr document = boost::make_shared<DocumentPat>();
-        CreateRuffledCollarCommand* command = CreateRuffledCollarCommand::create(
-            document, ViewFilter(), band.firstEdge, band.secondEdge, 0.07, true, false, &band);
-        if (!command) {
-            state.SkipWithError("no command");
-            break;
+                                                 band.length, 0.0, 0))
+        band.firstEdge.clear();
+    return band;
+}
+
+// The bands of 250 to 4 000 turns, made in turn.
+void ruffle(benchmark::State& state, double gap)
+{
+    std::vector<long long> const turns = doublings(250, 5);
+    std::vector<CollarObjectPat> bands;
+    for (long long count : turns) {
+        bands.push_back(bandOf(int(count), gap));
+        if (bands.back().firstEdge.empty()) {
+            state.SkipWithError("the band was refused");
+            return;
         }
-        document->undoStack()->push(command);
-        contour = command->modifiedPiece()->group()->getFirstGabarit() != nullptr;
     }
-    growth.report();
-    state.counters["edge_points"] = double(band.firstEdge.size());
+    bool contour = true;
+    runInTurn(
+        state, turns,
+        [&](std::size_t i) {
+            CollarObjectPat& band = bands[i];
+            DocumentPatPtr document = boost::make_shared<DocumentPat>();
+            CreateRuffledCollarCommand* command = CreateRuffledCollarCommand::create(
+                document, ViewFilter(), band.firstEdge, band.secondEdge, 0.07, true, false, &band);
+            if (!command)
+                return false;
+            document->undoStack()->push(command);
+            contour = contour && command->modifiedPiece()->group()->getFirstGabarit() != nullptr;
+            return true;
+        },
+        "no command");
+    state.counters["edge_points"] = double(bands.back().firstEdge.size());
     state.counters["contour"] = contour ? 1 : 0;
 }
 
 void BM_RuffleWithoutGap(benchmark::State& state)
 {
-    ruffle(state, 0.0, "gap 0");
+    ruffle(state, 0.0);
 }
 
 void BM_RuffleWithGap(benchmark::State& state)
 {
-    ruffle(state, 0.5, "gap 0.5");
+    ruffle(state, 0.5);
 }
 
 } // namespace
 
-BENCHMARK(BM_RuffleWithoutGap)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RuffleWithGap)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RuffleWithoutGap)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RuffleWithGap)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

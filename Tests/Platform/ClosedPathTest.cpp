@@ -69,6 +69,23 @@ TEST_F(ClosedPathTest, OuterBoundaryOfTwoRingsSharingAnEdge)
     EXPECT_EQ((std::set<CDbPointQOR*>{a, b, e, f, c, d}), pathPoints());
 }
 
+// Four spokes from a centre, drawn before the ring and not in the order of their directions:
+// the faces are walked by the directions of the lines at each point, not by the drawing order.
+TEST_F(ClosedPathTest, SpokesDrawnOutOfOrderLeaveTheOuterRing)
+{
+    CDbPointQOR* centre = point(5, 5);
+    CDbPointQOR* a = point(0, 0);
+    CDbPointQOR* b = point(10, 0);
+    CDbPointQOR* c = point(10, 10);
+    CDbPointQOR* d = point(0, 10);
+    line(centre, c);
+    line(a, centre);
+    line(centre, b);
+    line(d, centre);
+    ring({a, b, c, d});
+    EXPECT_EQ((std::set<CDbPointQOR*>{a, b, c, d}), pathPoints());
+}
+
 TEST_F(ClosedPathTest, OpenLinesCloseNothing)
 {
     std::vector<CDbPointQOR*> path{nullptr};

@@ -214,6 +214,22 @@ TEST(ImportMaths, PointsMeetTheirNeighboursInEveryCellAround)
     EXPECT_EQ(int(Point::PlainPoint), a[9].type) << "1.2e-6 apart";
 }
 
+TEST(ImportMaths, PointsMeetWithinTheJoinToleranceAcrossRows)
+{
+    // The same across grid rows, the other point above, below, and 2.5e-6 off.
+    Polyline chain;
+    chain.vertices = {point(0, -0.4e-6, 0), point(3, 5.4e-6, 0), point(7, 7, 0), point(9, 2.3e-6, 0)};
+    Polyline other;
+    other.vertices = {point(0.2e-6, 0.5e-6, 0), point(3, 4.6e-6, 0), point(7, 7.0000025, 0), point(9, 1.6e-6, 0)};
+    std::vector<Polyline> chains{chain, other};
+    changeTypePointOfIntersection(chains);
+    std::vector<Point> a(chains[0].vertices.begin(), chains[0].vertices.end());
+    EXPECT_EQ(int(Point::TurnPoint), a[0].type);
+    EXPECT_EQ(int(Point::TurnPoint), a[1].type);
+    EXPECT_EQ(int(Point::PlainPoint), a[2].type) << "2.5e-6 apart";
+    EXPECT_EQ(int(Point::TurnPoint), a[3].type);
+}
+
 } // namespace
 
 namespace {

@@ -12,6 +12,7 @@
 #include <QorImpExp/DXFImporter.h>
 #include <QorImpExp/DXFParser.h>
 #include <Shapebase/DocumentPat.h>
+#include <TestSupport/BenchGrowth.h>
 
 #include <QApplication>
 #include <QFile>
@@ -289,34 +290,25 @@ void BM_ImportManyPieces(benchmark::State& state)
 }
 
 // How the import's CPU time grows with one dimension of the drawing: the drawing written
-// at N, 2N and 4N, each imported once per iteration; "per_doubling" is the larger of the
-// two factors (goal: at most 2.2).
+// at N, 2N and 4N, imported in turn; the counters are runInTurn's ("per_doubling", the larger
+// of the two factors; goal: at most 2.2).
 template <typename Write>
 void importGrowth(benchmark::State& state, Write write)
 {
     QTemporaryDir folder;
-    int const first = int(state.range(0));
+    std::vector<long long> const counts = doublings(state.range(0), 3);
     std::vector<QString> paths;
-    for (int count = first; count <= 4 * first; count *= 2) {
+    for (long long count : counts) {
         paths.push_back(folder.filePath(QStringLiteral("grown%1.dxf").arg(count)));
-        write(paths.back(), count);
+        write(paths.back(), int(count));
     }
-    std::vector<double> times(paths.size(), 0.0);
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-            double const start = cpuMilliseconds();
+    runInTurn(
+        state, counts,
+        [&](std::size_t i) {
             DocumentPat document;
-            if (!importAAMA(paths[i], document))
-                state.SkipWithError("the drawing did not import");
-            times[i] += cpuMilliseconds() - start;
-        }
-    }
-    double const iterations = double(state.iterations());
-    state.counters["N_ms"] = times[0] / iterations;
-    state.counters["4N_ms"] = times[2] / iterations;
-    state.counters["factor_N_2N"] = times[1] / times[0];
-    state.counters["factor_2N_4N"] = times[2] / times[1];
-    state.counters["per_doubling"] = std::max(times[1] / times[0], times[2] / times[1]);
+            return importAAMA(paths[i], document);
+        },
+        "the drawing did not import");
 }
 
 void BM_GrowthPieces(benchmark::State& state)
@@ -415,10 +407,10 @@ BENCHMARK(BM_ImportDrawnSizes)->Arg(1000)->Arg(4000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_ImportLongOutline)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportManyPieces)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 // Per-doubling factors of the import's time, each from N to 4N.
-BENCHMARK(BM_GrowthPieces)->Arg(2500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrowthDrawnSizes)->Arg(250)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrowthLines)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrowthRuleTexts)->Arg(2500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthPieces)->Arg(2500)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthDrawnSizes)->Arg(250)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthLines)->Arg(5000)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthRuleTexts)->Arg(2500)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
 // The peak memory of single imports, each measured from the memory before it.
 BENCHMARK(BM_PeakMemoryBenchmarkDrawing)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryDenseDrawing)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,8 @@
 // How the import of one long curve grows with its points: a DXF-AAMA outline that is one
 // curve from its only turn point round to it again, and HPGL and STD plots of a wavy ring
-// whose smooth runs become curves. Each argument doubles the one before; "per_doubling" is
-// the ratio of the CPU times (2.0 is linear). Run with --benchmark_repetitions=3 on a busy
-// machine.
+// whose smooth runs become curves, each at four sizes that double, imported in turn; the
+// counters are runInTurn's ("per_doubling": the largest ratio of the least CPU times of two
+// sizes, 2.0 is linear; "contour_points": the outline's points at the largest size).
 #include "AAMA/AAMAProcessor.h"
 #include "BenchDrawings.h"
 #include "BenchMain.h"
@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace QorSystem;
 using namespace QorSystem::Import;
@@ -106,49 +107,52 @@ bool importInto(DocumentPat& document, QString const& path, char const* format)
     return importer.importFile(file, path, &document);
 }
 
-// Imports the drawing `write` makes with the argument's points, once per iteration.
-void importLongCurve(benchmark::State& state, char const* format, void (*write)(QString const&, int))
+// Imports the drawings `write` makes with each of `sizes` points, in turn.
+void importLongCurve(benchmark::State& state, char const* format, void (*write)(QString const&, int),
+                     std::vector<long long> const& sizes)
 {
     QTemporaryDir folder;
-    QString const path = folder.filePath(QStringLiteral("curve.") + QLatin1String(format));
-    write(path, int(state.range(0)));
-    int curvePoints = 0;
-    GrowthRun growth(state, format);
-    for (auto _ : state) {
-        DocumentPat document;
-        if (!importInto(document, path, format) || document.pieces().isEmpty()) {
-            state.SkipWithError("the drawing did not import");
-            break;
-        }
-        curvePoints = document.pieces().first()->group()->getFirstGabarit()->pointCount();
+    std::vector<QString> paths;
+    for (long long points : sizes) {
+        paths.push_back(folder.filePath(QStringLiteral("curve%1.").arg(points) + QLatin1String(format)));
+        write(paths.back(), int(points));
     }
-    growth.report();
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    int curvePoints = 0;
+    runInTurn(
+        state, sizes,
+        [&](std::size_t i) {
+            DocumentPat document;
+            if (!importInto(document, paths[i], format) || document.pieces().isEmpty())
+                return false;
+            curvePoints = document.pieces().first()->group()->getFirstGabarit()->pointCount();
+            return true;
+        },
+        "the drawing did not import");
     state.counters["contour_points"] = curvePoints;
 }
 
+// From sizes whose model no longer fits the processor's caches, so that the factors show the
+// cost's growth and not the caches'.
 void BM_ImportLongCurveDXF(benchmark::State& state)
 {
-    importLongCurve(state, "dxf", &writeLongCurve);
+    importLongCurve(state, "dxf", &writeLongCurve, doublings(25000, 4));
 }
 
 void BM_ImportLongCurveHPGL(benchmark::State& state)
 {
-    importLongCurve(state, "plt", &writeWavyPlot);
+    importLongCurve(state, "plt", &writeWavyPlot, doublings(80000, 4));
 }
 
 void BM_ImportLongCurveSTD(benchmark::State& state)
 {
-    importLongCurve(state, "std", &writeWavyStd);
+    importLongCurve(state, "std", &writeWavyStd, doublings(80000, 4));
 }
 
 } // namespace
 
-// From sizes whose model no longer fits the processor's caches, so that the factors show the
-// cost's growth and not the caches'.
-BENCHMARK(BM_ImportLongCurveDXF)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportLongCurveHPGL)->Arg(80000)->Arg(160000)->Arg(320000)->Arg(640000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportLongCurveSTD)->Arg(80000)->Arg(160000)->Arg(320000)->Arg(640000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLongCurveDXF)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLongCurveHPGL)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLongCurveSTD)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,5 @@
 #include "Dialog/DXFOptionsWidget.h"
+#include "Dialog/FileOptionsWidget.h"
 
 #include <QorCore/AssertionError.h>
 #include <QorCore/QorLocale.h>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTextCodec>
 
 #include <gtest/gtest.h>
 
@@ -132,5 +134,21 @@ TEST(DXFOptionsWidget, StoredUnitsFromTheFirstToTheLastAreRestored)
         panel.setUnit(Processor::Millimeter);
         EXPECT_TRUE(panel.restoreOptionList(QStringList{QString::fromLatin1(c.stored), "1", "0", "0"}));
         EXPECT_EQ(c.expected, panel.unit());
+    }
+}
+
+// The hidden encoding choice of both panels offers Qt's codecs, the first of them chosen.
+TEST(DXFOptionsWidget, EncodingChoiceListsTheAvailableCodecs)
+{
+    QList<QByteArray> const codecs = QTextCodec::availableCodecs();
+    ASSERT_FALSE(codecs.isEmpty());
+    DXFOptionsWidget dxf;
+    FileOptionsWidget plot(true);
+    EXPECT_EQ(codecs.first(), dxf.textEncoding());
+    EXPECT_EQ(codecs.first(), plot.textEncoding());
+    for (QWidget* panel : {static_cast<QWidget*>(&dxf), static_cast<QWidget*>(&plot)}) {
+        QComboBox* choice = child<QComboBox>(*panel, "selectEncoding");
+        ASSERT_EQ(codecs.size(), choice->count());
+        EXPECT_EQ(QString::fromLatin1(codecs.last()), choice->itemText(choice->count() - 1));
     }
 }

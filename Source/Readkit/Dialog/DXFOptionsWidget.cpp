@@ -1,4 +1,5 @@
 #include "DXFOptionsWidget.h"
+#include "EncodingChoice.h"
 #include "ui_AAMAImportOptions.h"
 
 #include <QorCore/AssertionError.h>
@@ -6,7 +7,6 @@
 #include <QorCore/QorValidator.h>
 
 #include <QSettings>
-#include <QTextCodec>
 
 #include <cmath>
 
@@ -33,8 +33,6 @@ DXFOptionsWidget::DXFOptionsWidget() : m_form(new ImportOptions)
     m_form->selectUnit->addItem(tr("Centimeter"), int(Processor::Centimeter));
     m_form->selectUnit->addItem(tr("Millimeter"), int(Processor::Millimeter));
     m_form->selectUnit->addItem(tr("1/32 Inch"), int(Processor::ThirtySecondInch));
-    for (QByteArray const& codec : QTextCodec::availableCodecs())
-        m_form->selectEncoding->addItem(QString::fromLatin1(codec));
     m_form->selectUnit->setCurrentIndex(0);
     connect(m_form->selectUnit, QOverload<int>::of(&QComboBox::activated), this, [this] { m_unitChosen = true; });
     m_form->editScale->setText(QorLocale().formatPercentage(1.0, QorLocale::WithSymbol));
@@ -103,6 +101,7 @@ void DXFOptionsWidget::setSewingAndPointOption(bool visible)
 
 QByteArray DXFOptionsWidget::textEncoding() const
 {
+    fillEncodings(m_form->selectEncoding);
     return m_form->selectEncoding->currentText().toLatin1();
 }
 

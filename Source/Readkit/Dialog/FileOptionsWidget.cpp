@@ -1,4 +1,5 @@
 #include "FileOptionsWidget.h"
+#include "EncodingChoice.h"
 #include "ui_FileImportOptions.h"
 
 #include <QorCore/AssertionError.h>
@@ -6,7 +7,6 @@
 #include <QorCore/QorValidator.h>
 
 #include <QIcon>
-#include <QTextCodec>
 
 #include <cmath>
 #include <map>
@@ -27,8 +27,6 @@ FileOptionsWidget::FileOptionsWidget(bool showUnit) : m_ui(new ImportOptions)
                                           {Processor::ThirtySecondInch, tr("1/32 Inch")}};
     for (auto const& unit : units)
         m_ui->selectUnit->addItem(QIcon(), unit.second, unit.first);
-    for (QByteArray const& codec : QTextCodec::availableCodecs())
-        m_ui->selectEncoding->addItem(QString::fromLatin1(codec.constData()));
     m_ui->selectUnit->setCurrentIndex(0);
     if (!showUnit) {
         m_ui->selectUnit->hide();
@@ -67,6 +65,7 @@ void FileOptionsWidget::setScale(double s)
 
 QByteArray FileOptionsWidget::textEncoding() const
 {
+    fillEncodings(m_ui->selectEncoding);
     return m_ui->selectEncoding->currentText().toLatin1();
 }
 
