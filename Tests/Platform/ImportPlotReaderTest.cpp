@@ -90,6 +90,14 @@ std::vector<std::pair<double, double>> positions(Polyline const& path)
 
 typedef std::vector<std::pair<double, double>> Positions;
 
+// The frame's path at `index` with its vertices.
+Polyline drawnPath(PlotFileFrame const& frame, std::size_t index)
+{
+    Polyline path = frame.paths()[index];
+    path.vertices = frame.vertices(index);
+    return path;
+}
+
 std::vector<double> edges(GeoRectangle const& r)
 {
     return {r.minX(), r.maxX(), r.minY(), r.maxY()};
@@ -179,9 +187,9 @@ TEST(PlotReaderParser, HPGLPathsHolesAndLabels)
     ASSERT_EQ(1, content.frames.size());
     PlotFileFrame const& frame = *content.frames[0];
     ASSERT_EQ(2u, frame.paths().size());
-    EXPECT_EQ((Positions{{5, 5}, {10, 5}, {10, 10}, {5, 10}, {5, 5}}), positions(frame.paths()[0]));
+    EXPECT_EQ((Positions{{5, 5}, {10, 5}, {10, 10}, {5, 10}, {5, 5}}), positions(drawnPath(frame, 0)));
     EXPECT_EQ(1, frame.paths()[0].layer);
-    EXPECT_EQ((Positions{{7.5, 5}, {7.5, 7.5}, {10, 7.5}}), positions(frame.paths()[1]));
+    EXPECT_EQ((Positions{{7.5, 5}, {7.5, 7.5}, {10, 7.5}}), positions(drawnPath(frame, 1)));
     EXPECT_EQ(2, frame.paths()[1].layer);
     EXPECT_EQ(edges(GeoRectangle(7.5, 10, 5, 7.5)), edges(frame.paths()[1].bounds));
     ASSERT_EQ(1, frame.punchHoles().size());
@@ -214,7 +222,7 @@ TEST(PlotReaderParser, STDPiecesTypesTextsAndHoles)
     ASSERT_EQ(1, content.frames.size());
     PlotFileFrame const& frame = *content.frames[0];
     ASSERT_EQ(2u, frame.paths().size());
-    Polyline const& outline = frame.paths()[0];
+    Polyline const outline = drawnPath(frame, 0);
     EXPECT_EQ((Positions{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), positions(outline));
     std::vector<int> types;
     for (Point const& vertex : outline.vertices)
@@ -222,7 +230,7 @@ TEST(PlotReaderParser, STDPiecesTypesTextsAndHoles)
     EXPECT_EQ((std::vector<int>{0, 0, 2, 3, 0}), types);
     EXPECT_EQ(90.0, std::next(outline.vertices.begin(), 3)->notchAngle);
     EXPECT_EQ(1, outline.number);
-    Polyline const& numbered = frame.paths()[1];
+    Polyline const numbered = drawnPath(frame, 1);
     EXPECT_EQ(7, numbered.number);
     EXPECT_EQ(Point::CurvePoint, numbered.vertices.front().type);
     ASSERT_EQ(2, frame.punchHoles().size());
@@ -359,7 +367,7 @@ TEST(PlotReaderParser, HPGLLabelTerminatorsAndShapes)
         EXPECT_TRUE(read.warnings.isEmpty()) << read.warnings.join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(1, content.frames.size());
         ASSERT_FALSE(content.frames[0]->paths().empty());
-        Positions const got = positions(content.frames[0]->paths()[0]);
+        Positions const got = positions(drawnPath(*content.frames[0], 0));
         ASSERT_EQ(c.first.size(), got.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_NEAR(c.first[i].first, got[i].first, 1e-9) << i;
@@ -370,7 +378,7 @@ TEST(PlotReaderParser, HPGLLabelTerminatorsAndShapes)
     PlotFileContent after(1);
     readHPGL(after, "PU10,10;PD;EA30,20;PD40,10;PU;");
     ASSERT_EQ(2u, after.frames[0]->paths().size());
-    EXPECT_EQ((Positions{{10, 10}, {40, 10}}), positions(after.frames[0]->paths()[1]));
+    EXPECT_EQ((Positions{{10, 10}, {40, 10}}), positions(drawnPath(*after.frames[0], 1)));
     EXPECT_TRUE(after.frames[0]->punchHoles().isEmpty());
 }
 
