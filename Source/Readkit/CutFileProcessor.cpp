@@ -133,15 +133,12 @@ MergedRecords mergeRecords(PattFileMaths const& maths, std::vector<DxfPieces> re
         }
     }
     StoredRecords const stored(byNumber);
-    std::map<DxfPieces const*, int> keyOf;
-    for (auto const& entry : byNumber)
-        keyOf[&entry.second] = entry.first;
     int loose = kLooseRecordKey;
     for (std::size_t i = 0; i < leftovers.size(); ++i) {
         DxfPieces& leftover = leftovers[i];
         packedLeftovers[i].unpackInto(leftover);
+        // The owner takes the leftover's lines after its own: it may stay packed.
         if (DxfPieces* owner = stored.holding(maths.compareArea(leftover))) {
-            merged.unpacked(keyOf[owner]);
             maths.copyDxfPiece(leftover, *owner);
         } else {
             PackedRecordLines lines = PackedRecordLines::of(leftover);

@@ -426,6 +426,63 @@ TEST(PlotReaderAnalyse, OutlinesTakeWhatTheirRectangleHolds)
     EXPECT_EQ(1u, nested[1].internalPoints.size());
 }
 
+// The frame keeps the vertices packed; records made packed get every vertex back, field
+// by field, when a record is unpacked, and know their rectangles while packed.
+TEST(PlotReaderAnalyse, PackedPathsComeBackWholeRecordByRecord)
+{
+    PlotFileContent content(1);
+    PlotFileFrame* frame = content.currentFrame();
+    Polyline outline = path(square(0, 0, 10));
+    std::next(outline.vertices.begin(), 1)->type = Point::CurvePoint;
+    Point& notch = *std::next(outline.vertices.begin(), 2);
+    notch.type = Point::Notch;
+    notch.notchAngle = 45.0;
+    notch.attr1 = 0.5;
+    outline.bounds = GeoRectangle();                   // the frame works them out
+    frame->addPath(outline, false);
+    frame->addPath(path({{1, 1}, {3, 1}}), false);     // inside: an internal line
+    frame->addPath(path({{30, 0}, {40, 0}}), false);   // loose, with a flat rectangle
+    frame->addPath(path({{50, 0}, {60, 0}}), false);   // two vertices: never closed
+    ASSERT_EQ(4u, frame->paths().size());
+    for (Polyline const& drawn : frame->paths())
+        EXPECT_TRUE(drawn.vertices.empty());
+    EXPECT_EQ((std::vector<bool>{true, false, false, false}),
+              (std::vector<bool>{frame->isClosed(0), frame->isClosed(1), frame->isClosed(2), frame->isClosed(3)}));
+    EXPECT_EQ(edges(GeoRectangle(0, 10, 0, 10)), edges(frame->paths()[0].bounds));
+    EXPECT_EQ(square(0, 0, 10), positions(drawnPath(*frame, 0)));
+
+    std::vector<PackedRecordLines> packed;
+    std::vector<DxfPieces> records = PlotAnalyse(&content, PlotAnalyse::PlotFileSource).PlaceContent(&packed);
+    ASSERT_EQ(3u, records.size());
+    ASSERT_EQ(records.size(), packed.size());
+    EXPECT_TRUE(records[0].boundary.begin()->second.vertices.empty());
+    EXPECT_EQ(edges(GeoRectangle(0, 10, 0, 10)), edges(firstBoundaryBounds(records[0])));
+    EXPECT_EQ(edges(GeoRectangle(30, 40, 0, 0)), edges(firstBoundaryBounds(records[1])));
+    EXPECT_EQ(edges(GeoRectangle(50, 60, 0, 0)), edges(firstBoundaryBounds(records[2])));
+
+    packed[0].unpackInto(records[0]);
+    EXPECT_TRUE(packed[0].boundary.empty() && packed[0].internalLines.empty());
+    Polyline const& ring = records[0].boundary.begin()->second;
+    EXPECT_EQ(square(0, 0, 10), positions(ring));
+    std::vector<int> types;
+    for (Point const& vertex : ring.vertices)
+        types.push_back(vertex.type);
+    EXPECT_EQ((std::vector<int>{0, 2, 3, 0, 0}), types);
+    EXPECT_EQ(45.0, std::next(ring.vertices.begin(), 2)->notchAngle);
+    EXPECT_EQ(0.5, std::next(ring.vertices.begin(), 2)->attr1);
+    ASSERT_EQ(1u, records[0].internalLines.size());
+    EXPECT_EQ((Positions{{1, 1}, {3, 1}}), positions(records[0].internalLines.begin()->second));
+    EXPECT_TRUE(records[1].boundary.begin()->second.vertices.empty());
+    packed[1].unpackInto(records[1]);
+    EXPECT_EQ((Positions{{30, 0}, {40, 0}}), positions(records[1].boundary.begin()->second));
+
+    // A record packed again gives back what it held.
+    PackedRecordLines again = PackedRecordLines::of(records[0]);
+    EXPECT_TRUE(records[0].boundary.begin()->second.vertices.empty());
+    again.unpackInto(records[0]);
+    EXPECT_EQ(square(0, 0, 10), positions(records[0].boundary.begin()->second));
+}
+
 TEST(PlotReaderAnalyse, CutFilesGroupEveryPieceNumberApart)
 {
     PlotFileContent content(3);
