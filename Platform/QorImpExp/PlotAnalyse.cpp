@@ -38,14 +38,11 @@ double areaOf(GeoRectangle const& r)
     return r.isNull() ? 0.0 : (r.maxX() - r.minX()) * (r.maxY() - r.minY());
 }
 
-bool isClosed(Polyline const& path)
-{
-    return path.vertices.size() > 2 && isSamePos(path.vertices.front(), path.vertices.back(), 1e-12);
-}
-
+// The path's bounds; worked out from its vertices when they are not set. A path whose
+// vertices lie packed keeps the bounds it was drawn with.
 GeoRectangle boundsOf(Polyline const& path)
 {
-    if (!path.bounds.isNull())
+    if (!path.bounds.isNull() || path.vertices.empty())
         return path.bounds;
     GeoRectangle bounds;
     for (Point const& vertex : path.vertices)
@@ -58,10 +55,30 @@ GeoRectangle pointBounds(Point const& point)
     return GeoRectangle(point.x, point.x, point.y, point.y);
 }
 
-void fileLine(std::map<int, Polyline>& map, Polyline& path)
+// Files the path after the last line of the map; gives the key it took.
+int fileLine(std::map<int, Polyline>& map, Polyline& path)
 {
     int key = map.empty() ? 0 : map.rbegin()->first + 1;
     map[key] = std::move(path);
+    return key;
+}
+
+// One drawn path of a frame.
+struct DrawnPath
+{
+    PlotFileFrame* frame;
+    std::size_t index;
+    Polyline& path() const { return frame->path(index); }
+    PackedLine& packed() const { return frame->packedVertices(index); }
+};
+
+void unpackLines(std::map<int, PackedLine>& packed, std::map<int, Polyline>& lines)
+{
+    for (auto& entry : packed) {
+        lines[entry.first].vertices = entry.second.unpacked();
+        entry.second = PackedLine();
+    }
+    packed.clear();
 }
 
 std::vector<GeoRectangle> recordRectangles(std::vector<DxfPieces> const& records)
@@ -119,6 +136,22 @@ int RectangleIndex::firstCovering(GeoRectangle const& r) const
     return found.empty() ? -1 : found.front();
 }
 
+PackedRecordLines PackedRecordLines::of(DxfPieces& record)
+{
+    PackedRecordLines packed;
+    for (auto& entry : record.boundary)
+        packed.boundary[entry.first] = PackedLine(entry.second.vertices);
+    for (auto& entry : record.internalLines)
+        packed.internalLines[entry.first] = PackedLine(entry.second.vertices);
+    return packed;
+}
+
+void PackedRecordLines::unpackInto(DxfPieces& record)
+{
+    unpackLines(boundary, record.boundary);
+    unpackLines(internalLines, record.internalLines);
+}
+
 PlotAnalyse::PlotAnalyse(PlotFileContent* content, int source) : m_content(content), m_source(source)
 {
     if (!m_content)
@@ -129,15 +162,26 @@ PlotAnalyse::PlotAnalyse(PlotFileContent* content, int source) : m_content(conte
     }
 }
 
-std::vector<DxfPieces> PlotAnalyse::PlaceContent()
+std::vector<DxfPieces> PlotAnalyse::PlaceContent(std::vector<PackedRecordLines>* packed)
 {
     std::vector<DxfPieces> records;
+    std::vector<PackedRecordLines> packedRecords;
     if (!m_content)
         return records;
+    std::vector<DrawnPath> drawn;
     std::vector<Polyline*> paths;
     for (PlotFileFrame* frame : m_content->frames)
-        for (Polyline& path : frame->paths())
-            paths.push_back(&path);
+        for (std::size_t i = 0; i < frame->paths().size(); ++i) {
+            drawn.push_back(DrawnPath{frame, i});
+            paths.push_back(&frame->path(i));
+        }
+    // A path becomes a record's first boundary.
+    auto startRecord = [&](std::size_t i) {
+        records.push_back(DxfPieces());
+        records.back().boundary[0] = std::move(*paths[i]);
+        packedRecords.push_back(PackedRecordLines());
+        packedRecords.back().boundary[0] = std::move(drawn[i].packed());
+    };
 
     // Groups: every piece number apart in cut files, one group in plot files.
     std::map<int, std::vector<std::size_t>> groups;
@@ -148,7 +192,7 @@ std::vector<DxfPieces> PlotAnalyse::PlaceContent()
     for (auto const& group : groups) {
         std::vector<std::size_t> closed;
         for (std::size_t i : group.second)
-            if (isClosed(*paths[i]))
+            if (drawn[i].frame->isClosed(drawn[i].index))
                 closed.push_back(i);
         // Larger rectangles first; of equal ones the earlier drawn.
         std::stable_sort(closed.begin(), closed.end(), [&paths](std::size_t a, std::size_t b) {
@@ -168,8 +212,7 @@ std::vector<DxfPieces> PlotAnalyse::PlaceContent()
             outlines.insert(TreeValue(boxOf(bounds), int(outlineBounds.size())));
             outlineBounds.push_back(bounds);
             outlineRecord.push_back(records.size());
-            records.push_back(DxfPieces());
-            records.back().boundary[0] = std::move(*paths[i]);
+            startRecord(i);
             firstPath.push_back(i);
         }
         for (std::size_t i : group.second) {
@@ -185,13 +228,13 @@ std::vector<DxfPieces> PlotAnalyse::PlaceContent()
                         && hit.second < best))
                     best = hit.second;
             if (best >= 0) {
-                DxfPieces& record = records[outlineRecord[std::size_t(best)]];
-                fileLine(record.internalLines, *paths[i]);
+                std::size_t const owner = outlineRecord[std::size_t(best)];
+                int const key = fileLine(records[owner].internalLines, *paths[i]);
+                packedRecords[owner].internalLines[key] = std::move(drawn[i].packed());
                 firstPath[outlineRecord[std::size_t(best)]] =
                     std::min(firstPath[outlineRecord[std::size_t(best)]], i);
             } else {
-                records.push_back(DxfPieces());
-                records.back().boundary[0] = std::move(*paths[i]);
+                startRecord(i);
                 firstPath.push_back(i);
             }
         }
@@ -203,8 +246,17 @@ std::vector<DxfPieces> PlotAnalyse::PlaceContent()
                      [&firstPath](std::size_t a, std::size_t b) { return firstPath[a] < firstPath[b]; });
     std::vector<DxfPieces> ordered;
     ordered.reserve(records.size());
-    for (std::size_t i : order)
+    if (packed) {
+        packed->clear();
+        packed->reserve(records.size());
+    }
+    for (std::size_t i : order) {
+        if (packed)
+            packed->push_back(std::move(packedRecords[i]));
+        else
+            packedRecords[i].unpackInto(records[i]);
         ordered.push_back(std::move(records[i]));
+    }
     return ordered;
 }
 

@@ -1,3 +1,4 @@
+#include <QorImpExp/ImpExpMaths.h>
 #include <QorImpExp/PlotFileContent.h>
 
 #include <utility>
@@ -13,6 +14,12 @@ PlotFileFrame::~PlotFileFrame()
 
 void PlotFileFrame::addPath(Polyline path, bool numbered)
 {
+    std::list<Point>& vertices = path.vertices;
+    if (path.bounds.isNull())
+        for (Point const& vertex : vertices)
+            path.bounds.include(GeoPoint2D(vertex.x, vertex.y));
+    m_closed.push_back(vertices.size() > 2 && isSamePos(vertices.front(), vertices.back(), 1e-12));
+    m_packed.push_back(PackedLine(vertices));
     m_paths.push_back(std::move(path));
     m_entries.push_back(Entry(numbered ? 1 : 0));
 }

@@ -77,41 +77,75 @@ DxfPieces* ownerOf(std::map<int, DxfPieces>& records, StoredRecords const& store
     return stored.holding(GeoRectangle(at.x, at.x, at.y, at.y));
 }
 
+// The records by key, each with its vertices packed until a merge or its piece needs them.
+struct MergedRecords
+{
+    std::map<int, DxfPieces> records;
+    std::map<int, PackedRecordLines> packed;
+
+    // The record at `key`, its vertices unpacked.
+    DxfPieces& unpacked(int key)
+    {
+        DxfPieces& record = records[key];
+        packed[key].unpackInto(record);
+        return record;
+    }
+    void store(int key, DxfPieces& record, PackedRecordLines& lines)
+    {
+        records[key] = std::move(record);
+        packed[key] = std::move(lines);
+    }
+};
+
 // Merges the records of one number into one; loose records go to the piece whose first
 // boundary rectangle holds theirs, or stay pieces of their own.
-// The records are taken, not copied.
-std::map<int, DxfPieces> mergeRecords(PattFileMaths const& maths, std::vector<DxfPieces> records, bool numbered)
+// The records are taken, not copied; a record merges with its vertices unpacked.
+MergedRecords mergeRecords(PattFileMaths const& maths, std::vector<DxfPieces> records,
+                           std::vector<PackedRecordLines> packed, bool numbered)
 {
-    std::map<int, DxfPieces> byNumber;
+    MergedRecords merged;
+    std::map<int, DxfPieces>& byNumber = merged.records;
     std::vector<DxfPieces> leftovers;
-    for (DxfPieces& record : records) {
+    std::vector<PackedRecordLines> packedLeftovers;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        DxfPieces& record = records[i];
         int const number = cutRecordNumber(record);
         if (!numbered && number == 1) {
             leftovers.push_back(std::move(record));
+            packedLeftovers.push_back(std::move(packed[i]));
             continue;
         }
         auto stored = byNumber.find(number);
         if (stored == byNumber.end()) {
-            byNumber[number] = std::move(record);
-        } else if (record.boundary.empty()) {
-            maths.copyDxfPiece(record, stored->second);
-        } else if (!stored->second.boundary.empty() && maths.compareArea(stored->second, record) == 0) {
-            maths.copyDxfPiece(record, stored->second);
+            merged.store(number, record, packed[i]);
+            continue;
+        }
+        packed[i].unpackInto(record);
+        DxfPieces& kept = merged.unpacked(number);
+        if (record.boundary.empty()) {
+            maths.copyDxfPiece(record, kept);
+        } else if (!kept.boundary.empty() && maths.compareArea(kept, record) == 0) {
+            maths.copyDxfPiece(record, kept);
         } else {
-            DxfPieces merged = record;
-            maths.copyDxfPiece(stored->second, merged);
-            stored->second = merged;
+            DxfPieces joined = record;
+            maths.copyDxfPiece(kept, joined);
+            kept = joined;
         }
     }
     StoredRecords const stored(byNumber);
     int loose = kLooseRecordKey;
-    for (DxfPieces& leftover : leftovers) {
-        if (DxfPieces* owner = stored.holding(maths.compareArea(leftover)))
+    for (std::size_t i = 0; i < leftovers.size(); ++i) {
+        DxfPieces& leftover = leftovers[i];
+        packedLeftovers[i].unpackInto(leftover);
+        // The owner takes the leftover's lines after its own: it may stay packed.
+        if (DxfPieces* owner = stored.holding(maths.compareArea(leftover))) {
             maths.copyDxfPiece(leftover, *owner);
-        else
-            byNumber[loose++] = std::move(leftover);
+        } else {
+            PackedRecordLines lines = PackedRecordLines::of(leftover);
+            merged.store(loose++, leftover, lines);
+        }
     }
-    return byNumber;
+    return merged;
 }
 
 } // namespace
@@ -155,18 +189,24 @@ bool CutFileProcessor::buildDocument(Document* target)
     }
     bool const numbered = isNumbered(*m_content);
     PlotAnalyse analyse(m_content, PlotAnalyse::CutFileSource);
-    std::map<int, DxfPieces> records = mergeRecords(maths, analyse.PlaceContent(), numbered);
+    std::vector<PackedRecordLines> packed;
+    std::vector<DxfPieces> placed = analyse.PlaceContent(&packed);
+    MergedRecords merged = mergeRecords(maths, std::move(placed), std::move(packed), numbered);
+    std::map<int, DxfPieces>& records = merged.records;
     setProgress(40);
     setProgress(60);
     noteLeftOutItems(addStringToCutPiece(records, analyse.strings(), m_codec, numbered) +
                      addPunchHoleToCutPiece(records, analyse.punchHoles(), numbered));
 
     std::vector<DxfPieces> pieces;
-    for (auto& entry : records)
+    std::vector<PackedRecordLines> piecesPacked;
+    for (auto& entry : records) {
         pieces.push_back(std::move(entry.second));
-    records.clear();
+        piecesPacked.push_back(std::move(merged.packed[entry.first]));
+    }
+    merged = MergedRecords();
     DocumentPat built;
-    maths.addRecordPieces(built, std::move(pieces), rules, false);
+    maths.addRecordPieces(built, std::move(pieces), rules, false, std::move(piecesPacked));
     G_HandOverPieces(built, *document);
     warnOfWhatWasLeft();
     return true;

@@ -194,7 +194,8 @@ bool PattFileMaths::addPieces(DocumentPat& document, PlotFileContent* content, Q
         return false;
     }
     PlotAnalyse analyse(content, PlotAnalyse::PlotFileSource);
-    std::vector<DxfPieces> records = analyse.PlaceContent();
+    std::vector<PackedRecordLines> packed;
+    std::vector<DxfPieces> records = analyse.PlaceContent(&packed);
     setProgress(40);
     if (records.empty()) {
         showImportWarning(QCoreApplication::translate("QorSystem::FileImporter",
@@ -205,17 +206,20 @@ bool PattFileMaths::addPieces(DocumentPat& document, PlotFileContent* content, Q
     setProgress(60);
 
     DocumentPat built;
-    addRecordPieces(built, std::move(records), rules, true);
+    addRecordPieces(built, std::move(records), rules, true, std::move(packed));
     G_HandOverPieces(built, document);
     return true;
 }
 
-void PattFileMaths::addRecordPieces(DocumentPat& built, std::vector<DxfPieces> records, RuleTable& rules, bool retype)
+void PattFileMaths::addRecordPieces(DocumentPat& built, std::vector<DxfPieces> records, RuleTable& rules, bool retype,
+                                    std::vector<PackedRecordLines> packed)
 {
     GradingNest nest = rules.gradingNest();
     double const step = records.empty() ? 0.0 : 40.0 / double(records.size());
     for (std::size_t i = 1; i <= records.size(); ++i) {
         DxfPieces& record = records[i - 1];
+        if (i <= packed.size())
+            packed[i - 1].unpackInto(record);
         PiecePatPtr piece = PiecePat::create(built, QString(), false);
         boost::shared_ptr<PieceEditor> editor = PiecePat::startEdition(piece);
         for (std::map<int, Polyline>* lines : {&record.boundary, &record.sewLines, &record.internalLines})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QorImpExp/ImpExpMaths.h>
+#include <QorImpExp/PlotAnalyse.h>
 
 #include <list>
 #include <map>
@@ -46,8 +47,10 @@ public:
     // One unnamed piece in `built` per record, in order, with the progress from 60 to 100:
     // the outline when the first boundary polyline closes (else an internal segment), the
     // internal lines, the record's internal points as punch holes and its texts. With
-    // `retype`, smooth plain points of every polyline first become curve points.
-    void addRecordPieces(DocumentPat& built, std::vector<DxfPieces> records, RuleTable& rules, bool retype);
+    // `retype`, smooth plain points of every polyline first become curve points. A record
+    // with an entry in `packed` takes its vertices from it just before its piece is built.
+    void addRecordPieces(DocumentPat& built, std::vector<DxfPieces> records, RuleTable& rules, bool retype,
+                         std::vector<PackedRecordLines> packed = {});
 
 private:
     int m_leftOutItems = 0;

@@ -90,6 +90,14 @@ std::vector<std::pair<double, double>> positions(Polyline const& path)
 
 typedef std::vector<std::pair<double, double>> Positions;
 
+// The frame's path at `index` with its vertices.
+Polyline drawnPath(PlotFileFrame const& frame, std::size_t index)
+{
+    Polyline path = frame.paths()[index];
+    path.vertices = frame.vertices(index);
+    return path;
+}
+
 std::vector<double> edges(GeoRectangle const& r)
 {
     return {r.minX(), r.maxX(), r.minY(), r.maxY()};
@@ -179,9 +187,9 @@ TEST(PlotReaderParser, HPGLPathsHolesAndLabels)
     ASSERT_EQ(1, content.frames.size());
     PlotFileFrame const& frame = *content.frames[0];
     ASSERT_EQ(2u, frame.paths().size());
-    EXPECT_EQ((Positions{{5, 5}, {10, 5}, {10, 10}, {5, 10}, {5, 5}}), positions(frame.paths()[0]));
+    EXPECT_EQ((Positions{{5, 5}, {10, 5}, {10, 10}, {5, 10}, {5, 5}}), positions(drawnPath(frame, 0)));
     EXPECT_EQ(1, frame.paths()[0].layer);
-    EXPECT_EQ((Positions{{7.5, 5}, {7.5, 7.5}, {10, 7.5}}), positions(frame.paths()[1]));
+    EXPECT_EQ((Positions{{7.5, 5}, {7.5, 7.5}, {10, 7.5}}), positions(drawnPath(frame, 1)));
     EXPECT_EQ(2, frame.paths()[1].layer);
     EXPECT_EQ(edges(GeoRectangle(7.5, 10, 5, 7.5)), edges(frame.paths()[1].bounds));
     ASSERT_EQ(1, frame.punchHoles().size());
@@ -214,7 +222,7 @@ TEST(PlotReaderParser, STDPiecesTypesTextsAndHoles)
     ASSERT_EQ(1, content.frames.size());
     PlotFileFrame const& frame = *content.frames[0];
     ASSERT_EQ(2u, frame.paths().size());
-    Polyline const& outline = frame.paths()[0];
+    Polyline const outline = drawnPath(frame, 0);
     EXPECT_EQ((Positions{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), positions(outline));
     std::vector<int> types;
     for (Point const& vertex : outline.vertices)
@@ -222,7 +230,7 @@ TEST(PlotReaderParser, STDPiecesTypesTextsAndHoles)
     EXPECT_EQ((std::vector<int>{0, 0, 2, 3, 0}), types);
     EXPECT_EQ(90.0, std::next(outline.vertices.begin(), 3)->notchAngle);
     EXPECT_EQ(1, outline.number);
-    Polyline const& numbered = frame.paths()[1];
+    Polyline const numbered = drawnPath(frame, 1);
     EXPECT_EQ(7, numbered.number);
     EXPECT_EQ(Point::CurvePoint, numbered.vertices.front().type);
     ASSERT_EQ(2, frame.punchHoles().size());
@@ -359,7 +367,7 @@ TEST(PlotReaderParser, HPGLLabelTerminatorsAndShapes)
         EXPECT_TRUE(read.warnings.isEmpty()) << read.warnings.join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(1, content.frames.size());
         ASSERT_FALSE(content.frames[0]->paths().empty());
-        Positions const got = positions(content.frames[0]->paths()[0]);
+        Positions const got = positions(drawnPath(*content.frames[0], 0));
         ASSERT_EQ(c.first.size(), got.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_NEAR(c.first[i].first, got[i].first, 1e-9) << i;
@@ -370,7 +378,7 @@ TEST(PlotReaderParser, HPGLLabelTerminatorsAndShapes)
     PlotFileContent after(1);
     readHPGL(after, "PU10,10;PD;EA30,20;PD40,10;PU;");
     ASSERT_EQ(2u, after.frames[0]->paths().size());
-    EXPECT_EQ((Positions{{10, 10}, {40, 10}}), positions(after.frames[0]->paths()[1]));
+    EXPECT_EQ((Positions{{10, 10}, {40, 10}}), positions(drawnPath(*after.frames[0], 1)));
     EXPECT_TRUE(after.frames[0]->punchHoles().isEmpty());
 }
 
@@ -416,6 +424,63 @@ TEST(PlotReaderAnalyse, OutlinesTakeWhatTheirRectangleHolds)
     EXPECT_EQ(QStringLiteral("in"), nested[1].texts[0].text);
     EXPECT_EQ(4.0, nested[1].texts[0].x);
     EXPECT_EQ(1u, nested[1].internalPoints.size());
+}
+
+// The frame keeps the vertices packed; records made packed get every vertex back, field
+// by field, when a record is unpacked, and know their rectangles while packed.
+TEST(PlotReaderAnalyse, PackedPathsComeBackWholeRecordByRecord)
+{
+    PlotFileContent content(1);
+    PlotFileFrame* frame = content.currentFrame();
+    Polyline outline = path(square(0, 0, 10));
+    std::next(outline.vertices.begin(), 1)->type = Point::CurvePoint;
+    Point& notch = *std::next(outline.vertices.begin(), 2);
+    notch.type = Point::Notch;
+    notch.notchAngle = 45.0;
+    notch.attr1 = 0.5;
+    outline.bounds = GeoRectangle();                   // the frame works them out
+    frame->addPath(outline, false);
+    frame->addPath(path({{1, 1}, {3, 1}}), false);     // inside: an internal line
+    frame->addPath(path({{30, 0}, {40, 0}}), false);   // loose, with a flat rectangle
+    frame->addPath(path({{50, 0}, {60, 0}}), false);   // two vertices: never closed
+    ASSERT_EQ(4u, frame->paths().size());
+    for (Polyline const& drawn : frame->paths())
+        EXPECT_TRUE(drawn.vertices.empty());
+    EXPECT_EQ((std::vector<bool>{true, false, false, false}),
+              (std::vector<bool>{frame->isClosed(0), frame->isClosed(1), frame->isClosed(2), frame->isClosed(3)}));
+    EXPECT_EQ(edges(GeoRectangle(0, 10, 0, 10)), edges(frame->paths()[0].bounds));
+    EXPECT_EQ(square(0, 0, 10), positions(drawnPath(*frame, 0)));
+
+    std::vector<PackedRecordLines> packed;
+    std::vector<DxfPieces> records = PlotAnalyse(&content, PlotAnalyse::PlotFileSource).PlaceContent(&packed);
+    ASSERT_EQ(3u, records.size());
+    ASSERT_EQ(records.size(), packed.size());
+    EXPECT_TRUE(records[0].boundary.begin()->second.vertices.empty());
+    EXPECT_EQ(edges(GeoRectangle(0, 10, 0, 10)), edges(firstBoundaryBounds(records[0])));
+    EXPECT_EQ(edges(GeoRectangle(30, 40, 0, 0)), edges(firstBoundaryBounds(records[1])));
+    EXPECT_EQ(edges(GeoRectangle(50, 60, 0, 0)), edges(firstBoundaryBounds(records[2])));
+
+    packed[0].unpackInto(records[0]);
+    EXPECT_TRUE(packed[0].boundary.empty() && packed[0].internalLines.empty());
+    Polyline const& ring = records[0].boundary.begin()->second;
+    EXPECT_EQ(square(0, 0, 10), positions(ring));
+    std::vector<int> types;
+    for (Point const& vertex : ring.vertices)
+        types.push_back(vertex.type);
+    EXPECT_EQ((std::vector<int>{0, 2, 3, 0, 0}), types);
+    EXPECT_EQ(45.0, std::next(ring.vertices.begin(), 2)->notchAngle);
+    EXPECT_EQ(0.5, std::next(ring.vertices.begin(), 2)->attr1);
+    ASSERT_EQ(1u, records[0].internalLines.size());
+    EXPECT_EQ((Positions{{1, 1}, {3, 1}}), positions(records[0].internalLines.begin()->second));
+    EXPECT_TRUE(records[1].boundary.begin()->second.vertices.empty());
+    packed[1].unpackInto(records[1]);
+    EXPECT_EQ((Positions{{30, 0}, {40, 0}}), positions(records[1].boundary.begin()->second));
+
+    // A record packed again gives back what it held.
+    PackedRecordLines again = PackedRecordLines::of(records[0]);
+    EXPECT_TRUE(records[0].boundary.begin()->second.vertices.empty());
+    again.unpackInto(records[0]);
+    EXPECT_EQ(square(0, 0, 10), positions(records[0].boundary.begin()->second));
 }
 
 TEST(PlotReaderAnalyse, CutFilesGroupEveryPieceNumberApart)

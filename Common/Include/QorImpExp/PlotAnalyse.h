@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QorImpExp/DxfPieces.h>
+#include <QorImpExp/PackedVertices.h>
 #include <QorImpExp/PlotFileContent.h>
 
 #include <QorGeo/GeoRectangle.h>
 
 #include <boost/shared_ptr.hpp>
 
+#include <map>
 #include <vector>
 
 class QTextCodec;
@@ -34,6 +36,18 @@ private:
     boost::shared_ptr<Tree> m_tree;
 };
 
+// A record's lines' vertices, packed, by the key of each of its line maps.
+struct PackedRecordLines
+{
+    std::map<int, PackedLine> boundary;
+    std::map<int, PackedLine> internalLines;
+
+    // Packs the vertices of the record's lines, leaving the lines' lists empty.
+    static PackedRecordLines of(DxfPieces& record);
+    // Gives the record's lines their vertices and lets the packed ones go.
+    void unpackInto(DxfPieces& record);
+};
+
 // Groups what a plot or cut file drew into piece records. A closed path (its last vertex on
 // its first) whose rectangle no larger closed path's rectangle covers is an outline and
 // starts a record (its boundary); every other path joins, as an internal line, the record of
@@ -48,7 +62,9 @@ public:
     PlotAnalyse(PlotFileContent* content, int source);
 
     // The records take the paths' vertices: the content's paths are left without them.
-    std::vector<DxfPieces> PlaceContent();
+    // With `packed`, the records' lines stay without vertices and `packed` gets them, one
+    // entry per record, for the reader to unpack a record at a time.
+    std::vector<DxfPieces> PlaceContent(std::vector<PackedRecordLines>* packed = nullptr);
     // The strings and punch holes of every frame, in order; the content owns them.
     QListEx<PlotString*> const& strings() const { return m_strings; }
     QListEx<PlotPunchHole*> const& punchHoles() const { return m_holes; }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QorCore/QListEx.h>
+#include <QorImpExp/PackedVertices.h>
 #include <QorImpExp/Polyline.h>
 
 #include <QtGlobal>
 
+#include <cstddef>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -44,7 +47,8 @@ private:
 
 // One sheet of a plot or cut file: what was drawn on it, in drawing order. Paths are
 // polylines in centimetres with their bounds set; a path's `number` is the piece number it
-// was drawn under and its `layer` the pen. The frame owns its strings and holes.
+// was drawn under and its `layer` the pen. The frame keeps the paths' vertices packed, a few
+// bytes each, until a reader takes them. The frame owns its strings and holes.
 class PlotFileFrame
 {
 public:
@@ -66,9 +70,15 @@ public:
     PlotFileFrame& operator=(PlotFileFrame const&) = delete;
 
     std::vector<Entry> const& entries() const { return m_entries; }
+    // The paths, their vertex lists empty: `vertices` gives them.
     std::vector<Polyline> const& paths() const { return m_paths; }
-    // The paths, for a reader that takes their vertices away.
-    std::vector<Polyline>& paths() { return m_paths; }
+    // The vertices of the path at `index`, unpacked.
+    std::list<Point> vertices(std::size_t index) const { return m_packed[index].unpacked(); }
+    // Whether the path at `index` has more than two vertices and ends on its first.
+    bool isClosed(std::size_t index) const { return m_closed[index]; }
+    // The path at `index` and its packed vertices, for a reader that takes them away.
+    Polyline& path(std::size_t index) { return m_paths[index]; }
+    PackedLine& packedVertices(std::size_t index) { return m_packed[index]; }
     QListEx<PlotString*> const& strings() const { return m_strings; }
     QListEx<PlotPunchHole*> const& punchHoles() const { return m_holes; }
     bool isEmpty() const { return m_entries.empty(); }
@@ -81,6 +91,8 @@ public:
 private:
     std::vector<Entry> m_entries;
     std::vector<Polyline> m_paths;
+    std::vector<PackedLine> m_packed;
+    std::vector<bool> m_closed;
     QListEx<PlotString*> m_strings;
     QListEx<PlotPunchHole*> m_holes;
 };
