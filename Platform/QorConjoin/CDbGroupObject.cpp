@@ -312,6 +312,29 @@ bool CDbGroupObject::isInALine(CDbPointQOR const* point) const
     return false;
 }
 
+QList<CDbPointQOR*> CDbGroupObject::pointsOffLines() const
+{
+    std::vector<void const*> onLines;
+    for (auto const& contour : m_contours)
+        onLines.push_back(contour.get());
+    for (auto const& line : m_lines) {
+        onLines.push_back(line->getV1());
+        onLines.push_back(line->getV2());
+        if (CurveObject const* curve = line->getCurve())
+            onLines.insert(onLines.end(), curve->innerPoints().begin(), curve->innerPoints().end());
+    }
+    std::sort(onLines.begin(), onLines.end());
+    auto listed = [&onLines](void const* object) {
+        return object && std::binary_search(onLines.begin(), onLines.end(), object);
+    };
+    QList<CDbPointQOR*> result;
+    for (auto const& p : m_points) {
+        if (!listed(p->contour()) && !listed(p.get()))
+            result.append(p.get());
+    }
+    return result;
+}
+
 bool CDbGroupObject::grInDartInternalLink(LineObject const* line) const
 {
     for (auto const& dart : m_internalDarts) {
@@ -372,9 +395,9 @@ QList<CDbPointQOR*> CDbGroupObject::punchHoles() const
 QList<CDbPointQOR*> CDbGroupObject::internalPoints() const
 {
     QList<CDbPointQOR*> result;
-    for (auto const& p : m_points) {
-        if (p->type() == CDbPointQOR::TurnPoint && !p->isPunchHole() && !isInALine(p.get()))
-            result.append(p.get());
+    for (CDbPointQOR* p : pointsOffLines()) {
+        if (p->type() == CDbPointQOR::TurnPoint && !p->isPunchHole())
+            result.append(p);
     }
     return result;
 }

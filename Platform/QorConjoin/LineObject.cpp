@@ -34,8 +34,12 @@ bool LineObject::isInThisLine(CDbPointQOR const* point) const
 {
     if (!point)
         return false;
-    std::vector<CDbPointQOR*> all = points();
-    return std::find(all.begin(), all.end(), point) != all.end();
+    if (point == m_v1 || point == m_v2)
+        return true;
+    if (!m_curve)
+        return false;
+    std::vector<CDbPointQOR*> const& inner = m_curve->innerPoints();
+    return std::find(inner.begin(), inner.end(), point) != inner.end();
 }
 
 std::vector<CDbPointQOR*> LineObject::points() const

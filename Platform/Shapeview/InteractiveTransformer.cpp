@@ -241,8 +241,8 @@ void InteractiveTransformer::showPreview()
             addLine(contour->points(), true);
         for (LineObject* line : group->lines())
             addLine(line->points(), false);
-        for (CDbPointQOR* point : group->vectors()) {
-            if (!isMoved(point) || group->isInALine(point))
+        for (CDbPointQOR* point : group->pointsOffLines()) {
+            if (!isMoved(point))
                 continue;
             QPointF at = point->position().toQPointF();
             for (QPointF const& half : { QPointF(kCrossHalf, kCrossHalf), QPointF(kCrossHalf, -kCrossHalf) }) {

@@ -190,6 +190,39 @@ TEST_F(PieceModel, InternalSegmentMakesOneLinePerStretchWithItsCurve)
     EXPECT_TRUE(piece->group()->internalPoints().isEmpty());
 }
 
+// Internal points are the points on no contour and no line, the curves' inner points of
+// both included, in the order the piece holds them.
+TEST_F(PieceModel, InternalPointsAreThePointsOffEveryLineAndContour)
+{
+    PiecePatPtr piece = Testing::addSquare(*document, 0, 0, 20);
+    QorContourPtr chain(new QorContour);
+    QorPointPtr a(new QorPoint(2, 2, QorPoint::PlainPoint));
+    QorPointPtr b(new QorPoint(8, 2, QorPoint::PlainPoint));
+    chain->addPoint(a);
+    chain->addPoint(QorPointPtr(new QorPoint(5, 4, QorPoint::CurvePoint)));
+    chain->addPoint(b);
+    chain->addPoint(QorPointPtr(new QorPoint(8, 6, QorPoint::PlainPoint)));
+    chain->addCurve(QorCurvePtr(new QorCurve(a, b)));
+    auto editor = piece->startEdition();
+    editor->addInternalSegment(chain, false);
+    editor->addInternalPoint(QorPointPtr(new QorPoint(15, 15, QorPoint::PlainPoint)));
+    editor->addInternalPoint(QorPointPtr(new QorPoint(12, 3, QorPoint::PlainPoint)));
+
+    CDbGroupObject* group = piece->group();
+    QList<CDbPointQOR*> internal = group->internalPoints();
+    ASSERT_EQ(2, internal.size());
+    EXPECT_EQ(GeoPoint2D(15, 15), internal[0]->position());
+    EXPECT_EQ(GeoPoint2D(12, 3), internal[1]->position());
+    EXPECT_EQ(internal, group->pointsOffLines());
+    int onLines = 0;
+    for (CDbPointQOR* p : group->vectors()) {
+        bool off = internal.contains(p);
+        EXPECT_EQ(!off, group->isInALine(p)) << p->position().x() << " " << p->position().y();
+        onLines += off ? 0 : 1;
+    }
+    EXPECT_EQ(group->vectors().size() - 2, onLines);
+}
+
 // A point that the line passes twice: a curve from it starts where the line first reaches it.
 TEST_F(PieceModel, CurveEndOnARepeatedPointIsItsFirstPlace)
 {

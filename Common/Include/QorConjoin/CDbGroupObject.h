@@ -91,6 +91,9 @@ public:
 
     // A point of a line or of a contour.
     bool isInALine(CDbPointQOR const* point) const;
+    // The group's points that lie on no line and no contour, in the group's order; one pass
+    // over the lines' points, not a search of the lines a point.
+    QList<CDbPointQOR*> pointsOffLines() const;
     bool grInImage(CDbPointQOR const*) const { return false; }
     // Whether the line is a link of an internal dart (drawn as the dart, not as a line).
     bool grInDartInternalLink(LineObject const* line) const;
