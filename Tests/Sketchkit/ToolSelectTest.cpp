@@ -23,12 +23,14 @@
 #include <QApplication>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
+#include <QRubberBand>
 #include <QUndoStack>
 
 #include <boost/exception/get_error_info.hpp>
 #include <boost/make_shared.hpp>
 
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 using namespace QorSystem;
@@ -226,6 +228,21 @@ TEST_F(SelectToolTest, ZonePicksWithinTheSnapTolerance)
     }
 }
 
+// A press on empty space shows a band on the view that follows the drag; the release removes it.
+TEST_F(SelectToolTest, PressOnEmptySpaceShowsTheBandUntilTheRelease)
+{
+    driver->press(GeoPoint2D(15.0, 2.0));
+    QList<QRubberBand*> bands = view->findChildren<QRubberBand*>();
+    ASSERT_EQ(1, bands.size());
+    EXPECT_FALSE(bands[0]->isHidden());
+    EXPECT_EQ(driver->viewPoint(GeoPoint2D(15.0, 2.0)), bands[0]->geometry().topLeft());
+    driver->move(GeoPoint2D(18.0, 6.0));
+    EXPECT_EQ(QRect(driver->viewPoint(GeoPoint2D(15.0, 2.0)), driver->viewPoint(GeoPoint2D(18.0, 6.0))).normalized(),
+              bands[0]->geometry());
+    driver->release(GeoPoint2D(18.0, 6.0));
+    EXPECT_TRUE(view->findChildren<QRubberBand*>().isEmpty());
+}
+
 TEST_F(SelectToolTest, DragShorterThanTheStartDistanceMovesNothing)
 {
     QPoint corner = driver->viewPoint(GeoPoint2D(10.0, 0.0));
@@ -253,6 +270,27 @@ TEST_F(SelectToolTest, DragMovesTheSelectionAsOneUndoableCommand)
     expectNear(before[1], ringOf(0)[1], 1e-12);
     stack()->redo();
     expectNear(after[1], ringOf(0)[1], 1e-12);
+}
+
+// The panel's dx, dy and length fields are written with the flag 1, during the drag and after
+// a Shift change.
+TEST_F(SelectToolTest, DragShowsTheOffsetFieldsWithTheFlagOne)
+{
+    GeoPoint2D corner(10.0, 0.0);
+    driver->press(corner);
+    driver->move(corner + GeoPoint2D(2.5, 0.3));
+    driver->move(corner + GeoPoint2D(5.0, 0.6));
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Shift));
+    std::set<unsigned> fields;
+    for (InfoBox::Call const& call : GetInfoBox()->calls()) {
+        if (call.kind != InfoBox::Call::Show)
+            continue;
+        SCOPED_TRACE(call.field);
+        EXPECT_EQ(1, call.flag);
+        fields.insert(call.field);
+    }
+    EXPECT_EQ((std::set<unsigned>{ kFieldDx, kFieldDy, kFieldLength }), fields);
+    driver->release(corner + GeoPoint2D(5.0, 0.6));
 }
 
 TEST_F(SelectToolTest, GridMovesByWholeStepsAndShiftRoundsTheDirection)
