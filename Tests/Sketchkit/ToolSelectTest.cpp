@@ -23,6 +23,9 @@
 #include <QApplication>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
 #include <QRubberBand>
 #include <QUndoStack>
 
@@ -470,6 +473,50 @@ TEST_F(SelectToolTest, LassoSelectsWhatItEnclosesAndItsRightClickAsksForThePiece
     EXPECT_TRUE(QorApplication::instance()->messages().empty());
     EXPECT_EQ(0, stack()->count());
     mainWindow.setActiveMdiChild(nullptr);
+}
+
+// The lasso runs from its first corner through every corner in click order and stays open (the
+// line to the first corner again has no length, and Qt keeps no element for it).
+TEST_F(SelectToolTest, LassoPathRunsThroughEveryCornerInClickOrder)
+{
+    pickNothing();
+    startLasso(GeoPoint2D(2.0, 2.0));
+    driver->click(GeoPoint2D(8.0, 2.0));
+    driver->click(GeoPoint2D(5.0, 7.0));
+    QGraphicsPathItem* lasso = nullptr;
+    for (QGraphicsItem* item : scene().items())
+        if (QGraphicsPathItem* path = dynamic_cast<QGraphicsPathItem*>(item))
+            lasso = path;
+    ASSERT_NE(nullptr, lasso);
+    QPainterPath const path = lasso->path();
+    const QPointF expected[] = { QPointF(2.0, 2.0), QPointF(8.0, 2.0), QPointF(5.0, 7.0) };
+    ASSERT_EQ(3, path.elementCount());
+    EXPECT_TRUE(path.elementAt(0).isMoveTo());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i], QPointF(path.elementAt(i)));
+        if (i > 0)
+            EXPECT_TRUE(path.elementAt(i).isLineTo());
+    }
+    tool->stop();
+}
+
+// The lasso item draws its path (on a white picture, the pixels along it change).
+TEST(ToolSelectLasso, PathItemDrawsItsPath)
+{
+    QGraphicsScene scene(0, 0, 100, 100);
+    PathItem* item = new PathItem;
+    scene.addItem(item);
+    item->updatePath({ GeoPoint2D(10.0, 50.0), GeoPoint2D(90.0, 50.0) });
+    QImage picture(100, 100, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    scene.render(&painter, QRectF(0, 0, 100, 100), QRectF(0, 0, 100, 100));
+    painter.end();
+    int drawn = 0;
+    for (int x = 20; x < 80; ++x)
+        drawn += picture.pixel(x, 50) != qRgb(255, 255, 255) ? 1 : 0;
+    EXPECT_EQ(60, drawn);
 }
 
 TEST_F(SelectToolTest, PieceRequestFailuresAreReportedAndTheToolStops)
