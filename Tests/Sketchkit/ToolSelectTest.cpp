@@ -25,6 +25,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
 #include <QUndoStack>
@@ -499,6 +500,48 @@ TEST_F(SelectToolTest, LassoPathRunsThroughEveryCornerInClickOrder)
             EXPECT_TRUE(path.elementAt(i).isLineTo());
     }
     tool->stop();
+}
+
+// Each lasso corner tells the scene that the selection changed; a move over empty space
+// inside the cut piece's bounds shows the lasso through the mouse position, a move over
+// something the pick finds changes nothing.
+TEST_F(SelectToolTest, LassoCornersTellTheSceneAndItsMovePreviewsOverEmptySpaceOnly)
+{
+    pickNothing();
+    startLasso(GeoPoint2D(2.0, 2.0));
+    int changes = scene().selectionChanges();
+    driver->click(GeoPoint2D(8.0, 2.0));
+    EXPECT_EQ(changes + 1, scene().selectionChanges());
+
+    QGraphicsPathItem* lasso = nullptr;
+    for (QGraphicsItem* item : scene().items())
+        if (QGraphicsPathItem* path = dynamic_cast<QGraphicsPathItem*>(item))
+            lasso = path;
+    ASSERT_NE(nullptr, lasso);
+    changes = scene().selectionChanges();
+    driver->move(GeoPoint2D(5.0, 7.0));
+    EXPECT_EQ(QPointF(5.0, 7.0), lasso->path().currentPosition());
+    EXPECT_EQ(changes + 1, scene().selectionChanges());
+
+    view->scene()->setPickScript(DocumentScene::PickScript()); // the model's own pick again
+    changes = scene().selectionChanges();
+    driver->move(GeoPoint2D(10.0, 10.0)); // the square's corner
+    EXPECT_EQ(QPointF(5.0, 7.0), lasso->path().currentPosition());
+    EXPECT_EQ(changes, scene().selectionChanges());
+    tool->stop();
+}
+
+// A right press is taken (accepted), also outside the lasso; a middle press is not.
+TEST_F(SelectToolTest, RightPressIsAccepted)
+{
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(GeoPoint2D(30.0, 30.0)), button, button,
+                          Qt::NoModifier);
+        press.setAccepted(false);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_EQ(button == Qt::RightButton, press.isAccepted());
+    }
 }
 
 // The lasso item draws its path (on a white picture, the pixels along it change).
