@@ -321,6 +321,43 @@ TEST_F(FrameDialogTest, SegmentDialogShowsAndReadsBackTheRecord)
     EXPECT_DOUBLE_EQ(0.5, chosen.influence);
 }
 
+// Constraints 1 to 4 make their entry current (the first and the last included) and read
+// back as they came; any other number leaves no entry current.
+TEST_F(FrameDialogTest, SegmentDialogShowsEveryConstraintAndNoneOutside)
+{
+    struct Case
+    {
+        int constraint;
+        int current;
+    };
+    const Case cases[] = { {1, 0}, {2, 1}, {4, 3}, {0, -1}, {5, -1}, {-1, -1} };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.constraint);
+        SegmentRecord record;
+        record.setName = QStringLiteral("Set 1");
+        record.segmentName = QStringLiteral("Side");
+        record.constraint = c.constraint;
+        FrameSegmentDialog dialog(frames, record, nullptr);
+        EXPECT_EQ(c.current, box(dialog, "selectConstraint")->currentIndex());
+        if (c.current >= 0)
+            EXPECT_EQ(c.constraint, dialog.segmentInfo().constraint);
+    }
+}
+
+// The name of a new segment is checked against the model the dialog was given.
+TEST_F(FrameDialogTest, SegmentDialogRefusesANameTheSetHolds)
+{
+    SegmentRecord record;
+    record.setName = QStringLiteral("Set 1");
+    FrameSegmentDialog dialog(frames, record, nullptr);
+    box(dialog, "comboBox")->setEditText(QStringLiteral("Front"));
+    EXPECT_FALSE(pressOk(dialog));
+    EXPECT_EQ(QStringLiteral("The name \"Front\" is already used in the set \"Set 1\"."), lastWarning());
+    EXPECT_TRUE(focused(dialog, box(dialog, "comboBox")));
+    box(dialog, "comboBox")->setEditText(QStringLiteral("Side"));
+    EXPECT_TRUE(pressOk(dialog));
+}
+
 TEST_F(FrameDialogTest, SegmentDialogChecksTheInfluenceThenTheSetThenTheName)
 {
     SegmentRecord record;
