@@ -209,7 +209,19 @@ TEST_F(FrameProcessorTest, HeaderAloneSucceedsAndReevaluates)
     EXPECT_EQ(DocumentReport::dump(*document), before);
     EXPECT_EQ(body().revaluations(), 1);
     EXPECT_EQ(document->database()->gestFrames()->reevaluations(), 1);
+    EXPECT_EQ(document->database()->gestFrames()->lastReevaluationMode(), 0);
     EXPECT_EQ(document->database()->quantityCounts(), 1);
+}
+
+// The backup of the pieces is a plan of the database; it goes again after a success and after
+// a failure of the applying pass.
+TEST_F(FrameProcessorTest, TheBackupPlanIsRemovedWhateverTheEnd)
+{
+    EXPECT_TRUE(import(header() + record("CF", "Hip", "1\t2\t3", "5\t6\t7")));
+    EXPECT_EQ(0, document->database()->newPlanCount());
+    element("Side:Neck").setRefusesValues(true);
+    expectRejected(header() + record("Side", "Neck", "8\t9\t10", "1\t2\t3"), kCannotApply);
+    EXPECT_EQ(0, document->database()->newPlanCount());
 }
 
 TEST_F(FrameProcessorTest, SuccessTreatsMirrorsAndMastersOnce)
@@ -245,6 +257,14 @@ TEST_F(FrameProcessorTest, PanelRowPicksTheSetAndARowOutsideIsRefused)
     panel->chooseRow(1);
     EXPECT_TRUE(import(header() + record("SK", "Length", "70\t71\t72", "0\t0\t0"), processor, false));
     EXPECT_EQ(processor.targetSet()->name(), QStringLiteral("Skirt"));
+
+    // A mend: an index past the last set is refused, where it would be used unchecked (the
+    // panel's list gives no such row).
+    FrameProcessor past;
+    short const sets = short(document->database()->gestFrames()->sets().size());
+    EXPECT_TRUE(past.setFrameSet(document.get(), sets - 1));
+    EXPECT_FALSE(past.setFrameSet(document.get(), sets));
+    EXPECT_FALSE(past.setFrameSet(document.get(), -1));
 
     // No current row once the list is filled: no set is named.
     FrameProcessor other;
