@@ -202,6 +202,26 @@ TEST_F(FrameDialogTest, DialogsLetAnElementKeepItsOwnName)
     EXPECT_EQ(QStringLiteral("The name \"Front\" is already used in the set \"Set 1\"."), lastWarning());
 }
 
+// A new frame's name is checked against the model each frame dialog was given, in the
+// record's set.
+TEST_F(FrameDialogTest, FrameDialogsRefuseANameTheSetHolds)
+{
+    ElementInfo frame;
+    frame.setName = QStringLiteral("Set 1");
+    FrameFoldedDialog foldedDialog(frames, frame, nullptr);
+    box(foldedDialog, "comboBox")->setEditText(QStringLiteral("Front"));
+    EXPECT_FALSE(pressOk(foldedDialog));
+    EXPECT_EQ(QStringLiteral("The name \"Front\" is already used in the set \"Set 1\"."), lastWarning());
+    box(foldedDialog, "comboBox")->setEditText(QStringLiteral("Hip"));
+    EXPECT_TRUE(pressOk(foldedDialog));
+
+    FrameOpenedDialog openedDialog(frames, frame, nullptr);
+    box(openedDialog, "comboBox")->setEditText(QStringLiteral("Front"));
+    EXPECT_FALSE(pressOk(openedDialog));
+    box(openedDialog, "comboBox")->setEditText(QStringLiteral("Hip"));
+    EXPECT_TRUE(pressOk(openedDialog));
+}
+
 TEST_F(FrameDialogTest, FoldedDialogShowsTheNameAndPerimeter)
 {
     QSettings().setValue(QStringLiteral("frame_name_list"), QStringList {"Hip"});
