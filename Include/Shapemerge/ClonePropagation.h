@@ -37,7 +37,8 @@ public:
 };
 
 // The calls recorded above, one line each ("TreatMirror 3", "buildStock 3",
-// "propagateToClones 3": the group's identifier), for tests.
+// "propagateToClones 3", or "propagateToClones(update) 3" when asked to update: the group's
+// identifier), for tests.
 QStringList& clonePropagationLog();
 
 } // namespace QorSystem

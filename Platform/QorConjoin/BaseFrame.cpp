@@ -53,12 +53,19 @@ void BaseFrame::setLevelFormula(QString const& text)
 }
 
 bool BaseFrame::applyMeasuresLevelsDirectly(ValuesAccordingSizes const& measures, ValuesAccordingSizes const& levels,
-                                            GradationData const*, int)
+                                            GradationData const*, int action)
 {
     if (m_refusesValues)
         return false;
     setValues(measures.values, levels.values);
+    frameApplyLog() << QStringLiteral("%1 %2").arg(m_name).arg(action);
     return true;
+}
+
+QStringList& frameApplyLog()
+{
+    static QStringList log;
+    return log;
 }
 
 bool BaseFrame::setMeasures(ValuesAccordingSizes const& measures, int, int)

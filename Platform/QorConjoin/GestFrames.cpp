@@ -101,9 +101,10 @@ bool GestFrames::areSetPartiallyDefined() const
     return false;
 }
 
-void GestFrames::reevaluateFrameSets(int)
+void GestFrames::reevaluateFrameSets(int mode)
 {
     ++m_reevaluations;
+    m_lastReevaluationMode = mode;
 }
 
 CDbPointQOR* GestFrames::findPoint(FramePoint const& point) const

@@ -27,9 +27,9 @@ void buildStock(DocumentPat&, CDbGroupObject* before, CloneStock&, QListEx<Piece
     record("buildStock", before);
 }
 
-void CDbPropagatorPAT::propagateToClones(CDbGroupObject* master, CDbGroupObject*, CloneStock&, bool)
+void CDbPropagatorPAT::propagateToClones(CDbGroupObject* master, CDbGroupObject*, CloneStock&, bool update)
 {
-    record("propagateToClones", master);
+    record(update ? "propagateToClones(update)" : "propagateToClones", master);
 }
 
 } // namespace QorSystem

@@ -292,7 +292,7 @@ TEST(BasicEzdxfImport, CurvesPlanesAndInsertsAreWhatEzdxfDraws)
     if (!runDrawingScript(QStringLiteral("write_basic_curves.py"), folder.path(), &error))
         GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
     QJsonArray const expected = readJson(folder.filePath(QStringLiteral("curves.json"))).value(QStringLiteral("pieces")).toArray();
-    ASSERT_EQ(11, expected.size());
+    ASSERT_EQ(12, expected.size());
     QSettings().setValue(QStringLiteral("basic_import_options"), QStringList() << QStringLiteral("2") << QStringLiteral("1"));
     MessageBoxCloser::instance()->clear();
     DocumentPat document;

@@ -113,6 +113,8 @@ TEST_F(FrameProcessorTest, AcceptedFilesSetTheNamedElements)
          "CF:Hip", {1, 2, 3}, {5, 6, 7}},
         {"blank lines between records", header() + "\r\r" + record("CF", "Hip", "1\t2\t3", "5\t6\t7") + "\r",
          "CF:Hip", {1, 2, 3}, {5, 6, 7}},
+        {"a key the set matches loosely, in another case", header() + record("cf", "hip", "1\t2\t3", "5\t6\t7"),
+         "CF:Hip", {1, 2, 3}, {5, 6, 7}},
         {"levels below 0, as frames measure them", header() + record("CF", "Hip", "1\t2\t3", "-5\t-0.5\t-9999"),
          "CF:Hip", {1, 2, 3}, {-5, -0.5, -9999}},
     };
@@ -159,6 +161,8 @@ TEST_F(FrameProcessorTest, RejectedFilesLeaveTheDocumentAsItWas)
         {"a record without its level line", header() + record("CF", "Waist", "9\t9\t9", "0\t0\t0") + "CF\t\t\tHip\t1\t2\t3\r",
          "Cannot import, the file ends inside a record: it may be cut short."},
         {"a value that is not a number", header() + record("CF", "Hip", "1\tabc\t3", "0\t0\t0"), kInvalid},
+        // A mend, as for measures: text that is not a number is refused, not read as 0.
+        {"a level that is not a number", header() + record("CF", "Hip", "1\t2\t3", "0\tabc\t0"), kInvalid},
         {"a spec named by a record", header() + record("CF", "Waist", "9\t9\t9", "0\t0\t0") + record("", "Across", "1\t2\t3", "0\t0\t0"),
          kCannotApply},
     };
@@ -179,6 +183,25 @@ TEST_F(FrameProcessorTest, ARefusalInSweepTwoPutsBackWhatSweepOneApplied)
     EXPECT_EQ(body().refreshCount(), 1);
 }
 
+// Each sweep works out every element's sweep anew: 1 at level zero (a link: all its frames),
+// else 2 at measure zero, else 3; each applies with the action 3. A link's values go to its
+// frames, which changes their sweep.
+TEST_F(FrameProcessorTest, SweepsApplyLevelZeroFirstThenMeasureZeroThenTheRest)
+{
+    // Hip: sweep 3. Neck: no measure, sweep 2. Waist Neck: Neck has levels, Waist measures:
+    // sweep 3. Cuff Link: Cuff at level zero, sweep 1. Waist: level zero, sweep 1.
+    element("Side:Neck").setValues({0, 0, 0}, {1, 2, 3});
+    frameApplyLog().clear();
+    EXPECT_TRUE(import(header() + record("CF", "Hip", "21\t22\t23", "1\t1\t1") +
+                       record("Side", "Neck", "9\t9\t9", "2\t2\t2") + record("", "Waist Neck", "31\t32\t33", "3\t3\t3") +
+                       record("", "Cuff Link", "8\t8\t8", "4\t4\t4") + record("CF", "Waist", "11\t12\t13", "5\t5\t5")));
+    // Sweep 1: Cuff Link (Cuff then has levels), Waist. Sweep 2: Neck. Sweep 3: all of them.
+    EXPECT_EQ(frameApplyLog(), (QStringList{"Cuff Link 3", "Waist 3", "Neck 3", "Hip 3", "Neck 3", "Waist Neck 3",
+                                            "Cuff Link 3", "Waist 3"}));
+    EXPECT_EQ(element("CF:Waist").measures(), (QListEx<double>{11, 12, 13}));
+    EXPECT_EQ(element("Side:Neck").measures(), (QListEx<double>{31, 32, 33}));
+}
+
 TEST_F(FrameProcessorTest, HeaderAloneSucceedsAndReevaluates)
 {
     QString const before = DocumentReport::dump(*document);
@@ -186,7 +209,19 @@ TEST_F(FrameProcessorTest, HeaderAloneSucceedsAndReevaluates)
     EXPECT_EQ(DocumentReport::dump(*document), before);
     EXPECT_EQ(body().revaluations(), 1);
     EXPECT_EQ(document->database()->gestFrames()->reevaluations(), 1);
+    EXPECT_EQ(document->database()->gestFrames()->lastReevaluationMode(), 0);
     EXPECT_EQ(document->database()->quantityCounts(), 1);
+}
+
+// The backup of the pieces is a plan of the database; it goes again after a success and after
+// a failure of the applying pass.
+TEST_F(FrameProcessorTest, TheBackupPlanIsRemovedWhateverTheEnd)
+{
+    EXPECT_TRUE(import(header() + record("CF", "Hip", "1\t2\t3", "5\t6\t7")));
+    EXPECT_EQ(0, document->database()->newPlanCount());
+    element("Side:Neck").setRefusesValues(true);
+    expectRejected(header() + record("Side", "Neck", "8\t9\t10", "1\t2\t3"), kCannotApply);
+    EXPECT_EQ(0, document->database()->newPlanCount());
 }
 
 TEST_F(FrameProcessorTest, SuccessTreatsMirrorsAndMastersOnce)
@@ -222,6 +257,14 @@ TEST_F(FrameProcessorTest, PanelRowPicksTheSetAndARowOutsideIsRefused)
     panel->chooseRow(1);
     EXPECT_TRUE(import(header() + record("SK", "Length", "70\t71\t72", "0\t0\t0"), processor, false));
     EXPECT_EQ(processor.targetSet()->name(), QStringLiteral("Skirt"));
+
+    // A mend: an index past the last set is refused, where it would be used unchecked (the
+    // panel's list gives no such row).
+    FrameProcessor past;
+    short const sets = short(document->database()->gestFrames()->sets().size());
+    EXPECT_TRUE(past.setFrameSet(document.get(), sets - 1));
+    EXPECT_FALSE(past.setFrameSet(document.get(), sets));
+    EXPECT_FALSE(past.setFrameSet(document.get(), -1));
 
     // No current row once the list is filled: no set is named.
     FrameProcessor other;

@@ -3,6 +3,7 @@
 #include "FrameImportTesting.h"
 #include "Frame/MeasurementChartProcessor.h"
 
+#include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbQORDocument.h>
 #include <QorConjoin/FrameSet.h>
 #include <QorConjoin/GestFrames.h>
@@ -10,6 +11,7 @@
 #include <QorCore/MessageBoxCloser.h>
 #include <QorCore/QorLocale.h>
 #include <Shapebase/DocumentReport.h>
+#include <Shapemerge/ClonePropagation.h>
 #include <TestSupport/DocumentBuilders.h>
 
 #include <QBuffer>
@@ -84,6 +86,44 @@ TEST_F(MeasurementChartProcessorTest, NamesMatchBlanksAndCaseAside)
     EXPECT_TRUE(import(header() + " bust\t82\t86\t90\rACROSS\t1\t2\t3\r"));
     EXPECT_EQ(chartNames(), (QStringList{"Bust", "Old", "Waist", "ACROSS_1"}));
     EXPECT_EQ(measuresOf("Bust"), (QListEx<double>{82, 86, 90}));
+}
+
+// A name with a colon is free unless the set finds an element by it, loosely too: "cf:waist"
+// names the frame CF:Waist, so its chart becomes cf:waist_1.
+TEST_F(MeasurementChartProcessorTest, ANameWithAColonIsFreeOnlyWhenTheSetFindsNothingByIt)
+{
+    EXPECT_TRUE(import(header() + "cf:waist\t1\t2\t3\rCF:Knee\t4\t5\t6\r"));
+    EXPECT_EQ(chartNames(), (QStringList{"Bust", "Old", "Waist", "cf:waist_1", "CF:Knee"}));
+}
+
+// An exact chart name wins over charts whose names differ only in case.
+TEST_F(MeasurementChartProcessorTest, AnExactChartNameWinsOverLooseOnes)
+{
+    body().insertElement(BaseFramePtr(new FrameMeasurementChart(QStringLiteral("BUST"))));
+    EXPECT_TRUE(import(header() + "Bust\t81\t85\t89\r"));
+    EXPECT_EQ(chartNames(), (QStringList{"Bust", "Old", "Waist", "BUST"}));
+    EXPECT_EQ(measuresOf("Bust"), (QListEx<double>{81, 85, 89}));
+    EXPECT_TRUE(body().findFrameMeasurementChartAccordingName("BUST")->measures().isEmpty());
+}
+
+// Unlike the frame import, the chart import treats a master that is itself a clone when its
+// walk reaches it; the backup plan goes again afterwards.
+TEST_F(MeasurementChartProcessorTest, EveryMasterTheWalkReachesIsTreated)
+{
+    CDbGroupObject* front = document->pieces().first()->group();
+    CDbGroupObject* clone = Testing::addSquare(*document, 50, 0, 5)->group();
+    CDbGroupObject* third = Testing::addSquare(*document, 70, 0, 5)->group();
+    clone->setCloneOf(front);
+    third->setCloneOf(clone);
+    front->setMirrorLine(GeoPoint2D(0, 0), GeoPoint2D(0, 5));
+    clonePropagationLog().clear();
+    EXPECT_TRUE(import(header() + "Bust\t81\t85\t89\r"));
+    QString const frontId = QString::number(front->identifier());
+    QString const cloneId = QString::number(clone->identifier());
+    EXPECT_EQ(clonePropagationLog(), (QStringList{"TreatMirror " + frontId, "buildStock " + frontId,
+                                                  "propagateToClones " + frontId, "buildStock " + cloneId,
+                                                  "propagateToClones " + cloneId}));
+    EXPECT_EQ(0, document->database()->newPlanCount());
 }
 
 TEST_F(MeasurementChartProcessorTest, EmptyFirstValueEndsTheImport)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToolTesting.h"
+
 #include <TestSupport/PluginLoader.h>
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
@@ -65,6 +67,7 @@ protected:
         DocumentView::setGridSize(1.0);
         factory = pluginFactory<ToolFactory>(QStringLiteral("Sketchkit"));
         ASSERT_NE(nullptr, factory);
+        panelFlags.start();
     }
 
     void TearDown() override
@@ -72,6 +75,7 @@ protected:
         QorDialog::setExecHook(QorDialog::ExecHook());
         DialogScript::instance()->clear();
         DocumentView::setSnapToGrid(false);
+        panelFlags.check();
     }
 
     void use(std::string const& id)
@@ -87,6 +91,9 @@ protected:
     ToolFactory* factory = nullptr;
     ViewUnderTest main;
     boost::shared_ptr<AbstractTool> tool;
+
+private:
+    PanelFlagCheck panelFlags;
 };
 
 // The curved lines of a document's pieces.

@@ -185,6 +185,20 @@ TEST_F(FrameViewersTest, SegmentViewerShowsAndAppliesTheRecord)
     EXPECT_EQ(FrameSegment::XAxis, side->constraint());
 }
 
+// A cancelled segment dialog changes nothing and the viewer answers false.
+TEST_F(FrameViewersTest, CancelledSegmentViewerChangesNothing)
+{
+    QString element = QStringLiteral("Side");
+    EXPECT_FALSE(show(element, false, [](QDialog& dialog) {
+        setBoxText(dialog, "comboBox", QStringLiteral("Seam"));
+        setBoxText(dialog, "selectConstraint", QStringLiteral("X Axis"));
+    }));
+    EXPECT_EQ(QStringLiteral("Side"), element);
+    EXPECT_EQ(FrameSegment::SegmentOrientation, side->constraint());
+    EXPECT_EQ(0, pushedCommands());
+    EXPECT_EQ(1u, shown.size());
+}
+
 TEST_F(FrameViewersTest, NoCommandFromTheModelIsNoChange)
 {
     struct Case

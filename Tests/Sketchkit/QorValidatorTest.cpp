@@ -43,6 +43,8 @@ const CheckCase kCheckCases[] = {
     {"no number is intermediate, never invalid", defaultLength, "abc", QValidator::Intermediate, false, false},
     {"slightly below zero is within the slack", nonNegativeLength, "-0.0000000000005", QValidator::Acceptable, true,
      true},
+    {"a hair beyond the slack is out of range", nonNegativeLength, "-0.000000000002", QValidator::Acceptable, true,
+     false},
     {"below zero is valid but out of range", nonNegativeLength, "-0.001", QValidator::Acceptable, true, false},
     {"angle of 400 is acceptable text but out of range", defaultAngle, "400", QValidator::Acceptable, true, false},
     {"angle at the bound", defaultAngle, "-360°", QValidator::Acceptable, true, true},

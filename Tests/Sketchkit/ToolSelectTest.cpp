@@ -23,12 +23,18 @@
 #include <QApplication>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRubberBand>
 #include <QUndoStack>
 
 #include <boost/exception/get_error_info.hpp>
 #include <boost/make_shared.hpp>
 
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 using namespace QorSystem;
@@ -226,6 +232,21 @@ TEST_F(SelectToolTest, ZonePicksWithinTheSnapTolerance)
     }
 }
 
+// A press on empty space shows a band on the view that follows the drag; the release removes it.
+TEST_F(SelectToolTest, PressOnEmptySpaceShowsTheBandUntilTheRelease)
+{
+    driver->press(GeoPoint2D(15.0, 2.0));
+    QList<QRubberBand*> bands = view->findChildren<QRubberBand*>();
+    ASSERT_EQ(1, bands.size());
+    EXPECT_FALSE(bands[0]->isHidden());
+    EXPECT_EQ(driver->viewPoint(GeoPoint2D(15.0, 2.0)), bands[0]->geometry().topLeft());
+    driver->move(GeoPoint2D(18.0, 6.0));
+    EXPECT_EQ(QRect(driver->viewPoint(GeoPoint2D(15.0, 2.0)), driver->viewPoint(GeoPoint2D(18.0, 6.0))).normalized(),
+              bands[0]->geometry());
+    driver->release(GeoPoint2D(18.0, 6.0));
+    EXPECT_TRUE(view->findChildren<QRubberBand*>().isEmpty());
+}
+
 TEST_F(SelectToolTest, DragShorterThanTheStartDistanceMovesNothing)
 {
     QPoint corner = driver->viewPoint(GeoPoint2D(10.0, 0.0));
@@ -253,6 +274,27 @@ TEST_F(SelectToolTest, DragMovesTheSelectionAsOneUndoableCommand)
     expectNear(before[1], ringOf(0)[1], 1e-12);
     stack()->redo();
     expectNear(after[1], ringOf(0)[1], 1e-12);
+}
+
+// The panel's dx, dy and length fields are written with the flag 1, during the drag and after
+// a Shift change.
+TEST_F(SelectToolTest, DragShowsTheOffsetFieldsWithTheFlagOne)
+{
+    GeoPoint2D corner(10.0, 0.0);
+    driver->press(corner);
+    driver->move(corner + GeoPoint2D(2.5, 0.3));
+    driver->move(corner + GeoPoint2D(5.0, 0.6));
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Shift));
+    std::set<unsigned> fields;
+    for (InfoBox::Call const& call : GetInfoBox()->calls()) {
+        if (call.kind != InfoBox::Call::Show)
+            continue;
+        SCOPED_TRACE(call.field);
+        EXPECT_EQ(1, call.flag);
+        fields.insert(call.field);
+    }
+    EXPECT_EQ((std::set<unsigned>{ kFieldDx, kFieldDy, kFieldLength }), fields);
+    driver->release(corner + GeoPoint2D(5.0, 0.6));
 }
 
 TEST_F(SelectToolTest, GridMovesByWholeStepsAndShiftRoundsTheDirection)
@@ -432,6 +474,92 @@ TEST_F(SelectToolTest, LassoSelectsWhatItEnclosesAndItsRightClickAsksForThePiece
     EXPECT_TRUE(QorApplication::instance()->messages().empty());
     EXPECT_EQ(0, stack()->count());
     mainWindow.setActiveMdiChild(nullptr);
+}
+
+// The lasso runs from its first corner through every corner in click order and stays open (the
+// line to the first corner again has no length, and Qt keeps no element for it).
+TEST_F(SelectToolTest, LassoPathRunsThroughEveryCornerInClickOrder)
+{
+    pickNothing();
+    startLasso(GeoPoint2D(2.0, 2.0));
+    driver->click(GeoPoint2D(8.0, 2.0));
+    driver->click(GeoPoint2D(5.0, 7.0));
+    QGraphicsPathItem* lasso = nullptr;
+    for (QGraphicsItem* item : scene().items())
+        if (QGraphicsPathItem* path = dynamic_cast<QGraphicsPathItem*>(item))
+            lasso = path;
+    ASSERT_NE(nullptr, lasso);
+    QPainterPath const path = lasso->path();
+    const QPointF expected[] = { QPointF(2.0, 2.0), QPointF(8.0, 2.0), QPointF(5.0, 7.0) };
+    ASSERT_EQ(3, path.elementCount());
+    EXPECT_TRUE(path.elementAt(0).isMoveTo());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i], QPointF(path.elementAt(i)));
+        if (i > 0)
+            EXPECT_TRUE(path.elementAt(i).isLineTo());
+    }
+    tool->stop();
+}
+
+// Each lasso corner tells the scene that the selection changed; a move over empty space
+// inside the cut piece's bounds shows the lasso through the mouse position, a move over
+// something the pick finds changes nothing.
+TEST_F(SelectToolTest, LassoCornersTellTheSceneAndItsMovePreviewsOverEmptySpaceOnly)
+{
+    pickNothing();
+    startLasso(GeoPoint2D(2.0, 2.0));
+    int changes = scene().selectionChanges();
+    driver->click(GeoPoint2D(8.0, 2.0));
+    EXPECT_EQ(changes + 1, scene().selectionChanges());
+
+    QGraphicsPathItem* lasso = nullptr;
+    for (QGraphicsItem* item : scene().items())
+        if (QGraphicsPathItem* path = dynamic_cast<QGraphicsPathItem*>(item))
+            lasso = path;
+    ASSERT_NE(nullptr, lasso);
+    changes = scene().selectionChanges();
+    driver->move(GeoPoint2D(5.0, 7.0));
+    EXPECT_EQ(QPointF(5.0, 7.0), lasso->path().currentPosition());
+    EXPECT_EQ(changes + 1, scene().selectionChanges());
+
+    view->scene()->setPickScript(DocumentScene::PickScript()); // the model's own pick again
+    changes = scene().selectionChanges();
+    driver->move(GeoPoint2D(10.0, 10.0)); // the square's corner
+    EXPECT_EQ(QPointF(5.0, 7.0), lasso->path().currentPosition());
+    EXPECT_EQ(changes, scene().selectionChanges());
+    tool->stop();
+}
+
+// A right press is taken (accepted), also outside the lasso; a middle press is not.
+TEST_F(SelectToolTest, RightPressIsAccepted)
+{
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(GeoPoint2D(30.0, 30.0)), button, button,
+                          Qt::NoModifier);
+        press.setAccepted(false);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_EQ(button == Qt::RightButton, press.isAccepted());
+    }
+}
+
+// The lasso item draws its path (on a white picture, the pixels along it change).
+TEST(ToolSelectLasso, PathItemDrawsItsPath)
+{
+    QGraphicsScene scene(0, 0, 100, 100);
+    PathItem* item = new PathItem;
+    scene.addItem(item);
+    item->updatePath({ GeoPoint2D(10.0, 50.0), GeoPoint2D(90.0, 50.0) });
+    QImage picture(100, 100, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    scene.render(&painter, QRectF(0, 0, 100, 100), QRectF(0, 0, 100, 100));
+    painter.end();
+    int drawn = 0;
+    for (int x = 20; x < 80; ++x)
+        drawn += picture.pixel(x, 50) != qRgb(255, 255, 255) ? 1 : 0;
+    EXPECT_EQ(60, drawn);
 }
 
 TEST_F(SelectToolTest, PieceRequestFailuresAreReportedAndTheToolStops)

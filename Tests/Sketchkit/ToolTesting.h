@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QorCore/AbstractTool.h>
+#include <QorCore/InfoBox.h>
 #include <QorCore/ToolFactory.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapeview/DocumentView.h>
@@ -16,6 +17,35 @@
 namespace QorSystem {
 namespace Testing {
 
+// Remembers how many calls the live value panel has had; check() then expects every value
+// shown since to go with the flag 0 for the fields 32 and 64 and 1 for the others.
+class PanelFlagCheck
+{
+public:
+    void start()
+    {
+        m_panel = GetInfoBox();
+        m_callsBefore = m_panel->calls().size();
+    }
+
+    void check() const
+    {
+        InfoBox const* panel = GetInfoBox();
+        std::vector<InfoBox::Call> const& calls = panel->calls();
+        std::size_t const first = panel == m_panel && m_callsBefore <= calls.size() ? m_callsBefore : 0;
+        for (std::size_t i = first; i < calls.size(); ++i) {
+            if (calls[i].kind != InfoBox::Call::Show)
+                continue;
+            int const wanted = calls[i].field == 32 || calls[i].field == 64 ? 0 : 1;
+            EXPECT_EQ(wanted, calls[i].flag) << "panel field " << calls[i].field;
+        }
+    }
+
+private:
+    InfoBox const* m_panel = nullptr;
+    std::size_t m_callsBefore = 0;
+};
+
 // A document shown in an offscreen view, a tool of the loaded drafting plug-in made
 // current on it, and a driver for gestures at scene points.
 class ToolFixture : public ::testing::Test
@@ -30,6 +60,7 @@ protected:
         show(DocumentPatPtr(new DocumentPat));
         DocumentView::setSnapToGrid(false);
         DocumentView::setGridSize(1.0);
+        panelFlags.start();
     }
 
     // A new view of 10 px/cm about the origin, with its driver, on the document.
@@ -48,6 +79,7 @@ protected:
         view->setCurrentTool(boost::shared_ptr<AbstractTool>());
         DocumentView::setSnapToGrid(false);
         DocumentView::setGridSize(1.0);
+        panelFlags.check();
     }
 
     boost::shared_ptr<AbstractTool> use(std::string const& id)
@@ -62,6 +94,9 @@ protected:
     DocumentPatPtr document;
     std::unique_ptr<DocumentView> view;
     std::unique_ptr<ViewDriver> driver;
+
+private:
+    PanelFlagCheck panelFlags;
 };
 
 } // namespace Testing

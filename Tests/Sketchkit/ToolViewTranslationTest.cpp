@@ -3,6 +3,7 @@
 #include <Shapeview/DocumentScene.h>
 #include <TestSupport/DocumentBuilders.h>
 
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <cmath>
@@ -102,3 +103,31 @@ TEST_F(PanToolTest, MovesWithoutAPressScrollNothing)
     driver->moveAt(QPoint(150, 100), Qt::NoModifier);
     EXPECT_EQ(h, view->horizontalScrollBar()->value());
 }
+
+namespace {
+
+// A press of any button is taken and starts the drag; its release is taken too. A release
+// without a drag is left as it came.
+TEST_F(PanToolTest, EveryButtonsPressAndItsReleaseAreTaken)
+{
+    QPoint const at = driver->viewPoint(GeoPoint2D(5.0, 5.0));
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        QMouseEvent press(QEvent::MouseButtonPress, at, button, button, Qt::NoModifier);
+        press.setAccepted(false);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_TRUE(press.isAccepted());
+        EXPECT_TRUE(tool->running());
+        QMouseEvent release(QEvent::MouseButtonRelease, at, button, Qt::NoButton, Qt::NoModifier);
+        release.setAccepted(false);
+        tool->mouseReleaseEvent(view.get(), &release);
+        EXPECT_TRUE(release.isAccepted());
+        EXPECT_FALSE(tool->running());
+        QMouseEvent again(QEvent::MouseButtonRelease, at, button, Qt::NoButton, Qt::NoModifier);
+        again.setAccepted(false);
+        tool->mouseReleaseEvent(view.get(), &again);
+        EXPECT_FALSE(again.isAccepted());
+    }
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include <QorGeo/GeoPoint2D.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
@@ -116,5 +117,9 @@ private:
 };
 
 typedef boost::shared_ptr<BaseFrame> BaseFramePtr;
+
+// The applyMeasuresLevelsDirectly calls that took their values, in order, one line each: the
+// element's name and the action ("Hip 3"), for tests.
+QStringList& frameApplyLog();
 
 } // namespace QorSystem

@@ -35,6 +35,8 @@ public:
     t_Plan* newPlan();
     // Deletes a plan made with newPlan.
     void destroyPlan(t_Plan* plan);
+    // How many plans made with newPlan still exist.
+    int newPlanCount() const { return int(m_extraPlans.size()); }
 
     // Counts the groups and pieces before a frame import; answers the group count. Counted.
     int culculateGroupsAndPiecesQty()

@@ -45,6 +45,8 @@ public:
     // Re-evaluates every set; counted (the stand-in keeps the stored values).
     void reevaluateFrameSets(int mode);
     int reevaluations() const { return m_reevaluations; }
+    // The mode of the last reevaluateFrameSets call, -1 before the first.
+    int lastReevaluationMode() const { return m_lastReevaluationMode; }
 
     // The database point of a frame point, or null when it is gone.
     CDbPointQOR* findPoint(FramePoint const& point) const;
@@ -68,6 +70,7 @@ private:
     CDbQORDocument* m_document;
     std::vector<boost::shared_ptr<FrameSet>> m_sets;
     int m_reevaluations;
+    int m_lastReevaluationMode = -1;
 };
 
 } // namespace QorSystem

@@ -4,7 +4,7 @@ an independent DXF library, and what ezdxf reads back from it, for the DXF-Basic
 Usage: write_basic_curves.py OUTPUT_FOLDER
 Writes, in millimetres:
   curves.dxf     R2000: bulged polylines (a circle of two bulges, an open one), an ELLIPSE, a
-                 SPLINE, a mirrored ARC and CIRCLE and a mirrored LWPOLYLINE (extrusion 0,0,-1),
+                 SPLINE, a mirrored ARC and CIRCLE, an ARC on a plane a hair off the z axis and a mirrored LWPOLYLINE (extrusion 0,0,-1),
                  an MTEXT, a block inserted twice (turned and scaled, mirrored), paper-space
                  entities and a 3DFACE (a kind the import does not take);
   curves.json    the pieces ezdxf's own reading makes of the model space: per piece its name,
@@ -48,6 +48,8 @@ def draw():
     # Mirrored by their plane: seen from below.
     msp.add_arc((-1300, 50), 40, 10, 100, dxfattribs={"extrusion": (0, 0, -1)})
     msp.add_circle((-1450, 50), 25, dxfattribs={"extrusion": (0, 0, -1)})
+    # A plane a hair off the z axis, its x axis taken from the world's y axis.
+    msp.add_arc((-3000, 50), 40, 10, 200, dxfattribs={"extrusion": (0.015, 0.005, 1)})
     msp.add_lwpolyline([(1500, 0), (1600, 0), (1600, 60)], dxfattribs={"extrusion": (0, 0, -1)})
     msp.add_mtext("FIRST\\PSECOND {\\fArial|b1;BOLD}", dxfattribs={"insert": (2000, 100), "char_height": 5})
 

@@ -202,6 +202,26 @@ TEST_F(FrameDialogTest, DialogsLetAnElementKeepItsOwnName)
     EXPECT_EQ(QStringLiteral("The name \"Front\" is already used in the set \"Set 1\"."), lastWarning());
 }
 
+// A new frame's name is checked against the model each frame dialog was given, in the
+// record's set.
+TEST_F(FrameDialogTest, FrameDialogsRefuseANameTheSetHolds)
+{
+    ElementInfo frame;
+    frame.setName = QStringLiteral("Set 1");
+    FrameFoldedDialog foldedDialog(frames, frame, nullptr);
+    box(foldedDialog, "comboBox")->setEditText(QStringLiteral("Front"));
+    EXPECT_FALSE(pressOk(foldedDialog));
+    EXPECT_EQ(QStringLiteral("The name \"Front\" is already used in the set \"Set 1\"."), lastWarning());
+    box(foldedDialog, "comboBox")->setEditText(QStringLiteral("Hip"));
+    EXPECT_TRUE(pressOk(foldedDialog));
+
+    FrameOpenedDialog openedDialog(frames, frame, nullptr);
+    box(openedDialog, "comboBox")->setEditText(QStringLiteral("Front"));
+    EXPECT_FALSE(pressOk(openedDialog));
+    box(openedDialog, "comboBox")->setEditText(QStringLiteral("Hip"));
+    EXPECT_TRUE(pressOk(openedDialog));
+}
+
 TEST_F(FrameDialogTest, FoldedDialogShowsTheNameAndPerimeter)
 {
     QSettings().setValue(QStringLiteral("frame_name_list"), QStringList {"Hip"});
@@ -319,6 +339,43 @@ TEST_F(FrameDialogTest, SegmentDialogShowsAndReadsBackTheRecord)
     EXPECT_EQ(QStringLiteral("Set 1"), chosen.setName);
     EXPECT_EQ(4, chosen.constraint);
     EXPECT_DOUBLE_EQ(0.5, chosen.influence);
+}
+
+// Constraints 1 to 4 make their entry current (the first and the last included) and read
+// back as they came; any other number leaves no entry current.
+TEST_F(FrameDialogTest, SegmentDialogShowsEveryConstraintAndNoneOutside)
+{
+    struct Case
+    {
+        int constraint;
+        int current;
+    };
+    const Case cases[] = { {1, 0}, {2, 1}, {4, 3}, {0, -1}, {5, -1}, {-1, -1} };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.constraint);
+        SegmentRecord record;
+        record.setName = QStringLiteral("Set 1");
+        record.segmentName = QStringLiteral("Side");
+        record.constraint = c.constraint;
+        FrameSegmentDialog dialog(frames, record, nullptr);
+        EXPECT_EQ(c.current, box(dialog, "selectConstraint")->currentIndex());
+        if (c.current >= 0)
+            EXPECT_EQ(c.constraint, dialog.segmentInfo().constraint);
+    }
+}
+
+// The name of a new segment is checked against the model the dialog was given.
+TEST_F(FrameDialogTest, SegmentDialogRefusesANameTheSetHolds)
+{
+    SegmentRecord record;
+    record.setName = QStringLiteral("Set 1");
+    FrameSegmentDialog dialog(frames, record, nullptr);
+    box(dialog, "comboBox")->setEditText(QStringLiteral("Front"));
+    EXPECT_FALSE(pressOk(dialog));
+    EXPECT_EQ(QStringLiteral("The name \"Front\" is already used in the set \"Set 1\"."), lastWarning());
+    EXPECT_TRUE(focused(dialog, box(dialog, "comboBox")));
+    box(dialog, "comboBox")->setEditText(QStringLiteral("Side"));
+    EXPECT_TRUE(pressOk(dialog));
 }
 
 TEST_F(FrameDialogTest, SegmentDialogChecksTheInfluenceThenTheSetThenTheName)

@@ -1,0 +1,96 @@
+// The plain drawing's maps and splines: expected values are hand computations (singular values
+// of 2 by 2 matrices, the ends of a clamped spline) and the DXF defaults ezdxf also takes.
+#include "Basic/DrawingCurves.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace QorSystem;
+using namespace QorSystem::Import;
+
+namespace {
+
+DrawingMap mapOf(double a, double b, double c, double d)
+{
+    DrawingMap m;
+    m.a = a;
+    m.b = b;
+    m.c = c;
+    m.d = d;
+    return m;
+}
+
+void addPoint(ParseState& state, int k, double x, double y)
+{
+    state.numbers.push_back({10 + k, x});
+    state.numbers.push_back({20 + k, y});
+}
+
+} // namespace
+
+// The stretch is the largest factor the map gives a length: its largest singular value.
+TEST(DrawingMap, StretchIsTheLargestSingularValue)
+{
+    struct Case
+    {
+        char const* name;
+        DrawingMap map;
+        double stretch;
+    };
+    const Case cases[] = {
+        { "identity", DrawingMap(), 1.0 },
+        { "2 along x, 3 along y", mapOf(2.0, 0.0, 0.0, 3.0), 3.0 },
+        { "3 along x, 2 along y", mapOf(3.0, 0.0, 0.0, 2.0), 3.0 },
+        { "mirrored, 0.5 along y", mapOf(-1.0, 0.0, 0.0, 0.5), 1.0 },
+        { "turned 30 degrees, scaled 2", insertMap(5.0, 7.0, 2.0, 2.0, 30.0, 1.0, 1.0), 2.0 },
+        { "shear", mapOf(1.0, 1.0, 0.0, 1.0), (1.0 + std::sqrt(5.0)) / 2.0 },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(c.stretch, c.map.stretch(), 1e-12);
+    }
+}
+
+// Without its degree (group 71) a SPLINE is cubic, as DXF readers take it: four controls and
+// eight knots make one clamped cubic from the first control to the last.
+TEST(DrawingSpline, WithoutADegreeIsCubic)
+{
+    ParseState state;
+    addPoint(state, 0, 0.0, 0.0);
+    addPoint(state, 0, 10.0, 20.0);
+    addPoint(state, 0, 30.0, 20.0);
+    addPoint(state, 0, 40.0, 0.0);
+    for (double knot : { 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0 })
+        state.numbers.push_back({40, knot});
+    Polyline chain;
+    bool approximated = true;
+    ASSERT_TRUE(splineChain(state, 0.01, chain, approximated));
+    EXPECT_FALSE(approximated);
+    ASSERT_GE(chain.vertices.size(), 3u);
+    EXPECT_NEAR(0.0, chain.vertices.front().x, 1e-12);
+    EXPECT_NEAR(0.0, chain.vertices.front().y, 1e-12);
+    EXPECT_NEAR(40.0, chain.vertices.back().x, 1e-12);
+    EXPECT_NEAR(0.0, chain.vertices.back().y, 1e-12);
+
+    // The same groups stated as degree 2 do not fit (a quadratic of four controls has seven knots).
+    state.numbers.push_back({71, 2.0});
+    EXPECT_FALSE(splineChain(state, 0.01, chain, approximated));
+}
+
+// A SPLINE by fit points alone is drawn straight between them, from two fit points on; one
+// fit point draws nothing.
+TEST(DrawingSpline, ByFitPointsFromTwoOn)
+{
+    ParseState state;
+    addPoint(state, 1, 0.0, 0.0);
+    Polyline chain;
+    bool approximated = false;
+    EXPECT_FALSE(splineChain(state, 0.01, chain, approximated));
+    addPoint(state, 1, 10.0, 5.0);
+    ASSERT_TRUE(splineChain(state, 0.01, chain, approximated));
+    EXPECT_TRUE(approximated);
+    ASSERT_EQ(2u, chain.vertices.size());
+    EXPECT_EQ(10.0, chain.vertices.back().x);
+    EXPECT_EQ(5.0, chain.vertices.back().y);
+}
