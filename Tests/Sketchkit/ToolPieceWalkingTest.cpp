@@ -355,3 +355,32 @@ TEST_F(PieceWalking, AltCountsAtTheClickOnBAndStoppingAfterARestoresNothingItDid
     EXPECT_EQ(3, rows);
     EXPECT_EQ(0, stack()->count());
 }
+
+TEST_F(PieceWalking, TheWalkStartsWithBUnmovedAndAStoppedWalkLetsBGo)
+{
+    Testing::addSquare(*document, 0, 0, 10);
+    Testing::addSquare(*document, 20, 0, 10);
+    MonotonicClock::freeze();
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    answer(false);
+    driver->click(GeoPoint2D(5, 0.05));
+    driver->click(GeoPoint2D(25, 9.95));
+    spin();
+    ASSERT_TRUE(tool->running());
+    // Before the first step B sits where it was: no offset, no turn about any point.
+    EXPECT_EQ(QPointF(0, 0), itemOf(1)->pos());
+    EXPECT_EQ(QPointF(0, 0), itemOf(1)->transformOriginPoint());
+    EXPECT_EQ(0.0, itemOf(1)->rotation());
+    MonotonicClock::advance(0.1);
+    spin();
+    EXPECT_NE(QPointF(0, 0), itemOf(1)->pos()) << "walking";
+    driver->key(Qt::Key_Space, true);
+    ASSERT_EQ(1, opened().size());
+    ASSERT_FALSE(tool->running());
+    // The walk is over: B's item is no longer the tool's, a later stop leaves it alone.
+    itemOf(1)->setPos(QPointF(3, 4));
+    itemOf(1)->setRotation(30.0);
+    tool->stop();
+    EXPECT_EQ(QPointF(3, 4), itemOf(1)->pos());
+    EXPECT_EQ(30.0, itemOf(1)->rotation());
+}
