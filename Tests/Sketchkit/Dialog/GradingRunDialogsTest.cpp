@@ -380,9 +380,22 @@ TEST_F(GradingRunDialogs, IrregularScaleKeepsXAndYWithDistanceAndAngle)
 
     table->clearSelection();
     typeLength(*table, 3, 1, 2.0);
+    // Mend: the typed cell's row follows it even when the cell is not selected, so that no row
+    // shows X and Y that disagree with its distance and angle.
     EXPECT_NEAR(45.0, angleAt(*table, 3, 4), 1e-12) << "an unselected typed cell updates its row";
     click(dialog, "checkSimulation");
     EXPECT_FALSE(dialog.permanent());
+}
+
+TEST_F(GradingRunDialogs, IrregularScaleWithoutPointsHasNoRow)
+{
+    for (int count : {0, -1, -2}) {
+        IrregularScaleDialog dialog(count);
+        EXPECT_EQ(0, child<QTableWidget>(dialog, "tableOffset")->rowCount()) << count;
+        EXPECT_TRUE(dialog.offsets().isEmpty()) << count;
+    }
+    IrregularScaleDialog one(1);
+    EXPECT_EQ(1, child<QTableWidget>(one, "tableOffset")->rowCount());
 }
 
 } // namespace
