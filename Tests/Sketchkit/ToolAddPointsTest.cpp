@@ -1,5 +1,6 @@
 #include "ShapeToolTesting.h"
 
+#include <QorConjoin/CDbPointQOR.h>
 #include <QorCore/Logger.h>
 #include <QorGeo/GeoLine2D.h>
 
@@ -223,4 +224,32 @@ TEST_F(ToolAddPointsTest, SelectionLostBeforeTheReleaseAddsNothing)
     driver->release(GeoPoint2D(25, 4));
     EXPECT_EQ(0, creates());
     EXPECT_EQ(nullptr, preview());
+}
+
+TEST_F(ToolAddPointsTest, AFlatExtentIsNotEnlargedAcrossItself)
+{
+    // The square pressed flat onto y = 0, then onto x = 0: an extent without height (width)
+    // gets no margin across it, so a line across it meets it in one point and shows no chord.
+    struct Case
+    {
+        char const* name;
+        GeoPoint2D ring[4];
+        GeoPoint2D from, to; // a direction across the flat extent
+    } const cases[] = {
+        {"no height", {GeoPoint2D(0, 0), GeoPoint2D(20, 0), GeoPoint2D(20, 0), GeoPoint2D(0, 0)}, GeoPoint2D(5, -3),
+         GeoPoint2D(5, 3)},
+        {"no width", {GeoPoint2D(0, 0), GeoPoint2D(0, 0), GeoPoint2D(0, 20), GeoPoint2D(0, 20)}, GeoPoint2D(-3, 5),
+         GeoPoint2D(3, 5)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CDbPointQOR*> ring = square->group()->getFirstGabarit()->points();
+        ASSERT_EQ(4u, ring.size());
+        for (int i = 0; i < 4; ++i)
+            ring[i]->setPosition(c.ring[i]);
+        drawDirection(c.from, c.to);
+        ASSERT_NE(nullptr, preview());
+        EXPECT_FALSE(preview()->isVisible()) << "the chord has no length";
+        tool->stop();
+    }
 }
