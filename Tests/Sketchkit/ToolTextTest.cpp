@@ -66,6 +66,8 @@ TEST_F(ToolTextTest, AlongTheRightEdgeTheTextTurnsToTheEdgeAndReverseTurnsItAHal
         EXPECT_EQ(QStringLiteral("FOLD"), text->content());
         expectPoint(GeoPoint2D(10, onPixel(GeoPoint2D(10, 2.5)).y()), text->position());
         EXPECT_DOUBLE_EQ(c.rotation, text->rotation()) << c.answer;
+        // The info handed over says the box is fully checked.
+        EXPECT_EQ(QStringLiteral("along segment (box 2) FOLD"), CommandRecorder::instance()->calls().last().arguments);
         stack()->undo();
     }
 }
