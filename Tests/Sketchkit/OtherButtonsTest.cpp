@@ -230,3 +230,18 @@ TEST_F(OtherButtonsTest, EveryLeftPressOfTheOrientToolsIsAccepted)
         tool->stop();
     }
 }
+
+TEST_F(OtherButtonsTest, EveryLeftPressOfTheSmoothingAndTheIrregularScaleIsAccepted)
+{
+    answerDialog(false);
+    for (char const* id : {"grsmooth", "iscale"}) {
+        boost::shared_ptr<AbstractTool> tool = use(id);
+        for (GeoPoint2D const& at : {GeoPoint2D(30, 30), kPoint, GeoPoint2D(5, 2.5), GeoPoint2D(5, 5)}) {
+            SCOPED_TRACE(testing::Message() << id << " at " << at.x() << ", " << at.y());
+            QMouseEvent press = unaccepted(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton);
+            tool->mousePressEvent(view.get(), &press);
+            EXPECT_TRUE(press.isAccepted());
+        }
+        tool->stop();
+    }
+}
