@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace QorSystem;
 using namespace QorSystem::Testing;
 
@@ -267,4 +269,33 @@ TEST(DartPictures, PreviewsAndPunchIconsHaveTheirSizes)
         EXPECT_TRUE(image.hasAlphaChannel()) << "line drawings on a transparent ground";
     }
 }
+} // namespace
+
+namespace {
+
+TEST_F(DartDialogsTest, ALengthUpToATrillionthCountsAsNull)
+{
+    // At 1e-12 the finished length is null (the pivot mark is read) and the pleat absent; a
+    // hair above, the finished-length and pleat marks are read.
+    struct Case
+    {
+        char const* typed;
+        int bits;
+    } const cases[] = {
+        {"0.000000000001", 0x1},
+        {"0.000000000002", 0x10 | 0x20 | 0x40 | 0x100 | 0x200 | 0x400},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ContourDartDialog dialog(ContourDartInfo(), false, nullptr);
+        typeInto(dialog, "editFinishedLength", QString::fromLatin1(c.typed));
+        typeInto(dialog, "editPleatLength", QString::fromLatin1(c.typed));
+        ASSERT_EQ(std::atof(c.typed), QorLocale().parseLength(QString::fromLatin1(c.typed)).value) << "read in cm";
+        for (char const* name : {"buttonPunchPivot", "buttonPunchFL1", "buttonPunchFL2", "buttonPunchFL3",
+                                 "buttonPunchPleat1", "buttonPunchPleat2", "buttonPunchPleat3"})
+            child<QAbstractButton>(dialog, name)->setChecked(true);
+        EXPECT_EQ(c.bits, dialog.dartInfo().notchesAndPunchHoles);
+    }
+}
+
 } // namespace
