@@ -1,10 +1,14 @@
 #include "ShapeToolTesting.h"
+#include "Dialog/DialogTesting.h"
 
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorCore/Logger.h>
+#include <QorCore/QorLocale.h>
 #include <QorGeo/GeoLine2D.h>
 
 #include <QGraphicsLineItem>
+#include <QLineEdit>
+#include <QRadioButton>
 
 #include <cmath>
 
@@ -252,4 +256,28 @@ TEST_F(ToolAddPointsTest, AFlatExtentIsNotEnlargedAcrossItself)
         EXPECT_FALSE(preview()->isVisible()) << "the chord has no length";
         tool->stop();
     }
+}
+
+TEST_F(ToolAddPointsTest, TheDistanceFieldOpensSelectedAtZeroWithinTheLengthBounds)
+{
+    bool checked = false;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        QLineEdit* distance = dialog.findChild<QLineEdit*>(QStringLiteral("editDistance"));
+        EXPECT_NE(nullptr, distance);
+        if (!distance)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(QorLocale().formatLength(0.0, QorLocale::WithSymbol), distance->text());
+        EXPECT_EQ(distance, dialog.focusWidget());
+        EXPECT_EQ(distance->text(), distance->selectedText());
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("radioHorizontal"))->isChecked());
+        expectBound(dialog, "editDistance", "2147483647", "2147483647.01");
+        expectBound(dialog, "editDistance", "-2147483648", "-2147483648.01");
+        EXPECT_FALSE(validatorAccepts(dialog, "editDistance", QString())) << "empty text refused";
+        checked = true;
+        return int(QDialog::Rejected);
+    });
+    tool->onKeyChanged(true, Qt::Key_Alt);
+    driver->click(GeoPoint2D(10, 5), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(0, stack()->count());
 }
