@@ -107,6 +107,9 @@ TEST(P2PDistanceWindow, OwnsTheDrawingRedWhileFocused)
     std::unique_ptr<P2PDistanceDialog> window(new P2PDistanceDialog(GeoPoint2D(0, 0), GeoPoint2D(10, 0), drawing, nullptr));
     EXPECT_EQ(QColor(Qt::red), lineColour(drawing));
     EXPECT_EQ(QColor(Qt::red), arrowColour(drawing));
+    QPen const pen = qgraphicsitem_cast<QGraphicsLineItem*>(drawing->childItems()[0])->pen();
+    EXPECT_TRUE(pen.isCosmetic());
+    EXPECT_EQ(0, pen.width()) << "the thinnest line at every zoom";
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(window.get(), &out);
     EXPECT_EQ(QColor(Qt::lightGray), lineColour(drawing));
