@@ -277,4 +277,14 @@ TEST(SeamEndCornerDialogTest, DifferentEndsShowPartiallyAndAChoiceIsExclusive)
     EXPECT_EQ(CornerType::None, some.cornerType());
 }
 
+TEST(SeamEndCornerDialogTest, ALockedEndCannotBeAccepted)
+{
+    for (bool locked : {false, true}) {
+        SeamEndCornerDialog dialog(QListEx<CornerType::Type>{CornerType::EndHem}, locked);
+        QDialogButtonBox* buttons = child<QDialogButtonBox>(dialog, "buttonBox");
+        EXPECT_EQ(!locked, buttons->button(QDialogButtonBox::Ok)->isEnabled()) << locked;
+        EXPECT_TRUE(buttons->button(QDialogButtonBox::Cancel)->isEnabled()) << locked;
+    }
+}
+
 } // namespace
