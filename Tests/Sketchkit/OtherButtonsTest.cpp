@@ -245,3 +245,18 @@ TEST_F(OtherButtonsTest, EveryLeftPressOfTheSmoothingAndTheIrregularScaleIsAccep
         tool->stop();
     }
 }
+
+TEST_F(OtherButtonsTest, EveryLeftPressOfTheOneClickShapeToolsIsAccepted)
+{
+    answerDialog(false);
+    for (char const* id : {"attach", "divide", "split", "join"}) {
+        boost::shared_ptr<AbstractTool> tool = use(id);
+        for (GeoPoint2D const& at : {GeoPoint2D(30, 30), kPoint, GeoPoint2D(0, 0), GeoPoint2D(5, 5), GeoPoint2D(5, 2.5)}) {
+            SCOPED_TRACE(testing::Message() << id << " at " << at.x() << ", " << at.y());
+            QMouseEvent press = unaccepted(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton);
+            tool->mousePressEvent(view.get(), &press);
+            EXPECT_TRUE(press.isAccepted());
+        }
+        tool->stop();
+    }
+}

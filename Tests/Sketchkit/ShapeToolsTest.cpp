@@ -179,6 +179,9 @@ TEST_F(ShapeTools, JoinKeepsItsFixedShapeUntilAMovingShapeIsFound)
     driver->key(Qt::Key_Shift, true);
     EXPECT_EQ(QorCursor::ufoplus().shape(), cursorOf(*tool));
     driver->key(Qt::Key_Shift, false);
+    EXPECT_TRUE(tool->onKeyChanged(true, 0x01000020u)) << "Shift while idle asks for the cursor";
+    EXPECT_TRUE(tool->onKeyChanged(false, 0x01000020u));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Alt));
 
     // The fixed shape at the left square's corner (10, 0), Shift held at the click.
     driver->click(GeoPoint2D(10, 0), Qt::LeftButton, Qt::ShiftModifier);
