@@ -398,4 +398,22 @@ TEST_F(GradingRunDialogs, IrregularScaleWithoutPointsHasNoRow)
     EXPECT_EQ(1, child<QTableWidget>(one, "tableOffset")->rowCount());
 }
 
+TEST_F(GradingRunDialogs, DistributionAxisFollowsTheChosenButton)
+{
+    DistributeGradingDialog dialog;
+    EXPECT_EQ(0, dialog.axis()) << "X and Y";
+    click(dialog, "checkX");
+    EXPECT_EQ(1, dialog.axis());
+    click(dialog, "checkY");
+    EXPECT_EQ(2, dialog.axis());
+    click(dialog, "checkXY");
+    EXPECT_EQ(0, dialog.axis());
+    // No button checked (a restored state could leave it so): X and Y.
+    for (char const* name : {"checkXY", "checkX", "checkY"}) {
+        child<QRadioButton>(dialog, name)->setAutoExclusive(false);
+        child<QRadioButton>(dialog, name)->setChecked(false);
+    }
+    EXPECT_EQ(0, dialog.axis());
+}
+
 } // namespace
