@@ -231,10 +231,10 @@ TEST_F(OtherButtonsTest, EveryLeftPressOfTheOrientToolsIsAccepted)
     }
 }
 
-TEST_F(OtherButtonsTest, EveryLeftPressOfTheSmoothingAndTheIrregularScaleIsAccepted)
+TEST_F(OtherButtonsTest, EveryLeftPressOfTheSmoothingParallelGradingAndIrregularScaleIsAccepted)
 {
     answerDialog(false);
-    for (char const* id : {"grsmooth", "iscale"}) {
+    for (char const* id : {"grsmooth", "grparallel", "iscale"}) {
         boost::shared_ptr<AbstractTool> tool = use(id);
         for (GeoPoint2D const& at : {GeoPoint2D(30, 30), kPoint, GeoPoint2D(5, 2.5), GeoPoint2D(5, 5)}) {
             SCOPED_TRACE(testing::Message() << id << " at " << at.x() << ", " << at.y());

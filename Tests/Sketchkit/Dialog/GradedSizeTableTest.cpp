@@ -172,6 +172,10 @@ TEST_F(AddPointTable, PasteIsOfferedOnlyForValuesThatFitTheSelection)
         {"D with the base row: 0, 2, 0", "0\t2\t0", {{1, 5}, {2, 5}, {3, 5}}, false},
         {"D with the base row: 2, 0, 2", "2\t0\t2", {{1, 5}, {2, 5}, {3, 5}}, true},
         {"S of the base row alone, not 0", "1", {{2, 6}}, false},
+        // The base row's value counts as 0 up to 1e-12 cm, not a hair above.
+        {"S of the base row alone, 1e-12", "0.000000000001", {{2, 6}}, true},
+        {"S of the base row alone, 2e-12", "0.000000000002", {{2, 6}}, false},
+        {"D with the base row: 2, -1e-12, 2", "2\t-0.000000000001\t2", {{1, 5}, {2, 5}, {3, 5}}, true},
         {"text that is no length", "abc", {{0, 4}}, false},
         {"one string of three is no length", "1\tx\t3", {{0, 4}, {1, 4}, {3, 4}}, false},
         {"a number with garbage after it", "5 apples", {{0, 4}}, false},
