@@ -287,4 +287,22 @@ TEST(SeamEndCornerDialogTest, ALockedEndCannotBeAccepted)
     }
 }
 
+TEST(SewingInfoDialogTest, OpensOnTheNotchOrientationWithSideOneFocused)
+{
+    for (int follow : {0, 1, 2}) {
+        SCOPED_TRACE(follow);
+        SewingInfo info;
+        info.valueSide1 = 1.5;
+        info.followNotchOrientation = follow;
+        SewingInfoDialog dialog(info);
+        EXPECT_EQ(Qt::CheckState(follow), stateOf(dialog, "checkNotchFollow"));
+        SewingInfo back;
+        dialog.getInfo(back);
+        EXPECT_EQ(follow, back.followNotchOrientation);
+        QLineEdit* first = child<QLineEdit>(dialog, "editValue1");
+        EXPECT_EQ(first, dialog.focusWidget());
+        EXPECT_EQ(shown(1.5), first->selectedText());
+    }
+}
+
 } // namespace
