@@ -20,6 +20,7 @@
 #include <QPen>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -185,6 +186,21 @@ TEST(SelectionLengthsWindow, CopiesOneColumnOneValueALine)
     ASSERT_TRUE(copy->isEnabled());
     copy->click();
     EXPECT_EQ(QStringLiteral("-2.00 cm\r\n3.00 cm"), clipboardText());
+}
+
+TEST(SelectionLengthsWindow, CtrlCInTheWindowCopiesOnlyWhileCopyIsEnabled)
+{
+    SelectionLengthsDialog window(nest364038(), QListEx<double>() << 50 << 52 << 55, nullptr);
+    QList<QShortcut*> shortcuts = window.findChildren<QShortcut*>();
+    ASSERT_EQ(1, shortcuts.size());
+    EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+C")), shortcuts[0]->key());
+    EXPECT_EQ(Qt::WindowShortcut, shortcuts[0]->context());
+    QorApplication::instance()->clipboard()->setText(QStringLiteral("before"));
+    emit shortcuts[0]->activated();
+    EXPECT_EQ(QStringLiteral("before"), clipboardText()) << "Copy is disabled";
+    selectCells(window.findChild<QTableWidget*>(QStringLiteral("tableLengths")), {{1, 3}});
+    emit shortcuts[0]->activated();
+    EXPECT_EQ(QStringLiteral("52.00 cm"), clipboardText());
 }
 
 TEST(SelectionLengthsWindow, WhatItCopiesPastesOneForOneIntoTheAddPointTable)
