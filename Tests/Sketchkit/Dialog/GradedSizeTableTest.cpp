@@ -327,6 +327,18 @@ TEST_F(GradedLengths, OneValuePastedIntoFourStepCellsGoesOutwardFromTheBase)
     expectColumn({16, 14, 12, 14, 16}, *table, kLength);
 }
 
+TEST_F(GradedLengths, DifferencesPastedAreTakenFromTheBaseLength)
+{
+    // The base (row 2) is 12; the values land top to bottom: 3 in row 0 (15), -4 in row 3 (8).
+    setClipboard(QStringLiteral("3\t-4"));
+    select(*table, {{3, kLength + 1}, {0, kLength + 1}});
+    ASSERT_TRUE(paste->isEnabled());
+    paste->click();
+    EXPECT_EQ((std::vector<int>{3, 0}), recorder.rows) << "outward from the base row";
+    EXPECT_EQ((std::vector<double>{-5, 5}), recorder.changes) << "8 - 13 for row 3, 15 - 10 for row 0";
+    expectColumn({15, 11, 12, 8, 14}, *table, kLength);
+}
+
 TEST_F(GradedLengths, PasteWantsPositiveLengthsAndAZeroForTheBaseRowsStep)
 {
     struct Case

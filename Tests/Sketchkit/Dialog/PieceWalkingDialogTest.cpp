@@ -204,3 +204,30 @@ TEST(PieceWalkingDialog, OpensWithTheSizeColumnNarrowAndEveryOptionFree)
     }
     EXPECT_TRUE(box(dialog, "checkKeepOriginal")->isChecked());
 }
+
+TEST(PieceWalkingDialog, EachOptionGoesToItsOwnFlag)
+{
+    struct Case
+    {
+        char const* box;
+        bool xOnly, yOnly, keepExtremes, endPointOnly;
+    } const cases[] = {
+        {"checkXOnly", true, false, false, false},
+        {"checkYOnly", false, true, false, false},
+        {"checkNoMoveExtreme", false, false, true, false},
+        {"checkEndPointOnly", false, false, false, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.box);
+        bool locked[2] = {false, false};
+        PieceWalkingDialog dialog(nest(), QListEx<double>() << 30.0, QListEx<double>() << 31.5, locked, nullptr);
+        box(dialog, c.box)->click();
+        SegmentLengthCommand::Param param = dialog.param();
+        EXPECT_EQ(c.xOnly, param.xOnly);
+        EXPECT_EQ(c.yOnly, param.yOnly);
+        EXPECT_EQ(c.keepExtremes, param.keepExtremes);
+        EXPECT_EQ(c.endPointOnly, param.endPointOnly);
+        EXPECT_EQ(0.0, param.distanceX);
+        EXPECT_EQ(0.0, param.distanceY);
+    }
+}
