@@ -1,5 +1,7 @@
 #include "TransformToolTesting.h"
 
+#include <QorCore/InfoBox.h>
+
 #include <QorCore/QorCursor.h>
 
 #include <QGraphicsLineItem>
@@ -87,7 +89,13 @@ TEST_F(ToolSymmetryTest, PressDragAndClickMoveClickEachMirrorOnce)
 
 TEST_F(ToolSymmetryTest, AnAxisOfNoLengthKeepsTheFirstPointForARetry)
 {
+    GetInfoBox()->clear();
+    GetInfoBox()->showValue(64, 7.0, false);
     driver->press(kAxisPoint);
+    for (unsigned field : {64u, 128u}) {
+        EXPECT_TRUE(GetInfoBox()->isShown(field)) << field;
+        EXPECT_EQ(0.0, GetInfoBox()->value(field)) << "the first press shows 0 for " << field;
+    }
     driver->move(kAxisEnd);
     driver->move(kAxisPoint);
     driver->release(kAxisPoint);
@@ -99,6 +107,7 @@ TEST_F(ToolSymmetryTest, AnAxisOfNoLengthKeepsTheFirstPointForARetry)
     // The retry draws another axis: horizontal this time.
     driver->move(GeoPoint2D(-10, 0));
     EXPECT_TRUE(axisLine()->isVisible());
+    EXPECT_EQ(0, previews()) << "the axis is previewed; nothing mirrors before the next press";
     EXPECT_EQ(QLineF(kAxisPoint.toQPointF(), QPointF(-10, 0)), axisLine()->line());
     driver->press(GeoPoint2D(-10, 0));
     driver->release(GeoPoint2D(-10, 0));
