@@ -435,3 +435,17 @@ TEST_F(PieceWalking, APathOfOneStepOrNoneBesideALongerOneStartsNoWalk)
     EXPECT_EQ(0, stack()->count());
     EXPECT_EQ(QPointF(0, 0), itemOf(1)->pos());
 }
+
+TEST_F(PieceWalking, StoppingAfterAPathTellsTheDocumentItWasModified)
+{
+    Testing::addSquare(*document, 0, 0, 10);
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    QList<bool> told;
+    QObject::connect(document.get(), &DocumentPat::modified, [&told](bool modified) { told.append(modified); });
+    tool->stop();
+    EXPECT_TRUE(told.isEmpty()) << "no view yet";
+    driver->click(GeoPoint2D(5, 0.05));
+    EXPECT_TRUE(told.isEmpty()) << "choosing path A";
+    tool->stop();
+    EXPECT_EQ(QList<bool>{true}, told);
+}
