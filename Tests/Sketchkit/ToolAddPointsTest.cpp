@@ -281,3 +281,32 @@ TEST_F(ToolAddPointsTest, TheDistanceFieldOpensSelectedAtZeroWithinTheLengthBoun
     EXPECT_TRUE(checked);
     EXPECT_EQ(0, stack()->count());
 }
+
+TEST_F(ToolAddPointsTest, ThePreviewSpansTheExtentEnlargedByHalfItsSizeEachWay)
+{
+    // A 30 x 20 piece (the square widened): the extent -15..45 by -10..30.
+    std::vector<CDbPointQOR*> ring = square->group()->getFirstGabarit()->points();
+    ASSERT_EQ(4u, ring.size());
+    ring[1]->setPosition(GeoPoint2D(30, 0));
+    ring[2]->setPosition(GeoPoint2D(30, 20));
+    struct Case
+    {
+        char const* name;
+        GeoPoint2D from, to;
+        QLineF chord; // either way round
+    } const cases[] = {
+        {"horizontal", GeoPoint2D(-5, 4), GeoPoint2D(35, 4), QLineF(-15, 4, 45, 4)},
+        {"vertical", GeoPoint2D(5, -5), GeoPoint2D(5, 25), QLineF(5, -10, 5, 30)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawDirection(c.from, c.to);
+        ASSERT_NE(nullptr, preview());
+        QLineF shown = preview()->line();
+        if (shown.p1().x() > shown.p2().x() || shown.p1().y() > shown.p2().y())
+            shown = QLineF(shown.p2(), shown.p1());
+        EXPECT_NEAR(0.0, QLineF(shown.p1(), c.chord.p1()).length(), 1e-6);
+        EXPECT_NEAR(0.0, QLineF(shown.p2(), c.chord.p2()).length(), 1e-6);
+        tool->stop();
+    }
+}
