@@ -96,6 +96,13 @@ TEST_F(ToolSymmetryTest, AnAxisOfNoLengthKeepsTheFirstPointForARetry)
         EXPECT_TRUE(GetInfoBox()->isShown(field)) << field;
         EXPECT_EQ(0.0, GetInfoBox()->value(field)) << "the first press shows 0 for " << field;
     }
+    ASSERT_GE(GetInfoBox()->calls().size(), 2u);
+    InfoBox::Call const angle = GetInfoBox()->calls()[GetInfoBox()->calls().size() - 2];
+    InfoBox::Call const distance = GetInfoBox()->calls().back();
+    EXPECT_EQ(64u, angle.field);
+    EXPECT_EQ(0, angle.flag);
+    EXPECT_EQ(128u, distance.field);
+    EXPECT_EQ(1, distance.flag);
     driver->move(kAxisEnd);
     driver->move(kAxisPoint);
     driver->release(kAxisPoint);
