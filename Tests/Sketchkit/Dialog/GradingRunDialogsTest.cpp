@@ -416,4 +416,18 @@ TEST_F(GradingRunDialogs, DistributionAxisFollowsTheChosenButton)
     EXPECT_EQ(0, dialog.axis());
 }
 
+TEST_F(GradingRunDialogs, IrregularScaleNumbersItsRowsInDecimalUnderALeftAlignedHeader)
+{
+    IrregularScaleDialog dialog(12);
+    QTableWidget* table = child<QTableWidget>(dialog, "tableOffset");
+    ASSERT_EQ(12, table->rowCount());
+    EXPECT_EQ(QStringLiteral("10"), table->item(9, 0)->text());
+    EXPECT_EQ(QStringLiteral("12"), table->item(11, 0)->text());
+    QHeaderView* header = table->horizontalHeader();
+    EXPECT_EQ(Qt::AlignLeft, header->defaultAlignment());
+    EXPECT_EQ(50, header->sectionSize(0));
+    EXPECT_TRUE(header->sectionsMovable());
+    EXPECT_FALSE(header->sectionsClickable());
+}
+
 } // namespace
