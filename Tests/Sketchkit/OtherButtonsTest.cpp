@@ -260,3 +260,16 @@ TEST_F(OtherButtonsTest, EveryLeftPressOfTheOneClickShapeToolsIsAccepted)
         tool->stop();
     }
 }
+
+TEST_F(OtherButtonsTest, EveryLeftPressOfTheDartTransferIsAccepted)
+{
+    answerDialog(false);
+    boost::shared_ptr<AbstractTool> tool = use("dtranfert");
+    for (GeoPoint2D const& at : {GeoPoint2D(30, 30), kPoint, GeoPoint2D(5, 5), GeoPoint2D(5, 2.5)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        QMouseEvent press = unaccepted(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_TRUE(press.isAccepted()) << "a refused click too";
+    }
+    tool->stop();
+}
