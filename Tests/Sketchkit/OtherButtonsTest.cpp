@@ -273,3 +273,16 @@ TEST_F(OtherButtonsTest, EveryLeftPressOfTheDartTransferIsAccepted)
     }
     tool->stop();
 }
+
+TEST_F(OtherButtonsTest, EveryLeftPressOfTheCopyShapeToolIsAccepted)
+{
+    answerDialog(false);
+    boost::shared_ptr<AbstractTool> tool = use("scopy");
+    for (GeoPoint2D const& at : {GeoPoint2D(30, 30), GeoPoint2D(5, 2.5), kPoint, GeoPoint2D(5, 5)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        QMouseEvent press = unaccepted(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_TRUE(press.isAccepted()) << "also where nothing snaps";
+    }
+    tool->stop();
+}
