@@ -1,5 +1,7 @@
 #include "TransformToolTesting.h"
 
+#include <ToolBase.h>
+
 #include <QorCore/InfoBox.h>
 
 #include <QorCore/QorCursor.h>
@@ -149,9 +151,11 @@ TEST_F(ToolSymmetryTest, AltAsksForTheAxisThroughTheSnappedPoint)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         bool offeredHorizontal = false;
+        bool pivotShown = false;
         QString angleText;
         QorDialog::setExecHook([&](QDialog& dialog) {
             dialogTitle = dialog.windowTitle();
+            pivotShown = sceneItem<ToolBase::PointPivotItem>() != nullptr;
             offeredHorizontal = dialog.findChild<QRadioButton*>(QStringLiteral("radioHorizontal"))->isChecked();
             QLineEdit* edit = dialog.findChild<QLineEdit*>(QStringLiteral("editAngle"));
             angleText = edit->text();
@@ -173,6 +177,8 @@ TEST_F(ToolSymmetryTest, AltAsksForTheAxisThroughTheSnappedPoint)
         EXPECT_TRUE(offeredHorizontal);
         EXPECT_EQ(QString::fromUtf8("0.00°"), angleText);
         EXPECT_EQ(c.accept ? 1 : 0, stack()->count());
+        EXPECT_TRUE(pivotShown) << "the pivot marks the snapped point while the dialog runs";
+        EXPECT_EQ(nullptr, sceneItem<ToolBase::PointPivotItem>()) << "and goes when the tool stops";
         expectCorners(c.corners, 1e-9);
         if (stack()->count() > 0)
             stack()->undo();
