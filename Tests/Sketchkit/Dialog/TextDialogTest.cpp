@@ -141,9 +141,14 @@ TEST_F(TextDialogTest, OnlyTheLastEntryOfTheTextListOpensItsEditor)
             list->setCurrentIndex(index);
             EXPECT_EQ(0, window.textListCalls()) << index;
         }
+        // The editor may change the list: it is read again afterwards.
+        QSettings().setValue(QStringLiteral("text_list"),
+                             QStringList{QStringLiteral("FRONT"), QStringLiteral("BACK"), QStringLiteral("SLEEVE")});
         list->setCurrentIndex(4);
         EXPECT_EQ(1, window.textListCalls());
         EXPECT_EQ(0, list->currentIndex());
+        ASSERT_EQ(6, list->count());
+        EXPECT_EQ(QStringLiteral("SLEEVE"), list->itemText(3));
     }
     QorApplication::instance()->setMainWindow(previous);
 }
