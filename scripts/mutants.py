@@ -153,19 +153,43 @@ def draw(path, text, count, seed):
 
 # --- building and testing --------------------------------------------------------------
 
-def run(command, cwd, timeout=None, log=None):
+def run(command, cwd, timeout=None, log=None, env=None):
+    """Runs a command in a process group of its own; on a timeout or an interruption the whole
+    group is killed before the caller goes on, so that no compiler still reads a source file
+    when it is put back (ccache would file the object of one text under the hash of another)."""
     started = time.time()
+    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                               text=True, errors="replace", start_new_session=True,
+                               env=dict(os.environ, **env) if env else None)
     try:
-        done = subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              text=True, timeout=timeout, errors="replace")
-        code, output = done.returncode, done.stdout
-    except subprocess.TimeoutExpired as expired:
-        code, output = None, (expired.stdout or "") if isinstance(expired.stdout, str) else ""
+        output, _ = process.communicate(timeout=timeout)
+        code = process.returncode
+    except subprocess.TimeoutExpired:
+        kill_group(process)
+        code, output = None, ""
+    except BaseException:
+        kill_group(process)
+        raise
     if log is not None:
         log.write("$ %s   (%.0f s, exit %s)\n%s\n" % (" ".join(command), time.time() - started, code,
                                                        output[-4000:]))
         log.flush()
     return code, output
+
+
+def kill_group(process):
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait()
+
+
+def digest_of(path):
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as data:
+        return hashlib.sha256(data.read()).hexdigest()
 
 
 def library_of(path):
@@ -225,9 +249,15 @@ class Workplace:
             if code != 0:
                 raise SystemExit("cannot configure %s:\n%s" % (self.build, out[-3000:]))
 
-    def build_targets(self, targets, timeout):
+    def build_targets(self, targets, timeout, env=None):
         return run(["cmake", "--build", self.build, "--parallel", self.jobs, "--target"] + targets,
-                   ROOT, timeout=timeout, log=self.log)
+                   ROOT, timeout=timeout, log=self.log, env=env)
+
+    def object_of(self, path):
+        """The object file a source below Source/LIBRARY/ compiles to."""
+        parts = path.replace("\\", "/").split("/")
+        return os.path.join(self.build, "Source", parts[1], "CMakeFiles", parts[1] + ".dir",
+                            *parts[2:]) + ".o"
 
     def test(self, regex, per_test_timeout, timeout):
         env_command = ["ctest", "--test-dir", self.build, "-R", regex, "-j", self.jobs,
@@ -317,8 +347,9 @@ def main():
             if code != 0:
                 print("%s: the unchanged tree does not build; skipped" % path)
                 continue
+            unmutated = digest_of(place.object_of(path))
             pool, count = draw(path, original, args.count, args.seed)
-            tally = {"killed": 0, "survived": 0, "stillborn": 0, "timeout": 0}
+            tally = {"killed": 0, "survived": 0, "stillborn": 0, "timeout": 0, "same code": 0}
             built = 0
             with Patch(target_file, original) as patch:
                 for mutant in pool:
@@ -336,7 +367,15 @@ def main():
                                                     mutant.mutated.strip(), mutant.status, ""]) + "\n")
                         continue
                     built += 1
-                    regexes = [args.tests, prefix] if args.tests else [prefix]
+                    if unmutated and digest_of(place.object_of(path)) == unmutated:
+                        # The object of the unmutated text: either ccache holds a stale object
+                        # for this text, or the change compiles to the same code.  Compile it
+                        # for real, replacing what the cache holds.
+                        os.utime(target_file)
+                        code, out = place.build_targets(targets, args.run_timeout, env={"CCACHE_RECACHE": "1"})
+                        if code == 0 and digest_of(place.object_of(path)) == unmutated:
+                            mutant.status, mutant.detail = "same code", "the object does not change"
+                    regexes = [] if mutant.status else [args.tests, prefix] if args.tests else [prefix]
                     for regex in regexes:
                         code, out = place.test(regex, args.timeout, args.run_timeout)
                         if code is None:
@@ -362,8 +401,9 @@ def main():
             # Put the library back as it was before the next file's tests load it.
             place.build_targets(targets, args.run_timeout)
             totals[path] = (built, tally)
-            print("%s: %d built, %d killed, %d survived, %d timed out, %d did not build" % (
-                path, built, tally["killed"], tally["survived"], tally["timeout"], tally["stillborn"]), flush=True)
+            print("%s: %d built, %d killed, %d survived, %d compiled to the same code, %d timed out, "
+                  "%d did not build" % (path, built, tally["killed"], tally["survived"], tally["same code"],
+                                        tally["timeout"], tally["stillborn"]), flush=True)
     except KeyboardInterrupt:
         print("interrupted; the mutated file is back as it was", file=sys.stderr)
         if not place.in_place:

@@ -22,8 +22,8 @@ public:
     enum Algorithm { Progressive = 0, KeepAngles = 1, Rectangle = 2 };
     enum Axis { XY = 0, X = 1, Y = 2 };
 
-    // A contour edge whose run holds three points or more; `allowPerpendicular` is set when
-    // the run is straight.
+    // A contour edge whose run holds three points or more; `allowPerpendicular` is set to true
+    // when the run is straight and left as it is otherwise.
     static bool isValidClick(SelectionPtr selection, bool& allowPerpendicular);
     static GradeSmoothCommand* create(DocumentPatPtr document, SelectionPtr selection, Algorithm algorithm, Axis axis,
                                       bool keepOther, bool perpendicular);

@@ -158,7 +158,7 @@ TextInfo AddTextCommand::validateClick(SelectionPtr sceneSelection, SelectionPtr
 
 AddTextCommand* AddTextCommand::create(DocumentPatPtr document, TextInfo const& info)
 {
-    CommandRecorder::instance()->record(kCreate, QStringLiteral("along segment %1").arg(info.text));
+    CommandRecorder::instance()->record(kCreate, QStringLiteral("along segment (box %1) %2").arg(info.segmentAlign).arg(info.text));
     TextValues values;
     values.content = info.text;
     values.letterSize = info.letterSize;

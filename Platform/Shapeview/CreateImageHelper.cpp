@@ -1,4 +1,5 @@
 #include <Shapeview/CreateImageHelper.h>
+#include <Shapeview/CommandRecorder.h>
 #include <Shapeview/DocumentView.h>
 #include <Shapeview/PieceGeometry.h>
 
@@ -82,6 +83,8 @@ QorUndoCommand* CreateImageHelper::end()
 
 void CreateImageHelper::cancel()
 {
+    CommandRecorder::instance()->record(QStringLiteral("CreateImageHelper::cancel"),
+                                        QString::number(m_pieces.size()));
     m_pieces.clear();
 }
 

@@ -53,7 +53,9 @@ bool GradeSmoothCommand::isValidClick(SelectionPtr selection, bool& allowPerpend
     QList<int> run = smoothedRun(selection, &contour, &piece);
     if (run.isEmpty())
         return false;
-    allowPerpendicular = GradeRuns::isStraight(GradeRuns::positions(*contour, run));
+    // Set, never cleared: the caller starts it at false.
+    if (GradeRuns::isStraight(GradeRuns::positions(*contour, run)))
+        allowPerpendicular = true;
     return true;
 }
 

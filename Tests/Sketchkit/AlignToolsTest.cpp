@@ -193,3 +193,20 @@ TEST_F(AlignToolsTest, TheGridGivesNeitherThePivotNorThePointToAlign)
     ASSERT_EQ(1, stack()->count());
     EXPECT_TRUE(movingHas(GeoPoint2D(20, 0)));
 }
+
+TEST_F(AlignToolsTest, TheBandStartsHiddenWithZeroOnThePanel)
+{
+    use("align");
+    GetInfoBox()->clear();
+    GetInfoBox()->showValue(4, 7.0, 1);
+    GetInfoBox()->showValue(8, 7.0, 1);
+    driver->press(GeoPoint2D(20, 0.3));
+    ASSERT_NE(nullptr, band());
+    EXPECT_FALSE(band()->isVisible());
+    EXPECT_EQ(Qt::DashLine, band()->pen().style());
+    for (unsigned field : {4u, 8u}) {
+        EXPECT_TRUE(GetInfoBox()->isShown(field)) << field;
+        EXPECT_EQ(0.0, GetInfoBox()->value(field)) << field;
+    }
+    tool->stop();
+}

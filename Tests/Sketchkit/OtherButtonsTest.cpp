@@ -174,3 +174,115 @@ TEST_F(OtherButtonsTest, OnlyTheLeftReleaseEndsADrawingDrag)
 }
 
 } // namespace
+
+namespace {
+
+QMouseEvent unaccepted(QEvent::Type type, QPoint const& at, Qt::MouseButton button)
+{
+    QMouseEvent event(type, at, button, type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+    event.setAccepted(false);
+    return event;
+}
+
+} // namespace
+
+TEST_F(OtherButtonsTest, TheToolsThatTakeTheLeftReleaseTakeNoOther)
+{
+    char const* const ids[] = {"orientx", "orienty", "alignx", "aligny", "attach", "rotate"};
+    answerDialog(false);
+    for (char const* id : ids) {
+        boost::shared_ptr<AbstractTool> tool = use(id);
+        ASSERT_TRUE(tool) << id;
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            SCOPED_TRACE(testing::Message() << id << " button " << button);
+            QMouseEvent release = unaccepted(QEvent::MouseButtonRelease, driver->viewPoint(GeoPoint2D(30, 30)), button);
+            tool->mouseReleaseEvent(view.get(), &release);
+            EXPECT_EQ(button == Qt::LeftButton, release.isAccepted());
+        }
+        tool->stop();
+    }
+}
+
+TEST_F(OtherButtonsTest, EveryLeftPressOfTheOrientToolsIsAccepted)
+{
+    for (char const* id : {"orientx", "orienty"}) {
+        boost::shared_ptr<AbstractTool> tool = use(id);
+        struct Case
+        {
+            char const* name;
+            bool selected;
+            GeoPoint2D at;
+            bool cursorUpdated;
+        } const cases[] = {
+            {"nothing selected", false, kPoint, false},
+            {"nothing to snap to", true, GeoPoint2D(30, 30), false},
+            {"the pivot", true, kPoint, true},
+        };
+        for (Case const& c : cases) {
+            SCOPED_TRACE(testing::Message() << id << ": " << c.name);
+            document->pieces().first()->group()->setSelected(c.selected);
+            int const updates = view->cursorUpdates();
+            QMouseEvent press = unaccepted(QEvent::MouseButtonPress, driver->viewPoint(c.at), Qt::LeftButton);
+            tool->mousePressEvent(view.get(), &press);
+            EXPECT_TRUE(press.isAccepted());
+            EXPECT_EQ(updates + (c.cursorUpdated ? 1 : 0), view->cursorUpdates());
+        }
+        tool->stop();
+    }
+}
+
+TEST_F(OtherButtonsTest, EveryLeftPressOfTheSmoothingParallelGradingAndIrregularScaleIsAccepted)
+{
+    answerDialog(false);
+    for (char const* id : {"grsmooth", "grparallel", "iscale"}) {
+        boost::shared_ptr<AbstractTool> tool = use(id);
+        for (GeoPoint2D const& at : {GeoPoint2D(30, 30), kPoint, GeoPoint2D(5, 2.5), GeoPoint2D(5, 5)}) {
+            SCOPED_TRACE(testing::Message() << id << " at " << at.x() << ", " << at.y());
+            QMouseEvent press = unaccepted(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton);
+            tool->mousePressEvent(view.get(), &press);
+            EXPECT_TRUE(press.isAccepted());
+        }
+        tool->stop();
+    }
+}
+
+TEST_F(OtherButtonsTest, EveryLeftPressOfTheOneClickShapeToolsIsAccepted)
+{
+    answerDialog(false);
+    for (char const* id : {"attach", "divide", "split", "join"}) {
+        boost::shared_ptr<AbstractTool> tool = use(id);
+        for (GeoPoint2D const& at : {GeoPoint2D(30, 30), kPoint, GeoPoint2D(0, 0), GeoPoint2D(5, 5), GeoPoint2D(5, 2.5)}) {
+            SCOPED_TRACE(testing::Message() << id << " at " << at.x() << ", " << at.y());
+            QMouseEvent press = unaccepted(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton);
+            tool->mousePressEvent(view.get(), &press);
+            EXPECT_TRUE(press.isAccepted());
+        }
+        tool->stop();
+    }
+}
+
+TEST_F(OtherButtonsTest, EveryLeftPressOfTheDartTransferIsAccepted)
+{
+    answerDialog(false);
+    boost::shared_ptr<AbstractTool> tool = use("dtranfert");
+    for (GeoPoint2D const& at : {GeoPoint2D(30, 30), kPoint, GeoPoint2D(5, 5), GeoPoint2D(5, 2.5)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        QMouseEvent press = unaccepted(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_TRUE(press.isAccepted()) << "a refused click too";
+    }
+    tool->stop();
+}
+
+TEST_F(OtherButtonsTest, EveryLeftPressOfTheCopyShapeToolIsAccepted)
+{
+    answerDialog(false);
+    boost::shared_ptr<AbstractTool> tool = use("scopy");
+    for (GeoPoint2D const& at : {GeoPoint2D(30, 30), GeoPoint2D(5, 2.5), kPoint, GeoPoint2D(5, 5)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        QMouseEvent press = unaccepted(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_TRUE(press.isAccepted()) << "also where nothing snaps";
+    }
+    tool->stop();
+}

@@ -325,3 +325,24 @@ TEST_F(SegmentPointTools, AnAltLengthClickWithoutSizesOpensNoTable)
     EXPECT_TRUE(opened().isEmpty());
     EXPECT_EQ(0, stack()->count());
 }
+
+TEST_F(SegmentPointTools, AltSetsTheOptionModeAndStopClearsIt)
+{
+    for (char const* id : {"spoint", "slength"}) {
+        SCOPED_TRACE(id);
+        boost::shared_ptr<AbstractTool> tool = use(id);
+        QCursor cursor;
+        tool->activeCursor(cursor);
+        EXPECT_EQ(QorCursor::ufo().shape(), cursor.shape());
+        EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift));
+        tool->activeCursor(cursor);
+        EXPECT_EQ(QorCursor::ufo().shape(), cursor.shape()) << "only Alt";
+        EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+        tool->activeCursor(cursor);
+        EXPECT_EQ(QorCursor::option().shape(), cursor.shape());
+        tool->stop();
+        tool->activeCursor(cursor);
+        EXPECT_EQ(QorCursor::ufo().shape(), cursor.shape()) << "stop clears the option mode";
+        EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Alt));
+    }
+}

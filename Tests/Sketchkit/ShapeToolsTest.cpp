@@ -7,6 +7,7 @@
 #include <QorConjoin/LineObject.h>
 #include <Shapeview/DivideSegmentCommand.h>
 
+#include <QLineEdit>
 #include <QSpinBox>
 
 using namespace QorSystem;
@@ -47,11 +48,14 @@ TEST_F(ShapeTools, DivideAsksThePartsAndAddsThePointsBetween)
     use("divide");
     int minimum = 0, maximum = 0;
     bool focused = false;
+    bool selected = false;
     QorDialog::setExecHook([&](QDialog& dialog) {
         QSpinBox* parts = dialog.findChild<QSpinBox*>(QStringLiteral("editDivision"));
         minimum = parts->minimum();
         maximum = parts->maximum();
         focused = dialog.focusWidget() == parts;
+        QLineEdit* text = parts->findChild<QLineEdit*>();
+        selected = text && !text->text().isEmpty() && text->selectedText() == text->text();
         parts->setValue(4);
         dialog.accept();
         return dialog.result();
@@ -60,6 +64,7 @@ TEST_F(ShapeTools, DivideAsksThePartsAndAddsThePointsBetween)
     EXPECT_EQ(1, minimum);
     EXPECT_EQ(1000, maximum);
     EXPECT_TRUE(focused);
+    EXPECT_TRUE(selected) << "the number of parts opens with its text selected";
     ASSERT_EQ(1, stack()->count());
     EXPECT_NE(nullptr, dynamic_cast<DivideSegmentCommand const*>(stack()->command(0)));
     std::vector<CDbPointQOR*> points = ring(current(0));
@@ -174,6 +179,9 @@ TEST_F(ShapeTools, JoinKeepsItsFixedShapeUntilAMovingShapeIsFound)
     driver->key(Qt::Key_Shift, true);
     EXPECT_EQ(QorCursor::ufoplus().shape(), cursorOf(*tool));
     driver->key(Qt::Key_Shift, false);
+    EXPECT_TRUE(tool->onKeyChanged(true, 0x01000020u)) << "Shift while idle asks for the cursor";
+    EXPECT_TRUE(tool->onKeyChanged(false, 0x01000020u));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Alt));
 
     // The fixed shape at the left square's corner (10, 0), Shift held at the click.
     driver->click(GeoPoint2D(10, 0), Qt::LeftButton, Qt::ShiftModifier);

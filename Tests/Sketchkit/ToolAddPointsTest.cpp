@@ -1,9 +1,14 @@
 #include "ShapeToolTesting.h"
+#include "Dialog/DialogTesting.h"
 
+#include <QorConjoin/CDbPointQOR.h>
 #include <QorCore/Logger.h>
+#include <QorCore/QorLocale.h>
 #include <QorGeo/GeoLine2D.h>
 
 #include <QGraphicsLineItem>
+#include <QLineEdit>
+#include <QRadioButton>
 
 #include <cmath>
 
@@ -223,4 +228,85 @@ TEST_F(ToolAddPointsTest, SelectionLostBeforeTheReleaseAddsNothing)
     driver->release(GeoPoint2D(25, 4));
     EXPECT_EQ(0, creates());
     EXPECT_EQ(nullptr, preview());
+}
+
+TEST_F(ToolAddPointsTest, AFlatExtentIsNotEnlargedAcrossItself)
+{
+    // The square pressed flat onto y = 0, then onto x = 0: an extent without height (width)
+    // gets no margin across it, so a line across it meets it in one point and shows no chord.
+    struct Case
+    {
+        char const* name;
+        GeoPoint2D ring[4];
+        GeoPoint2D from, to; // a direction across the flat extent
+    } const cases[] = {
+        {"no height", {GeoPoint2D(0, 0), GeoPoint2D(20, 0), GeoPoint2D(20, 0), GeoPoint2D(0, 0)}, GeoPoint2D(5, -3),
+         GeoPoint2D(5, 3)},
+        {"no width", {GeoPoint2D(0, 0), GeoPoint2D(0, 0), GeoPoint2D(0, 20), GeoPoint2D(0, 20)}, GeoPoint2D(-3, 5),
+         GeoPoint2D(3, 5)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CDbPointQOR*> ring = square->group()->getFirstGabarit()->points();
+        ASSERT_EQ(4u, ring.size());
+        for (int i = 0; i < 4; ++i)
+            ring[i]->setPosition(c.ring[i]);
+        drawDirection(c.from, c.to);
+        ASSERT_NE(nullptr, preview());
+        EXPECT_FALSE(preview()->isVisible()) << "the chord has no length";
+        tool->stop();
+    }
+}
+
+TEST_F(ToolAddPointsTest, TheDistanceFieldOpensSelectedAtZeroWithinTheLengthBounds)
+{
+    bool checked = false;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        QLineEdit* distance = dialog.findChild<QLineEdit*>(QStringLiteral("editDistance"));
+        EXPECT_NE(nullptr, distance);
+        if (!distance)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(QorLocale().formatLength(0.0, QorLocale::WithSymbol), distance->text());
+        EXPECT_EQ(distance, dialog.focusWidget());
+        EXPECT_EQ(distance->text(), distance->selectedText());
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("radioHorizontal"))->isChecked());
+        expectBound(dialog, "editDistance", "2147483647", "2147483647.01");
+        expectBound(dialog, "editDistance", "-2147483648", "-2147483648.01");
+        EXPECT_FALSE(validatorAccepts(dialog, "editDistance", QString())) << "empty text refused";
+        checked = true;
+        return int(QDialog::Rejected);
+    });
+    tool->onKeyChanged(true, Qt::Key_Alt);
+    driver->click(GeoPoint2D(10, 5), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(0, stack()->count());
+}
+
+TEST_F(ToolAddPointsTest, ThePreviewSpansTheExtentEnlargedByHalfItsSizeEachWay)
+{
+    // A 30 x 20 piece (the square widened): the extent -15..45 by -10..30.
+    std::vector<CDbPointQOR*> ring = square->group()->getFirstGabarit()->points();
+    ASSERT_EQ(4u, ring.size());
+    ring[1]->setPosition(GeoPoint2D(30, 0));
+    ring[2]->setPosition(GeoPoint2D(30, 20));
+    struct Case
+    {
+        char const* name;
+        GeoPoint2D from, to;
+        QLineF chord; // either way round
+    } const cases[] = {
+        {"horizontal", GeoPoint2D(-5, 4), GeoPoint2D(35, 4), QLineF(-15, 4, 45, 4)},
+        {"vertical", GeoPoint2D(5, -5), GeoPoint2D(5, 25), QLineF(5, -10, 5, 30)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawDirection(c.from, c.to);
+        ASSERT_NE(nullptr, preview());
+        QLineF shown = preview()->line();
+        if (shown.p1().x() > shown.p2().x() || shown.p1().y() > shown.p2().y())
+            shown = QLineF(shown.p2(), shown.p1());
+        EXPECT_NEAR(0.0, QLineF(shown.p1(), c.chord.p1()).length(), 1e-6);
+        EXPECT_NEAR(0.0, QLineF(shown.p2(), c.chord.p2()).length(), 1e-6);
+        tool->stop();
+    }
 }

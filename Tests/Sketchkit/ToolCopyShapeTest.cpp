@@ -227,3 +227,17 @@ TEST_F(CopyShapeTool, NothingToCopyOrACancelLeavesTheToolIdle)
     EXPECT_EQ(0, CommandRecorder::instance()->count(QStringLiteral("CopyPasteShapeCommand::paste")));
     EXPECT_TRUE(DialogScript::instance()->failures().isEmpty());
 }
+
+TEST_F(CopyShapeTool, OnlyShiftWhileACopyIsHeldAsksForTheCursorAgain)
+{
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift)) << "no copy";
+    EXPECT_FALSE(tool->onKeyChanged(false, Qt::Key_Shift)) << "no copy";
+    clickAndAccept({});
+    driver->click(source);
+    ASSERT_TRUE(base->hasPivot());
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Alt));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Control));
+    EXPECT_EQ(QorCursor::cross().shape(), cursorOf(*tool)) << "another key keeps no copy";
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Shift));
+    EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Shift));
+}

@@ -6,9 +6,11 @@
 #include <QorCore/QorCursor.h>
 #include <Shapebase/QorUndoCommand.h>
 #include <Shapebase/ViewFilter.h>
+#include <Shapeview/CommandRecorder.h>
 #include <TestSupport/DocumentBuilders.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QUndoStack>
 
 #include <cmath>
@@ -126,8 +128,13 @@ TEST_F(ToolCreateImageTest, ClicksCollectPiecesAndAnotherButtonPushesTheImage)
 
 TEST_F(ToolCreateImageTest, StopCancelsTheCreation)
 {
+    CommandRecorder::instance()->clear();
+    tool->stop();
+    EXPECT_EQ(0, CommandRecorder::instance()->count(QStringLiteral("CreateImageHelper::cancel"))) << "nothing to cancel";
     driver->click(GeoPoint2D(5, 0));
     tool->stop();
+    ASSERT_EQ(1, CommandRecorder::instance()->count(QStringLiteral("CreateImageHelper::cancel")));
+    EXPECT_EQ(QStringLiteral("1"), CommandRecorder::instance()->calls().last().arguments) << "the collected piece";
     driver->press(GeoPoint2D(50, 50), Qt::RightButton);
     EXPECT_EQ(1, state());
     EXPECT_EQ(0, stack()->count());
@@ -237,6 +244,34 @@ TEST_F(ToolCreateImageTest, ShiftDuringAMoveReappliesTheLastPointAtOnce)
     driver->key(Qt::Key_Shift, true, Qt::ShiftModifier);
     driver->release(GeoPoint2D(25, 4), Qt::LeftButton, Qt::ShiftModifier);
     expectRing(moved(kRingB, rounded), ringOf(image), 1e-6);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolCreateImageTest, APointDragStartsAtZeroOnThePanel)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    GetInfoBox()->clear();
+    GetInfoBox()->showValue(256, 7.0, 1);
+    GetInfoBox()->showValue(512, 7.0, 1);
+    int const updates = view->cursorUpdates();
+    QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(GeoPoint2D(20, 0)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    press.setAccepted(false);
+    tool->mousePressEvent(view.get(), &press);
+    EXPECT_TRUE(press.isAccepted());
+    EXPECT_EQ(updates + 1, view->cursorUpdates());
+    for (unsigned field : {256u, 512u}) {
+        EXPECT_TRUE(GetInfoBox()->isShown(field)) << field;
+        EXPECT_EQ(0.0, GetInfoBox()->value(field)) << field;
+    }
+    EXPECT_EQ(1, GetInfoBox()->calls().back().flag);
+    QMouseEvent release(QEvent::MouseButtonRelease, driver->viewPoint(GeoPoint2D(20, 0)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    tool->mouseReleaseEvent(view.get(), &release);
 }
 
 } // namespace

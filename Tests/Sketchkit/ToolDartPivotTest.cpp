@@ -131,6 +131,9 @@ TEST_F(DartToolOnADartTest, BothDialogsOpenAtZeroAndBoundAPercentageAndAHundredC
 TEST_F(ToolDartPivotTest, ASecondClickOffTheContourForgetsThePivot)
 {
     use("dpivot");
+    QCursor idle;
+    tool->activeCursor(idle);
+    EXPECT_EQ(QorCursor::ufo().shape(), idle.shape()) << "idle from the start";
     driver->click(GeoPoint2D(7, 2.5));
     driver->click(GeoPoint2D(5, 4)); // inside the piece
     EXPECT_EQ(QorCursor::ufo().shape(), view->lastCursor().shape());

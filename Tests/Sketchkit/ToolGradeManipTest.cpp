@@ -200,3 +200,31 @@ TEST_F(ToolGradeManipTest, ARightPressDoesNothingAndARightReleaseEndsTheDrag)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ToolGradeManipTest, TheActivatingClickStartsNoDragAndEveryReleaseUpdatesTheCursor)
+{
+    GetInfoBox()->clear();
+    activate();
+    driver->move(GeoPoint2D(12, 5)); // no press on the point yet
+    EXPECT_FALSE(GetInfoBox()->isShown(kDx)) << "no drag before a press on the subject";
+    driver->release(GeoPoint2D(12, 5));
+    EXPECT_EQ(0, stack()->count());
+    expectFirstDeltas();
+
+    // A drag's release and a quick still click's release each update the cursor.
+    driver->press(kPoint);
+    driver->move(GeoPoint2D(11, 5));
+    int updates = view->cursorUpdates();
+    driver->release(GeoPoint2D(11, 5));
+    EXPECT_EQ(1, stack()->count());
+    EXPECT_EQ(updates + 1, view->cursorUpdates());
+    driver->press(kPoint);
+    updates = view->cursorUpdates();
+    driver->release(kPoint);
+    EXPECT_EQ(updates + 1, view->cursorUpdates());
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor(*tool));
+}
+
+} // namespace

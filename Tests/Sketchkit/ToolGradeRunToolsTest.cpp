@@ -279,9 +279,11 @@ TEST_F(ToolGradeRunToolsTest, IrregularScaleOfAnEmptyRunOpensNoDialog)
     answerDialog(true);
     driver->click(GeoPoint2D(0, 0));
     ASSERT_TRUE(scale->hasFirstSelection());
+    int const updates = view->cursorUpdates();
     driver->click(GeoPoint2D(20, 0));
     EXPECT_EQ(0, dialogs);
     EXPECT_FALSE(scale->hasFirstSelection());
+    EXPECT_EQ(updates + 1, view->cursorUpdates()) << "back to the idle cursor";
     EXPECT_EQ(0, stack()->count());
 
     SelectionPtr first = PatternSelection::pickAt(document, GeoPoint2D(0, 0), 0.01);

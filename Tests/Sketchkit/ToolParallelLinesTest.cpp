@@ -5,6 +5,7 @@
 
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/LineObject.h>
+#include <QorCore/InfoBox.h>
 #include <QorCore/QorLocale.h>
 #include <Shapeview/ItemHighlighter.h>
 #include <Shapeview/ParallelLinesCommand.h>
@@ -95,8 +96,14 @@ TEST_F(ParallelLinesTool, ADraggedShadowOfTheSelectedLineBecomesAParallel)
     line->setSelected(true);
     int before = shadows();
     driver->click(GeoPoint2D(5, 2));
+    GetInfoBox()->clear();
     driver->move(GeoPoint2D(5, 3.3));
     EXPECT_EQ(before + 1, shadows());
+    ASSERT_FALSE(GetInfoBox()->calls().empty());
+    InfoBox::Call const shown = GetInfoBox()->calls().back();
+    EXPECT_EQ(16u, shown.field);
+    EXPECT_NEAR(1.3, shown.value, kPixel) << "the distance from the line";
+    EXPECT_EQ(1, shown.flag);
     driver->click(GeoPoint2D(5, 3.3));
     EXPECT_EQ(before, shadows());
     ASSERT_EQ(1, stack()->count());

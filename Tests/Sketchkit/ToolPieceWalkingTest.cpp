@@ -355,3 +355,97 @@ TEST_F(PieceWalking, AltCountsAtTheClickOnBAndStoppingAfterARestoresNothingItDid
     EXPECT_EQ(3, rows);
     EXPECT_EQ(0, stack()->count());
 }
+
+TEST_F(PieceWalking, TheWalkStartsWithBUnmovedAndAStoppedWalkLetsBGo)
+{
+    Testing::addSquare(*document, 0, 0, 10);
+    Testing::addSquare(*document, 20, 0, 10);
+    MonotonicClock::freeze();
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    answer(false);
+    driver->click(GeoPoint2D(5, 0.05));
+    driver->click(GeoPoint2D(25, 9.95));
+    spin();
+    ASSERT_TRUE(tool->running());
+    // Before the first step B sits where it was: no offset, no turn about any point.
+    EXPECT_EQ(QPointF(0, 0), itemOf(1)->pos());
+    EXPECT_EQ(QPointF(0, 0), itemOf(1)->transformOriginPoint());
+    EXPECT_EQ(0.0, itemOf(1)->rotation());
+    MonotonicClock::advance(0.1);
+    spin();
+    EXPECT_NE(QPointF(0, 0), itemOf(1)->pos()) << "walking";
+    driver->key(Qt::Key_Space, true);
+    ASSERT_EQ(1, opened().size());
+    ASSERT_FALSE(tool->running());
+    // The walk is over: B's item is no longer the tool's, a later stop leaves it alone.
+    itemOf(1)->setPos(QPointF(3, 4));
+    itemOf(1)->setRotation(30.0);
+    tool->stop();
+    EXPECT_EQ(QPointF(3, 4), itemOf(1)->pos());
+    EXPECT_EQ(30.0, itemOf(1)->rotation());
+}
+
+TEST_F(PieceWalking, ASecondWalkLastsAsLongAsItsOwnSteps)
+{
+    // A and B 20 cm (200 steps, 4 s), C 5 cm: A against C is cut to 50 steps, 1 s.
+    Testing::addSquare(*document, 0, 0, 20);
+    Testing::addSquare(*document, 30, 0, 20);
+    Testing::addSquare(*document, 60, 0, 5);
+    MonotonicClock::freeze();
+    use("pwalking");
+    answer(false);
+    walk(GeoPoint2D(5, 0.05), GeoPoint2D(35, 0.05));
+    ASSERT_EQ(1, opened().size());
+    answer(false);
+    driver->click(GeoPoint2D(5, 0.05));
+    driver->click(GeoPoint2D(62, 0.05));
+    spin();
+    MonotonicClock::advance(0.95);
+    spin();
+    EXPECT_EQ(1, opened().size()) << "still walking after 0.95 s";
+    MonotonicClock::advance(0.1);
+    spin();
+    EXPECT_EQ(2, opened().size()) << "ended after 1 s, not after the first walk's 4 s";
+}
+
+TEST_F(PieceWalking, APathOfOneStepOrNoneBesideALongerOneStartsNoWalk)
+{
+    // A's picked edge has no length; B's is 10 cm long.
+    PiecePatPtr a = Testing::addSquare(*document, 0, 0, 10);
+    PiecePatPtr b = Testing::addSquare(*document, 20, 0, 10);
+    std::vector<CDbPointQOR*> ring = a->group()->getFirstGabarit()->points();
+    ring[1]->setPosition(ring[0]->basePosition());
+    view->scene()->setPickScript([&](GeoPoint2D const& at, double) {
+        PatternSelection::PickedObject edge;
+        edge.piece = at.x() < 15 ? a : b;
+        edge.kind = PatternSelection::ContourPicked;
+        edge.contour = edge.piece->group()->getFirstGabarit();
+        edge.edge = 0;
+        boost::shared_ptr<PatternSelection> pick(new PatternSelection(document, at));
+        pick->addObject(edge);
+        return boost::shared_ptr<Selection>(pick);
+    });
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    driver->click(GeoPoint2D(0, 0));
+    driver->click(GeoPoint2D(25, 0));
+    EXPECT_FALSE(tool->running()) << "refused: the tool stopped";
+    driver->key(Qt::Key_Space, true);
+    spin();
+    EXPECT_TRUE(opened().isEmpty());
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_EQ(QPointF(0, 0), itemOf(1)->pos());
+}
+
+TEST_F(PieceWalking, StoppingAfterAPathTellsTheDocumentItWasModified)
+{
+    Testing::addSquare(*document, 0, 0, 10);
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    QList<bool> told;
+    QObject::connect(document.get(), &DocumentPat::modified, [&told](bool modified) { told.append(modified); });
+    tool->stop();
+    EXPECT_TRUE(told.isEmpty()) << "no view yet";
+    driver->click(GeoPoint2D(5, 0.05));
+    EXPECT_TRUE(told.isEmpty()) << "choosing path A";
+    tool->stop();
+    EXPECT_EQ(QList<bool>{true}, told);
+}

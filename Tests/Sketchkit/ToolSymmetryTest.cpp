@@ -1,5 +1,9 @@
 #include "TransformToolTesting.h"
 
+#include <ToolBase.h>
+
+#include <QorCore/InfoBox.h>
+
 #include <QorCore/QorCursor.h>
 
 #include <QGraphicsLineItem>
@@ -87,7 +91,20 @@ TEST_F(ToolSymmetryTest, PressDragAndClickMoveClickEachMirrorOnce)
 
 TEST_F(ToolSymmetryTest, AnAxisOfNoLengthKeepsTheFirstPointForARetry)
 {
+    GetInfoBox()->clear();
+    GetInfoBox()->showValue(64, 7.0, false);
     driver->press(kAxisPoint);
+    for (unsigned field : {64u, 128u}) {
+        EXPECT_TRUE(GetInfoBox()->isShown(field)) << field;
+        EXPECT_EQ(0.0, GetInfoBox()->value(field)) << "the first press shows 0 for " << field;
+    }
+    ASSERT_GE(GetInfoBox()->calls().size(), 2u);
+    InfoBox::Call const angle = GetInfoBox()->calls()[GetInfoBox()->calls().size() - 2];
+    InfoBox::Call const distance = GetInfoBox()->calls().back();
+    EXPECT_EQ(64u, angle.field);
+    EXPECT_EQ(0, angle.flag);
+    EXPECT_EQ(128u, distance.field);
+    EXPECT_EQ(1, distance.flag);
     driver->move(kAxisEnd);
     driver->move(kAxisPoint);
     driver->release(kAxisPoint);
@@ -99,6 +116,7 @@ TEST_F(ToolSymmetryTest, AnAxisOfNoLengthKeepsTheFirstPointForARetry)
     // The retry draws another axis: horizontal this time.
     driver->move(GeoPoint2D(-10, 0));
     EXPECT_TRUE(axisLine()->isVisible());
+    EXPECT_EQ(0, previews()) << "the axis is previewed; nothing mirrors before the next press";
     EXPECT_EQ(QLineF(kAxisPoint.toQPointF(), QPointF(-10, 0)), axisLine()->line());
     driver->press(GeoPoint2D(-10, 0));
     driver->release(GeoPoint2D(-10, 0));
@@ -133,9 +151,11 @@ TEST_F(ToolSymmetryTest, AltAsksForTheAxisThroughTheSnappedPoint)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         bool offeredHorizontal = false;
+        bool pivotShown = false;
         QString angleText;
         QorDialog::setExecHook([&](QDialog& dialog) {
             dialogTitle = dialog.windowTitle();
+            pivotShown = sceneItem<ToolBase::PointPivotItem>() != nullptr;
             offeredHorizontal = dialog.findChild<QRadioButton*>(QStringLiteral("radioHorizontal"))->isChecked();
             QLineEdit* edit = dialog.findChild<QLineEdit*>(QStringLiteral("editAngle"));
             angleText = edit->text();
@@ -157,6 +177,8 @@ TEST_F(ToolSymmetryTest, AltAsksForTheAxisThroughTheSnappedPoint)
         EXPECT_TRUE(offeredHorizontal);
         EXPECT_EQ(QString::fromUtf8("0.00°"), angleText);
         EXPECT_EQ(c.accept ? 1 : 0, stack()->count());
+        EXPECT_TRUE(pivotShown) << "the pivot marks the snapped point while the dialog runs";
+        EXPECT_EQ(nullptr, sceneItem<ToolBase::PointPivotItem>()) << "and goes when the tool stops";
         expectCorners(c.corners, 1e-9);
         if (stack()->count() > 0)
             stack()->undo();

@@ -66,6 +66,8 @@ TEST_F(ToolTextTest, AlongTheRightEdgeTheTextTurnsToTheEdgeAndReverseTurnsItAHal
         EXPECT_EQ(QStringLiteral("FOLD"), text->content());
         expectPoint(GeoPoint2D(10, onPixel(GeoPoint2D(10, 2.5)).y()), text->position());
         EXPECT_DOUBLE_EQ(c.rotation, text->rotation()) << c.answer;
+        // The info handed over says the box is fully checked.
+        EXPECT_EQ(QStringLiteral("along segment (box 2) FOLD"), CommandRecorder::instance()->calls().last().arguments);
         stack()->undo();
     }
 }
@@ -105,14 +107,15 @@ TEST_F(ToolTextTest, TheViewerWritesTheSixFieldsBackAndNotALockedOne)
 {
     TextInfo info;
     info.segmentAlignPossible = true;
-    answerDialog(QStringLiteral("accept editText=NEW selectLetterSize=18 checkSegAlign=on checkReverse=on"));
+    answerDialog(QStringLiteral(
+        "accept editText=NEW selectLetterSize=18 checkSegAlign=on checkReverse=on selectAlignment=Right selectVAlign=Middle"));
     ASSERT_TRUE(ShapeInfoViewer::instance()->view(info, nullptr));
     EXPECT_EQ(QStringLiteral("NEW"), info.text);
     EXPECT_EQ(18, info.letterSize);
     EXPECT_EQ(TextInfo::kNoAngle, info.angle);
     EXPECT_EQ(2, info.segmentAlign);
     EXPECT_TRUE(info.reverse);
-    EXPECT_EQ(int(Qt::AlignHCenter | Qt::AlignBottom), info.alignment);
+    EXPECT_EQ(int(Qt::AlignRight | Qt::AlignVCenter), info.alignment);
 
     info.locked = true;
     answerDialog(QStringLiteral("accept editText=OTHER"));

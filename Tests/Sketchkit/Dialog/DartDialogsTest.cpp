@@ -11,12 +11,16 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFrame>
+#include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -267,4 +271,112 @@ TEST(DartPictures, PreviewsAndPunchIconsHaveTheirSizes)
         EXPECT_TRUE(image.hasAlphaChannel()) << "line drawings on a transparent ground";
     }
 }
+} // namespace
+
+namespace {
+
+TEST_F(DartDialogsTest, ALengthUpToATrillionthCountsAsNull)
+{
+    // At 1e-12 the finished length is null (the pivot mark is read) and the pleat absent; a
+    // hair above, the finished-length and pleat marks are read.
+    struct Case
+    {
+        char const* typed;
+        int bits;
+    } const cases[] = {
+        {"0.000000000001", 0x1},
+        {"0.000000000002", 0x10 | 0x20 | 0x40 | 0x100 | 0x200 | 0x400},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ContourDartDialog dialog(ContourDartInfo(), false, nullptr);
+        typeInto(dialog, "editFinishedLength", QString::fromLatin1(c.typed));
+        typeInto(dialog, "editPleatLength", QString::fromLatin1(c.typed));
+        ASSERT_EQ(std::atof(c.typed), QorLocale().parseLength(QString::fromLatin1(c.typed)).value) << "read in cm";
+        for (char const* name : {"buttonPunchPivot", "buttonPunchFL1", "buttonPunchFL2", "buttonPunchFL3",
+                                 "buttonPunchPleat1", "buttonPunchPleat2", "buttonPunchPleat3"})
+            child<QAbstractButton>(dialog, name)->setChecked(true);
+        EXPECT_EQ(c.bits, dialog.dartInfo().notchesAndPunchHoles);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The picture a mark button shows when checked: a notch for the notch buttons, a punch hole
+// for the others.
+TEST_F(DartDialogsTest, EveryMarkButtonShowsItsSymbolWhenChecked)
+{
+    QImage const notch = QImage(QStringLiteral(":/images/punch_left_small.png")).convertToFormat(QImage::Format_ARGB32);
+    QImage const hole = QImage(QStringLiteral(":/images/punch_cross_small.png")).convertToFormat(QImage::Format_ARGB32);
+    QImage const none = QImage(QStringLiteral(":/images/punch_place_holder.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_NE(notch, hole);
+    std::unique_ptr<QDialog> const dialogs[] = {
+        std::unique_ptr<QDialog>(new ContourDartDialog(ContourDartInfo(), false, nullptr)),
+        std::unique_ptr<QDialog>(new ExternalDartDialog(ContourDartInfo(), false, nullptr)),
+        std::unique_ptr<QDialog>(new InternalDartDialog(InternalDartInfo(), false, nullptr)),
+    };
+    for (std::unique_ptr<QDialog> const& dialog : dialogs) {
+        QList<QPushButton*> buttons = child<QFrame>(*dialog, "framePreview")->findChildren<QPushButton*>();
+        ASSERT_FALSE(buttons.isEmpty());
+        for (QPushButton* button : buttons) {
+            SCOPED_TRACE((dialog->objectName() + QLatin1Char(' ') + button->objectName()).toStdString());
+            bool const isNotch = button->objectName().startsWith(QLatin1String("buttonNotch"));
+            QImage on = button->icon().pixmap(QSize(9, 9), QIcon::Normal, QIcon::On).toImage().convertToFormat(
+                QImage::Format_ARGB32);
+            QImage off = button->icon().pixmap(QSize(9, 9), QIcon::Normal, QIcon::Off).toImage().convertToFormat(
+                QImage::Format_ARGB32);
+            EXPECT_EQ(isNotch ? notch : hole, on);
+            EXPECT_EQ(none, off);
+        }
+    }
+}
+
+TEST_F(DartDialogsTest, InternalDialogShowsEachRowWhenItsLengthIsAboveZero)
+{
+    // Lengths a hair above zero count; zero shows the pivot instead of the finished length.
+    struct Case
+    {
+        char const* name;
+        double finishedA, pleatA, pleatB, finishedB;
+        QStringList shown, hidden;
+    } const cases[] = {
+        {"nothing", 0, 0, 0, 0, {"buttonPunchPivotA", "buttonPunchPivotB", "buttonPunchCenter2"},
+         {"buttonPunchFLA1", "buttonPunchFLA3", "buttonPunchPleatA1", "buttonPunchPleatA3", "buttonPunchPleatB3",
+          "buttonPunchFLB1"}},
+        {"short finished lengths", 0.01, 0, 0, 0.01, {"buttonPunchFLA1", "buttonPunchFLA3", "buttonPunchFLB3"},
+         {"buttonPunchPivotA", "buttonPunchPivotB", "buttonPunchPleatA1"}},
+        {"a short pleat A", 0, 0.01, 0, 0, {"buttonPunchPleatA1", "buttonPunchPleatA2", "buttonPunchPleatA3"},
+         {"buttonPunchFLA3", "buttonPunchPleatB1"}},
+        {"a short pleat B", 0, 0, 0.01, 0, {"buttonPunchPleatB1", "buttonPunchPleatB3"},
+         {"buttonPunchPleatA3", "buttonPunchFLB1"}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        InternalDartInfo info;
+        info.finishedLengthA = c.finishedA;
+        info.pleatLengthA = c.pleatA;
+        info.pleatLengthB = c.pleatB;
+        info.finishedLengthB = c.finishedB;
+        InternalDartDialog dialog(info, false, nullptr);
+        for (QString const& name : c.shown)
+            EXPECT_TRUE(child<QAbstractButton>(dialog, name.toLatin1().constData())->isVisibleTo(&dialog)) << name.toStdString();
+        for (QString const& name : c.hidden)
+            EXPECT_FALSE(child<QAbstractButton>(dialog, name.toLatin1().constData())->isVisibleTo(&dialog)) << name.toStdString();
+    }
+}
+
+TEST_F(DartDialogsTest, ExternalDialogPreviewFollowsTheDirection)
+{
+    ExternalDartDialog dialog(ContourDartInfo(), false, nullptr);
+    EXPECT_EQ(QStringLiteral("dart.png"), previewPicture(dialog));
+    child<QAbstractButton>(dialog, "checkDirection")->click();
+    EXPECT_EQ(QStringLiteral("dart_inv.png"), previewPicture(dialog));
+    typeInto(dialog, "editPleatLength", QStringLiteral("1"));
+    EXPECT_EQ(QStringLiteral("dart_external_wpleat_inv.png"), previewPicture(dialog));
+    child<QAbstractButton>(dialog, "checkDirection")->click();
+    EXPECT_EQ(QStringLiteral("dart_external_wpleat.png"), previewPicture(dialog));
+}
+
 } // namespace

@@ -232,3 +232,39 @@ TEST_F(FieldBoundsTest, FieldsOpenOnTheirStatedValues)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FieldBoundsTest, TheFirstFieldOpensWithTheFocusAndItsWholeTextSelected)
+{
+    const struct
+    {
+        char const* dialog;
+        Make const* make;
+        char const* field;
+    } cases[] = {
+        {"pleat", &kPleat, "editWidthA"},
+        {"contour dart", &kContour, "editWidth"},
+        {"external dart", &kExternal, "editExternalWidth"},
+        {"internal dart", &kInternal, "editWidth"},
+        {"seam allowance", &kSeam, "editValue1"},
+        {"seam corner", &kCorner, "editCutDistance"},
+        {"seam corner, cut bias", &kBias, "editCutBias"},
+        {"shirring", &kShirring, "editValue"},
+        {"digitized shirring", &kDigitized, "editValue"},
+        {"copy grading", &kCopyGrading, "editRotation"},
+        {"parallel lines", &kParallel, "editValue"},
+        {"segment length", &kLength, "editNewLength"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + " " + c.field);
+        std::unique_ptr<QDialog> dialog((*c.make)());
+        QLineEdit* edit = child<QLineEdit>(*dialog, c.field);
+        ASSERT_NE(nullptr, edit);
+        EXPECT_EQ(edit, dialog->focusWidget());
+        EXPECT_FALSE(edit->text().isEmpty());
+        EXPECT_EQ(edit->text(), edit->selectedText());
+    }
+}
+
+} // namespace

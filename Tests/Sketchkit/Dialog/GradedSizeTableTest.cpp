@@ -172,6 +172,10 @@ TEST_F(AddPointTable, PasteIsOfferedOnlyForValuesThatFitTheSelection)
         {"D with the base row: 0, 2, 0", "0\t2\t0", {{1, 5}, {2, 5}, {3, 5}}, false},
         {"D with the base row: 2, 0, 2", "2\t0\t2", {{1, 5}, {2, 5}, {3, 5}}, true},
         {"S of the base row alone, not 0", "1", {{2, 6}}, false},
+        // The base row's value counts as 0 up to 1e-12 cm, not a hair above.
+        {"S of the base row alone, 1e-12", "0.000000000001", {{2, 6}}, true},
+        {"S of the base row alone, 2e-12", "0.000000000002", {{2, 6}}, false},
+        {"D with the base row: 2, -1e-12, 2", "2\t-0.000000000001\t2", {{1, 5}, {2, 5}, {3, 5}}, true},
         {"text that is no length", "abc", {{0, 4}}, false},
         {"one string of three is no length", "1\tx\t3", {{0, 4}, {1, 4}, {3, 4}}, false},
         {"a number with garbage after it", "5 apples", {{0, 4}}, false},
@@ -321,6 +325,18 @@ TEST_F(GradedLengths, OneValuePastedIntoFourStepCellsGoesOutwardFromTheBase)
     // Each row's length becomes its neighbour's, as the rows before left it, plus 2.
     EXPECT_EQ((std::vector<double>{1, 2, 3, 6}), recorder.changes);
     expectColumn({16, 14, 12, 14, 16}, *table, kLength);
+}
+
+TEST_F(GradedLengths, DifferencesPastedAreTakenFromTheBaseLength)
+{
+    // The base (row 2) is 12; the values land top to bottom: 3 in row 0 (15), -4 in row 3 (8).
+    setClipboard(QStringLiteral("3\t-4"));
+    select(*table, {{3, kLength + 1}, {0, kLength + 1}});
+    ASSERT_TRUE(paste->isEnabled());
+    paste->click();
+    EXPECT_EQ((std::vector<int>{3, 0}), recorder.rows) << "outward from the base row";
+    EXPECT_EQ((std::vector<double>{-5, 5}), recorder.changes) << "8 - 13 for row 3, 15 - 10 for row 0";
+    expectColumn({15, 11, 12, 8, 14}, *table, kLength);
 }
 
 TEST_F(GradedLengths, PasteWantsPositiveLengthsAndAZeroForTheBaseRowsStep)

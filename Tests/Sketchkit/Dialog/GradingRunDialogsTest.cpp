@@ -380,9 +380,54 @@ TEST_F(GradingRunDialogs, IrregularScaleKeepsXAndYWithDistanceAndAngle)
 
     table->clearSelection();
     typeLength(*table, 3, 1, 2.0);
+    // Mend: the typed cell's row follows it even when the cell is not selected, so that no row
+    // shows X and Y that disagree with its distance and angle.
     EXPECT_NEAR(45.0, angleAt(*table, 3, 4), 1e-12) << "an unselected typed cell updates its row";
     click(dialog, "checkSimulation");
     EXPECT_FALSE(dialog.permanent());
+}
+
+TEST_F(GradingRunDialogs, IrregularScaleWithoutPointsHasNoRow)
+{
+    for (int count : {0, -1, -2}) {
+        IrregularScaleDialog dialog(count);
+        EXPECT_EQ(0, child<QTableWidget>(dialog, "tableOffset")->rowCount()) << count;
+        EXPECT_TRUE(dialog.offsets().isEmpty()) << count;
+    }
+    IrregularScaleDialog one(1);
+    EXPECT_EQ(1, child<QTableWidget>(one, "tableOffset")->rowCount());
+}
+
+TEST_F(GradingRunDialogs, DistributionAxisFollowsTheChosenButton)
+{
+    DistributeGradingDialog dialog;
+    EXPECT_EQ(0, dialog.axis()) << "X and Y";
+    click(dialog, "checkX");
+    EXPECT_EQ(1, dialog.axis());
+    click(dialog, "checkY");
+    EXPECT_EQ(2, dialog.axis());
+    click(dialog, "checkXY");
+    EXPECT_EQ(0, dialog.axis());
+    // No button checked (a restored state could leave it so): X and Y.
+    for (char const* name : {"checkXY", "checkX", "checkY"}) {
+        child<QRadioButton>(dialog, name)->setAutoExclusive(false);
+        child<QRadioButton>(dialog, name)->setChecked(false);
+    }
+    EXPECT_EQ(0, dialog.axis());
+}
+
+TEST_F(GradingRunDialogs, IrregularScaleNumbersItsRowsInDecimalUnderALeftAlignedHeader)
+{
+    IrregularScaleDialog dialog(12);
+    QTableWidget* table = child<QTableWidget>(dialog, "tableOffset");
+    ASSERT_EQ(12, table->rowCount());
+    EXPECT_EQ(QStringLiteral("10"), table->item(9, 0)->text());
+    EXPECT_EQ(QStringLiteral("12"), table->item(11, 0)->text());
+    QHeaderView* header = table->horizontalHeader();
+    EXPECT_EQ(Qt::AlignLeft, header->defaultAlignment());
+    EXPECT_EQ(50, header->sectionSize(0));
+    EXPECT_TRUE(header->sectionsMovable());
+    EXPECT_FALSE(header->sectionsClickable());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QSettings>
@@ -150,4 +151,83 @@ TEST(PieceWalkingDialog, ShowSpecialIsKeptInItsKey)
     PieceWalkingDialog again(nest(), QListEx<double>() << 30.0, QListEx<double>() << 31.5, locked, nullptr);
     EXPECT_TRUE(box(again, "checkSpecial")->isChecked());
     EXPECT_EQ(QStringLiteral("regular"), tableOf(again)->item(0, 2)->text());
+}
+
+TEST(PieceWalkingDialog, ALengthMustExceedATrillionthOfACentimetre)
+{
+    // 2e-12 - 1e-12 is exactly 1e-12: the bound itself is refused, a hair above it taken.
+    struct Case
+    {
+        char const* name;
+        bool lockedB;
+        int column;
+        double a, b, typed;
+        bool accepted;
+    } const cases[] = {
+        {"A at the bound", false, 3, 30.0, 31.5, 1e-12, false},
+        {"A a hair above", false, 3, 30.0, 31.5, 2e-12, true},
+        {"B at the bound", false, 4, 30.0, 31.5, 1e-12, false},
+        {"B a hair above", false, 4, 30.0, 31.5, 2e-12, true},
+        {"a difference leaving B at the bound", false, 5, 2e-12, 31.5, 1e-12, false},
+        {"a difference leaving B a hair above", false, 5, 3e-12, 31.5, 1e-12, true},
+        {"A at the bound, B unlocked", false, 5, 1e-12, 31.5, -1.0, false},
+        {"B locked: a difference leaving A at the bound", true, 5, 30.0, 2e-12, -1e-12, false},
+        {"B locked: a difference leaving A a hair above", true, 5, 30.0, 3e-12, -1e-12, true},
+        {"B locked at the bound", true, 5, 30.0, 1e-12, 1.0, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool locked[2] = {false, c.lockedB};
+        PieceWalkingDialog dialog(nest(), QListEx<double>() << c.a, QListEx<double>() << c.b, locked, nullptr);
+        type(dialog, 0, c.column, c.typed);
+        bool changed = dialog.adjustedLengthA()[0] != c.a || dialog.adjustedLengthB()[0] != c.b;
+        EXPECT_EQ(c.accepted, changed);
+        EXPECT_NEAR(dialog.adjustedLengthA()[0] - dialog.adjustedLengthB()[0], G_GetValue(tableOf(dialog), 0, 5), 1e-20);
+    }
+}
+
+TEST(PieceWalkingDialog, OpensWithTheSizeColumnNarrowAndEveryOptionFree)
+{
+    bool locked[2] = {false, false};
+    PieceWalkingDialog dialog(nest(), QListEx<double>() << 30 << 31 << 32, QListEx<double>() << 33 << 34 << 35, locked,
+                              nullptr);
+    QTableWidget* table = tableOf(dialog);
+    EXPECT_EQ(50, table->horizontalHeader()->sectionSize(0));
+    EXPECT_EQ(Qt::AlignLeft, table->horizontalHeader()->defaultAlignment());
+    EXPECT_EQ(QStringLiteral("36"), table->item(0, 0)->text()) << "a graded walk lists every size, the first first";
+    EXPECT_EQ(QStringLiteral("40"), table->item(2, 0)->text());
+    for (int column = 0; column < 3; ++column)
+        EXPECT_FALSE(table->item(1, column)->flags() & Qt::ItemIsEditable) << column;
+    for (char const* name : {"checkNoMoveExtreme", "checkEndPointOnly", "checkXOnly", "checkYOnly"}) {
+        EXPECT_FALSE(box(dialog, name)->isChecked()) << name;
+        EXPECT_TRUE(box(dialog, name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(box(dialog, "checkKeepOriginal")->isChecked());
+}
+
+TEST(PieceWalkingDialog, EachOptionGoesToItsOwnFlag)
+{
+    struct Case
+    {
+        char const* box;
+        bool xOnly, yOnly, keepExtremes, endPointOnly;
+    } const cases[] = {
+        {"checkXOnly", true, false, false, false},
+        {"checkYOnly", false, true, false, false},
+        {"checkNoMoveExtreme", false, false, true, false},
+        {"checkEndPointOnly", false, false, false, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.box);
+        bool locked[2] = {false, false};
+        PieceWalkingDialog dialog(nest(), QListEx<double>() << 30.0, QListEx<double>() << 31.5, locked, nullptr);
+        box(dialog, c.box)->click();
+        SegmentLengthCommand::Param param = dialog.param();
+        EXPECT_EQ(c.xOnly, param.xOnly);
+        EXPECT_EQ(c.yOnly, param.yOnly);
+        EXPECT_EQ(c.keepExtremes, param.keepExtremes);
+        EXPECT_EQ(c.endPointOnly, param.endPointOnly);
+        EXPECT_EQ(0.0, param.distanceX);
+        EXPECT_EQ(0.0, param.distanceY);
+    }
 }

@@ -20,6 +20,7 @@
 #include <QPen>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -107,6 +108,9 @@ TEST(P2PDistanceWindow, OwnsTheDrawingRedWhileFocused)
     std::unique_ptr<P2PDistanceDialog> window(new P2PDistanceDialog(GeoPoint2D(0, 0), GeoPoint2D(10, 0), drawing, nullptr));
     EXPECT_EQ(QColor(Qt::red), lineColour(drawing));
     EXPECT_EQ(QColor(Qt::red), arrowColour(drawing));
+    QPen const pen = qgraphicsitem_cast<QGraphicsLineItem*>(drawing->childItems()[0])->pen();
+    EXPECT_TRUE(pen.isCosmetic());
+    EXPECT_EQ(0, pen.width()) << "the thinnest line at every zoom";
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(window.get(), &out);
     EXPECT_EQ(QColor(Qt::lightGray), lineColour(drawing));
@@ -182,6 +186,21 @@ TEST(SelectionLengthsWindow, CopiesOneColumnOneValueALine)
     ASSERT_TRUE(copy->isEnabled());
     copy->click();
     EXPECT_EQ(QStringLiteral("-2.00 cm\r\n3.00 cm"), clipboardText());
+}
+
+TEST(SelectionLengthsWindow, CtrlCInTheWindowCopiesOnlyWhileCopyIsEnabled)
+{
+    SelectionLengthsDialog window(nest364038(), QListEx<double>() << 50 << 52 << 55, nullptr);
+    QList<QShortcut*> shortcuts = window.findChildren<QShortcut*>();
+    ASSERT_EQ(1, shortcuts.size());
+    EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+C")), shortcuts[0]->key());
+    EXPECT_EQ(Qt::WindowShortcut, shortcuts[0]->context());
+    QorApplication::instance()->clipboard()->setText(QStringLiteral("before"));
+    emit shortcuts[0]->activated();
+    EXPECT_EQ(QStringLiteral("before"), clipboardText()) << "Copy is disabled";
+    selectCells(window.findChild<QTableWidget*>(QStringLiteral("tableLengths")), {{1, 3}});
+    emit shortcuts[0]->activated();
+    EXPECT_EQ(QStringLiteral("52.00 cm"), clipboardText());
 }
 
 TEST(SelectionLengthsWindow, WhatItCopiesPastesOneForOneIntoTheAddPointTable)

@@ -277,4 +277,32 @@ TEST(SeamEndCornerDialogTest, DifferentEndsShowPartiallyAndAChoiceIsExclusive)
     EXPECT_EQ(CornerType::None, some.cornerType());
 }
 
+TEST(SeamEndCornerDialogTest, ALockedEndCannotBeAccepted)
+{
+    for (bool locked : {false, true}) {
+        SeamEndCornerDialog dialog(QListEx<CornerType::Type>{CornerType::EndHem}, locked);
+        QDialogButtonBox* buttons = child<QDialogButtonBox>(dialog, "buttonBox");
+        EXPECT_EQ(!locked, buttons->button(QDialogButtonBox::Ok)->isEnabled()) << locked;
+        EXPECT_TRUE(buttons->button(QDialogButtonBox::Cancel)->isEnabled()) << locked;
+    }
+}
+
+TEST(SewingInfoDialogTest, OpensOnTheNotchOrientationWithSideOneFocused)
+{
+    for (int follow : {0, 1, 2}) {
+        SCOPED_TRACE(follow);
+        SewingInfo info;
+        info.valueSide1 = 1.5;
+        info.followNotchOrientation = follow;
+        SewingInfoDialog dialog(info);
+        EXPECT_EQ(Qt::CheckState(follow), stateOf(dialog, "checkNotchFollow"));
+        SewingInfo back;
+        dialog.getInfo(back);
+        EXPECT_EQ(follow, back.followNotchOrientation);
+        QLineEdit* first = child<QLineEdit>(dialog, "editValue1");
+        EXPECT_EQ(first, dialog.focusWidget());
+        EXPECT_EQ(shown(1.5), first->selectedText());
+    }
+}
+
 } // namespace

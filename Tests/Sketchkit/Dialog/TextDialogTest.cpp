@@ -2,6 +2,9 @@
 
 #include "Dialog/TextDialog.h"
 
+#include <QorCore/MainWindow.h>
+#include <QorCore/QorApplication.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -121,6 +124,33 @@ TEST_F(TextDialogTest, LockedInfoDisablesOkAndTextNotEditableDisablesTheText)
     EXPECT_FALSE(child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
     EXPECT_FALSE(child<QPlainTextEdit>(dialog, "editText")->isEnabled());
     EXPECT_FALSE(child<QComboBox>(dialog, "selectText")->isEnabled());
+}
+
+TEST_F(TextDialogTest, OnlyTheLastEntryOfTheTextListOpensItsEditor)
+{
+    QSettings().setValue(QStringLiteral("text_list"), QStringList{QStringLiteral("FRONT"), QStringLiteral("BACK")});
+    MainWindow window;
+    MainWindow* const previous = QorApplication::instance()->mainWindow();
+    QorApplication::instance()->setMainWindow(&window);
+    {
+        TextDialog dialog{TextInfo()};
+        QComboBox* list = child<QComboBox>(dialog, "selectText");
+        ASSERT_EQ(5, list->count());
+        ASSERT_EQ(QStringLiteral("Edit..."), list->itemText(4));
+        for (int index : {1, 2, 3}) {
+            list->setCurrentIndex(index);
+            EXPECT_EQ(0, window.textListCalls()) << index;
+        }
+        // The editor may change the list: it is read again afterwards.
+        QSettings().setValue(QStringLiteral("text_list"),
+                             QStringList{QStringLiteral("FRONT"), QStringLiteral("BACK"), QStringLiteral("SLEEVE")});
+        list->setCurrentIndex(4);
+        EXPECT_EQ(1, window.textListCalls());
+        EXPECT_EQ(0, list->currentIndex());
+        ASSERT_EQ(6, list->count());
+        EXPECT_EQ(QStringLiteral("SLEEVE"), list->itemText(3));
+    }
+    QorApplication::instance()->setMainWindow(previous);
 }
 
 } // namespace
