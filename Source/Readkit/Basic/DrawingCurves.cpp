@@ -237,7 +237,7 @@ std::vector<double> basisAt(std::vector<double> const& knots, std::size_t span, 
 }
 
 // The end tangents of the curve through the fit points, estimated from five points about
-// each end (Akima's weights); the chord when there are only two points.
+// each end (Akima's weights) when there are three or more; the chord when there are two.
 void estimateEndTangents(std::vector<XY> const& fits, XY& start, XY& end)
 {
     std::size_t const n = fits.size();
@@ -245,22 +245,12 @@ void estimateEndTangents(std::vector<XY> const& fits, XY& start, XY& end)
         start = end = fits.back() - fits.front();
         return;
     }
-    // q[k] runs from fit k - 1 to fit k; q[0], q[n], q[n + 1] and q[n + 2] (the one before
-    // q[0]) extend the polygon past its ends.
-    std::vector<XY> q(n + 3);
-    for (std::size_t k = 1; k < n; ++k)
-        q[k] = fits[k] - fits[k - 1];
-    q[0] = q[1] * 2.0 - q[2];
-    q[n] = q[n - 1] * 2.0 - q[n - 2];
-    q[n + 1] = q[n] * 2.0 - q[n - 1];
-    q[n + 2] = q[0] * 2.0 - q[1];
-    auto const blend = [](XY const& before2, XY const& before, XY const& after, XY const& after2) {
-        double const v1 = std::fabs(cross(before2, before)), v2 = std::fabs(cross(after, after2));
-        double const alpha = v1 + v2 > 0.0 ? v1 / (v1 + v2) : 0.5;
-        return before * (1.0 - alpha) + after * alpha;
-    };
-    start = blend(q[n + 2], q[0], q[1], q[2]);
-    end = blend(q[n - 2], q[n - 1], q[n], q[n + 1]);
+    // The polygon extended past each end by its last two chords weighs both chords about the
+    // end alike: the tangent is their mean.
+    XY const q1 = fits[1] - fits[0], q2 = fits[2] - fits[1];
+    XY const qn = fits[n - 1] - fits[n - 2], qm = fits[n - 2] - fits[n - 3];
+    start = (q1 * 3.0 - q2) * 0.5;
+    end = (qn * 3.0 - qm) * 0.5;
 }
 
 // The cubic through the fit points with the given end tangents (or estimated ones), its knots
