@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace QorSystem;
 using namespace QorSystem::Import;
@@ -101,4 +103,12 @@ TEST(DrawingSpline, ByFitPointsFromTwoOn)
     ASSERT_TRUE(splineChain(spot, 0.01, chain, approximated));
     EXPECT_TRUE(approximated);
     EXPECT_EQ(2u, chain.vertices.size());
+
+    // A fit point repeated inside: two conditions at one parameter, no cubic (ezdxf fails too).
+    ParseState repeated;
+    for (auto const& fit : std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 0}, {20, 5}, {30, 0}})
+        addPoint(repeated, 1, fit.first, fit.second);
+    ASSERT_TRUE(splineChain(repeated, 0.01, chain, approximated));
+    EXPECT_TRUE(approximated);
+    EXPECT_EQ(5u, chain.vertices.size());
 }
