@@ -564,9 +564,9 @@ bool splineChain(ParseState const& state, double tolerance, Polyline& chain, boo
     // De Boor's evaluation in homogeneous coordinates.
     Curve const at = [=](double t, double& x, double& y) {
         t = std::min(last, std::max(first, t));
-        std::size_t span = std::size_t(degree);
-        while (span + 1 < n && knots[span + 1] <= t)
-            ++span;
+        // The last knot span from `degree` to n - 1 that starts at or before t.
+        std::size_t const span =
+            std::size_t(std::upper_bound(knots.begin() + degree + 1, knots.begin() + long(n), t) - knots.begin()) - 1;
         std::vector<double> wx(std::size_t(degree) + 1), wy(wx.size()), w(wx.size());
         for (std::size_t j = 0; j <= std::size_t(degree); ++j) {
             std::size_t const i = span - std::size_t(degree) + j;
