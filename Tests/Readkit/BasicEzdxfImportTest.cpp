@@ -279,30 +279,10 @@ GeoRectangle boundsOf(std::vector<GeoPoint2D> const& points)
 
 const double kCurveTolerance = 0.01; // cm
 
-} // namespace
-
-// Bulges, ellipses, splines, planes seen from below and block references come in as ezdxf draws
-// them, within 0.01 cm both ways; open chains stay open; MTEXT is a text; paper space is left
-// out and a kind not read is named in the warning.
-TEST(BasicEzdxfImport, CurvesPlanesAndInsertsAreWhatEzdxfDraws)
+// Every piece ezdxf draws (`expected`, as the check scripts write it) is a piece of the
+// document drawing the same within each path's tolerance, both ways.
+void expectDrawnAsEzdxf(QJsonArray const& expected, DocumentPat const& document)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QString error;
-    if (!runDrawingScript(QStringLiteral("write_basic_curves.py"), folder.path(), &error))
-        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
-    QJsonArray const expected = readJson(folder.filePath(QStringLiteral("curves.json"))).value(QStringLiteral("pieces")).toArray();
-    ASSERT_EQ(12, expected.size());
-    QSettings().setValue(QStringLiteral("basic_import_options"), QStringList() << QStringLiteral("2") << QStringLiteral("1"));
-    MessageBoxCloser::instance()->clear();
-    DocumentPat document;
-    ASSERT_TRUE(importThroughPlugin(QStringLiteral("DXF-Basic"), folder.filePath(QStringLiteral("curves.dxf")), document));
-    ASSERT_EQ(expected.size(), document.pieces().size());
-    ASSERT_EQ(1u, MessageBoxCloser::instance()->boxes().size());
-    QString const warning = MessageBoxCloser::instance()->boxes().front().text;
-    EXPECT_TRUE(warning.contains(QStringLiteral("3DFACE (1)"))) << warning.toStdString();
-    EXPECT_TRUE(warning.contains(QStringLiteral("2 entities of the paper space were left out"))) << warning.toStdString();
-
     auto const pieces = document.pieces();
     std::vector<bool> taken(std::size_t(pieces.size()), false);
     for (QJsonValue const& value : expected) {
@@ -362,6 +342,57 @@ TEST(BasicEzdxfImport, CurvesPlanesAndInsertsAreWhatEzdxfDraws)
         EXPECT_LE(worst, tolerance);
         EXPECT_GE(tolerance, kCurveTolerance);
     }
+}
+
+} // namespace
+
+// Bulges, ellipses, splines, planes seen from below and block references come in as ezdxf draws
+// them, within 0.01 cm both ways; open chains stay open; MTEXT is a text; paper space is left
+// out and a kind not read is named in the warning.
+TEST(BasicEzdxfImport, CurvesPlanesAndInsertsAreWhatEzdxfDraws)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString error;
+    if (!runDrawingScript(QStringLiteral("write_basic_curves.py"), folder.path(), &error))
+        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
+    QJsonArray const expected = readJson(folder.filePath(QStringLiteral("curves.json"))).value(QStringLiteral("pieces")).toArray();
+    ASSERT_EQ(12, expected.size());
+    QSettings().setValue(QStringLiteral("basic_import_options"), QStringList() << QStringLiteral("2") << QStringLiteral("1"));
+    MessageBoxCloser::instance()->clear();
+    DocumentPat document;
+    ASSERT_TRUE(importThroughPlugin(QStringLiteral("DXF-Basic"), folder.filePath(QStringLiteral("curves.dxf")), document));
+    ASSERT_EQ(expected.size(), document.pieces().size());
+    ASSERT_EQ(1u, MessageBoxCloser::instance()->boxes().size());
+    QString const warning = MessageBoxCloser::instance()->boxes().front().text;
+    EXPECT_TRUE(warning.contains(QStringLiteral("3DFACE (1)"))) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(QStringLiteral("2 entities of the paper space were left out"))) << warning.toStdString();
+
+    expectDrawnAsEzdxf(expected, document);
+}
+
+// A spline given by its fit points only is the cubic ezdxf draws through them, with the file's
+// end tangents or estimated ones, open or closed, of 2, 3 or many points, within 0.01 cm both
+// ways; only one through a single spot keeps its straight road, and the warning counts it.
+TEST(BasicEzdxfImport, FitPointSplinesAreTheCurvesEzdxfDraws)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString error;
+    if (!runDrawingScript(QStringLiteral("write_fit_splines.py"), folder.path(), &error))
+        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
+    QJsonArray const expected =
+        readJson(folder.filePath(QStringLiteral("fit_splines.json"))).value(QStringLiteral("pieces")).toArray();
+    ASSERT_EQ(7, expected.size());
+    QSettings().setValue(QStringLiteral("basic_import_options"), QStringList() << QStringLiteral("2") << QStringLiteral("1"));
+    MessageBoxCloser::instance()->clear();
+    DocumentPat document;
+    ASSERT_TRUE(importThroughPlugin(QStringLiteral("DXF-Basic"), folder.filePath(QStringLiteral("fit_splines.dxf")), document));
+    ASSERT_EQ(1u, MessageBoxCloser::instance()->boxes().size());
+    QString const warning = MessageBoxCloser::instance()->boxes().front().text;
+    EXPECT_TRUE(warning.contains(QStringLiteral("1 splines given by their fit points only came in as lines")))
+        << warning.toStdString();
+    expectDrawnAsEzdxf(expected, document);
 }
 
 // A circle of radius 1e20 is refused, with its line, and the document stays as it was.

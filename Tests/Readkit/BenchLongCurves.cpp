@@ -1,9 +1,11 @@
 // How the import of one long curve grows with its points: a DXF-AAMA outline that is one
 // curve from its only turn point round to it again, and HPGL and STD plots of a wavy ring
-// whose smooth runs become curves, each at four sizes that double, imported in turn; the
+// whose smooth runs become curves, and a plain DXF SPLINE through the wavy ring's points as its
+// fit points only, each at four sizes that double, imported in turn; the
 // counters are runInTurn's ("per_doubling": the largest ratio of the least CPU times of two
 // sizes, 2.0 is linear; "contour_points": the outline's points at the largest size).
 #include "AAMA/AAMAProcessor.h"
+#include "Basic/BasicProcessor.h"
 #include "BenchDrawings.h"
 #include "BenchMain.h"
 #include "PlotGGT/PlotGGTProcessor.h"
@@ -19,6 +21,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSettings>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -90,12 +94,41 @@ void writeWavyStd(QString const& path, int points)
     }
 }
 
+// A closed plain DXF SPLINE given by the wavy ring's points (about 2 m across, in
+// centimetres) as its fit points only.
+void writeFitSpline(QString const& path, int points)
+{
+    BenchDrawings::Writer w(path);
+    w.beginSection("ENTITIES");
+    w.group(0, "SPLINE");
+    w.group(8, "0");
+    w.group(70, "9");
+    w.group(71, "3");
+    w.group(74, QByteArray::number(points + 1));
+    for (int i = 0; i <= points; ++i) {
+        double x, y;
+        wavy(i, points, 100.0, x, y);
+        w.number(11, x);
+        w.number(21, y);
+        w.number(31, 0.0);
+    }
+    w.endSection();
+    w.end();
+}
+
 bool importInto(DocumentPat& document, QString const& path, char const* format)
 {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     if (qstrcmp(format, "dxf") == 0) {
         DXFImporter importer(boost::shared_ptr<AbstractDXFProcessor>(new AAMAProcessor));
+        return importer.importFile(file, path, &document);
+    }
+    if (qstrcmp(format, "spline.dxf") == 0) {
+        // Centimetres at 100 %.
+        QSettings().setValue(QString::fromLatin1(BasicProcessor::kOptionsKey),
+                             QStringList() << QStringLiteral("1") << QStringLiteral("1"));
+        DXFImporter importer(boost::shared_ptr<AbstractDXFProcessor>(new BasicProcessor));
         return importer.importFile(file, path, &document);
     }
     boost::shared_ptr<FileProcessor> processor;
@@ -148,11 +181,17 @@ void BM_ImportLongCurveSTD(benchmark::State& state)
     importLongCurve(state, "std", &writeWavyStd, doublings(80000, 4));
 }
 
+void BM_ImportFitSplineDXF(benchmark::State& state)
+{
+    importLongCurve(state, "spline.dxf", &writeFitSpline, doublings(5000, 4));
+}
+
 } // namespace
 
 BENCHMARK(BM_ImportLongCurveDXF)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportLongCurveHPGL)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportLongCurveSTD)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportFitSplineDXF)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace QorSystem;
 using namespace QorSystem::Import;
@@ -78,8 +80,8 @@ TEST(DrawingSpline, WithoutADegreeIsCubic)
     EXPECT_FALSE(splineChain(state, 0.01, chain, approximated));
 }
 
-// A SPLINE by fit points alone is drawn straight between them, from two fit points on; one
-// fit point draws nothing.
+// A SPLINE by fit points alone is a curve from two distinct fit points on, from the first to
+// the last; one fit point draws nothing, and fit points all on one spot keep the straight road.
 TEST(DrawingSpline, ByFitPointsFromTwoOn)
 {
     ParseState state;
@@ -89,8 +91,24 @@ TEST(DrawingSpline, ByFitPointsFromTwoOn)
     EXPECT_FALSE(splineChain(state, 0.01, chain, approximated));
     addPoint(state, 1, 10.0, 5.0);
     ASSERT_TRUE(splineChain(state, 0.01, chain, approximated));
+    EXPECT_FALSE(approximated);
+    EXPECT_NEAR(0.0, chain.vertices.front().x, 1e-12);
+    EXPECT_NEAR(0.0, chain.vertices.front().y, 1e-12);
+    EXPECT_NEAR(10.0, chain.vertices.back().x, 1e-12);
+    EXPECT_NEAR(5.0, chain.vertices.back().y, 1e-12);
+
+    ParseState spot;
+    addPoint(spot, 1, 3.0, 4.0);
+    addPoint(spot, 1, 3.0, 4.0);
+    ASSERT_TRUE(splineChain(spot, 0.01, chain, approximated));
     EXPECT_TRUE(approximated);
-    ASSERT_EQ(2u, chain.vertices.size());
-    EXPECT_EQ(10.0, chain.vertices.back().x);
-    EXPECT_EQ(5.0, chain.vertices.back().y);
+    EXPECT_EQ(2u, chain.vertices.size());
+
+    // A fit point repeated inside: two conditions at one parameter, no cubic (ezdxf fails too).
+    ParseState repeated;
+    for (auto const& fit : std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 0}, {20, 5}, {30, 0}})
+        addPoint(repeated, 1, fit.first, fit.second);
+    ASSERT_TRUE(splineChain(repeated, 0.01, chain, approximated));
+    EXPECT_TRUE(approximated);
+    EXPECT_EQ(5u, chain.vertices.size());
 }

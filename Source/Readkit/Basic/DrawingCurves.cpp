@@ -145,6 +145,192 @@ std::vector<XY> pointsOf(ParseState const& state, int k)
     return points;
 }
 
+// A row of a banded system: its values from column `first` on.
+struct BandRow
+{
+    std::size_t first = 0;
+    std::vector<double> values;
+    double x = 0.0, y = 0.0;
+
+    double at(std::size_t column) const
+    {
+        return column >= first && column - first < values.size() ? values[column - first] : 0.0;
+    }
+    std::size_t end() const { return first + values.size(); }
+    // Widens the row to hold the columns [from, to).
+    void cover(std::size_t from, std::size_t to)
+    {
+        if (values.empty()) {
+            first = from;
+            values.assign(to - from, 0.0);
+            return;
+        }
+        if (from < first) {
+            values.insert(values.begin(), first - from, 0.0);
+            first = from;
+        }
+        if (to > end())
+            values.resize(to - first, 0.0);
+    }
+};
+
+// Solves the square banded system in place by elimination with row pivoting within the band;
+// the solution is left in the rows' x and y. False when it is singular.
+bool solveBanded(std::vector<BandRow>& rows)
+{
+    std::size_t const n = rows.size();
+    std::size_t below = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        below = std::max(below, i > rows[i].first ? i - rows[i].first : std::size_t(0));
+    for (std::size_t k = 0; k < n; ++k) {
+        std::size_t const lastRow = std::min(n - 1, k + below);
+        std::size_t pivot = k;
+        for (std::size_t r = k + 1; r <= lastRow; ++r)
+            if (std::fabs(rows[r].at(k)) > std::fabs(rows[pivot].at(k)))
+                pivot = r;
+        if (!(std::fabs(rows[pivot].at(k)) > 1e-12))
+            return false;
+        std::swap(rows[k], rows[pivot]);
+        BandRow const& top = rows[k];
+        double const head = top.at(k);
+        for (std::size_t r = k + 1; r <= lastRow; ++r) {
+            double const factor = rows[r].at(k) / head;
+            if (factor == 0.0)
+                continue;
+            rows[r].cover(k, top.end());
+            for (std::size_t c = k; c < top.end(); ++c)
+                rows[r].values[c - rows[r].first] -= factor * top.at(c);
+            rows[r].x -= factor * top.x;
+            rows[r].y -= factor * top.y;
+        }
+    }
+    for (std::size_t i = n; i-- > 0;) {
+        BandRow& row = rows[i];
+        for (std::size_t c = i + 1; c < row.end(); ++c) {
+            row.x -= row.at(c) * rows[c].x;
+            row.y -= row.at(c) * rows[c].y;
+        }
+        row.x /= row.at(i);
+        row.y /= row.at(i);
+    }
+    return true;
+}
+
+// The nonzero basis functions of degree p at u in the knot span `span`, as the NURBS book
+// computes them.
+std::vector<double> basisAt(std::vector<double> const& knots, std::size_t span, int p, double u)
+{
+    std::vector<double> basis(std::size_t(p) + 1, 0.0), left(basis.size()), right(basis.size());
+    basis[0] = 1.0;
+    for (std::size_t j = 1; j <= std::size_t(p); ++j) {
+        left[j] = u - knots[span + 1 - j];
+        right[j] = knots[span + j] - u;
+        double saved = 0.0;
+        for (std::size_t r = 0; r < j; ++r) {
+            double const share = basis[r] / (right[r + 1] + left[j - r]);
+            basis[r] = saved + right[r + 1] * share;
+            saved = left[j - r] * share;
+        }
+        basis[j] = saved;
+    }
+    return basis;
+}
+
+// The end tangents of the curve through the fit points, estimated from five points about
+// each end (Akima's weights) when there are three or more; the chord when there are two.
+void estimateEndTangents(std::vector<XY> const& fits, XY& start, XY& end)
+{
+    std::size_t const n = fits.size();
+    if (n < 3) {
+        start = end = fits.back() - fits.front();
+        return;
+    }
+    // The polygon extended past each end by its last two chords weighs both chords about the
+    // end alike: the tangent is their mean.
+    XY const q1 = fits[1] - fits[0], q2 = fits[2] - fits[1];
+    XY const qn = fits[n - 1] - fits[n - 2], qm = fits[n - 2] - fits[n - 3];
+    start = (q1 * 3.0 - q2) * 0.5;
+    end = (qn * 3.0 - qm) * 0.5;
+}
+
+// The cubic through the fit points with the given end tangents (or estimated ones), its knots
+// spaced by the chords, as control points and knots. False when no such curve can be made.
+bool fitCubic(std::vector<XY> const& fits, XY const* givenStart, XY const* givenEnd, std::vector<XY>& controls,
+              std::vector<double>& knots)
+{
+    int const p = 3;
+    std::size_t const m = fits.size();
+    if (m < 2)
+        return false;
+    std::vector<double> t(m, 0.0);
+    double total = 0.0;
+    for (std::size_t i = 1; i < m; ++i)
+        total += length(fits[i] - fits[i - 1]);
+    if (!(total > 0.0) || !std::isfinite(total))
+        return false;
+    double run = 0.0;
+    for (std::size_t i = 1; i < m; ++i) {
+        run += length(fits[i] - fits[i - 1]);
+        t[i] = run / total;
+    }
+    XY start, end;
+    estimateEndTangents(fits, start, end);
+    if (givenStart && givenEnd && length(*givenStart) > 0.0 && length(*givenEnd) > 0.0) {
+        start = *givenStart;
+        end = *givenEnd;
+    }
+    if (!(length(start) > 0.0) || !(length(end) > 0.0))
+        return false;
+    start = start * (total / length(start));
+    end = end * (total / length(end));
+
+    knots.assign(std::size_t(p) + 1, 0.0);
+    knots.insert(knots.end(), t.begin() + 1, t.end() - 1);
+    knots.insert(knots.end(), std::size_t(p) + 1, 1.0);
+    std::size_t const count = m + 2;
+    std::vector<BandRow> rows;
+    for (std::size_t i = 0; i < m; ++i) {
+        double const u = t[i];
+        std::size_t span = count - 1;
+        if (u < knots[count])
+            span = std::size_t(std::upper_bound(knots.begin() + p, knots.begin() + long(count), u) - knots.begin()) - 1;
+        BandRow row;
+        row.first = span - std::size_t(p);
+        row.values = basisAt(knots, span, p, u);
+        row.x = fits[i].x;
+        row.y = fits[i].y;
+        rows.push_back(row);
+    }
+    // The derivatives at the ends: p / (u[p + 1] - 0) (c1 - c0) = start, and so at the end.
+    BandRow first;
+    first.first = 0;
+    first.values = {-1.0, 1.0};
+    XY const d0 = start * (knots[std::size_t(p) + 1] / p);
+    first.x = d0.x;
+    first.y = d0.y;
+    BandRow last;
+    last.first = count - 2;
+    last.values = {-1.0, 1.0};
+    XY const dn = end * ((1.0 - knots[knots.size() - std::size_t(p) - 2]) / p);
+    last.x = dn.x;
+    last.y = dn.y;
+    rows.insert(rows.begin() + 1, first);
+    rows.insert(rows.end() - 1, last);
+    for (BandRow const& row : rows)
+        for (double value : row.values)
+            if (!std::isfinite(value))
+                return false;
+    if (!solveBanded(rows))
+        return false;
+    controls.clear();
+    for (BandRow const& row : rows) {
+        if (!std::isfinite(row.x) || !std::isfinite(row.y))
+            return false;
+        controls.push_back({row.x, row.y});
+    }
+    return true;
+}
+
 } // namespace
 
 void DrawingMap::apply(double& x, double& y) const
@@ -343,9 +529,9 @@ bool ellipseChain(ParseState const& state, double tolerance, Polyline& chain)
 bool splineChain(ParseState const& state, double tolerance, Polyline& chain, bool& approximated)
 {
     approximated = false;
-    int const degree = int(valueOf(state, 71, 3.0));
-    std::vector<XY> const controls = pointsOf(state, 0);
-    std::vector<double> const knots = valuesOf(state, 40);
+    int degree = int(valueOf(state, 71, 3.0));
+    std::vector<XY> controls = pointsOf(state, 0);
+    std::vector<double> knots = valuesOf(state, 40);
     std::vector<double> weights = valuesOf(state, 41);
     bool const closed = (int(valueOf(state, 70, 0.0)) & 1) != 0;
     chain.vertices.clear();
@@ -353,11 +539,19 @@ bool splineChain(ParseState const& state, double tolerance, Polyline& chain, boo
         std::vector<XY> const fits = pointsOf(state, 1);
         if (fits.size() < 2)
             return false;
-        approximated = true;
-        for (XY const& fit : fits)
-            chain.vertices.push_back(vertexAt(fit));
-        chain.flags = closed ? 1 : 0;
-        return true;
+        // The cubic through the fit points, with the end tangents of the file when it gives both.
+        std::vector<XY> const starts = pointsOf(state, 2), ends = pointsOf(state, 3);
+        bool const tangents = !starts.empty() && !ends.empty();
+        if (!fitCubic(fits, tangents ? &starts.front() : nullptr, tangents ? &ends.front() : nullptr, controls,
+                      knots)) {
+            approximated = true;
+            for (XY const& fit : fits)
+                chain.vertices.push_back(vertexAt(fit));
+            chain.flags = closed ? 1 : 0;
+            return true;
+        }
+        degree = 3;
+        weights.clear();
     }
     std::size_t const n = controls.size();
     if (degree < 1 || n < std::size_t(degree) + 1 || knots.size() != n + std::size_t(degree) + 1)
@@ -370,9 +564,9 @@ bool splineChain(ParseState const& state, double tolerance, Polyline& chain, boo
     // De Boor's evaluation in homogeneous coordinates.
     Curve const at = [=](double t, double& x, double& y) {
         t = std::min(last, std::max(first, t));
-        std::size_t span = std::size_t(degree);
-        while (span + 1 < n && knots[span + 1] <= t)
-            ++span;
+        // The last knot span from `degree` to n - 1 that starts at or before t.
+        std::size_t const span =
+            std::size_t(std::upper_bound(knots.begin() + degree + 1, knots.begin() + long(n), t) - knots.begin()) - 1;
         std::vector<double> wx(std::size_t(degree) + 1), wy(wx.size()), w(wx.size());
         for (std::size_t j = 0; j <= std::size_t(degree); ++j) {
             std::size_t const i = span - std::size_t(degree) + j;

@@ -55,8 +55,10 @@ void expandBulges(Polyline& polyline, double tolerance);
 // An ELLIPSE (its number groups) as a chain; false when its groups draw nothing.
 bool ellipseChain(ParseState const& state, double tolerance, Polyline& chain);
 // A SPLINE by its control points, knots and weights as a chain; by its fit points alone
-// when it has no control points (straight between them: `approximated` tells). False
-// when its groups draw nothing.
+// when it has no control points: the cubic through them, its knots spaced by the chords, its
+// end tangents those of the file when it gives both, else estimated from the end points.
+// Where no such cubic can be made the chain runs straight between the fit points
+// (`approximated` tells). False when its groups draw nothing.
 bool splineChain(ParseState const& state, double tolerance, Polyline& chain, bool& approximated);
 // The text of an MTEXT (codes 3 then 1) without its formatting codes; "\P" ends a line.
 std::string mtextValue(ParseState const& state);
