@@ -171,6 +171,20 @@ TEST_F(ToolRotateTest, ShiftRoundsTheTurn)
     expectCorners(turnedSquare(15.0));
 }
 
+// The turn is rounded, measured from the first arm: an arm at 10 degrees turned by 22 degrees
+// turns by 15 (rounding the arm's own direction, 32 degrees, would give 20).
+TEST_F(ToolRotateTest, ShiftRoundsTheTurnFromAFirstArmOffTheAxis)
+{
+    const double degree = 3.141592653589793 / 180.0;
+    clickPivot(GeoPoint2D(0, 0));
+    driver->press(GeoPoint2D(10, 10 * std::tan(10 * degree)));
+    GeoPoint2D end(10, 10 * std::tan(32 * degree));
+    driver->move(end, Qt::ShiftModifier);
+    driver->release(end, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(1, stack()->count());
+    expectCorners(turnedSquare(15.0));
+}
+
 TEST_F(ToolRotateTest, GridSteppingKeepsThePointOnTheArmsCircleAtWholeStepsOfChord)
 {
     struct Case
