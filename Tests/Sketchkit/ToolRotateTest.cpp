@@ -9,6 +9,7 @@
 #include <QUndoStack>
 
 #include <cmath>
+#include <vector>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -276,3 +277,24 @@ TEST_F(ToolRotateTest, AltAfterThePivotTurnsAboutThatPivot)
 }
 
 } // namespace
+
+TEST_F(ToolRotateTest, ThePivotClickAddsAHiddenDottedCosmeticGrayBaseLine)
+{
+    clickPivot(GeoPoint2D(0, 0));
+    std::vector<QGraphicsLineItem*> lines;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (QGraphicsLineItem* line = dynamic_cast<QGraphicsLineItem*>(item))
+            lines.push_back(line);
+    ASSERT_EQ(1u, lines.size());
+    QGraphicsLineItem const* base = lines.front();
+    EXPECT_FALSE(base->isVisible());
+    EXPECT_EQ(0.0, base->line().length());
+    QPen const pen = base->pen();
+    EXPECT_EQ(Qt::DotLine, pen.style());
+    EXPECT_EQ(0.0, pen.widthF()) << "cosmetic";
+    EXPECT_EQ(QColor(Qt::gray), pen.color());
+    EXPECT_EQ(Qt::SolidPattern, pen.brush().style());
+    EXPECT_EQ(Qt::SquareCap, pen.capStyle());
+    EXPECT_EQ(Qt::BevelJoin, pen.joinStyle());
+    tool->stop();
+}
