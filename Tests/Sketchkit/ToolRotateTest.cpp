@@ -3,6 +3,7 @@
 #include "GraphicsAngleItem.h"
 
 #include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
 
 #include <QorCore/QorCursor.h>
 
@@ -259,6 +260,11 @@ TEST_F(ToolRotateTest, AltPressAsksForTheAngle)
         EXPECT_EQ(c.commands, stack()->count());
         expectCorners(turnedSquare(c.turn), 1e-9);
         EXPECT_EQ(QorCursor::ufo().shape(), cursor());
+        // The pivot shown during the dialog goes with the tool's stop.
+        int rects = 0;
+        for (QGraphicsItem* item : view->scene()->items())
+            rects += qgraphicsitem_cast<QGraphicsRectItem*>(item) ? 1 : 0;
+        EXPECT_EQ(0, rects);
         if (stack()->count() > 0)
             stack()->undo();
         stack()->clear();
