@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -170,3 +171,25 @@ TEST(CollarGeometry, BoundingRectIsEmptyEvenWithPoints)
 }
 
 } // namespace
+
+TEST(CollarGeometry, NoBandBuiltHasMorePointsThanTheBound)
+{
+    // Lengths across the refusal, about a point apart: every band built keeps each edge within
+    // the bound, and the refusal does not start far below it.
+    std::size_t const bound = CollarObjectPat::kMaximumPoints;
+    std::size_t largest = 0;
+    bool refused = false;
+    for (double length = 1.95e6; length < 1.98e6; length += 100.0) {
+        std::vector<GeoPoint2D> first, second;
+        if (!CollarObjectPat::getHeYeLingPointShape2(&first, &second, GeoPoint2D(), 0.05, 0.0, length, 0.0, 0)) {
+            refused = true;
+            continue;
+        }
+        SCOPED_TRACE(length);
+        EXPECT_LE(first.size(), bound);
+        EXPECT_LE(second.size(), bound);
+        largest = std::max(largest, std::max(first.size(), second.size()));
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_GT(largest, bound - 40);
+}

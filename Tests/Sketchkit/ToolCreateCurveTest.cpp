@@ -9,6 +9,7 @@
 #include <Shapebase/QorPoint.h>
 
 #include <QGraphicsPathItem>
+#include <QMouseEvent>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -296,8 +297,14 @@ TEST_F(ToolCreateCurveTest, DraggingACurveReshapesItWithItsValuesShown)
     EXPECT_TRUE(panel->isShown(256));
     EXPECT_TRUE(panel->isShown(512));
     EXPECT_EQ(QorCursor::cross().shape(), main.view->lastCursor().shape());
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= 3; ++i)
         main.driver->move(onCurve + GeoPoint2D(0.0, 0.5 * i));
+    // The reshaping move takes its event.
+    QMouseEvent move(QEvent::MouseMove, main.driver->viewPoint(onCurve + GeoPoint2D(0.0, 2.0)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    move.setAccepted(false);
+    tool->mouseMoveEvent(main.view.get(), &move);
+    EXPECT_TRUE(move.isAccepted());
     EXPECT_TRUE(panel->isShown(256));
     EXPECT_NEAR(7.0, panel->value(512), 0.2) << "the depth: the middle followed the drag by 2";
     double length = curvedLines(*main.doc).front()->length();

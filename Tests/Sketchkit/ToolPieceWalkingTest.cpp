@@ -15,6 +15,7 @@
 #include <TestSupport/DocumentBuilders.h>
 
 #include <QEventLoop>
+#include <QGraphicsEllipseItem>
 #include <QGraphicsSimpleTextItem>
 #include <QTableWidget>
 #include <QTimer>
@@ -448,4 +449,34 @@ TEST_F(PieceWalking, StoppingAfterAPathTellsTheDocumentItWasModified)
     EXPECT_TRUE(told.isEmpty()) << "choosing path A";
     tool->stop();
     EXPECT_EQ(QList<bool>{true}, told);
+}
+
+TEST_F(PieceWalking, AltAloneAnswersTrueAndTheMarkerIsARedDotOfFourPixels)
+{
+    Testing::addSquare(*document, 0, 0, 10);
+    Testing::addSquare(*document, 20, 0, 10);
+    MonotonicClock::freeze();
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Alt));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Space)) << "no walk running";
+    answer(false);
+    driver->click(GeoPoint2D(5, 0.05));
+    driver->click(GeoPoint2D(25, 9.95));
+    spin();
+    ASSERT_TRUE(tool->running());
+    QGraphicsEllipseItem* dot = nullptr;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (QGraphicsEllipseItem* ellipse = qgraphicsitem_cast<QGraphicsEllipseItem*>(item))
+            dot = ellipse;
+    ASSERT_NE(nullptr, dot);
+    EXPECT_EQ(QRectF(-2, -2, 4, 4), dot->rect());
+    EXPECT_TRUE(dot->flags() & QGraphicsItem::ItemIgnoresTransformations) << "the same size at any zoom";
+    EXPECT_EQ(QColor(Qt::red), dot->brush().color());
+    EXPECT_EQ(Qt::SolidPattern, dot->brush().style());
+    EXPECT_EQ(QColor(Qt::red), dot->pen().color());
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Space)) << "the jump to the end";
+    tool->stop();
 }

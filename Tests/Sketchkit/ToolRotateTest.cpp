@@ -3,12 +3,14 @@
 #include "GraphicsAngleItem.h"
 
 #include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
 
 #include <QorCore/QorCursor.h>
 
 #include <QUndoStack>
 
 #include <cmath>
+#include <vector>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -171,6 +173,20 @@ TEST_F(ToolRotateTest, ShiftRoundsTheTurn)
     expectCorners(turnedSquare(15.0));
 }
 
+// The turn is rounded, measured from the first arm: an arm at 10 degrees turned by 22 degrees
+// turns by 15 (rounding the arm's own direction, 32 degrees, would give 20).
+TEST_F(ToolRotateTest, ShiftRoundsTheTurnFromAFirstArmOffTheAxis)
+{
+    const double degree = 3.141592653589793 / 180.0;
+    clickPivot(GeoPoint2D(0, 0));
+    driver->press(GeoPoint2D(10, 10 * std::tan(10 * degree)));
+    GeoPoint2D end(10, 10 * std::tan(32 * degree));
+    driver->move(end, Qt::ShiftModifier);
+    driver->release(end, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(1, stack()->count());
+    expectCorners(turnedSquare(15.0));
+}
+
 TEST_F(ToolRotateTest, GridSteppingKeepsThePointOnTheArmsCircleAtWholeStepsOfChord)
 {
     struct Case
@@ -244,6 +260,11 @@ TEST_F(ToolRotateTest, AltPressAsksForTheAngle)
         EXPECT_EQ(c.commands, stack()->count());
         expectCorners(turnedSquare(c.turn), 1e-9);
         EXPECT_EQ(QorCursor::ufo().shape(), cursor());
+        // The pivot shown during the dialog goes with the tool's stop.
+        int rects = 0;
+        for (QGraphicsItem* item : view->scene()->items())
+            rects += qgraphicsitem_cast<QGraphicsRectItem*>(item) ? 1 : 0;
+        EXPECT_EQ(0, rects);
         if (stack()->count() > 0)
             stack()->undo();
         stack()->clear();
@@ -262,3 +283,24 @@ TEST_F(ToolRotateTest, AltAfterThePivotTurnsAboutThatPivot)
 }
 
 } // namespace
+
+TEST_F(ToolRotateTest, ThePivotClickAddsAHiddenDottedCosmeticGrayBaseLine)
+{
+    clickPivot(GeoPoint2D(0, 0));
+    std::vector<QGraphicsLineItem*> lines;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (QGraphicsLineItem* line = dynamic_cast<QGraphicsLineItem*>(item))
+            lines.push_back(line);
+    ASSERT_EQ(1u, lines.size());
+    QGraphicsLineItem const* base = lines.front();
+    EXPECT_FALSE(base->isVisible());
+    EXPECT_EQ(0.0, base->line().length());
+    QPen const pen = base->pen();
+    EXPECT_EQ(Qt::DotLine, pen.style());
+    EXPECT_EQ(0.0, pen.widthF()) << "cosmetic";
+    EXPECT_EQ(QColor(Qt::gray), pen.color());
+    EXPECT_EQ(Qt::SolidPattern, pen.brush().style());
+    EXPECT_EQ(Qt::SquareCap, pen.capStyle());
+    EXPECT_EQ(Qt::BevelJoin, pen.joinStyle());
+    tool->stop();
+}

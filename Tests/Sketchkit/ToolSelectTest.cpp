@@ -302,26 +302,30 @@ TEST_F(SelectToolTest, GridMovesByWholeStepsAndShiftRoundsTheDirection)
     struct Case
     {
         char const* name;
-        bool grid;
+        double grid; // the grid's step, 0 with the grid off
         Qt::KeyboardModifiers modifiers;
         GeoPoint2D drag;
         GeoPoint2D moved;
     };
     const double length = std::hypot(5.0, 0.6);
     const Case cases[] = {
-        { "grid of 1 cm", true, Qt::NoModifier, GeoPoint2D(2.34, 1.62), GeoPoint2D(2.0, 2.0) },
-        { "Shift onto the 15 degree steps", false, Qt::ShiftModifier, GeoPoint2D(5.0, 0.6), GeoPoint2D(length, 0.0) },
+        { "grid of 1 cm", 1.0, Qt::NoModifier, GeoPoint2D(2.34, 1.62), GeoPoint2D(2.0, 2.0) },
+        // Whole steps of a step other than 1 in each direction (2.34 / 0.5 and 1.62 / 0.5 round to 5 and 3).
+        { "grid of 0.5 cm", 0.5, Qt::NoModifier, GeoPoint2D(2.34, 1.62), GeoPoint2D(2.5, 1.5) },
+        { "Shift onto the 15 degree steps", 0.0, Qt::ShiftModifier, GeoPoint2D(5.0, 0.6), GeoPoint2D(length, 0.0) },
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        DocumentView::setSnapToGrid(c.grid);
+        DocumentView::setSnapToGrid(c.grid > 0.0);
+        DocumentView::setGridSize(c.grid > 0.0 ? c.grid : 1.0);
         GeoPoint2D corner = ringOf(0)[1];
         driver->drag(corner, corner + c.drag, 4, c.modifiers);
         expectNear(corner + c.moved, ringOf(0)[1], c.grid ? 1e-12 : 0.15);
         EXPECT_NEAR(c.moved.x(), GetInfoBox()->value(kFieldDx), c.grid ? 1e-12 : 0.15);
         EXPECT_NEAR(c.moved.y(), GetInfoBox()->value(kFieldDy), c.grid ? 1e-12 : 0.15);
     }
-    EXPECT_EQ(2, stack()->count());
+    DocumentView::setGridSize(1.0);
+    EXPECT_EQ(3, stack()->count());
 }
 
 TEST_F(SelectToolTest, ShiftDuringTheDragReappliesThePosition)
@@ -419,6 +423,12 @@ TEST_F(SelectToolTest, FixedObjectsFilterMovesNothingAndRightClickSelects)
 
 TEST_F(SelectToolTest, DoubleClickOutsideAnyPieceStartsNoLasso)
 {
+    // Left to the view (ignored), as a tool's double click is by default.
+    QMouseEvent click(QEvent::MouseButtonDblClick, driver->viewPoint(GeoPoint2D(-20.0, -20.0)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    click.setAccepted(true);
+    tool->mouseDoubleClickEvent(view.get(), &click);
+    EXPECT_FALSE(click.isAccepted());
     driver->doubleClick(GeoPoint2D(-20.0, -20.0));
     EXPECT_FALSE(tool->running());
     EXPECT_EQ(Qt::ArrowCursor, view->lastCursor().shape());

@@ -5,6 +5,7 @@
 #include "Dialog/SegmentLengthDialog.h"
 #include "Dialog/SegmentLengthGradedDialog.h"
 
+#include <QHeaderView>
 #include <QorCore/DialogScript.h>
 #include <QorCore/Length.h>
 #include <QorCore/QorApplication.h>
@@ -479,4 +480,14 @@ TEST_F(LengthDialog, NewLengthRefusesANegativeValueAndALockedSegmentCannotBeAcce
     EXPECT_NE(QDialog::Accepted, dialog.exec());
     SegmentLengthDialog locked(true, 12.0, nullptr);
     EXPECT_FALSE(locked.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+}
+
+TEST_F(AddPointTable, TheHeaderIsLeftAlignedMovableNotClickableWithItsSectionWidths)
+{
+    QHeaderView const* header = table->horizontalHeader();
+    EXPECT_EQ(Qt::AlignLeft, header->defaultAlignment());
+    EXPECT_TRUE(header->sectionsMovable());
+    EXPECT_FALSE(header->sectionsClickable());
+    EXPECT_EQ(50, header->sectionSize(0));
+    EXPECT_EQ(100, header->sectionSize(1));
 }
