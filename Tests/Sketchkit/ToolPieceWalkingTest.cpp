@@ -114,6 +114,22 @@ protected:
     }
 
     void useGradedDocument() { show(Testing::gradedDocument()); }
+
+    // Picks hand over edge 0 of the main contour of `a` left of x = 15 and of `b` right of it.
+    void pickFirstEdges(PiecePatPtr const& a, PiecePatPtr const& b)
+    {
+        DocumentPatPtr shown = document;
+        view->scene()->setPickScript([shown, a, b](GeoPoint2D const& at, double) {
+            PatternSelection::PickedObject edge;
+            edge.piece = at.x() < 15 ? a : b;
+            edge.kind = PatternSelection::ContourPicked;
+            edge.contour = edge.piece->group()->getFirstGabarit();
+            edge.edge = 0;
+            boost::shared_ptr<PatternSelection> pick(new PatternSelection(shown, at));
+            pick->addObject(edge);
+            return boost::shared_ptr<Selection>(pick);
+        });
+    }
 };
 
 } // namespace
@@ -300,16 +316,7 @@ TEST_F(PieceWalking, ASecondPathOnTheSamePieceOrNoStepsStartsNoWalk)
         std::vector<CDbPointQOR*> ring = piece->group()->getFirstGabarit()->points();
         ring[1]->setPosition(ring[0]->basePosition());
     }
-    view->scene()->setPickScript([&](GeoPoint2D const& at, double) {
-        PatternSelection::PickedObject edge;
-        edge.piece = at.x() < 15 ? a : b;
-        edge.kind = PatternSelection::ContourPicked;
-        edge.contour = edge.piece->group()->getFirstGabarit();
-        edge.edge = 0;
-        boost::shared_ptr<PatternSelection> pick(new PatternSelection(document, at));
-        pick->addObject(edge);
-        return boost::shared_ptr<Selection>(pick);
-    });
+    pickFirstEdges(a, b);
     driver->click(GeoPoint2D(5, 0));
     driver->click(GeoPoint2D(25, 0));
     EXPECT_FALSE(tool->running()) << "refused: the tool stopped";
@@ -416,16 +423,7 @@ TEST_F(PieceWalking, APathOfOneStepOrNoneBesideALongerOneStartsNoWalk)
     PiecePatPtr b = Testing::addSquare(*document, 20, 0, 10);
     std::vector<CDbPointQOR*> ring = a->group()->getFirstGabarit()->points();
     ring[1]->setPosition(ring[0]->basePosition());
-    view->scene()->setPickScript([&](GeoPoint2D const& at, double) {
-        PatternSelection::PickedObject edge;
-        edge.piece = at.x() < 15 ? a : b;
-        edge.kind = PatternSelection::ContourPicked;
-        edge.contour = edge.piece->group()->getFirstGabarit();
-        edge.edge = 0;
-        boost::shared_ptr<PatternSelection> pick(new PatternSelection(document, at));
-        pick->addObject(edge);
-        return boost::shared_ptr<Selection>(pick);
-    });
+    pickFirstEdges(a, b);
     boost::shared_ptr<AbstractTool> tool = use("pwalking");
     driver->click(GeoPoint2D(0, 0));
     driver->click(GeoPoint2D(25, 0));
