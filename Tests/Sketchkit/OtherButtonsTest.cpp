@@ -60,13 +60,7 @@ TEST_F(OtherButtonsTest, EveryLeftPressOfTheDistributionIsAcceptedAndUpdatesTheC
     answerDialog(false);
     for (GeoPoint2D const& at : {GeoPoint2D(30, 30), kPoint, GeoPoint2D(5, 2.5)}) {
         SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
-        int const updates = view->cursorUpdates();
-        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        press.setAccepted(false);
-        tool->mousePressEvent(view.get(), &press);
-        EXPECT_TRUE(press.isAccepted());
-        EXPECT_EQ(updates + 1, view->cursorUpdates());
+        expectPressTakenWithCursorUpdate(*tool, at);
     }
     tool->stop();
 }

@@ -228,13 +228,7 @@ TEST_F(ToolDartTest, EveryLeftPressIsAcceptedAndUpdatesTheCursor)
     for (GeoPoint2D const& at : {GeoPoint2D(9, 2.5), GeoPoint2D(10, 1.5)}) {
         SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
         answerDialog(QStringLiteral("reject"));
-        int const updates = view->cursorUpdates();
-        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        press.setAccepted(false);
-        tool->mousePressEvent(view.get(), &press);
-        EXPECT_TRUE(press.isAccepted());
-        EXPECT_EQ(updates + 1, view->cursorUpdates());
+        expectPressTakenWithCursorUpdate(*tool, at);
     }
     EXPECT_EQ(0, stack()->count());
 }

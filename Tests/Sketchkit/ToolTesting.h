@@ -8,6 +8,7 @@
 #include <Shapeview/ViewDriver.h>
 #include <TestSupport/PluginLoader.h>
 
+#include <QMouseEvent>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,19 @@ protected:
     }
 
     QUndoStack* stack() const { return document->undoStack(); }
+
+    // A left press at a scene point handed to the tool itself is taken and updates the
+    // view's cursor once.
+    void expectPressTakenWithCursorUpdate(AbstractTool& tool, GeoPoint2D const& at)
+    {
+        int const updates = view->cursorUpdates();
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        press.setAccepted(false);
+        tool.mousePressEvent(view.get(), &press);
+        EXPECT_TRUE(press.isAccepted());
+        EXPECT_EQ(updates + 1, view->cursorUpdates());
+    }
 
     DocumentPatPtr document;
     std::unique_ptr<DocumentView> view;
