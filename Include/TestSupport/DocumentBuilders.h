@@ -3,7 +3,10 @@
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/PiecePat.h>
 
+#include <vector>
+
 namespace QorSystem {
+class CDbGroupObject;
 namespace Testing {
 
 // A document graded in S (36), M (38, base) and L (40) holding "Front": a 10 × 5 cm
@@ -27,6 +30,9 @@ QorSystem::DocumentPatPtr framedDocument();
 // An ungraded square piece with corners (x, y) and (x + side, y + side), given to the document.
 QorSystem::PiecePatPtr addSquare(QorSystem::DocumentPat& document, double x, double y, double side);
 QorSystem::PiecePatPtr addFront(QorSystem::DocumentPat& document);
+// The document's first piece mirrored about x = 0, a square its clone, and a third square the
+// clone's clone (a master that is itself a clone); the groups in that order.
+std::vector<QorSystem::CDbGroupObject*> addMirroredCloneChain(QorSystem::DocumentPat& document);
 // The offset of a base position in a 0-based size.
 QorSystem::GeoPoint2D deltaOf(double x, double y, int sizeIndex);
 

@@ -1,5 +1,6 @@
 #include <TestSupport/DocumentBuilders.h>
 
+#include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbQORDocument.h>
 #include <QorConjoin/FrameFrame.h>
 #include <QorConjoin/FrameSet.h>
@@ -184,6 +185,17 @@ PiecePatPtr addSquare(DocumentPat& document, double x, double y, double side)
     PiecePat::startEdition(piece)->addContour(outline);
     document.updatePiece(piece, true);
     return piece;
+}
+
+std::vector<CDbGroupObject*> addMirroredCloneChain(DocumentPat& document)
+{
+    CDbGroupObject* front = document.pieces().first()->group();
+    CDbGroupObject* clone = addSquare(document, 50, 0, 5)->group();
+    CDbGroupObject* third = addSquare(document, 70, 0, 5)->group();
+    clone->setCloneOf(front);
+    third->setCloneOf(clone);
+    front->setMirrorLine(GeoPoint2D(0, 0), GeoPoint2D(0, 5));
+    return {front, clone, third};
 }
 
 } // namespace Testing

@@ -228,12 +228,7 @@ TEST_F(FrameProcessorTest, SuccessTreatsMirrorsAndMastersOnce)
 {
     // Front is a mirrored master; the square is its clone and itself the master of a third
     // piece, which the frame import leaves (a master that is a clone).
-    CDbGroupObject* front = document->pieces().first()->group();
-    CDbGroupObject* clone = Testing::addSquare(*document, 50, 0, 5)->group();
-    CDbGroupObject* third = Testing::addSquare(*document, 70, 0, 5)->group();
-    clone->setCloneOf(front);
-    third->setCloneOf(clone);
-    front->setMirrorLine(GeoPoint2D(0, 0), GeoPoint2D(0, 5));
+    CDbGroupObject* front = Testing::addMirroredCloneChain(*document).front();
     clonePropagationLog().clear();
     EXPECT_TRUE(import(header()));
     QString const id = QString::number(front->identifier());

@@ -110,12 +110,9 @@ TEST_F(MeasurementChartProcessorTest, AnExactChartNameWinsOverLooseOnes)
 // walk reaches it; the backup plan goes again afterwards.
 TEST_F(MeasurementChartProcessorTest, EveryMasterTheWalkReachesIsTreated)
 {
-    CDbGroupObject* front = document->pieces().first()->group();
-    CDbGroupObject* clone = Testing::addSquare(*document, 50, 0, 5)->group();
-    CDbGroupObject* third = Testing::addSquare(*document, 70, 0, 5)->group();
-    clone->setCloneOf(front);
-    third->setCloneOf(clone);
-    front->setMirrorLine(GeoPoint2D(0, 0), GeoPoint2D(0, 5));
+    std::vector<CDbGroupObject*> const chain = Testing::addMirroredCloneChain(*document);
+    CDbGroupObject* front = chain[0];
+    CDbGroupObject* clone = chain[1];
     clonePropagationLog().clear();
     EXPECT_TRUE(import(header() + "Bust\t81\t85\t89\r"));
     QString const frontId = QString::number(front->identifier());
