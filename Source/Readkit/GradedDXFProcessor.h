@@ -36,8 +36,6 @@ public:
 
     ReaderOptions* options() { return &m_options; }
     ReaderOptions const* options() const { return &m_options; }
-    // The panel if one was made, else null.
-    DXFOptionsWidget* panel() const { return m_panel.get(); }
     // File units to centimetres times the scale.
     double factor() const { return m_factor; }
 

@@ -20,9 +20,9 @@ class PlotFileContent;
 class PlotFileParser;
 
 // What the plot and cut file processors share: the unit and scale with the panel that edits
-// them (made when asked for), the compatibility codec,
-// the factor of centimetres per file unit, and the reading of the whole file into the plot
-// content, command by command, in createFileContent.
+// them (made when asked for), the compatibility codec, the factor of centimetres per file
+// unit, and the reading of the whole file into the plot content, command by command, in
+// createFileContent.
 class PlotFileProcessor : public FileProcessor
 {
 public:
@@ -42,8 +42,6 @@ public:
     bool buildDocument(Document* document) override;
 
     ReaderOptions* options() { return &m_options; }
-    // The panel if one was made, else null.
-    FileOptionsWidget* panel() const { return m_panel.get(); }
     // Centimetres per file unit; 1.0 until initProcessing.
     double factor() const { return m_factor; }
     PlotFileContent* content() const { return m_content; }
