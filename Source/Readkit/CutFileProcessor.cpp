@@ -1,6 +1,5 @@
 #include "CutFileProcessor.h"
 
-#include "Dialog/FileOptionsWidget.h"
 #include "PattFileMaths.h"
 
 #include <QorCore/InfoBox.h>
@@ -152,12 +151,12 @@ MergedRecords mergeRecords(PattFileMaths const& maths, std::vector<DxfPieces> re
 
 CutFileProcessor::CutFileProcessor() : PlotFileProcessor(false, PlotFileContent::CutFile)
 {
-    m_options_widget->setScale(FileOptionsWidget::storedScale(QSettings().value(QString::fromLatin1(kOptionsKey))));
+    m_options.setScale(ReaderOptions::storedScale(QSettings().value(QString::fromLatin1(kOptionsKey))));
 }
 
 bool CutFileProcessor::initProcessing(QIODevice&, QString const&)
 {
-    QSettings().setValue(QString::fromLatin1(kOptionsKey), m_options_widget->scale());
+    QSettings().setValue(QString::fromLatin1(kOptionsKey), m_options.scale());
     takeOptions();
     m_factor = m_scale * kCutUnit;
     return true;

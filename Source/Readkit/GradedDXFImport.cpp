@@ -1,6 +1,6 @@
 #include "GradedDXFImport.h"
 
-#include "Dialog/DXFOptionsWidget.h"
+#include "ReaderOptions.h"
 #include "PattDXFMaths.h"
 
 #include <QorCore/AssertionError.h>
@@ -432,7 +432,7 @@ void GradedPieces::completeGroup()
     m_groupBase = -1;
 }
 
-bool GradedPieces::build(DocumentPat& document, QTextCodec* codec, DXFOptionsWidget const& options, double factor,
+bool GradedPieces::build(DocumentPat& document, QTextCodec* codec, ReaderOptions const& options, double factor,
                          bool templatePoints, QString const& noValidPiece, QString const& notGraded)
 {
     std::vector<PattDxfPiece> result = finish();
@@ -451,7 +451,7 @@ bool GradedPieces::build(DocumentPat& document, QTextCodec* codec, DXFOptionsWid
 }
 
 void addGradedPieces(PattDXFMaths& maths, DocumentPat& document, RuleTable& rules, std::vector<PattDxfPiece> pieces,
-                     QTextCodec* codec, DXFOptionsWidget const& options, double factor)
+                     QTextCodec* codec, ReaderOptions const& options, double factor)
 {
     if (!rules.renumberedSizes().isEmpty())
         showImportWarning(importText("The sizes %1 are numbered by their place: a size number is at most %2.")

@@ -24,7 +24,7 @@ class DocumentPat;
 class RuleTable;
 namespace Import {
 
-class DXFOptionsWidget;
+class ReaderOptions;
 class PattDXFMaths;
 
 // Decoded by the application's compatibility codec, Latin-1 without one.
@@ -93,7 +93,7 @@ public:
     // Builds the pieces, once the last run is complete, into the document (their template
     // points first when asked): false, after the warning `noValidPiece`, without any; the
     // warning `notGraded` once when some run could not be graded.
-    bool build(DocumentPat& document, QTextCodec* codec, DXFOptionsWidget const& options, double factor,
+    bool build(DocumentPat& document, QTextCodec* codec, ReaderOptions const& options, double factor,
                bool templatePoints, QString const& noValidPiece, QString const& notGraded);
 
 private:
@@ -119,7 +119,7 @@ private:
 // Builds the pieces into the document under the rules' grading nest; the document keeps
 // its own nest when building throws.
 void addGradedPieces(PattDXFMaths& maths, DocumentPat& document, RuleTable& rules, std::vector<PattDxfPiece> pieces,
-                     QTextCodec* codec, DXFOptionsWidget const& options, double factor);
+                     QTextCodec* codec, ReaderOptions const& options, double factor);
 
 } // namespace Import
 } // namespace QorSystem

@@ -95,20 +95,19 @@ bool insertOnEdge(Polyline& polyline, Point const& notch, double reach)
 } // namespace
 
 GradedDXFProcessor::GradedDXFProcessor(char const* optionsKey, double tolerance)
-    : m_options(new DXFOptionsWidget), m_keptPoints(nullptr), m_codec(nullptr), m_factor(1.0),
+    : m_keptPoints(nullptr), m_codec(nullptr), m_factor(1.0),
       m_optionsKey(optionsKey)
 {
     m_tolerance = tolerance;
-    m_options->setSewingAndPointOption(true);
-    bool const restored = m_options->restoreOptions(QString::fromLatin1(m_optionsKey), 4);
+    bool const restored = m_options.restoreOptions(QString::fromLatin1(m_optionsKey), 4);
     // The choice is kept with the unit it was made for. Options stored otherwise (before
     // choices were kept, or written by hand): a unit other than the panel's first was chosen.
     QStringList const chosen = QSettings().value(chosenKey()).toStringList();
-    QString const unit = m_options->optionList(1).value(0);
+    QString const unit = m_options.optionList(1).value(0);
     if (restored && chosen.size() == 2 && chosen[0] == unit)
-        m_options->setUnitChosen(chosen[1] == QLatin1String("1"));
+        m_options.setUnitChosen(chosen[1] == QLatin1String("1"));
     else
-        m_options->setUnitChosen(restored && m_options->unit() != Processor::Inch);
+        m_options.setUnitChosen(restored && m_options.unit() != Processor::Inch);
 }
 
 QString GradedDXFProcessor::chosenKey() const
@@ -120,21 +119,25 @@ GradedDXFProcessor::~GradedDXFProcessor() {}
 
 QWidget* GradedDXFProcessor::optionsPanel()
 {
-    return m_options.get();
+    if (!m_panel) {
+        m_panel.reset(new DXFOptionsWidget(&m_options));
+        m_panel->setSewingAndPointOption(true);
+    }
+    return m_panel.get();
 }
 
 double GradedDXFProcessor::takeOptions(QString const& fileName)
 {
-    m_options->saveOptions(QString::fromLatin1(m_optionsKey), 4);
-    QSettings().setValue(chosenKey(), QStringList{m_options->optionList(1).value(0),
-                                                  m_options->unitChosen() ? QStringLiteral("1") : QStringLiteral("0")});
+    m_options.saveOptions(QString::fromLatin1(m_optionsKey), 4);
+    QSettings().setValue(chosenKey(), QStringList{m_options.optionList(1).value(0),
+                                                  m_options.unitChosen() ? QStringLiteral("1") : QStringLiteral("0")});
     m_codec = QorApplication::instance()->codecForCompat();
-    // The panel answers 1.0 for a scale it cannot read; a scale that is no positive number
+    // The options answer 1.0 for a scale a panel cannot read; a scale that is no positive number
     // never reaches the factor.
-    double scale = m_options->scale();
+    double scale = m_options.scale();
     if (!std::isfinite(scale) || !(scale > 0.0))
         scale = 1.0;
-    m_factor = m_options->factor();
+    m_factor = m_options.factor();
     setCoordinateScale(m_factor);
     m_fileName = fileName;
     return scale;
@@ -143,8 +146,8 @@ double GradedDXFProcessor::takeOptions(QString const& fileName)
 void GradedDXFProcessor::settleUnit(PattDXFMaths const& maths, RuleTable& rules, bool fromFile)
 {
     StatedUnit const stated = statedUnit(maths, m_sections, fromFile ? &rules : nullptr);
-    Processor::Unit unit = m_options->unit();
-    if (stated.stated && !m_options->unitChosen()) {
+    Processor::Unit unit = m_options.unit();
+    if (stated.stated && !m_options.unitChosen()) {
         unit = stated.unit;
     } else if (stated.stated && (isMetric(unit) != isMetric(stated.unit) || (stated.exact && unit != stated.unit))) {
         showImportWarning(importText("The file states its unit (%1): %2; it is read in %3, as the import "
@@ -154,7 +157,7 @@ void GradedDXFProcessor::settleUnit(PattDXFMaths const& maths, RuleTable& rules,
     // The rule file's offsets are millimetres or inches, as the drawing is metric or not.
     if (fromFile)
         rules.takeUnits(isMetric(unit) ? RuleTable::Metric : RuleTable::English);
-    double const factor = m_options->scale() * Processor::centimetresPer(unit);
+    double const factor = m_options.scale() * Processor::centimetresPer(unit);
     if (factor == m_factor)
         return;
     if (!(largestNumber(m_sections) * factor <= kMaxCoordinate))
@@ -227,13 +230,13 @@ void GradedDXFProcessor::placeLooseNotches(bool (*isNotchLayer)(int), bool (*tak
 void GradedDXFProcessor::takeHeaderUnit()
 {
     m_headerUnitTaken = true;
-    if (m_options->unitChosen())
+    if (m_options.unitChosen())
         return;
     PattDXFMaths maths(ImpExpDxf);
     StatedUnit const stated = statedUnit(maths, m_sections, nullptr);
     if (!stated.stated)
         return;
-    m_factor = m_options->scale() * Processor::centimetresPer(stated.unit);
+    m_factor = m_options.scale() * Processor::centimetresPer(stated.unit);
     setCoordinateScale(m_factor);
     factorChanged();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReaderOptions.h"
+
 #include <QorImpExp/AbstractDXFProcessor.h>
 #include <QorImpExp/Block.h>
 
@@ -18,28 +20,31 @@ namespace Import {
 class DXFOptionsWidget;
 class PattDXFMaths;
 
-// What the processors of graded DXF files share: the options panel with its sew line and
-// point options (its state under a settings key), the unit and scale it gives, the codec
-// and the file's name of the import, and the kept points of the open block.
+// What the processors of graded DXF files share: the options with their sew line and point
+// choices (kept under a settings key), the panel that edits them (made when asked for), the
+// unit and scale they give, the codec and the file's name of the import, and the kept points
+// of the open block.
 class GradedDXFProcessor : public AbstractDXFProcessor
 {
 public:
     ~GradedDXFProcessor() override;
 
+    // Made on the first call, showing the options; it edits them from then on.
     QWidget* optionsPanel() override;
     void onBeginBlock(ParseState const& state) override;
     void onEndBlock(ParseState const& state) override;
 
-    DXFOptionsWidget* options() const { return m_options.get(); }
+    ReaderOptions* options() { return &m_options; }
+    ReaderOptions const* options() const { return &m_options; }
     // File units to centimetres times the scale.
     double factor() const { return m_factor; }
 
 protected:
-    // Restores the panel's state from `optionsKey`; `tolerance` of every position comparison.
+    // Restores the options from `optionsKey`; `tolerance` of every position comparison.
     GradedDXFProcessor(char const* optionsKey, double tolerance);
 
-    // Saves the panel's state and takes its unit and scale, the codec and the file's name.
-    // Answers the scale: the panel's, 1.0 for one that is no positive number.
+    // Saves the options and takes their unit and scale, the codec and the file's name.
+    // Answers the scale: the options', 1.0 for one that is no positive number.
     double takeOptions(QString const& fileName);
     // Settles the unit of the drawing and of its rule file, once both are read: the one the
     // file states unless the user chose one in the panel, else the panel's. A choice that
@@ -57,14 +62,15 @@ protected:
     // on, in order. A notch that lies on no line of the piece is logged, not dropped unsaid.
     void placeLooseNotches(bool (*isNotchLayer)(int), bool (*takesNotches)(Polyline const&));
 
-    boost::scoped_ptr<DXFOptionsWidget> m_options;
+    ReaderOptions m_options;
+    boost::scoped_ptr<DXFOptionsWidget> m_panel; // edits m_options
     std::list<Point>* m_keptPoints; // the open block's kept points
     QTextCodec* m_codec;
     double m_factor;
     QString m_fileName;
 
 private:
-    // Where the panel keeps whether its unit was chosen.
+    // Where the options keep whether their unit was chosen.
     QString chosenKey() const;
     void takeHeaderUnit();
 

@@ -16,8 +16,8 @@ namespace QorSystem {
 namespace Import {
 
 PlotFileProcessor::PlotFileProcessor(bool showUnit, short contentKind)
-    : m_options_widget(new FileOptionsWidget(showUnit)), m_codec(nullptr), m_factor(1.0), m_scale(1.0),
-      m_content(new PlotFileContent(contentKind)), m_extractor(nullptr), m_parser(nullptr)
+    : m_codec(nullptr), m_factor(1.0), m_scale(1.0), m_content(new PlotFileContent(contentKind)),
+      m_extractor(nullptr), m_parser(nullptr), m_showUnit(showUnit)
 {
 }
 
@@ -35,13 +35,15 @@ QString PlotFileProcessor::noValidPiece()
 
 QWidget* PlotFileProcessor::optionsPanel()
 {
-    return m_options_widget.get();
+    if (!m_panel)
+        m_panel.reset(new FileOptionsWidget(m_showUnit, &m_options));
+    return m_panel.get();
 }
 
 void PlotFileProcessor::takeOptions()
 {
     m_codec = QorApplication::instance() ? QorApplication::instance()->codecForCompat() : nullptr;
-    m_scale = m_options_widget->scale();
+    m_scale = m_options.scale();
 }
 
 bool PlotFileProcessor::createFileContent(QIODevice& device)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReaderOptions.h"
+
 #include <QorImpExp/FileProcessor.h>
 
 #include <QCoreApplication>
@@ -17,15 +19,17 @@ class FileOptionsWidget;
 class PlotFileContent;
 class PlotFileParser;
 
-// What the plot and cut file processors share: the options panel, the compatibility codec,
-// the factor of centimetres per file unit, and the reading of the whole file into the plot
-// content, command by command, in createFileContent.
+// What the plot and cut file processors share: the unit and scale with the panel that edits
+// them (made when asked for), the compatibility codec, the factor of centimetres per file
+// unit, and the reading of the whole file into the plot content, command by command, in
+// createFileContent.
 class PlotFileProcessor : public FileProcessor
 {
 public:
     PlotFileProcessor(bool showUnit, short contentKind);
     ~PlotFileProcessor() override;
 
+    // Made on the first call, showing the options; it edits them from then on.
     QWidget* optionsPanel() override;
     // Reads the device to its end. False, with a warning and an empty content, when a
     // command passes its bound or holds a number that is not finite or lies beyond the
@@ -37,7 +41,7 @@ public:
     // drew nothing; the document is then as it was.
     bool buildDocument(Document* document) override;
 
-    FileOptionsWidget* options() const { return m_options_widget.get(); }
+    ReaderOptions* options() { return &m_options; }
     // Centimetres per file unit; 1.0 until initProcessing.
     double factor() const { return m_factor; }
     PlotFileContent* content() const { return m_content; }
@@ -51,7 +55,7 @@ public:
 protected:
     virtual CmdExtractor* newExtractor(QDataStream& stream) const = 0;
     virtual PlotFileParser* newParser() const = 0;
-    // Takes the compatibility codec and the panel's scale.
+    // Takes the compatibility codec and the options' scale.
     void takeOptions();
     // What the reading skipped, shown once the document is built.
     QString whatWasLeft() const;
@@ -59,7 +63,7 @@ protected:
     // Adds to the warning the texts and holes that fit no piece.
     void noteLeftOutItems(int count);
 
-    boost::scoped_ptr<FileOptionsWidget> m_options_widget;
+    ReaderOptions m_options;
     QTextCodec* m_codec;
     double m_factor;
     double m_scale;
@@ -68,6 +72,8 @@ protected:
     PlotFileParser* m_parser;
 
 private:
+    bool m_showUnit;
+    boost::scoped_ptr<FileOptionsWidget> m_panel; // edits m_options
     boost::scoped_ptr<QDataStream> m_stream;
     QString m_leftOut;
 };

@@ -248,7 +248,7 @@ TEST(AAMAProcessorOptions, FactorToleranceAndStoredScale)
         QSettings().setValue(QString::fromLatin1(AAMAProcessor::kOptionsKey), c.stored);
         AAMAProcessor processor;
         if (!c.typed.isNull())
-            processor.options()->findChild<QLineEdit*>(QStringLiteral("editScale"))->setText(c.typed);
+            processor.optionsPanel()->findChild<QLineEdit*>(QStringLiteral("editScale"))->setText(c.typed);
         ASSERT_TRUE(processor.initProcessing(device, QStringLiteral("a.dxf")));
         double unit = c.stored.size() == 4 ? 0.1 : 2.5396825396825;
         EXPECT_DOUBLE_EQ(c.scale, processor.scale());
@@ -302,7 +302,7 @@ TEST(AAMAProcessorOptions, UnitChosenOrNot)
     AAMAProcessor processor;
     processor.options()->setUnit(Processor::Millimeter);
     EXPECT_FALSE(processor.options()->unitChosen());
-    QComboBox* units = processor.options()->findChild<QComboBox*>(QStringLiteral("selectUnit"));
+    QComboBox* units = processor.optionsPanel()->findChild<QComboBox*>(QStringLiteral("selectUnit"));
     ASSERT_TRUE(units);
     Q_EMIT units->activated(0);
     EXPECT_TRUE(processor.options()->unitChosen());

@@ -144,9 +144,11 @@ TEST(BasicProcessorOptions, TwoItemsRestoreUnitAndScale)
         EXPECT_DOUBLE_EQ(c.scale, processor.options()->scale());
     }
     BasicProcessor processor;
-    EXPECT_EQ(processor.options(), processor.optionsPanel());
-    EXPECT_TRUE(processor.options()->findChild<QWidget*>(QStringLiteral("checkSewing"))->isHidden());
-    EXPECT_TRUE(processor.options()->findChild<QWidget*>(QStringLiteral("checkTempletePoint"))->isHidden());
+    QWidget* panel = processor.optionsPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel, processor.optionsPanel());
+    EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("checkSewing"))->isHidden());
+    EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("checkTempletePoint"))->isHidden());
 }
 
 TEST(BasicProcessorOptions, DestructorStoresUnitAndScale)

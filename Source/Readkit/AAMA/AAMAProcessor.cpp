@@ -1,6 +1,6 @@
 #include "AAMA/AAMAProcessor.h"
 
-#include "Dialog/DXFOptionsWidget.h"
+#include "ReaderOptions.h"
 #include "GradedDXFImport.h"
 #include "PattDXFMaths.h"
 
@@ -421,7 +421,7 @@ bool AAMAProcessor::buildDocument(Document* target)
             pieces.add(std::move(piece));
         }
     }
-    return pieces.build(*document, m_codec, *m_options, m_factor, m_options->points(),
+    return pieces.build(*document, m_codec, m_options, m_factor, m_options.points(),
                         tr("Could not import, because the file contains no valid piece."),
                         tr("Some piece could not import grading."));
 }

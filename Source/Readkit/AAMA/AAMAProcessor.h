@@ -15,8 +15,6 @@
 namespace QorSystem {
 namespace Import {
 
-class DXFOptionsWidget;
-
 // Hands the info point's grade-rule number to every vertex, line end, point and kept
 // point at its position (within the tolerance): an entity with another number takes it,
 // one that already has it gets its rule flag. Absent lists are skipped.

@@ -1,6 +1,6 @@
 #include "ASTM/ASTMProcessor.h"
 
-#include "Dialog/DXFOptionsWidget.h"
+#include "ReaderOptions.h"
 #include "GradedDXFImport.h"
 #include "PattDXFMaths.h"
 
@@ -595,7 +595,7 @@ bool ASTMProcessor::buildDocument(Document* target)
             pieces.add(std::move(piece));
         }
     }
-    return pieces.build(*document, m_codec, *m_options, m_factor, true,
+    return pieces.build(*document, m_codec, m_options, m_factor, true,
                         tr("Could not import, because the file contains no valid piece."),
                         tr("Some piece could not import grading."));
 }

@@ -15,8 +15,6 @@
 namespace QorSystem {
 namespace Import {
 
-class DXFOptionsWidget;
-
 // The polylines that replace the base polylines of one layer once their quality validation
 // curves are known: without base polylines the curves themselves (on the base layer); as
 // many curves as polylines pair by position; otherwise a polyline takes the curve that

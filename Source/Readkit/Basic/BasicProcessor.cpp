@@ -251,26 +251,29 @@ void createBlockPiece(DocumentPat& document, Block const& block, int progress)
 
 } // namespace
 
-BasicProcessor::BasicProcessor() : m_options(new DXFOptionsWidget), m_factor(1.0)
+BasicProcessor::BasicProcessor() : m_factor(1.0)
 {
     m_tolerance = 0.001;
-    m_options->setSewingAndPointOption(false);
-    m_options->restoreOptions(QString::fromLatin1(kOptionsKey), kOptionCount);
+    m_options.restoreOptions(QString::fromLatin1(kOptionsKey), kOptionCount);
 }
 
 BasicProcessor::~BasicProcessor()
 {
-    m_options->saveOptions(QString::fromLatin1(kOptionsKey), kOptionCount);
+    m_options.saveOptions(QString::fromLatin1(kOptionsKey), kOptionCount);
 }
 
 QWidget* BasicProcessor::optionsPanel()
 {
-    return m_options.get();
+    if (!m_panel) {
+        m_panel.reset(new DXFOptionsWidget(&m_options));
+        m_panel->setSewingAndPointOption(false);
+    }
+    return m_panel.get();
 }
 
 bool BasicProcessor::initProcessing(QIODevice&, QString const&)
 {
-    m_factor = m_options->factor();
+    m_factor = m_options.factor();
     setCoordinateScale(m_factor);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QorImpExp/Arc.h>
 #include <QorImpExp/Block.h>
 #include "Basic/DrawingCurves.h"
+#include "ReaderOptions.h"
 #include <Shapebase/QorContour.h>
 
 #include <QCoreApplication>
@@ -37,13 +38,14 @@ class DXFOptionsWidget;
 class BasicProcessor : public AbstractDXFProcessor
 {
 public:
-    // The settings key of the panel's unit and scale.
+    // The settings key of the options' unit and scale.
     static char const* const kOptionsKey;
 
     BasicProcessor();
-    // Stores the panel's unit and scale under the settings key.
+    // Stores the options' unit and scale under the settings key.
     ~BasicProcessor() override;
 
+    // Made on the first call, showing the options; it edits them from then on.
     QWidget* optionsPanel() override;
     // Takes the unit and scale; always true.
     bool initProcessing(QIODevice& device, QString const& fileName) override;
@@ -66,7 +68,7 @@ public:
     void onNewInsert(ParseState const& state) override;
     void onNewEntity(ParseState const& state) override;
 
-    DXFOptionsWidget* options() const { return m_options.get(); }
+    ReaderOptions* options() { return &m_options; }
     // File units to centimetres times the scale; 1.0 until initProcessing.
     double factor() const { return m_factor; }
 
@@ -92,7 +94,8 @@ private:
     void place(Block const& source, DrawingMap const& map, Block& into, int depth);
     void warnOfWhatWasLeft() const;
 
-    boost::scoped_ptr<DXFOptionsWidget> m_options;
+    ReaderOptions m_options;
+    boost::scoped_ptr<DXFOptionsWidget> m_panel; // edits m_options
     double m_factor;
     ParseState m_polylineStart;
     std::vector<Insertion> m_insertions;

@@ -13,20 +13,13 @@
 namespace QorSystem {
 namespace Import {
 
-namespace {
-
-bool isUnit(int unit)
-{
-    return unit >= Processor::Inch && unit <= Processor::ThirtySecondInch;
-}
-
-} // namespace
-
 class DXFOptionsWidget::ImportOptions : public Ui_AAMAImportOptions
 {
 };
 
-DXFOptionsWidget::DXFOptionsWidget() : m_form(new ImportOptions)
+DXFOptionsWidget::DXFOptionsWidget() : DXFOptionsWidget(nullptr) {}
+
+DXFOptionsWidget::DXFOptionsWidget(ReaderOptions* edited) : m_form(new ImportOptions), m_edited(edited ? edited : &m_own)
 {
     m_form->setupUi(this);
     m_form->selectUnit->addItem(tr("Inch"), int(Processor::Inch));
@@ -34,13 +27,18 @@ DXFOptionsWidget::DXFOptionsWidget() : m_form(new ImportOptions)
     m_form->selectUnit->addItem(tr("Millimeter"), int(Processor::Millimeter));
     m_form->selectUnit->addItem(tr("1/32 Inch"), int(Processor::ThirtySecondInch));
     m_form->selectUnit->setCurrentIndex(0);
-    connect(m_form->selectUnit, QOverload<int>::of(&QComboBox::activated), this, [this] { m_unitChosen = true; });
-    m_form->editScale->setText(QorLocale().formatPercentage(1.0, QorLocale::WithSymbol));
+    m_form->editScale->setText(ReaderOptions::textOfScale(1.0));
     m_form->editScale->setValidator(new PercentageValidator(this));
     m_form->checkOpenMiror->hide();
     m_form->groupBox->hide();
     m_form->label->hide();
     m_form->selectEncoding->hide();
+    showOptions(*m_edited);
+    connect(m_form->selectUnit, QOverload<int>::of(&QComboBox::activated), this, [this] { setUnitChosen(true); });
+    connect(m_form->selectUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { writeBack(); });
+    connect(m_form->editScale, &QLineEdit::textChanged, this, [this] { writeBack(); });
+    connect(m_form->checkSewing, &QCheckBox::toggled, this, [this] { writeBack(); });
+    connect(m_form->checkTempletePoint, &QCheckBox::toggled, this, [this] { writeBack(); });
 }
 
 DXFOptionsWidget::~DXFOptionsWidget() {}
@@ -57,9 +55,7 @@ void DXFOptionsWidget::setUnit(AbstractDXFProcessor::Unit unit)
 
 double DXFOptionsWidget::scale() const
 {
-    QorLocale::ParseResult result = QorLocale().parsePercentage(m_form->editScale->text());
-    bool positive = result.ok && std::isfinite(result.value) && result.value > 0.0;
-    return positive ? result.value : 1.0;
+    return ReaderOptions::scaleOfText(m_form->editScale->text());
 }
 
 double DXFOptionsWidget::factor() const
@@ -70,7 +66,7 @@ double DXFOptionsWidget::factor() const
 void DXFOptionsWidget::setScale(double s)
 {
     QOR_CHECK_CONDITION(s > 0.0);
-    m_form->editScale->setText(QorLocale().formatPercentage(s, QorLocale::WithSymbol));
+    m_form->editScale->setText(ReaderOptions::textOfScale(s));
 }
 
 bool DXFOptionsWidget::importSewingLine() const
@@ -115,37 +111,41 @@ void DXFOptionsWidget::showSmoothALgorithmOption()
     m_form->groupBox->show();
 }
 
-QStringList DXFOptionsWidget::optionList(int count) const
+void DXFOptionsWidget::showOptions(ReaderOptions const& options)
 {
-    QStringList items;
-    items << QStringLiteral("%1").arg(int(unit())) << QStringLiteral("%1").arg(scale(), 0, 'g', -1)
-          << QStringLiteral("%1").arg(importSewingLine() ? 1 : 0) << QStringLiteral("%1").arg(points() ? 1 : 0);
-    return items.mid(0, count);
+    m_form->selectUnit->setCurrentIndex(m_form->selectUnit->findData(options.unitNumber()));
+    if (scale() != options.scale())
+        setScale(options.scale());
+    setImportSewingLine(options.importSewingLine());
+    setPoints(options.points());
 }
 
-// A stored unit or scale that the panel cannot show is skipped: setScale requires a
-// positive scale, and an unknown unit would leave no unit selected.
+void DXFOptionsWidget::writeBack()
+{
+    QComboBox const* units = m_form->selectUnit;
+    m_edited->setUnitNumber(units->currentIndex() < 0 ? -1 : units->currentData().toInt());
+    m_edited->setScaleText(m_form->editScale->text());
+    m_edited->setImportSewingLine(importSewingLine());
+    m_edited->setPoints(points());
+}
+
+QStringList DXFOptionsWidget::optionList(int count) const
+{
+    return m_edited->optionList(count);
+}
+
 bool DXFOptionsWidget::restoreOptionList(QStringList const& items, int count)
 {
-    if (items.size() != count)
+    ReaderOptions restored = *m_edited;
+    if (!restored.restoreOptionList(items, count))
         return false;
-    bool ok = false;
-    int storedUnit = items.value(0).toInt(&ok, 10);
-    if (ok && isUnit(storedUnit))
-        setUnit(AbstractDXFProcessor::Unit(storedUnit));
-    double storedScale = items.value(1).toDouble(&ok);
-    if (ok && std::isfinite(storedScale) && storedScale > 0.0)
-        setScale(storedScale);
-    if (count > 2) {
-        setImportSewingLine(items.value(2).toInt() > 0);
-        setPoints(items.value(3).toInt() > 0);
-    }
+    showOptions(restored);
     return true;
 }
 
 void DXFOptionsWidget::saveOptions(QString const& key, int count) const
 {
-    QSettings().setValue(key, optionList(count));
+    m_edited->saveOptions(key, count);
 }
 
 bool DXFOptionsWidget::restoreOptions(QString const& key, int count)

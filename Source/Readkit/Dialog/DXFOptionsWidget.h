@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReaderOptions.h"
+
 #include <QorImpExp/AbstractDXFProcessor.h>
 
 #include <QByteArray>
@@ -12,19 +14,22 @@ namespace QorSystem {
 namespace Import {
 
 // The options panel of the DXF processors: the unit of the file, a scale, and whether sew
-// lines are imported and import points shown.
+// lines are imported and import points shown. It edits a processor's options when given them
+// (shows them, and writes every change back), else options of its own.
 class DXFOptionsWidget : public QWidget
 {
     Q_OBJECT
 public:
     DXFOptionsWidget();
+    // Shows the options and keeps them as the panel's state; they must outlive the panel.
+    explicit DXFOptionsWidget(ReaderOptions* edited);
     ~DXFOptionsWidget() override;
 
     AbstractDXFProcessor::Unit unit() const;
     // Whether the unit is one the user picked in the panel (or restored as picked): a file
     // that states its unit overrides a unit nobody chose.
-    bool unitChosen() const { return m_unitChosen; }
-    void setUnitChosen(bool chosen) { m_unitChosen = chosen; }
+    bool unitChosen() const { return m_edited->unitChosen(); }
+    void setUnitChosen(bool chosen) { m_edited->setUnitChosen(chosen); }
     // Selects the unit's item; with no such item none is selected.
     void setUnit(AbstractDXFProcessor::Unit unit);
     // The scale as a fraction (1.0 for 100 %); 1.0 while the text is not a positive number.
@@ -58,9 +63,15 @@ public:
     bool restoreOptions(QString const& key, int count = 4);
 
 private:
+    // Sets the controls to the options; a scale text that reads as the options' scale stays.
+    void showOptions(ReaderOptions const& options);
+    // Writes what the controls show into the edited options.
+    void writeBack();
+
     class ImportOptions;
     boost::scoped_ptr<ImportOptions> m_form;
-    bool m_unitChosen = false;
+    ReaderOptions m_own;
+    ReaderOptions* m_edited;
 };
 
 } // namespace Import

@@ -18,7 +18,10 @@ class FileOptionsWidget::ImportOptions : public Ui_FileImportOptions
 {
 };
 
-FileOptionsWidget::FileOptionsWidget(bool showUnit) : m_ui(new ImportOptions)
+FileOptionsWidget::FileOptionsWidget(bool showUnit) : FileOptionsWidget(showUnit, nullptr) {}
+
+FileOptionsWidget::FileOptionsWidget(bool showUnit, ReaderOptions* edited)
+    : m_ui(new ImportOptions), m_edited(edited ? edited : &m_own)
 {
     m_ui->setupUi(this);
     std::map<int, QString> const units = {{Processor::Inch, tr("Inch")},
@@ -27,15 +30,24 @@ FileOptionsWidget::FileOptionsWidget(bool showUnit) : m_ui(new ImportOptions)
                                           {Processor::ThirtySecondInch, tr("1/32 Inch")}};
     for (auto const& unit : units)
         m_ui->selectUnit->addItem(QIcon(), unit.second, unit.first);
-    m_ui->selectUnit->setCurrentIndex(0);
+    m_ui->selectUnit->setCurrentIndex(m_ui->selectUnit->findData(m_edited->unitNumber()));
     if (!showUnit) {
         m_ui->selectUnit->hide();
         m_ui->labelUnit->hide();
     }
-    m_ui->editScale->setText(QorLocale().formatPercentage(1.0, QorLocale::WithSymbol));
+    m_ui->editScale->setText(ReaderOptions::textOfScale(m_edited->scale()));
     m_ui->editScale->setValidator(new PercentageValidator(this));
     m_ui->label->hide();
     m_ui->selectEncoding->hide();
+    connect(m_ui->selectUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { writeBack(); });
+    connect(m_ui->editScale, &QLineEdit::textChanged, this, [this] { writeBack(); });
+}
+
+void FileOptionsWidget::writeBack()
+{
+    QComboBox const* units = m_ui->selectUnit;
+    m_edited->setUnitNumber(units->currentIndex() < 0 ? -1 : units->currentData(Qt::UserRole).toInt());
+    m_edited->setScaleText(m_ui->editScale->text());
 }
 
 FileOptionsWidget::~FileOptionsWidget() {}
@@ -52,28 +64,19 @@ void FileOptionsWidget::setUnit(Processor::Unit unit)
 
 double FileOptionsWidget::scale() const
 {
-    QorLocale::ParseResult result = QorLocale().parsePercentage(m_ui->editScale->text());
-    bool positive = result.ok && std::isfinite(result.value) && result.value > 0.0;
-    return positive ? result.value : 1.0;
+    return ReaderOptions::scaleOfText(m_ui->editScale->text());
 }
 
 void FileOptionsWidget::setScale(double s)
 {
     QOR_CHECK_CONDITION(s > 0.0);
-    m_ui->editScale->setText(QorLocale().formatPercentage(s, QorLocale::WithSymbol));
+    m_ui->editScale->setText(ReaderOptions::textOfScale(s));
 }
 
 QByteArray FileOptionsWidget::textEncoding() const
 {
     fillEncodings(m_ui->selectEncoding);
     return m_ui->selectEncoding->currentText().toLatin1();
-}
-
-double FileOptionsWidget::storedScale(QVariant const& value)
-{
-    bool ok = false;
-    double scale = value.toDouble(&ok);
-    return ok && std::isfinite(scale) && scale > 1e-12 ? scale : 1.0;
 }
 
 } // namespace Import

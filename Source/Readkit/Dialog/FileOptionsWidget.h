@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ReaderOptions.h"
+
 #include <QorImpExp/Processor.h>
 
 #include <QByteArray>
-#include <QVariant>
 #include <QWidget>
 
 #include <boost/scoped_ptr.hpp>
@@ -12,12 +13,15 @@ namespace QorSystem {
 namespace Import {
 
 // The options panel of the plot and cut file processors: the unit of the file (shown only
-// when asked for), a scale, and a text encoding that is never shown.
+// when asked for), a scale, and a text encoding that is never shown. It edits a processor's
+// unit and scale when given them (shows them, and writes every change back).
 class FileOptionsWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit FileOptionsWidget(bool showUnit);
+    // Shows the options and keeps them as the panel's state; they must outlive the panel.
+    FileOptionsWidget(bool showUnit, ReaderOptions* edited);
     ~FileOptionsWidget() override;
 
     // The current unit's number; Inch when no unit is current.
@@ -30,13 +34,13 @@ public:
     void setScale(double scale);
     QByteArray textEncoding() const;
 
-    // A scale kept in the settings: 1.0 for a missing value, one that is not a number, not
-    // finite, or not above 1e-12.
-    static double storedScale(QVariant const& value);
-
 private:
+    void writeBack();
+
     class ImportOptions;
     boost::scoped_ptr<ImportOptions> m_ui;
+    ReaderOptions m_own;
+    ReaderOptions* m_edited;
 };
 
 } // namespace Import

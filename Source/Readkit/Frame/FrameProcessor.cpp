@@ -32,7 +32,7 @@ bool controlCanImportAndExport(Document const* document)
     return defined && graded;
 }
 
-FrameProcessor::FrameProcessor() : m_set(nullptr), m_panel(new FrameOptionsWidget)
+FrameProcessor::FrameProcessor() : m_set(nullptr)
 {
 }
 
@@ -42,7 +42,16 @@ FrameProcessor::~FrameProcessor()
 
 QWidget* FrameProcessor::optionsPanel()
 {
+    if (!m_panel) {
+        m_panel.reset(new FrameOptionsWidget);
+        m_panel->setFrameName(m_setNames);
+    }
     return m_panel.get();
+}
+
+short FrameProcessor::chosenRow() const
+{
+    return m_panel ? m_panel->chosenRow() : 0;
 }
 
 bool FrameProcessor::isImport(Document const* document) const
@@ -53,9 +62,15 @@ bool FrameProcessor::isImport(Document const* document) const
 bool FrameProcessor::canImport(Document const* document) const
 {
     bool const answer = isImport(document);
-    if (answer)
-        m_panel->setFrameName(listFrameSetName(document));
-    return answer;
+    if (!answer)
+        return false;
+    QStringList const names = listFrameSetName(document);
+    // A panel lists two or more names and keeps its list otherwise.
+    if (names.size() >= 2)
+        m_setNames = names;
+    if (m_panel)
+        m_panel->setFrameName(names);
+    return true;
 }
 
 QStringList FrameProcessor::listFrameSetName(Document const* document) const
@@ -87,8 +102,7 @@ bool FrameProcessor::buildDocument(Document* document)
 {
     if (!document)
         return false;
-    Q_ASSERT(m_panel);
-    if (!setFrameSet(document, m_panel->chosenRow())) {
+    if (!setFrameSet(document, chosenRow())) {
         setFailure(tr("Cannot import, no frame set is chosen."));
         return false;
     }

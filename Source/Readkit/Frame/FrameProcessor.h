@@ -19,16 +19,17 @@ namespace Import {
 class FrameOptionsWidget;
 
 // Reads a frame file ("Frame") into one frame set of an open graded document: the measures
-// and levels of the frames and links it names. The file is read in buildDocument; the panel
-// picks the set when the document has two or more.
+// and levels of the frames and links it names. The file is read in buildDocument; the first
+// set is the target unless the panel (made when asked for) picks another.
 class FrameProcessor : public FileProcessor
 {
 public:
     FrameProcessor();
     ~FrameProcessor() override;
 
+    // Made on the first call, listing the set names the processor holds.
     QWidget* optionsPanel() override;
-    // isImport, then fills the panel with the set names.
+    // isImport, then takes the set names (and fills the panel with them, if made).
     bool canImport(Document const* document) const override;
     // False for no document, a chosen row outside the sets, and a file the reader rejected
     // (after its message); the document is then as it was.
@@ -41,6 +42,8 @@ public:
     // Makes the set of that index the target; false (nothing chosen) outside the sets.
     bool setFrameSet(Document* document, short index);
     FrameSet* targetSet() const { return m_set; }
+    // The row of the set the import reads into: the panel's, else the first.
+    short chosenRow() const;
 
     static QString tr(char const* text) { return QCoreApplication::translate("QorSystem::FrameProcessor", text); }
 
@@ -52,6 +55,7 @@ protected:
 
 private:
     FrameSet* m_set;
+    mutable QStringList m_setNames; // the last list of two or more names, as a panel lists them
     boost::scoped_ptr<FrameOptionsWidget> m_panel;
     QDataStream m_stream;
 };

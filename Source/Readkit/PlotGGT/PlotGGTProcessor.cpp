@@ -1,6 +1,5 @@
 #include "PlotGGT/PlotGGTProcessor.h"
 
-#include "Dialog/FileOptionsWidget.h"
 
 #include <QorImpExp/CmdExtractor.h>
 #include <QorImpExp/PlotFileContent.h>
@@ -16,15 +15,15 @@ const double PlotGGTProcessor::kPlotterUnit = 0.002499687539057579;
 
 PlotGGTProcessor::PlotGGTProcessor() : PlotFileProcessor(false, PlotFileContent::HPGL)
 {
-    m_options_widget->setScale(FileOptionsWidget::storedScale(QSettings().value(QString::fromLatin1(kOptionsKey))));
+    m_options.setScale(ReaderOptions::storedScale(QSettings().value(QString::fromLatin1(kOptionsKey))));
 }
 
 bool PlotGGTProcessor::initProcessing(QIODevice&, QString const&)
 {
-    QSettings().setValue(QString::fromLatin1(kOptionsKey), m_options_widget->scale());
+    QSettings().setValue(QString::fromLatin1(kOptionsKey), m_options.scale());
     takeOptions();
     // The unit takes no part in the factor; it only has to be one.
-    Processor::centimetresPer(m_options_widget->unit());
+    Processor::centimetresPer(m_options.unit());
     m_factor = m_scale * kPlotterUnit;
     return true;
 }

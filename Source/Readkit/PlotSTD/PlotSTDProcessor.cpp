@@ -1,6 +1,5 @@
 #include "PlotSTD/PlotSTDProcessor.h"
 
-#include "Dialog/FileOptionsWidget.h"
 #include "PlotGGT/PlotGGTProcessor.h"
 
 #include <QorImpExp/CmdExtractor.h>
@@ -17,8 +16,8 @@ PlotSTDProcessor::PlotSTDProcessor() : PlotFileProcessor(true, PlotFileContent::
     QStringList const items = QSettings().value(QString::fromLatin1(PlotGGTProcessor::kOptionsKey)).toStringList();
     if (items.size() != 2)
         return;
-    m_options_widget->setUnit(Processor::Unit(items[0].toInt()));
-    m_options_widget->setScale(FileOptionsWidget::storedScale(items[1]));
+    m_options.setUnitNumber(items[0].toInt());
+    m_options.setScale(ReaderOptions::storedScale(items[1]));
 }
 
 PlotSTDProcessor::~PlotSTDProcessor()
@@ -28,14 +27,14 @@ PlotSTDProcessor::~PlotSTDProcessor()
 
 QStringList PlotSTDProcessor::optionList() const
 {
-    return QStringList() << QStringLiteral("%1").arg(int(m_options_widget->unit()), 0, 10)
-                         << QStringLiteral("%1").arg(m_options_widget->scale(), 0, 'g', -1);
+    return QStringList() << QStringLiteral("%1").arg(int(m_options.unit()), 0, 10)
+                         << QStringLiteral("%1").arg(m_options.scale(), 0, 'g', -1);
 }
 
 bool PlotSTDProcessor::initProcessing(QIODevice&, QString const&)
 {
     takeOptions();
-    m_factor = m_scale * Processor::centimetresPer(m_options_widget->unit());
+    m_factor = m_scale * Processor::centimetresPer(m_options.unit());
     return true;
 }
 

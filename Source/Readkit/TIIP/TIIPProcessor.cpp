@@ -1,6 +1,6 @@
 #include "TIIP/TIIPProcessor.h"
 
-#include "Dialog/DXFOptionsWidget.h"
+#include "ReaderOptions.h"
 #include "GradedDXFImport.h"
 #include "PattDXFMaths.h"
 #include "TIIP/PointGrid.h"
@@ -342,7 +342,7 @@ bool TIIPProcessor::buildDocument(Document* target)
             pieces.add(std::move(piece));
         }
     }
-    return pieces.build(*document, m_codec, *m_options, m_factor, true,
+    return pieces.build(*document, m_codec, m_options, m_factor, true,
                         tr("Could not import, because the file contains no valid piece."),
                         tr("Some piece could not import grading."));
 }
