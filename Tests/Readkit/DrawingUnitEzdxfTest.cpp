@@ -149,6 +149,9 @@ TEST(ValentinaDrawing, AamaAndAstmExportsComeInAtTheirTrueSize)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.format);
         QTemporaryDir folder;
+        // Valentina locks the pattern it opens: each run opens a copy of its own.
+        QString const copy = folder.filePath(QStringLiteral("dart.val"));
+        ASSERT_TRUE(QFile::copy(pattern, copy));
         QProcess valentina;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -156,7 +159,7 @@ TEST(ValentinaDrawing, AamaAndAstmExportsComeInAtTheirTrueSize)
         valentina.setProcessEnvironment(environment);
         valentina.start(QStringLiteral("/usr/bin/valentina"),
                         {QStringLiteral("-b"), QStringLiteral("dart"), QStringLiteral("-f"), QLatin1String(c.valentinaFormat),
-                         QStringLiteral("--exportOnlyDetails"), QStringLiteral("-d"), folder.path(), pattern});
+                         QStringLiteral("--exportOnlyDetails"), QStringLiteral("-d"), folder.path(), copy});
         ASSERT_TRUE(valentina.waitForFinished(120000) && valentina.exitCode() == 0);
         QString const drawing = folder.filePath(QStringLiteral("dart_1.dxf"));
         ASSERT_TRUE(QFile::exists(drawing));
