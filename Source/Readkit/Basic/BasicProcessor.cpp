@@ -570,7 +570,7 @@ bool BasicProcessor::buildDocument(Document* target)
     qint64 blockNumber = 1;
     for (Section& section : m_sections) {
         qint64 const blockCount = qint64(section.blocks.size());
-        for (Block const& block : section.blocks) {
+        for (Block& block : section.blocks) {
             bool const inserts = std::any_of(m_insertions.begin(), m_insertions.end(),
                                              [&block](Insertion const& insertion) { return insertion.owner == &block; });
             if (drawsNothing(block) && !inserts)
@@ -621,21 +621,23 @@ bool BasicProcessor::buildDocument(Document* target)
     return true;
 }
 
-void createOneLineToOnePiece(DocumentPat& document, Block const& block)
+void createOneLineToOnePiece(DocumentPat& document, Block& block)
 {
     auto newPiece = [&document]() { return PiecePat::startEdition(document.createPiece(QString())); };
-    for (Text const& text : block.texts) {
+    // Each entity leaves the block once its piece is built, so that the drawing as read and
+    // the document do not take their room at once.
+    for (; !block.texts.empty(); block.texts.pop_front()) {
         QListEx<QorText> texts;
-        texts.append(pieceText(text));
+        texts.append(pieceText(block.texts.front()));
         newPiece()->addPieceText(texts);
     }
-    for (Polyline const& polyline : block.polylines)
-        if (polylineContour(polyline))
-            addPolyline(*newPiece(), polyline);
-    for (Line const& line : block.lines)
-        addLine(*newPiece(), line);
-    for (Arc const& arc : block.arcs)
-        addArc(newPiece(), arc);
+    for (; !block.polylines.empty(); block.polylines.pop_front())
+        if (polylineContour(block.polylines.front()))
+            addPolyline(*newPiece(), block.polylines.front());
+    for (; !block.lines.empty(); block.lines.pop_front())
+        addLine(*newPiece(), block.lines.front());
+    for (; !block.arcs.empty(); block.arcs.pop_front())
+        addArc(newPiece(), block.arcs.front());
 }
 
 void intersectionLine(QorPoint const* p1, QorPoint const* p2, QorPoint const* p3, QorPoint const* p4,

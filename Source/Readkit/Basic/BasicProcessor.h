@@ -105,8 +105,8 @@ private:
 };
 
 // Adds one unnamed piece to the document for each text, each polyline of two vertices or
-// more, each line and each arc of the block, in that order.
-void createOneLineToOnePiece(DocumentPat& document, Block const& block);
+// more, each line and each arc of the block, in that order, taking each out of the block.
+void createOneLineToOnePiece(DocumentPat& document, Block& block);
 
 // Writes into `result` where the line through p1 and p2 meets the line through p3 and p4
 // (not finite for parallel lines). Throws an assertion for a null point.
