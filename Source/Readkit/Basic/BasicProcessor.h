@@ -66,7 +66,8 @@ public:
     void onNewInsert(ParseState const& state) override;
     void onNewEntity(ParseState const& state) override;
 
-    DXFOptionsWidget* options() const { return m_options.get(); }
+    // The options panel, restored from the options stored when the processor was made.
+    DXFOptionsWidget* options() const;
     // File units to centimetres times the scale; 1.0 until initProcessing.
     double factor() const { return m_factor; }
 
@@ -92,7 +93,8 @@ private:
     void place(Block const& source, DrawingMap const& map, Block& into, int depth);
     void warnOfWhatWasLeft() const;
 
-    boost::scoped_ptr<DXFOptionsWidget> m_options;
+    QStringList m_storedOptions;
+    mutable boost::scoped_ptr<DXFOptionsWidget> m_options;
     double m_factor;
     ParseState m_polylineStart;
     std::vector<Insertion> m_insertions;
