@@ -386,10 +386,9 @@ bool HostSession::importFile(QString const& formatName, QString const& fileName)
     boost::shared_ptr<Importer> importer = takeImporter(formatName);
     if (!importer)
         return false;
-    // The set the frame and chart imports read into: the one a "frameset" verb named. The
-    // panel is asked for only then (an import that needs none makes none).
+    // The set the frame and chart imports read into: the one a "frameset" verb named.
     HostTransfer::Choose const choose = [this](Importer& chosen) {
-        return m_frameSets.isEmpty() ? QString() : FrameSetAnswer::chooseImportSet(chosen.optionsPanel(), m_frameSets);
+        return FrameSetAnswer::chooseImportSet(chosen.optionsPanel(), m_frameSets);
     };
     QString error;
     return HostTransfer::importFile(*importer, *m_document, formatName, fileName, &error, choose) || fail(error);

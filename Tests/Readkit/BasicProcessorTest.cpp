@@ -13,9 +13,7 @@
 #include <QorCore/MessageBoxCloser.h>
 #include <Shapebase/GradingNest.h>
 
-#include <QApplication>
 #include <QBuffer>
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -185,48 +183,6 @@ TEST(BasicProcessorOptions, FactorOfUnitAndScale)
         EXPECT_TRUE(processor.initProcessing(device, QString()));
         EXPECT_DOUBLE_EQ(c.factor, processor.factor());
     }
-}
-
-// An import that never shows its panel reads and keeps the stored options as the panel does:
-// the same factor (the scale as the panel's text reads it back) and the same stored items.
-TEST(BasicProcessorOptions, WithoutAPanelTheStoredOptionsActAsThePanelsDo)
-{
-    QStringList const cases[] = {
-        {"2", "1.5"}, {"2"}, {"2", "1.5", "1"}, {"3", "0"}, {"7", "2"}, {"1", "0.123456789"}, {"0", "abc"}, {},
-    };
-    for (QStringList const& stored : cases) {
-        SCOPED_TRACE(stored.join(QLatin1Char(',')).toStdString());
-        double factors[2];
-        QStringList kept[2];
-        for (int withPanel = 0; withPanel < 2; ++withPanel) {
-            QSettings().setValue(QStringLiteral("basic_import_options"), stored);
-            {
-                BasicProcessor processor;
-                if (withPanel)
-                    ASSERT_NE(nullptr, processor.optionsPanel());
-                QBuffer device;
-                EXPECT_TRUE(processor.initProcessing(device, QString()));
-                factors[withPanel] = processor.factor();
-            }
-            kept[withPanel] = QSettings().value(QStringLiteral("basic_import_options")).toStringList();
-        }
-        EXPECT_EQ(factors[1], factors[0]);
-        EXPECT_EQ(kept[1], kept[0]);
-    }
-}
-
-// Importing makes no widget: the panel waits until it is asked for.
-TEST(BasicProcessorOptions, AnImportMakesNoPanel)
-{
-    setBasicOptions(QStringLiteral("1"));
-    int const widgets = QApplication::allWidgets().size();
-    PlainDrawing drawing;
-    drawing.section("ENTITIES").line(0, 0, 10, 0).endSection();
-    boost::shared_ptr<AbstractDXFProcessor> processor(new BasicProcessor);
-    DocumentPat document;
-    ASSERT_TRUE(importDXF(processor, drawing.bytes(), document, QString(), nullptr));
-    EXPECT_EQ(1, document.pieces().size());
-    EXPECT_EQ(widgets, QApplication::allWidgets().size());
 }
 
 TEST(BasicBuild, EntitiesComeInAsTextsThenPolylinesLinesAndArcs)

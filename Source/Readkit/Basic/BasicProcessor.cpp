@@ -13,8 +13,6 @@
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/PieceEditor.h>
 
-#include <QSettings>
-
 #include <algorithm>
 #include <set>
 #include <cmath>
@@ -305,41 +303,26 @@ void createBlockPiece(DocumentPat& document, Block const& block, int progress)
 
 } // namespace
 
-BasicProcessor::BasicProcessor()
-    : m_storedOptions(QSettings().value(QString::fromLatin1(kOptionsKey)).toStringList()), m_factor(1.0)
+BasicProcessor::BasicProcessor() : m_options(new DXFOptionsWidget), m_factor(1.0)
 {
     m_tolerance = 0.001;
+    m_options->setSewingAndPointOption(false);
+    m_options->restoreOptions(QString::fromLatin1(kOptionsKey), kOptionCount);
 }
 
-// Without a panel the stored options are kept as a panel would keep them.
 BasicProcessor::~BasicProcessor()
 {
-    if (m_options)
-        m_options->saveOptions(QString::fromLatin1(kOptionsKey), kOptionCount);
-    else
-        QSettings().setValue(QString::fromLatin1(kOptionsKey),
-                             DXFOptionsWidget::restoredUnitAndScale(m_storedOptions, kOptionCount));
-}
-
-// The panel is made when first asked for: an import on the command line goes without.
-DXFOptionsWidget* BasicProcessor::options() const
-{
-    if (!m_options) {
-        m_options.reset(new DXFOptionsWidget);
-        m_options->setSewingAndPointOption(false);
-        m_options->restoreOptionList(m_storedOptions, kOptionCount);
-    }
-    return m_options.get();
+    m_options->saveOptions(QString::fromLatin1(kOptionsKey), kOptionCount);
 }
 
 QWidget* BasicProcessor::optionsPanel()
 {
-    return options();
+    return m_options.get();
 }
 
 bool BasicProcessor::initProcessing(QIODevice&, QString const&)
 {
-    m_factor = m_options ? m_options->factor() : DXFOptionsWidget::restoredFactor(m_storedOptions, kOptionCount);
+    m_factor = m_options->factor();
     setCoordinateScale(m_factor);
     return true;
 }

@@ -66,8 +66,7 @@ public:
     void onNewInsert(ParseState const& state) override;
     void onNewEntity(ParseState const& state) override;
 
-    // The options panel, restored from the options stored when the processor was made.
-    DXFOptionsWidget* options() const;
+    DXFOptionsWidget* options() const { return m_options.get(); }
     // File units to centimetres times the scale; 1.0 until initProcessing.
     double factor() const { return m_factor; }
 
@@ -93,8 +92,7 @@ private:
     void place(Block const& source, DrawingMap const& map, Block& into, int depth);
     void warnOfWhatWasLeft() const;
 
-    QStringList m_storedOptions;
-    mutable boost::scoped_ptr<DXFOptionsWidget> m_options;
+    boost::scoped_ptr<DXFOptionsWidget> m_options;
     double m_factor;
     ParseState m_polylineStart;
     std::vector<Insertion> m_insertions;

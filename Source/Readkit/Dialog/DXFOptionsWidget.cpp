@@ -20,34 +20,6 @@ bool isUnit(int unit)
     return unit >= Processor::Inch && unit <= Processor::ThirtySecondInch;
 }
 
-// The scale the text of the scale field stands for: 1.0 unless it is a positive number.
-double scaleOfText(QString const& text)
-{
-    QorLocale::ParseResult result = QorLocale().parsePercentage(text);
-    bool positive = result.ok && std::isfinite(result.value) && result.value > 0.0;
-    return positive ? result.value : 1.0;
-}
-
-QString textOfScale(double s)
-{
-    return QorLocale().formatPercentage(s, QorLocale::WithSymbol);
-}
-
-// The unit and the scale of a stored list of exactly `count` items, where they are valid.
-bool storedUnit(QStringList const& items, int count, int& unit)
-{
-    bool ok = false;
-    unit = items.value(0).toInt(&ok, 10);
-    return items.size() == count && ok && isUnit(unit);
-}
-
-bool storedScale(QStringList const& items, int count, double& scale)
-{
-    bool ok = false;
-    scale = items.value(1).toDouble(&ok);
-    return items.size() == count && ok && std::isfinite(scale) && scale > 0.0;
-}
-
 } // namespace
 
 class DXFOptionsWidget::ImportOptions : public Ui_AAMAImportOptions
@@ -63,7 +35,7 @@ DXFOptionsWidget::DXFOptionsWidget() : m_form(new ImportOptions)
     m_form->selectUnit->addItem(tr("1/32 Inch"), int(Processor::ThirtySecondInch));
     m_form->selectUnit->setCurrentIndex(0);
     connect(m_form->selectUnit, QOverload<int>::of(&QComboBox::activated), this, [this] { m_unitChosen = true; });
-    m_form->editScale->setText(textOfScale(1.0));
+    m_form->editScale->setText(QorLocale().formatPercentage(1.0, QorLocale::WithSymbol));
     m_form->editScale->setValidator(new PercentageValidator(this));
     m_form->checkOpenMiror->hide();
     m_form->groupBox->hide();
@@ -85,7 +57,9 @@ void DXFOptionsWidget::setUnit(AbstractDXFProcessor::Unit unit)
 
 double DXFOptionsWidget::scale() const
 {
-    return scaleOfText(m_form->editScale->text());
+    QorLocale::ParseResult result = QorLocale().parsePercentage(m_form->editScale->text());
+    bool positive = result.ok && std::isfinite(result.value) && result.value > 0.0;
+    return positive ? result.value : 1.0;
 }
 
 double DXFOptionsWidget::factor() const
@@ -96,7 +70,7 @@ double DXFOptionsWidget::factor() const
 void DXFOptionsWidget::setScale(double s)
 {
     QOR_CHECK_CONDITION(s > 0.0);
-    m_form->editScale->setText(textOfScale(s));
+    m_form->editScale->setText(QorLocale().formatPercentage(s, QorLocale::WithSymbol));
 }
 
 bool DXFOptionsWidget::importSewingLine() const
@@ -155,12 +129,13 @@ bool DXFOptionsWidget::restoreOptionList(QStringList const& items, int count)
 {
     if (items.size() != count)
         return false;
-    int unit = 0;
-    if (storedUnit(items, count, unit))
-        setUnit(AbstractDXFProcessor::Unit(unit));
-    double s = 1.0;
-    if (storedScale(items, count, s))
-        setScale(s);
+    bool ok = false;
+    int storedUnit = items.value(0).toInt(&ok, 10);
+    if (ok && isUnit(storedUnit))
+        setUnit(AbstractDXFProcessor::Unit(storedUnit));
+    double storedScale = items.value(1).toDouble(&ok);
+    if (ok && std::isfinite(storedScale) && storedScale > 0.0)
+        setScale(storedScale);
     if (count > 2) {
         setImportSewingLine(items.value(2).toInt() > 0);
         setPoints(items.value(3).toInt() > 0);
@@ -176,30 +151,6 @@ void DXFOptionsWidget::saveOptions(QString const& key, int count) const
 bool DXFOptionsWidget::restoreOptions(QString const& key, int count)
 {
     return restoreOptionList(QSettings().value(key).toStringList(), count);
-}
-
-// A new panel shows the first unit and 100 %.
-AbstractDXFProcessor::Unit DXFOptionsWidget::restoredUnit(QStringList const& items, int count)
-{
-    int unit = 0;
-    return AbstractDXFProcessor::Unit(storedUnit(items, count, unit) ? unit : int(Processor::Inch));
-}
-
-double DXFOptionsWidget::restoredScale(QStringList const& items, int count)
-{
-    double s = 1.0;
-    return scaleOfText(textOfScale(storedScale(items, count, s) ? s : 1.0));
-}
-
-double DXFOptionsWidget::restoredFactor(QStringList const& items, int count)
-{
-    return restoredScale(items, count) * Processor::centimetresPer(restoredUnit(items, count));
-}
-
-QStringList DXFOptionsWidget::restoredUnitAndScale(QStringList const& items, int count)
-{
-    return QStringList() << QStringLiteral("%1").arg(int(restoredUnit(items, count)))
-                         << QStringLiteral("%1").arg(restoredScale(items, count), 0, 'g', -1);
 }
 
 } // namespace Import

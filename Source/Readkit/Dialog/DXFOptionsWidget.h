@@ -57,14 +57,6 @@ public:
     void saveOptions(QString const& key, int count = 4) const;
     bool restoreOptions(QString const& key, int count = 4);
 
-    // What a new panel shows and would keep once it has restored `items`, without making
-    // one: its unit, its scale (as it reads back from its text) and its first two items.
-    static AbstractDXFProcessor::Unit restoredUnit(QStringList const& items, int count);
-    static double restoredScale(QStringList const& items, int count);
-    static QStringList restoredUnitAndScale(QStringList const& items, int count);
-    // What its factor() would give.
-    static double restoredFactor(QStringList const& items, int count);
-
 private:
     class ImportOptions;
     boost::scoped_ptr<ImportOptions> m_form;
