@@ -78,17 +78,18 @@ bool isFinite(QorContour const& contour)
 
 TEST(BasicBezier, QuarterArcTakesTwoCurvesWithTangentControls)
 {
-    QorContourPtr contour = bezier(arcOf(0, 0, 10, 0, 90));
+    QorContourPtr contour = bezier(arcOf(0, 0, 1, 0, 90));
     ASSERT_EQ(3u, contour->points().size());
-    expectAt(GeoPoint2D(10, 0), *contour->points()[0]);
-    expectAt(GeoPoint2D(7.0710678118654755, 7.0710678118654755), *contour->points()[1]);
-    expectAt(GeoPoint2D(0, 10), *contour->points()[2]);
+    expectAt(GeoPoint2D(1, 0), *contour->points()[0]);
+    expectAt(GeoPoint2D(0.70710678118654755, 0.70710678118654755), *contour->points()[1]);
+    expectAt(GeoPoint2D(0, 1), *contour->points()[2]);
     ASSERT_EQ(2u, contour->curves().size());
-    expectAt(GeoPoint2D(10, 4.1421356237309505), *contour->curves()[0]->control());
-    expectAt(GeoPoint2D(4.1421356237309505, 10), *contour->curves()[1]->control());
+    expectAt(GeoPoint2D(1, 0.41421356237309505), *contour->curves()[0]->control());
+    expectAt(GeoPoint2D(0.41421356237309505, 1), *contour->curves()[1]->control());
 }
 
-// One curve per started 45 degrees, counterclockwise from the start angle.
+// Below a radius of 1.59 cm: one curve per started 45 degrees, counterclockwise from the
+// start angle.
 TEST(BasicBezier, ArcSweepsAndCurveCounts)
 {
     struct Case
@@ -102,8 +103,67 @@ TEST(BasicBezier, ArcSweepsAndCurveCounts)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " to " << c.end);
-        QorContourPtr contour = bezier(arcOf(1, 2, 3, c.start, c.end));
-        expectArc(*contour, 1, 2, 3, c.start, c.sweep, c.curves);
+        QorContourPtr contour = bezier(arcOf(1, 2, 1.5, c.start, c.end));
+        expectArc(*contour, 1, 2, 1.5, c.start, c.sweep, c.curves);
+    }
+}
+
+// The largest distance between the curve's points and the circle, sampled.
+double strayFromCircle(QorCurve const& curve, double x, double y, double radius)
+{
+    double worst = 0.0;
+    for (int i = 0; i <= 64; ++i) {
+        double const s = i / 64.0;
+        GeoPoint2D const at = *curve.p1() * ((1 - s) * (1 - s)) + *curve.control() * (2 * s * (1 - s)) + *curve.p2() * (s * s);
+        worst = std::max(worst, std::fabs(at.distance(GeoPoint2D(x, y)) - radius));
+    }
+    return worst;
+}
+
+// Larger radii take the fewest equal curves that stay within 0.005 cm of the circle, up to
+// the coordinate bound. The counts were found apart, by sampling the curves of 1, 2, 3...
+TEST(BasicBezier, LargerArcsTakeTheFewestCurvesWithinTheTolerance)
+{
+    struct Case
+    {
+        double radius, sweep;
+        int curves;
+    } const cases[] = {
+        {1.59, 45, 1},  {1.6, 45, 2},   {1.6, 359.9, 9}, {3.2, 90, 3},    {10, 100, 4},    {10, 359.9, 13},
+        {100, 45, 3},   {100, 359.9, 23}, {1000, 10, 2}, {1000, 100, 11}, {10000, 10, 2}, {10000, 90, 18},
+        {10000, 359.9, 71},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "radius " << c.radius << ", sweep " << c.sweep);
+        QorContourPtr contour = bezier(arcOf(-3, 4, c.radius, 20, 20 + c.sweep));
+        expectArc(*contour, -3, 4, c.radius, 20, c.sweep, c.curves);
+        for (QorCurvePtr const& curve : contour->curves())
+            EXPECT_LE(strayFromCircle(*curve, -3, 4, c.radius), 0.005);
+    }
+}
+
+// A circle too large for eight curves takes as many as an arc of a whole turn, equal, from
+// angle 0, the last one back to the first point.
+TEST(BasicBezier, LargerCirclesTakeMoreCurvesClosedOnTheFirstPoint)
+{
+    for (auto const& c : {std::make_pair(1.6, 9), std::make_pair(10.0, 13), std::make_pair(10000.0, 71)}) {
+        double const radius = c.first;
+        int const curves = c.second;
+        SCOPED_TRACE(radius);
+        QorContourPtr circle = convertCircleToBezier(2, -1, radius);
+        ASSERT_EQ(size_t(curves), circle->points().size());
+        ASSERT_EQ(size_t(curves), circle->curves().size());
+        double const step = 360.0 / curves;
+        for (int k = 0; k < curves; ++k) {
+            SCOPED_TRACE(k);
+            expectAt(onCircle(2, -1, radius, step * k), *circle->points()[size_t(k)], 1e-9 * radius);
+            QorCurve const& curve = *circle->curves()[size_t(k)];
+            EXPECT_EQ(circle->points()[size_t(k)], curve.p1());
+            EXPECT_EQ(circle->points()[size_t((k + 1) % curves)], curve.p2());
+            expectAt(onCircle(2, -1, radius / std::cos(step / 2 * kPi / 180.0), step * (k + 0.5)), *curve.control(),
+                     1e-9 * radius);
+            EXPECT_LE(strayFromCircle(curve, 2, -1, radius), 0.005);
+        }
     }
 }
 
@@ -111,10 +171,10 @@ TEST(BasicBezier, ArcSweepsAndCurveCounts)
 // (exact integer remainders), and a sweep of 45 × 32767 + 1 degrees is 316.
 TEST(BasicBezier, HugeAnglesEndQuicklyWithinOneTurn)
 {
-    expectArc(*bezier(arcOf(0, 0, 2, 1e18, 10)), 0, 0, 2, 280, 90, 2);
-    expectArc(*bezier(arcOf(0, 0, 2, 1e300, 10)), 0, 0, 2, 0, 10, 1);
-    expectArc(*bezier(arcOf(0, 0, 2, 0, 45.0 * 32767 + 1)), 0, 0, 2, 0, 316, 8);
-    expectArc(*bezier(arcOf(0, 0, 2, -1e18, 1e18)), 0, 0, 2, 80, 200, 5);
+    expectArc(*bezier(arcOf(0, 0, 1.5, 1e18, 10)), 0, 0, 1.5, 280, 90, 2);
+    expectArc(*bezier(arcOf(0, 0, 1.5, 1e300, 10)), 0, 0, 1.5, 0, 10, 1);
+    expectArc(*bezier(arcOf(0, 0, 1.5, 0, 45.0 * 32767 + 1)), 0, 0, 1.5, 0, 316, 8);
+    expectArc(*bezier(arcOf(0, 0, 1.5, -1e18, 1e18)), 0, 0, 1.5, 80, 200, 5);
 }
 
 // Parallel tangents give the curve's start point as control, never an infinite one.

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <unordered_map>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -31,9 +32,8 @@ namespace {
 const double kPi = 3.141592653589793;
 // End points of an arc's curves lie on the circle within this (cm)...
 const double kOnCircle = 1e-6;
-// ...and no point of a curve strays further from it than this share of the radius (a
-// quadratic over 45 degrees bulges 0.314 %).
-const double kBulge = 0.0032;
+// ...and no point of a curve strays further from it than this (cm), rounding aside.
+const double kStray = 0.005 + 1e-9;
 
 GeoPoint2D pointOf(QJsonArray const& xy, int offset = 0)
 {
@@ -54,7 +54,7 @@ GeoPoint2D atAngle(GeoPoint2D const& centre, double radius, double degrees)
 
 // The curved lines of one arc: end to end from the start angle counterclockwise to the end
 // angle, each curve within 45 degrees, its control where the tangents at its ends meet, and
-// every point on the circle within the tolerances.
+// every point of it, inner points too, on the circle within the tolerances.
 void checkArc(QJsonObject const& arc, QList<LineObject*> const& lines, int first)
 {
     GeoPoint2D const centre = pointOf(arc.value(QStringLiteral("centre")).toArray());
@@ -88,7 +88,12 @@ void checkArc(QJsonObject const& arc, QList<LineObject*> const& lines, int first
         EXPECT_NEAR(0.0, (control - b).dotProduct(b - centre), 1e-9 * radius * radius);
         ASSERT_FALSE(curve->innerPoints().empty());
         for (CDbPointQOR const* inner : curve->innerPoints())
-            EXPECT_NEAR(radius, inner->basePosition().distance(centre), kBulge * radius);
+            EXPECT_NEAR(radius, inner->basePosition().distance(centre), kStray);
+        for (int i = 1; i < 64; ++i) {
+            double const s = i / 64.0;
+            GeoPoint2D const at = a * ((1 - s) * (1 - s)) + control * (2 * s * (1 - s)) + b * (s * s);
+            EXPECT_NEAR(radius, at.distance(centre), kStray) << "at " << s;
+        }
     }
 }
 
@@ -208,11 +213,17 @@ struct Drawn
 };
 
 const int kSamples = 24;
+// Samples of a curve lie this close (cm) to the chords between them, at most.
+const double kSampleSag = 0.0005;
 
 void sample(std::vector<GeoPoint2D>& chain, GeoPoint2D const& a, GeoPoint2D const* control, GeoPoint2D const& b)
 {
-    for (int i = chain.empty() ? 0 : 1; i <= kSamples; ++i) {
-        double const s = double(i) / kSamples;
+    // A quadratic's chords over 1/n of it stray |a - 2 control + b| / (4 n^2) from it.
+    int samples = kSamples;
+    if (control)
+        samples = std::max(samples, int(std::ceil(std::sqrt((a - *control * 2.0 + b).module() / (4.0 * kSampleSag)))));
+    for (int i = chain.empty() ? 0 : 1; i <= samples; ++i) {
+        double const s = double(i) / samples;
         chain.push_back(control ? a * ((1 - s) * (1 - s)) + *control * (2 * s * (1 - s)) + b * (s * s)
                                 : a * (1 - s) + b * s);
     }
@@ -245,21 +256,56 @@ Drawn drawnBy(CDbGroupObject const* group)
     return drawn;
 }
 
-double distanceTo(GeoPoint2D const& p, std::vector<GeoPoint2D> const& chain)
+// The chords of chains, cut into pieces no longer than a cell and filed by the cell of their
+// middle: a point within half a cell of a chord lies within one cell of one of its pieces'.
+class NearChords
 {
-    double best = chain.front().distance(p);
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        best = std::min(best, GeoSegment2D(chain[i - 1], chain[i]).distance(p));
-    return best;
-}
+public:
+    explicit NearChords(std::vector<std::vector<GeoPoint2D>> const& chains)
+    {
+        for (auto const& chain : chains) {
+            if (chain.size() == 1)
+                file(chain[0], chain[0]);
+            for (std::size_t i = 1; i < chain.size(); ++i) {
+                int const pieces = std::max(1, int(std::ceil(chain[i - 1].distance(chain[i]) / kCell)));
+                for (int k = 0; k < pieces; ++k)
+                    file(chain[i - 1] + (chain[i] - chain[i - 1]) * (double(k) / pieces),
+                         chain[i - 1] + (chain[i] - chain[i - 1]) * (double(k + 1) / pieces));
+            }
+        }
+    }
 
-double distanceTo(GeoPoint2D const& p, std::vector<std::vector<GeoPoint2D>> const& chains)
-{
-    double best = kInfinity;
-    for (auto const& chain : chains)
-        best = std::min(best, distanceTo(p, chain));
-    return best;
-}
+    // The distance to the nearest chord; half a cell when that is further.
+    double distance(GeoPoint2D const& p) const
+    {
+        double best = 0.5 * kCell;
+        long long const x = cellOf(p.x()), y = cellOf(p.y());
+        for (long long i = x - 1; i <= x + 1; ++i)
+            for (long long j = y - 1; j <= y + 1; ++j) {
+                auto found = m_cells.find(key(i, j));
+                if (found == m_cells.end())
+                    continue;
+                for (std::size_t piece : found->second)
+                    best = std::min(best, GeoSegment2D(m_pieces[piece].first, m_pieces[piece].second).distance(p));
+            }
+        return best;
+    }
+
+private:
+    static constexpr double kCell = 0.5; // cm
+    static long long cellOf(double v) { return (long long)(std::floor(v / kCell)); }
+    static long long key(long long i, long long j) { return i * 4000003LL + j; }
+
+    void file(GeoPoint2D const& a, GeoPoint2D const& b)
+    {
+        GeoPoint2D const middle = (a + b) * 0.5;
+        m_cells[key(cellOf(middle.x()), cellOf(middle.y()))].push_back(m_pieces.size());
+        m_pieces.emplace_back(a, b);
+    }
+
+    std::vector<std::pair<GeoPoint2D, GeoPoint2D>> m_pieces;
+    std::unordered_map<long long, std::vector<std::size_t>> m_cells;
+};
 
 std::vector<GeoPoint2D> pointsOf(QJsonArray const& points)
 {
@@ -334,11 +380,12 @@ void expectDrawnAsEzdxf(QJsonArray const& expected, DocumentPat const& document)
         std::vector<std::vector<GeoPoint2D>> ours = drawn.closed;
         ours.insert(ours.end(), drawn.open.begin(), drawn.open.end());
         double worst = 0.0;
+        NearChords const near(ours), wantedNear(wantedChains);
         for (auto const& chain : wantedChains)
             for (GeoPoint2D const& point : chain)
-                worst = std::max(worst, distanceTo(point, ours));
+                worst = std::max(worst, near.distance(point));
         for (GeoPoint2D const& point : drawn.all())
-            worst = std::max(worst, distanceTo(point, wantedChains));
+            worst = std::max(worst, wantedNear.distance(point));
         EXPECT_LE(worst, tolerance);
         EXPECT_GE(tolerance, kCurveTolerance);
     }
@@ -392,6 +439,24 @@ TEST(BasicEzdxfImport, FitPointSplinesAreTheCurvesEzdxfDraws)
     QString const warning = MessageBoxCloser::instance()->boxes().front().text;
     EXPECT_TRUE(warning.contains(QStringLiteral("1 splines given by their fit points only came in as lines")))
         << warning.toStdString();
+    expectDrawnAsEzdxf(expected, document);
+}
+
+// Arcs and circles of every radius up to 9000 cm, in the drawing's plane and seen from below,
+// are ezdxf's true circles within 0.01 cm both ways.
+TEST(BasicEzdxfImport, ArcsOfEveryRadiusAreEzdxfsCircles)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString error;
+    if (!runDrawingScript(QStringLiteral("write_basic_arcs.py"), folder.path(), &error))
+        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
+    QJsonArray const expected = readJson(folder.filePath(QStringLiteral("arcs.json"))).value(QStringLiteral("pieces")).toArray();
+    ASSERT_EQ(48, expected.size());
+    QSettings().setValue(QStringLiteral("basic_import_options"), QStringList() << QStringLiteral("2") << QStringLiteral("1"));
+    DocumentPat document;
+    ASSERT_TRUE(importThroughPlugin(QStringLiteral("DXF-Basic"), folder.filePath(QStringLiteral("arcs.dxf")), document));
+    ASSERT_EQ(expected.size(), document.pieces().size());
     expectDrawnAsEzdxf(expected, document);
 }
 

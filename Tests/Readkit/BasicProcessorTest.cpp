@@ -228,7 +228,7 @@ TEST(BasicBuild, BlockIsOnePieceWithContourCircleAndText)
     drawing.section("BLOCKS")
         .block("FRONT")
         .polyline({{0, 0}, {20, 0}, {20, 30}, {0, 30}}, true)
-        .circle(10, 10, 2)
+        .circle(10, 10, 1.5)
         .text(2, 2, "CUT 2")
         .endBlock()
         .endSection();
@@ -245,7 +245,8 @@ TEST(BasicBuild, BlockIsOnePieceWithContourCircleAndText)
     EXPECT_EQ(QStringLiteral("CUT 2"), front->group()->texts()[1]->content());
 }
 
-// The full turn is judged on the angles as read; anything short of it stays open.
+// The full turn is judged on the angles as read; anything short of it stays open. A radius of
+// 5 cm takes 11 curves a turn to stay within 0.005 cm.
 TEST(BasicBuild, FullTurnsCloseAndOtherArcsStayOpen)
 {
     struct Case
@@ -254,7 +255,7 @@ TEST(BasicBuild, FullTurnsCloseAndOtherArcsStayOpen)
         int lines;
         bool closed;
     } const cases[] = {
-        {90, 450, 8, true}, {0, 359.9, 8, false}, {0, 90, 2, false}, {350, 10, 1, false}, {1e18, 10, 2, false},
+        {90, 450, 11, true}, {0, 359.9, 11, false}, {0, 90, 3, false}, {350, 10, 1, false}, {1e18, 10, 3, false},
     };
     setBasicOptions(QStringLiteral("1"));
     for (Case const& c : cases) {
@@ -269,7 +270,7 @@ TEST(BasicBuild, FullTurnsCloseAndOtherArcsStayOpen)
         EXPECT_EQ(c.lines, linesOf(piece).size());
         EXPECT_EQ(c.closed, linesCloseRing(piece));
         for (CDbPointQOR const* point : piece->group()->vectors())
-            EXPECT_NEAR(5.0, point->basePosition().module(), 5.0 * 0.0032);
+            EXPECT_NEAR(5.0, point->basePosition().module(), 0.005);
     }
 }
 

@@ -28,6 +28,9 @@ namespace {
 const unsigned kProgressField = 0x80000;
 const double kPi = 3.141592653589793;
 const double kLargestCurveSweep = 45.0; // degrees
+// An arc takes no more curves a turn than this (an arc within the coordinate bound needs
+// fewer than 100).
+const int kMostCurvesPerTurn = 1024;
 const double kSmallestCircleRadius = 0.00001;
 // Unit and scale.
 const int kOptionCount = 2;
@@ -55,24 +58,30 @@ void turn(QorPoint& point, double degrees, QorPoint const& centre)
     point.rotate(std::sin(radians), std::cos(radians), centre);
 }
 
-// Appends the end point and one curve from start to end of the circle about the centre,
-// its control point where the tangents at both ends meet. Tangents that do not meet
-// (coinciding ends, a radius of 0) or that meet beyond the chord's length give the start
-// point; a curve of 45 degrees or less has its control closer to its ends than that.
-void createArcToBezier(boost::shared_ptr<PieceEditor>, QorPointPtr centre, QorPointPtr start, QorPointPtr end,
-                       QorContourPtr contour)
+// The curve from start to end of the circle about the centre, its control point where the
+// tangents at both ends meet. Tangents that do not meet (coinciding ends, a radius of 0) or
+// that meet beyond the chord's length give the start point; a curve of 45 degrees or less
+// has its control closer to its ends than that.
+QorCurvePtr tangentCurve(QorPoint const& centre, QorPointPtr const& start, QorPointPtr const& end)
 {
-    contour->addPoint(end);
     QorCurvePtr curve(new QorCurve(start, end));
-    QorPoint onStartTangent(*centre);
+    QorPoint onStartTangent(centre);
     onStartTangent.rotate(1.0, 0.0, *start);
-    QorPoint onEndTangent(*centre);
+    QorPoint onEndTangent(centre);
     onEndTangent.rotate(1.0, 0.0, *end);
     QorPointPtr control = curve->control();
     intersectionLine(start.get(), &onStartTangent, end.get(), &onEndTangent, control);
     if (!isFinitePoint(*control) || control->distance(*start) > start->distance(*end))
         control->set(start->x(), start->y());
-    contour->addCurve(curve);
+    return curve;
+}
+
+// Appends the end point and the curve from start to end.
+void createArcToBezier(boost::shared_ptr<PieceEditor>, QorPointPtr centre, QorPointPtr start, QorPointPtr end,
+                       QorContourPtr contour)
+{
+    contour->addPoint(end);
+    contour->addCurve(tangentCurve(*centre, start, end));
 }
 
 // The angle in [0, 360], exactly for any finite angle.
@@ -96,11 +105,54 @@ double sweepOf(Arc const& arc, double& start)
     return sweep;
 }
 
+// How far a curve over `sweep` degrees of a circle of the radius, its control where the
+// tangents at its ends meet, strays outside the circle at most (at its middle).
+double curveBulge(double radius, double sweep)
+{
+    double const half = sweep * kPi / 360.0;
+    double const c = std::cos(half);
+    return radius * (1.0 - c) * (1.0 - c) / (2.0 * c);
+}
+
+// The fewest equal curves over the sweep, each within 45 degrees and within the curve
+// tolerance of the circle.
+int arcCurveCount(double radius, double sweep)
+{
+    int curves = int(std::ceil(sweep / kLargestCurveSweep));
+    if (!(radius > 0.0) || curves == 0 || curveBulge(radius, sweep / curves) <= kCurveTolerance)
+        return curves;
+    // Half the sweep of the widest curve within the tolerance: (1 - cos h)^2 / (2 cos h) = k.
+    double const k = kCurveTolerance / radius;
+    double const u = 2.0 * k / (std::sqrt(k * k + 2.0 * k) + k); // 1 - cos h
+    double const widest = 4.0 * std::asin(std::sqrt(0.5 * u)) * 180.0 / kPi;
+    int const most = int(std::ceil(kMostCurvesPerTurn * sweep / 360.0));
+    curves = std::min(most, std::max(curves, int(std::ceil(sweep / widest))));
+    while (curves < most && curveBulge(radius, sweep / curves) > kCurveTolerance)
+        ++curves;
+    return curves;
+}
+
 QorContourPtr arcContour(boost::shared_ptr<PieceEditor> const& editor, Arc const& arc)
 {
     if (isFullTurn(arc))
         return convertCircleToBezier(arc.centre.x, arc.centre.y, arc.radius);
     return convertArcToBezier(editor, arc);
+}
+
+// The circle as equal curves from angle 0 counterclockwise, the last one back to the first point.
+QorContourPtr circleOfCurves(double x, double y, double r, int curves)
+{
+    QorContourPtr contour(new QorContour);
+    QorPointPtr const centre = newPoint(x, y);
+    std::vector<QorPointPtr> ring;
+    for (int i = 0; i < curves; ++i) {
+        ring.push_back(newPoint(x + r, y));
+        turn(*ring.back(), 360.0 * i / curves, *centre);
+        contour->addPoint(ring.back());
+    }
+    for (int i = 0; i < curves; ++i)
+        contour->addCurve(tangentCurve(*centre, ring[size_t(i)], ring[size_t((i + 1) % curves)]));
+    return contour;
 }
 
 bool isClosed(Polyline const& polyline)
@@ -521,7 +573,7 @@ bool BasicProcessor::buildDocument(Document* target)
     qint64 blockNumber = 1;
     for (Section& section : m_sections) {
         qint64 const blockCount = qint64(section.blocks.size());
-        for (Block const& block : section.blocks) {
+        for (Block& block : section.blocks) {
             bool const inserts = std::any_of(m_insertions.begin(), m_insertions.end(),
                                              [&block](Insertion const& insertion) { return insertion.owner == &block; });
             if (drawsNothing(block) && !inserts)
@@ -572,21 +624,23 @@ bool BasicProcessor::buildDocument(Document* target)
     return true;
 }
 
-void createOneLineToOnePiece(DocumentPat& document, Block const& block)
+void createOneLineToOnePiece(DocumentPat& document, Block& block)
 {
     auto newPiece = [&document]() { return PiecePat::startEdition(document.createPiece(QString())); };
-    for (Text const& text : block.texts) {
+    // Each entity leaves the block once its piece is built, so that the drawing as read and
+    // the document do not take their room at once.
+    for (; !block.texts.empty(); block.texts.pop_front()) {
         QListEx<QorText> texts;
-        texts.append(pieceText(text));
+        texts.append(pieceText(block.texts.front()));
         newPiece()->addPieceText(texts);
     }
-    for (Polyline const& polyline : block.polylines)
-        if (polylineContour(polyline))
-            addPolyline(*newPiece(), polyline);
-    for (Line const& line : block.lines)
-        addLine(*newPiece(), line);
-    for (Arc const& arc : block.arcs)
-        addArc(newPiece(), arc);
+    for (; !block.polylines.empty(); block.polylines.pop_front())
+        if (polylineContour(block.polylines.front()))
+            addPolyline(*newPiece(), block.polylines.front());
+    for (; !block.lines.empty(); block.lines.pop_front())
+        addLine(*newPiece(), block.lines.front());
+    for (; !block.arcs.empty(); block.arcs.pop_front())
+        addArc(newPiece(), block.arcs.front());
 }
 
 void intersectionLine(QorPoint const* p1, QorPoint const* p2, QorPoint const* p3, QorPoint const* p4,
@@ -644,7 +698,7 @@ QorContourPtr convertArcToBezier(boost::shared_ptr<PieceEditor> editor, Arc cons
     turn(*first, start, *centre);
     turn(*last, start + sweep, *centre);
 
-    int const curves = int(std::ceil(sweep / kLargestCurveSweep));
+    int const curves = arcCurveCount(r, sweep);
     double const step = curves > 0 ? sweep / curves : 0.0;
     contour->addPoint(first);
     QorPointPtr previous = first;
@@ -663,6 +717,9 @@ QorContourPtr convertCircleToBezier(double x, double y, double r)
     QorContourPtr contour(new QorContour);
     if (!(r >= kSmallestCircleRadius) || !std::isfinite(r) || !std::isfinite(x) || !std::isfinite(y))
         return contour;
+    int const curves = arcCurveCount(r, 360.0);
+    if (curves > 8)
+        return circleOfCurves(x, y, r, curves);
     QorPointPtr const centre = newPoint(x, y);
     // At 0, 90, 180 and 270 degrees, and the corners of the enclosing square between them.
     QorPointPtr const quarters[4] = {newPoint(x + r, y), newPoint(x, y + r), newPoint(x - r, y), newPoint(x, y - r)};

@@ -108,8 +108,8 @@ private:
 };
 
 // Adds one unnamed piece to the document for each text, each polyline of two vertices or
-// more, each line and each arc of the block, in that order.
-void createOneLineToOnePiece(DocumentPat& document, Block const& block);
+// more, each line and each arc of the block, in that order, taking each out of the block.
+void createOneLineToOnePiece(DocumentPat& document, Block& block);
 
 // Writes into `result` where the line through p1 and p2 meets the line through p3 and p4
 // (not finite for parallel lines). Throws an assertion for a null point.
@@ -123,15 +123,16 @@ void V_D_U(QorPoint const* p, double d, QorPoint const* a, QorPoint const* b, Qo
 
 // Whether the arc's angles, as read, are one full turn apart.
 bool isFullTurn(Arc const& arc);
-// The open contour of an arc, counterclockwise from its start angle to its end angle: one
-// quadratic curve per started 45 degrees of the sweep (at most eight, the angles taken
-// within one turn), each curve's control point where the tangents at its ends meet (the
-// curve's start point when they do not meet). Empty for a centre or radius that is not finite.
-// The editor is not used.
+// The open contour of an arc, counterclockwise from its start angle to its end angle (taken
+// within one turn): the fewest equal quadratic curves, each over 45 degrees at most and no
+// further than 0.005 cm from the circle, each curve's control point where the tangents at
+// its ends meet (the curve's start point when they do not meet). Empty for a centre or
+// radius that is not finite. The editor is not used.
 QorContourPtr convertArcToBezier(boost::shared_ptr<PieceEditor> editor, Arc const& arc);
-// The closed contour of a circle: eight points from angle 0 counterclockwise and eight
-// curves, the last one back to the first point. Empty for a radius below 1e-05 or values
-// that are not finite.
+// The closed contour of a circle: as many points as curves from angle 0 counterclockwise,
+// the last curve back to the first point; eight curves, more where the radius needs them
+// to stay within 0.005 cm as an arc's do. Empty for a radius below 1e-05 or values that are
+// not finite.
 QorContourPtr convertCircleToBezier(double x, double y, double radius);
 
 } // namespace Import

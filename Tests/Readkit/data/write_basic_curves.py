@@ -23,17 +23,18 @@ MM_IN_CM = 0.1
 
 
 def flattened(entity):
-    """The entity's points as ezdxf draws them, whether the import makes it a contour (closed
-    polylines and full ellipses; arcs and circles are internal lines), and how far the import
-    may stray: 0.01 cm, or for arcs and circles, drawn by one quadratic per 45 degrees at
-    most, 0.32 % of the radius."""
-    path = ezpath.make_path(entity)
-    points = [[p.x * MM_IN_CM, p.y * MM_IN_CM] for p in path.flattening(0.0005, segments=64)]
+    """The entity's points as ezdxf draws them (an arc or circle: points of the true circle),
+    whether the import makes it a contour (closed polylines and full ellipses; arcs and
+    circles are internal lines), and how far the import may stray: 0.01 cm."""
     kind = entity.dxftype()
+    if kind in ("ARC", "CIRCLE"):
+        drawn = entity.flattening(0.0005)
+    else:
+        drawn = ezpath.make_path(entity).flattening(0.0005, segments=64)
+    points = [[p.x * MM_IN_CM, p.y * MM_IN_CM] for p in drawn]
     closed = ((kind == "LWPOLYLINE" and entity.closed)
               or (kind == "ELLIPSE" and abs(abs(entity.dxf.end_param - entity.dxf.start_param) - 6.283185307179586) < 1e-9))
-    tolerance = 0.0032 * entity.dxf.radius * MM_IN_CM if kind in ("ARC", "CIRCLE") else 0.0
-    return {"points": points, "closed": bool(closed), "tolerance": max(0.01, tolerance)}
+    return {"points": points, "closed": bool(closed), "tolerance": 0.01}
 
 
 def draw():

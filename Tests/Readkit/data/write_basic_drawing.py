@@ -11,8 +11,8 @@ Writes, in millimetres:
                     polyline of two vertices or more, line, and arc or circle of the model
                     space. Per piece: its contours (vertex lists), straight lines, arcs
                     (centre, radius, the angles as read, whether it is a full turn, and the
-                    number of curves: one per started 45 degrees of the sweep, eight for a
-                    full turn) and texts.
+                    number of curves: the fewest equal ones over 45 degrees at most that stay
+                    within 0.005 cm of the circle, found by sampling them) and texts.
 Both drawings hold blocks and loose entities of every kind, a block of texts only (no piece)
 and a block whose only polyline has one vertex; all polylines closed and straight.
 """
@@ -81,6 +81,27 @@ def cm(x, y):
     return [x * MM_IN_CM, y * MM_IN_CM]
 
 
+def stray(radius, sweep):
+    """How far a quadratic over `sweep` degrees of the circle, its control where the tangents
+    at its ends meet, comes from the circle, sampled."""
+    h = math.radians(sweep) / 2
+    a, b, c = (math.cos(h), -math.sin(h)), (math.cos(h), math.sin(h)), (1 / math.cos(h), 0.0)
+    worst = 0.0
+    for i in range(201):
+        s = i / 200
+        x = (1 - s) ** 2 * a[0] + 2 * s * (1 - s) * c[0] + s * s * b[0]
+        y = (1 - s) ** 2 * a[1] + 2 * s * (1 - s) * c[1] + s * s * b[1]
+        worst = max(worst, radius * abs(math.hypot(x, y) - 1))
+    return worst
+
+
+def fewest_curves(radius, sweep):
+    curves = 1
+    while sweep / curves > 45 or stray(radius, sweep / curves) > 0.005:
+        curves += 1
+    return curves
+
+
 def arc_record(entity):
     centre = entity.dxf.center
     if entity.dxftype() == "CIRCLE":
@@ -89,8 +110,9 @@ def arc_record(entity):
         start, end = entity.dxf.start_angle, entity.dxf.end_angle
     full = abs(abs(end - start) - 360.0) <= 1e-12
     sweep = (end - start) % 360.0
-    curves = 8 if full else max(1, math.ceil(sweep / 45.0))
-    return {"centre": cm(centre.x, centre.y), "radius": entity.dxf.radius * MM_IN_CM, "start": start, "end": end,
+    radius = entity.dxf.radius * MM_IN_CM
+    curves = fewest_curves(radius, 360.0 if full else sweep)
+    return {"centre": cm(centre.x, centre.y), "radius": radius, "start": start, "end": end,
             "full": full, "curves": curves}
 
 
