@@ -198,8 +198,9 @@ TEST(CurveOffsets, CopiesAndCurvesOnInnerPointsKeepTheirOffsets)
     GeoPoint2D const between1 = between.delta(t_0_Based(1));
     EXPECT_EQ(quadratic(before[1][1], GeoPoint2D(), before[5][1], 0.5), between1);
 
-    // The first curve's ends change and it is recalculated: the second's point stays.
-    first.end->setGrading(offsets(5, 5));
+    // The first curve takes one more inner point and is recalculated: the second's point stays.
+    first.inner.emplace_back(new CDbPointPAT(0, 0, CDbPointQOR::CurveInnerPoint));
+    first.curve->setInnerPoints(first.innerPointers());
     first.curve->recalculatesCurve(true, nullptr);
     expectSame(first.expected(), read(first.innerPointers()), 1e-15);
     EXPECT_NE(before[1][1], first.inner[1]->delta(t_0_Based(1)));
