@@ -105,6 +105,26 @@ void CurveObject::copyDataTo(CurveObject& copy, CopiedPoints const& points) cons
     copy.m_inner.reserve(m_inner.size());
     for (CDbPointQOR* p : m_inner)
         copy.m_inner.push_back(mapped(points, p));
+    // The copies of the points reading from this curve read from the copy: their offsets are
+    // the same, from ends with the same offsets.
+    CDbPointQOR* start = mapped(points, m_start);
+    CDbPointQOR* end = mapped(points, m_end);
+    if (m_followers == 0 || !start || !end || copy.m_followers != 0)
+        return;
+    for (int k = 0; k < kMaxFollowers; ++k) {
+        if ((m_followers & (std::uint32_t(1) << k)) && !copy.m_inner[size_t(k)])
+            return;
+    }
+    for (int k = 0; k < kMaxFollowers; ++k) {
+        if (m_followers & (std::uint32_t(1) << k)) {
+            copy.m_inner[size_t(k)]->followCurve(&copy, k);
+            copy.m_followers |= std::uint32_t(1) << k;
+        }
+    }
+    copy.m_followedCount = m_followedCount;
+    start->m_curveEnd = true;
+    end->m_curveEnd = true;
+    copy.enterLive();
 }
 
 void CurveObject::setEnds(CDbPointQOR* start, CDbPointQOR* end)

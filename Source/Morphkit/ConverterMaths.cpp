@@ -122,6 +122,12 @@ bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces>&& pie
                 Converter::addTemPoints(*editor, record.outline);
             setProgress(70);
         }
+        // The outline is read once more, for the mirror line; the sew lines not at all.
+        Point const& start = record.mirrorLine.start;
+        Point const& end = record.mirrorLine.end;
+        bool const mirrorKept = mirror && !mirrorCrossesOutline(start, end, record.outline.begin()->second);
+        PolylineMap().swap(record.outline);
+        PolylineMap().swap(record.sewingLines);
         for (std::vector<Polyline>& chain : internals) {
             if (QorContourPtr contour = chainContour(chain, nest))
                 editor->addInternalSegment(contour, false);
@@ -133,9 +139,7 @@ bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces>&& pie
 
         for (Point const& hole : record.punchHoles)
             editor->addPunchHole(plainPoint(hole));
-        Point const& start = record.mirrorLine.start;
-        Point const& end = record.mirrorLine.end;
-        if (mirror && !mirrorCrossesOutline(start, end, record.outline.begin()->second))
+        if (mirrorKept)
             editor->addMinitor(QorPoint(start.x, start.y, QorPoint::PlainPoint),
                                QorPoint(end.x, end.y, QorPoint::PlainPoint));
         setProgress(90);

@@ -248,6 +248,15 @@ TEST(CurveOffsets, AGroupTurnsMirrorsAndCopiesTheInnerPointsOffsets)
         for (CDbPointQOR const* p : inner)
             copied.push_back(copy.vectorByNumber(p->number()));
         expectSame(before, read(copied));
+        ASSERT_EQ(1, copy.curves().size());
+        EXPECT_TRUE(copy.curves().front()->givesInnerOffsets()) << "the copies read from the copied curve";
+        // The copy's end changes: the original's points stay, and so do the copy's.
+        copied.front()->setGrading(offsets(1, 1));
+        copy.vectorByNumber(end->number())->setGrading(offsets(8, 8));
+        expectSame(std::vector<std::vector<GeoPoint2D>>(before.begin() + 1, before.end()),
+                   read(std::vector<CDbPointQOR*>(copied.begin() + 1, copied.end())));
+        copy.curves().front()->recalculatesCurve(true, nullptr);
+        EXPECT_NE(before[3][1], copied[3]->delta(t_0_Based(1)));
     }
     expectSame(before, read(inner));
 
