@@ -26,7 +26,8 @@ struct CDbPointQOR::Extra
 
 namespace {
 
-// Fixed-size blocks carved from slabs of many; a block given back is handed out again.
+// Fixed-size blocks carved from slabs of many; a block given back is handed out again, and
+// the slabs go once every block is back (a document closed lets its points' room go).
 class BlockPool
 {
 public:
@@ -37,6 +38,7 @@ public:
     void* take()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_taken;
         if (!m_free) {
             if (m_left == 0) {
                 m_slabs.emplace_back(new unsigned char[m_blockSize * kBlocksPerSlab]);
@@ -56,6 +58,13 @@ public:
     void give(void* memory)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (--m_taken == 0) {
+            m_slabs.clear();
+            m_next = nullptr;
+            m_left = 0;
+            m_free = nullptr;
+            return;
+        }
         FreeBlock* block = static_cast<FreeBlock*>(memory);
         block->next = m_free;
         m_free = block;
@@ -76,6 +85,7 @@ private:
     unsigned char* m_next = nullptr;
     std::size_t m_left = 0;
     FreeBlock* m_free = nullptr;
+    std::size_t m_taken = 0;
 };
 
 // Lives as long as the program: points may go as late as static documents do.
