@@ -14,6 +14,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out" "$work/in" "$work/dxf"
 export QT_QPA_PLATFORM=offscreen
+# Settings of their own: an import's options (units, say) from the user's would change a dump.
+export XDG_CONFIG_HOME=$work/config
 
 cat > "$work/pieces.cpp" <<'EOF'
 #include "BenchPieces.h"

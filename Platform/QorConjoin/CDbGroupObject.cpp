@@ -34,7 +34,20 @@ CDbGroupObject::CDbGroupObject(CDbGroupObject const* source, bool, DbCopy) : CDb
         copyFrom(*source);
 }
 
-CDbGroupObject::~CDbGroupObject() {}
+CDbGroupObject::~CDbGroupObject()
+{
+    letModelGo();
+}
+
+void CDbGroupObject::letModelGo()
+{
+    // Points and curves go together: no inner point needs the offsets it read from its curve,
+    // and no curve reads the points any more.
+    for (auto const& c : m_curves)
+        c->letFollowersGo();
+    for (auto const& p : m_points)
+        p->m_curveEnd = false;
+}
 
 void CDbGroupObject::copyFrom(CDbGroupObject const& source)
 {
@@ -48,6 +61,7 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
 
     CopiedPoints points;
     points.reserve(source.m_points.size());
+    letModelGo();
     m_points.clear();
     m_points.reserve(source.m_points.size());
     m_pointsByNumber.reset();

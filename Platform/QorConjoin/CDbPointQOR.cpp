@@ -11,7 +11,7 @@
 
 namespace QorSystem {
 
-static_assert(sizeof(CDbPointQOR) == 80, "a point's small fields share the room after its features' flags");
+static_assert(sizeof(CDbPointQOR) == 88, "a point's small fields share the room after its features' flags");
 
 struct CDbPointQOR::Extra
 {
@@ -26,7 +26,8 @@ struct CDbPointQOR::Extra
 
 namespace {
 
-// Fixed-size blocks carved from slabs of many; a block given back is handed out again.
+// Fixed-size blocks carved from slabs of many; a block given back is handed out again, and
+// the slabs go once every block is back (a document closed lets its points' room go).
 class BlockPool
 {
 public:
@@ -37,6 +38,7 @@ public:
     void* take()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_taken;
         if (!m_free) {
             if (m_left == 0) {
                 m_slabs.emplace_back(new unsigned char[m_blockSize * kBlocksPerSlab]);
@@ -56,6 +58,13 @@ public:
     void give(void* memory)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (--m_taken == 0) {
+            m_slabs.clear();
+            m_next = nullptr;
+            m_left = 0;
+            m_free = nullptr;
+            return;
+        }
         FreeBlock* block = static_cast<FreeBlock*>(memory);
         block->next = m_free;
         m_free = block;
@@ -76,6 +85,7 @@ private:
     unsigned char* m_next = nullptr;
     std::size_t m_left = 0;
     FreeBlock* m_free = nullptr;
+    std::size_t m_taken = 0;
 };
 
 // Lives as long as the program: points may go as late as static documents do.
@@ -175,25 +185,33 @@ void CDbPointQOR::operator delete(void* memory, std::size_t size)
 CDbPointQOR::CDbPointQOR() : CDbPointQOR(0.0, 0.0, NoType) {}
 
 CDbPointQOR::CDbPointQOR(double x, double y, int type)
-    : GeoPoint2D(x, y), m_type(static_cast<std::int8_t>(type)), m_selected(false), m_temporary(false), m_number(0),
-      m_ringIndex(0), m_nextVector(nullptr), m_contour(nullptr), m_indexCurve(nullptr)
+    : GeoPoint2D(x, y), m_type(static_cast<std::int8_t>(type)), m_selected(false), m_temporary(false),
+      m_curveEnd(false), m_curveStep(0), m_number(0), m_ringIndex(0), m_nextVector(nullptr), m_contour(nullptr),
+      m_indexCurve(nullptr), m_followedCurve(nullptr)
 {
 }
 
 CDbPointQOR::CDbPointQOR(CDbPointQOR const& other)
     : GeoPoint2D(other), PointFeature(other), m_type(other.m_type), m_selected(other.m_selected),
-      m_temporary(other.m_temporary), m_number(other.m_number), m_ringIndex(0),
+      m_temporary(other.m_temporary), m_curveEnd(false), m_curveStep(0), m_number(other.m_number), m_ringIndex(0),
       m_extra(other.m_extra ? makeExtra(other.m_extra.get(), other.m_extra->offsetCount) : nullptr),
-      m_nextVector(nullptr), m_contour(nullptr), m_indexCurve(nullptr)
+      m_nextVector(nullptr), m_contour(nullptr), m_indexCurve(nullptr), m_followedCurve(nullptr)
 {
     if (m_extra && m_extra->offsetCount > 0)
         std::memcpy(offsetsOf(m_extra.get()), offsetsOf(other.m_extra.get()), m_extra->offsetCount * sizeof(Offset));
+    // The copy belongs to no curve: the offsets it read become its own.
+    if (other.m_followedCurve)
+        setGrading(other.grading());
     // The punch symbol is the point's own.
     if (other.punchFeature())
         setPunchFeature(boost::shared_ptr<PunchFeature>(new PunchFeature(*other.punchFeature())));
 }
 
-CDbPointQOR::~CDbPointQOR() {}
+CDbPointQOR::~CDbPointQOR()
+{
+    offsetsWillChange();
+    stopFollowingCurve();
+}
 
 CDbPointQOR* CDbPointQOR::clone() const
 {
@@ -243,6 +261,13 @@ void CDbPointQOR::setCurrentPosition(GeoPoint2D const& position)
 std::vector<GeoPoint2D> CDbPointQOR::grading() const
 {
     std::vector<GeoPoint2D> deltas;
+    if (m_followedCurve) {
+        std::size_t const sizes = m_followedCurve->followedSizeCount();
+        deltas.reserve(sizes);
+        for (std::size_t s = 0; s < sizes; ++s)
+            deltas.push_back(m_followedCurve->followerDelta(m_curveStep, s));
+        return deltas;
+    }
     if (!m_extra)
         return deltas;
     if (m_extra->curveGrading) {
@@ -261,12 +286,21 @@ std::vector<GeoPoint2D> CDbPointQOR::grading() const
 
 std::size_t CDbPointQOR::gradingCount() const
 {
+    if (m_followedCurve)
+        return m_followedCurve->followedSizeCount();
     if (!m_extra)
         return 0;
     return m_extra->curveGrading ? m_extra->curveGrading->sizeCount() : m_extra->offsetCount;
 }
 
 void CDbPointQOR::followCurveGrading(std::shared_ptr<CurveInnerGrading const> const& grading, int step)
+{
+    offsetsWillChange();
+    stopFollowingCurve();
+    keepCurveGrading(grading, step);
+}
+
+void CDbPointQOR::keepCurveGrading(std::shared_ptr<CurveInnerGrading const> const& grading, int step)
 {
     if (!m_extra && (!grading || grading->sizeCount() == 0))
         return; // no offsets either way: nothing to keep
@@ -279,12 +313,43 @@ void CDbPointQOR::followCurveGrading(std::shared_ptr<CurveInnerGrading const> co
 
 void CDbPointQOR::ownGrading()
 {
-    if (m_extra && m_extra->curveGrading)
+    if (m_followedCurve || (m_extra && m_extra->curveGrading))
         setGrading(grading());
+}
+
+void CDbPointQOR::followCurve(CurveObject* curve, int step)
+{
+    stopFollowingCurve();
+    if (m_extra) {
+        Extra& kept = extraWithOffsets(0);
+        kept.curveGrading.reset();
+        kept.curveStep = 0;
+        dropEmptyExtra();
+    }
+    m_followedCurve = curve;
+    m_curveStep = std::uint8_t(step);
+}
+
+void CDbPointQOR::stopFollowingCurve()
+{
+    if (!m_followedCurve)
+        return;
+    CurveObject* curve = m_followedCurve;
+    m_followedCurve = nullptr;
+    curve->forgetFollower(m_curveStep);
+    m_curveStep = 0;
+}
+
+void CDbPointQOR::offsetsWillChange()
+{
+    if (m_curveEnd)
+        CurveObject::freezeLiveCurves();
 }
 
 void CDbPointQOR::setGrading(std::vector<GeoPoint2D> const& deltas)
 {
+    offsetsWillChange();
+    stopFollowingCurve();
     Extra& kept = extraWithOffsets(deltas.size());
     kept.curveGrading.reset();
     kept.curveStep = 0;
@@ -296,10 +361,14 @@ void CDbPointQOR::setGrading(std::vector<GeoPoint2D> const& deltas)
 
 GeoPoint2D CDbPointQOR::delta(t_0_Based index) const
 {
-    if (!index.ValidIndex() || !m_extra)
+    if (!index.ValidIndex())
         return GeoPoint2D();
-    if (m_extra->irregular)
+    if (m_extra && m_extra->irregular)
         return m_extra->irregular->getGradation(index);
+    if (m_followedCurve)
+        return m_followedCurve->followerDelta(m_curveStep, std::size_t(index.value));
+    if (!m_extra)
+        return GeoPoint2D();
     if (m_extra->curveGrading)
         return m_extra->curveGrading->delta(std::size_t(m_extra->curveStep), std::size_t(index.value));
     if (size_t(index.value) < m_extra->offsetCount) {
@@ -311,6 +380,12 @@ GeoPoint2D CDbPointQOR::delta(t_0_Based index) const
 
 bool CDbPointQOR::isGraded() const
 {
+    if (m_followedCurve) {
+        for (std::size_t s = 0; s < m_followedCurve->followedSizeCount(); ++s) {
+            if (m_followedCurve->followerDelta(m_curveStep, s) != GeoPoint2D())
+                return true;
+        }
+    }
     if (!m_extra)
         return false;
     for (std::size_t s = 0; m_extra->curveGrading && s < m_extra->curveGrading->sizeCount(); ++s) {
@@ -334,6 +409,7 @@ void CDbPointQOR::setIrregularGradation(IrregularGradationData const* table)
 {
     if (!table && !m_extra)
         return;
+    offsetsWillChange();
     extra().irregular.reset(table ? new IrregularGradationData(*table) : nullptr);
     dropEmptyExtra();
 }
@@ -406,6 +482,7 @@ void CDbPointQOR::translate(GeoPoint2D const& offset)
 
 void CDbPointQOR::turnOffsets(std::function<GeoPoint2D(GeoPoint2D const&)> const& turn)
 {
+    offsetsWillChange();
     ownGrading();
     if (!m_extra)
         return;

@@ -26,6 +26,9 @@ CDbPointQOR* mapped(CopiedPoints const& points, CDbPointQOR const* point)
     return points.find(point);
 }
 
+// The first of the curves whose inner points read their offsets from them.
+CurveObject* g_liveCurves = nullptr;
+
 } // namespace
 
 CurveInnerGrading::CurveInnerGrading(std::vector<double>&& values, std::size_t innerCount)
@@ -63,12 +66,14 @@ CurveObject::CurveObject(CDbPointQOR* start, GeoPoint2D const& control, CDbPoint
 
 CurveObject::~CurveObject()
 {
+    freeze();
     if (m_contour)
         m_contour->releaseCurve(this);
 }
 
 void CurveObject::setInnerPoints(std::vector<CDbPointQOR*> const& points)
 {
+    freeze();
     if (m_contour)
         m_contour->unindexCurve(this);
     m_inner = points;
@@ -100,10 +105,31 @@ void CurveObject::copyDataTo(CurveObject& copy, CopiedPoints const& points) cons
     copy.m_inner.reserve(m_inner.size());
     for (CDbPointQOR* p : m_inner)
         copy.m_inner.push_back(mapped(points, p));
+    // The copies of the points reading from this curve read from the copy: their offsets are
+    // the same, from ends with the same offsets.
+    CDbPointQOR* start = mapped(points, m_start);
+    CDbPointQOR* end = mapped(points, m_end);
+    if (m_followers == 0 || !start || !end || copy.m_followers != 0)
+        return;
+    for (int k = 0; k < kMaxFollowers; ++k) {
+        if ((m_followers & (std::uint32_t(1) << k)) && !copy.m_inner[size_t(k)])
+            return;
+    }
+    for (int k = 0; k < kMaxFollowers; ++k) {
+        if (m_followers & (std::uint32_t(1) << k)) {
+            copy.m_inner[size_t(k)]->followCurve(&copy, k);
+            copy.m_followers |= std::uint32_t(1) << k;
+        }
+    }
+    copy.m_followedCount = m_followedCount;
+    start->m_curveEnd = true;
+    end->m_curveEnd = true;
+    copy.enterLive();
 }
 
 void CurveObject::setEnds(CDbPointQOR* start, CDbPointQOR* end)
 {
+    freeze();
     m_start = start;
     m_end = end;
 }
@@ -153,12 +179,14 @@ double CurveObject::distance(GeoPoint2D const& point, SizeParam) const
     return best;
 }
 
-void CurveObject::recalculatesCurve(bool, GradationData const*)
+std::size_t CurveObject::followedSizeCount() const
 {
-    if (!m_generated || !m_start || !m_end || m_inner.empty())
-        return;
-    size_t n = m_inner.size() + 1;
-    size_t const sizes = std::max(m_start->gradingCount(), std::max(m_end->gradingCount(), m_controlGrading.size()));
+    return std::max(m_start->gradingCount(), std::max(m_end->gradingCount(), m_controlGrading.size()));
+}
+
+std::vector<double> CurveObject::endOffsets() const
+{
+    size_t const sizes = followedSizeCount();
     std::vector<double> values(6 * sizes);
     for (size_t s = 0; s < sizes; ++s) {
         GeoPoint2D const start = m_start->delta(t_0_Based(int(s)));
@@ -173,17 +201,121 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
         v[4] = end.x();
         v[5] = end.y();
     }
+    return values;
+}
+
+GeoPoint2D CurveObject::followerDelta(int step, std::size_t size) const
+{
+    if (size >= followedSizeCount())
+        return GeoPoint2D();
+    GeoPoint2D const start = m_start->delta(t_0_Based(int(size)));
+    GeoPoint2D const end = m_end->delta(t_0_Based(int(size)));
+    GeoPoint2D const control = size < m_controlGrading.size()
+                                   ? GeoPoint2D(m_controlGrading[size].x, m_controlGrading[size].y)
+                                   : GeoPoint2D(0.0, 0.0);
+    double const t = double(step + 1) / double(m_followedCount + 1);
+    return quadratic(start, control, end, t);
+}
+
+void CurveObject::enterLive()
+{
+    m_livePrevious = nullptr;
+    m_liveNext = g_liveCurves;
+    if (g_liveCurves)
+        g_liveCurves->m_livePrevious = this;
+    g_liveCurves = this;
+}
+
+void CurveObject::leaveLive()
+{
+    if (m_livePrevious)
+        m_livePrevious->m_liveNext = m_liveNext;
+    else if (g_liveCurves == this)
+        g_liveCurves = m_liveNext;
+    if (m_liveNext)
+        m_liveNext->m_livePrevious = m_livePrevious;
+    m_livePrevious = nullptr;
+    m_liveNext = nullptr;
+    m_followers = 0;
+    m_followedCount = 0;
+}
+
+void CurveObject::forgetFollower(int step)
+{
+    m_followers &= ~(std::uint32_t(1) << step);
+    if (m_followers == 0)
+        leaveLive();
+}
+
+void CurveObject::freeze()
+{
+    if (m_followers == 0)
+        return;
+    std::uint32_t const followers = m_followers;
+    auto grading = std::make_shared<CurveInnerGrading const>(endOffsets(), m_followedCount);
+    leaveLive();
+    // The offsets stay what they were, so nothing reading them needs to know.
+    for (int k = 0; k < kMaxFollowers; ++k) {
+        if (followers & (std::uint32_t(1) << k)) {
+            CDbPointQOR* p = m_inner[size_t(k)];
+            p->m_followedCurve = nullptr;
+            p->keepCurveGrading(grading, k);
+        }
+    }
+}
+
+void CurveObject::letFollowersGo()
+{
+    for (int k = 0; m_followers != 0 && k < kMaxFollowers; ++k) {
+        if (m_followers & (std::uint32_t(1) << k))
+            m_inner[size_t(k)]->m_followedCurve = nullptr;
+    }
+    leaveLive();
+}
+
+void CurveObject::freezeLiveCurves()
+{
+    while (g_liveCurves)
+        g_liveCurves->freeze();
+}
+
+void CurveObject::recalculatesCurve(bool, GradationData const*)
+{
+    if (!m_generated || !m_start || !m_end || m_inner.empty())
+        return;
+    size_t n = m_inner.size() + 1;
+    // The inner points take new offsets: curves reading theirs keep what they were. A curve
+    // that holds one of its own ends, or the end of another, keeps the offsets in a block.
+    bool readElsewhere = false;
+    for (CDbPointQOR* p : m_inner)
+        readElsewhere = readElsewhere || p->m_curveEnd || p == m_start || p == m_end;
+    if (readElsewhere)
+        freezeLiveCurves();
+    letFollowersGo();
+    size_t const sizes = followedSizeCount();
+    bool const live = sizes > 0 && !readElsewhere && m_inner.size() <= size_t(kMaxFollowers);
     // Without sizes there are no offsets to share.
     std::shared_ptr<CurveInnerGrading const> grading =
-        sizes == 0 ? nullptr : std::make_shared<CurveInnerGrading const>(std::move(values), m_inner.size());
+        sizes == 0 || live ? nullptr : std::make_shared<CurveInnerGrading const>(endOffsets(), m_inner.size());
     for (size_t k = 0; k < m_inner.size(); ++k) {
         double t = double(k + 1) / double(n);
         CDbPointQOR* p = m_inner[k];
         p->setPosition(quadratic(m_start->basePosition(), m_baseControl, m_end->basePosition(), t));
         p->setCurrentPosition(quadratic(m_start->position(), m_control, m_end->position(), t));
         // The quadratic is linear in its three points, so offsets follow the same weights:
-        // the points share the three points' offsets.
-        p->followCurveGrading(grading, int(k));
+        // the points take the three points' offsets.
+        if (live) {
+            p->followCurve(this, int(k));
+            m_followers |= std::uint32_t(1) << k;
+        } else {
+            p->followCurveGrading(grading, int(k));
+        }
+    }
+    if (live) {
+        m_followedCount = std::uint32_t(m_inner.size());
+        m_start->m_curveEnd = true;
+        m_end->m_curveEnd = true;
+        enterLive();
     }
 }
 
@@ -198,6 +330,7 @@ std::vector<GeoPoint2D> CurveObject::controlGrading() const
 
 void CurveObject::setControlGrading(std::vector<GeoPoint2D> const& deltas)
 {
+    freeze();
     std::vector<Offset> offsets;
     offsets.reserve(deltas.size());
     for (GeoPoint2D const& d : deltas)
@@ -227,6 +360,7 @@ void CurveObject::translate(GeoPoint2D const& offset)
 
 void CurveObject::rotate(double degrees, GeoPoint2D const& centre)
 {
+    freeze();
     m_control = m_control.rotated(degrees, centre);
     m_baseControl = m_baseControl.rotated(degrees, centre);
     for (Offset& d : m_controlGrading) {
@@ -237,6 +371,7 @@ void CurveObject::rotate(double degrees, GeoPoint2D const& centre)
 
 void CurveObject::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
 {
+    freeze();
     GeoLine2D axis(a, b);
     GeoLine2D direction(GeoPoint2D::origin(), b - a);
     m_control = axis.mirror(m_control);

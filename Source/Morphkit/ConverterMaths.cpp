@@ -76,7 +76,9 @@ bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces>&& pie
         setProgress(10);
 
         bool const mirror = record.mirrorLine.number > 0;
-        std::list<QorContourPtr> internals;
+        // Internal lines become contours one chain at a time, each let go once its lines are
+        // in the piece.
+        std::vector<std::vector<Polyline>> internals;
         if (useSewing && !record.sewingLines.empty()) {
             int attachedEnds = 0;
             if (adjustSewing) {
@@ -85,8 +87,7 @@ bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces>&& pie
             }
             setProgress(20);
             if (!record.internalLines.empty())
-                internals = convertToContourList(record.outline, linesToConvert(record.internalLines, addTemPoints),
-                                                 nest, false);
+                internals = contourChains(linesToConvert(record.internalLines, addTemPoints), false);
             setProgress(30);
             QorContourPtr outline = convertToContour(record.outline, nest);
             setProgress(40);
@@ -111,8 +112,7 @@ bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces>&& pie
             }
             setProgress(70);
         } else {
-            internals = convertToContourList(record.outline, linesToConvert(record.internalLines, addTemPoints),
-                                             nest, false);
+            internals = contourChains(linesToConvert(record.internalLines, addTemPoints), false);
             setProgress(20);
             QorContourPtr outline = convertToContour(record.outline, nest);
             setProgress(30);
@@ -122,18 +122,24 @@ bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces>&& pie
                 Converter::addTemPoints(*editor, record.outline);
             setProgress(70);
         }
-        // Each contour is let go once its lines are in the piece.
-        for (; !internals.empty(); internals.pop_front())
-            editor->addInternalSegment(internals.front(), false);
+        // The outline is read once more, for the mirror line; the sew lines not at all.
+        Point const& start = record.mirrorLine.start;
+        Point const& end = record.mirrorLine.end;
+        bool const mirrorKept = mirror && !mirrorCrossesOutline(start, end, record.outline.begin()->second);
+        PolylineMap().swap(record.outline);
+        PolylineMap().swap(record.sewingLines);
+        for (std::vector<Polyline>& chain : internals) {
+            if (QorContourPtr contour = chainContour(chain, nest))
+                editor->addInternalSegment(contour, false);
+            std::vector<Polyline>().swap(chain);
+        }
         if (addTemPoints)
             Converter::addTemPoints(*editor, record.internalLines);
         setProgress(80);
 
         for (Point const& hole : record.punchHoles)
             editor->addPunchHole(plainPoint(hole));
-        Point const& start = record.mirrorLine.start;
-        Point const& end = record.mirrorLine.end;
-        if (mirror && !mirrorCrossesOutline(start, end, record.outline.begin()->second))
+        if (mirrorKept)
             editor->addMinitor(QorPoint(start.x, start.y, QorPoint::PlainPoint),
                                QorPoint(end.x, end.y, QorPoint::PlainPoint));
         setProgress(90);

@@ -76,6 +76,10 @@ public:
     // `sewing`) get turn points at their ends. Works on its own copies.
     virtual std::list<QorContourPtr> convertToContourList(PolylineMap const& outline, PolylineMap lines,
                                                           GradingNest& nest, bool sewing);
+    // The chains convertToContourList makes its contours of, in the same order, and the
+    // contour of one of them (null for a chain without vertices).
+    std::vector<std::vector<Polyline>> contourChains(PolylineMap lines, bool sewing);
+    QorContourPtr chainContour(std::vector<Polyline>& chain, GradingNest& nest);
     // Locates two points on the outline (every vertex through checkPoint2Bordline).
     virtual void linePoints(PolylineMap& outline, Point p1, Point p2, double& d1, double& d2,
                             Import::ImpExpMaths::SewP2BordP& r1, Import::ImpExpMaths::SewP2BordP& r2);

@@ -190,6 +190,16 @@ QorContourPtr ConvertMath::convertToContour(PolylineMap const& polylines, Gradin
 std::list<QorContourPtr> ConvertMath::convertToContourList(PolylineMap const&, PolylineMap lines,
                                                            GradingNest& nest, bool sewing)
 {
+    std::list<QorContourPtr> contours;
+    for (std::vector<Polyline>& chain : contourChains(std::move(lines), sewing)) {
+        if (QorContourPtr contour = chainContour(chain, nest))
+            contours.push_back(contour);
+    }
+    return contours;
+}
+
+std::vector<std::vector<Polyline>> ConvertMath::contourChains(PolylineMap lines, bool sewing)
+{
     std::vector<std::vector<Polyline>> groups;
     while (!lines.empty()) {
         std::size_t const before = lines.size();
@@ -200,16 +210,16 @@ std::list<QorContourPtr> ConvertMath::convertToContourList(PolylineMap const&, P
     if (!sewing)
         Import::changeLineEndPointType(groups);
     Import::changeTypePointOfIntersection(groups);
+    return groups;
+}
 
-    std::list<QorContourPtr> contours;
-    for (std::vector<Polyline>& group : groups) {
-        // A polyline without vertices makes no contour.
-        if (group.empty() || group.front().vertices.empty())
-            continue;
-        setPointGrand(nest, group);
-        contours.push_back(Import::ImpExpMaths::convertToContour(group, nest));
-    }
-    return contours;
+QorContourPtr ConvertMath::chainContour(std::vector<Polyline>& chain, GradingNest& nest)
+{
+    // A polyline without vertices makes no contour.
+    if (chain.empty() || chain.front().vertices.empty())
+        return QorContourPtr();
+    setPointGrand(nest, chain);
+    return Import::ImpExpMaths::convertToContour(chain, nest);
 }
 
 std::vector<Polyline> ConvertMath::sortPolyline(PolylineMap& polylines)

@@ -212,6 +212,8 @@ protected:
 private:
     // Enters the last point of m_points in the number index.
     void indexLastPoint();
+    // Before the points and curves go: they let go of each other.
+    void letModelGo();
     void relinkPoints();
     void relinkLines();
     void relinkContours();

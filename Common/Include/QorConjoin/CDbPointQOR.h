@@ -23,7 +23,8 @@ class IrregularGradationData;
 // size, or the size the group is de-sized to); the base position is kept apart only while it
 // differs. Grading is one offset per 0-based size index from the base position, (0, 0) at the
 // base size. What few points carry (offsets, a curve's shared offsets, an irregular table, a
-// base position of its own) sits in one block made when first needed.
+// base position of its own) sits in one block made when first needed. An inner point of a
+// generated curve of few points reads its offsets from the curve itself (see CurveObject).
 class CDbPointQOR : public GeoPoint2D, public PointFeature
 {
 public:
@@ -112,6 +113,7 @@ public:
 
 private:
     friend class CDbGroupObject;
+    friend class CurveObject;
     friend class GabaritObject;
 
     struct Offset
@@ -139,13 +141,25 @@ private:
 
     // The shared offsets become the point's own.
     void ownGrading();
+    // The shared offsets, without a word to the curves reading this point's offsets.
+    void keepCurveGrading(std::shared_ptr<CurveInnerGrading const> const& grading, int step);
+    // Takes its offsets from the curve, inner point `step` of it, from now on.
+    void followCurve(CurveObject* curve, int step);
+    // No longer takes its offsets from a curve (and has none of them).
+    void stopFollowingCurve();
+    // Before the offsets change: the curves that read this point's offsets keep theirs.
+    void offsetsWillChange();
     // Turns every offset and the irregular table's by a linear map.
     void turnOffsets(std::function<GeoPoint2D(GeoPoint2D const&)> const& turn);
 
     // The small fields first, in the room PointFeature leaves after its flags.
     std::int8_t m_type;
-    bool m_selected : 1;
-    bool m_temporary : 1;
+    std::uint8_t m_selected : 1;
+    std::uint8_t m_temporary : 1;
+    // An end of a curve whose inner points may read this point's offsets.
+    std::uint8_t m_curveEnd : 1;
+    // The place among the inner points of m_followedCurve.
+    std::uint8_t m_curveStep : 5;
     int m_number;
     // The place in its contour's ring.
     int m_ringIndex;
@@ -154,6 +168,8 @@ private:
     GabaritObject* m_contour;
     // The curve whose inner point this is in its contour's curve index (see GabaritObject).
     CurveObject const* m_indexCurve;
+    // The curve whose offsets the point takes, or null.
+    CurveObject* m_followedCurve;
 };
 
 // The pattern flavour of a point: every point the model makes is one.

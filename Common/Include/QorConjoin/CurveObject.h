@@ -5,6 +5,7 @@
 #include <QorGeo/GeoPoint2D.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -40,6 +41,10 @@ private:
 // inner points (real database points, type 3) in order between them. The points belong to
 // the group; the control point is a plain position with its own per-size offsets.
 // A generated curve computes its inner points from the quadratic through the control point.
+// Their offsets are those of the quadratic through the offsets of start, control and end.
+// While none of these has changed since, a curve of up to kMaxFollowers inner points gives
+// them from the three points on demand; before any of them changes, the curve keeps what they
+// were in a block its inner points share ("freezes").
 class CurveObject
 {
 public:
@@ -112,6 +117,13 @@ public:
 
     // Inner points of a generated curve.
     static constexpr int kGeneratedSteps = 8;
+    // Inner points that can read their offsets from the curve.
+    static constexpr int kMaxFollowers = 32;
+
+    // Every curve whose inner points read offsets from it keeps them in a shared block instead.
+    static void freezeLiveCurves();
+    // Whether the curve's inner points read their offsets from it.
+    bool givesInnerOffsets() const { return m_followers != 0; }
 
 protected:
     CDbPointQOR* curvePoint(short i) const;
@@ -119,7 +131,22 @@ protected:
     void copyDataTo(CurveObject& copy, CopiedPoints const& points) const;
 
 private:
+    friend class CDbPointQOR;
+    friend class CDbGroupObject;
     friend class GabaritObject;
+
+    // The offsets of start, control and end, six a size, and the number of sizes.
+    std::vector<double> endOffsets() const;
+    std::size_t followedSizeCount() const;
+    // The offset of inner point `step` in the 0-based size, while the curve gives them.
+    GeoPoint2D followerDelta(int step, std::size_t size) const;
+    // The inner points that read offsets from the curve keep them in a shared block.
+    void freeze();
+    // The inner points that read offsets from the curve lose them (they go with it).
+    void letFollowersGo();
+    void forgetFollower(int step);
+    void enterLive();
+    void leaveLive();
 
     CDbPointQOR* m_start;
     CDbPointQOR* m_end;
@@ -136,6 +163,13 @@ private:
     std::vector<Offset> m_controlGrading;
     bool m_generated;
     GabaritObject* m_contour;
+    // The inner points reading offsets from the curve, one bit a step, and how many inner
+    // points there were then.
+    std::uint32_t m_followers = 0;
+    std::uint32_t m_followedCount = 0;
+    // The list of curves whose points read from them.
+    CurveObject* m_livePrevious = nullptr;
+    CurveObject* m_liveNext = nullptr;
 };
 
 // The pattern flavour of a curve: every curve the model makes is one.

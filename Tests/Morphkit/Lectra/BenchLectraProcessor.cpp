@@ -70,14 +70,17 @@ BENCHMARK(convertVariant)->Arg(1)->Arg(BenchPieces::Files)->Unit(benchmark::kMil
 
 // One arc-heavy piece (ten lines of 100 records, 12 sizes, every fourth record of arcs)
 // converted into a fresh document per round: bytes per second, and the peak resident size
-// above the size before the first round (the peak started afresh there).
+// above the size before the very first round (the peak started afresh there; the benchmark
+// runs this function more than once, and what an earlier run let go stays resident).
 void convertArcHeavyPiece(benchmark::State& state)
 {
     QTemporaryDir dir;
     std::string const piece = BenchPieces::generatedPiece(0);
     QString const path = VetFixture::save(dir.path(), QStringLiteral("ARCS.IBA"), piece);
-    Testing::resetPeak();
-    long const before = Testing::statusKb("VmRSS");
+    static long const before = [] {
+        Testing::resetPeak();
+        return Testing::statusKb("VmRSS");
+    }();
     for (auto _ : state) {
         DocumentPat doc;
         if (!G_ConvertDoc(path, doc)) {
