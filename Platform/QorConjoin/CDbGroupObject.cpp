@@ -607,15 +607,19 @@ GabaritObject* CDbGroupObject::createContourFromThePath(std::vector<CDbPointQOR*
 {
     if (path.size() < 3)
         return nullptr;
-    std::unordered_map<CDbPointQOR const*, size_t> ringIndex;
+    // Each point's first place on the ring, sorted by point.
+    std::vector<std::pair<CDbPointQOR const*, size_t>> ringIndex(path.size());
     for (size_t i = 0; i < path.size(); ++i)
-        ringIndex.emplace(path[i], i);
+        ringIndex[i] = std::make_pair(path[i], i);
+    std::sort(ringIndex.begin(), ringIndex.end());
     std::vector<std::pair<size_t, CurveObject*>> spans;
     std::vector<std::unique_ptr<LineObject>> kept;
     for (auto& line : m_lines) {
         std::vector<CDbPointQOR*> run = line->points();
-        auto start = run.empty() ? ringIndex.end() : ringIndex.find(run.front());
-        if (start != ringIndex.end() && runsAlongRing(path, start->second, run)) {
+        auto start = run.empty() ? ringIndex.end()
+                                 : std::lower_bound(ringIndex.begin(), ringIndex.end(),
+                                                    std::pair<CDbPointQOR const*, size_t>(run.front(), 0));
+        if (start != ringIndex.end() && start->first == run.front() && runsAlongRing(path, start->second, run)) {
             if (CurveObject* curve = line->getCurve())
                 spans.emplace_back(start->second, curve);
             continue; // the line becomes part of the contour

@@ -16,23 +16,15 @@
 
 #include <QorGeo/GeoSegment2D.h>
 
-#include <boost/function_output_iterator.hpp>
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/box.hpp>
-#include <boost/geometry/geometries/point.hpp>
-#include <boost/geometry/index/rtree.hpp>
-
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <functional>
+#include <limits>
 #include <memory>
-#include <unordered_map>
 
 namespace QorSystem {
 
 namespace {
-namespace bg = boost::geometry;
-namespace bgi = boost::geometry::index;
 
 const double kZeroGap = 1e-12;
 const double kSmallestGap = 0.015;
@@ -40,29 +32,65 @@ const double kCurveEquality = 6e-05;
 const double kOverlapDistance = 0.015;
 
 // What the command made that has not reached the working piece; released with the holder.
+// Kept in one array sorted by address when first searched, not a node an object.
 template <class T>
 class Unplaced
 {
 public:
+    Unplaced() = default;
+    Unplaced(Unplaced const&) = delete;
+    Unplaced& operator=(Unplaced const&) = delete;
+    ~Unplaced()
+    {
+        for (Entry const& entry : m_objects) {
+            if (!entry.released)
+                delete entry.object;
+        }
+    }
+
     void reserve(std::size_t count) { m_objects.reserve(count); }
     T* add(T* object)
     {
-        m_objects[object].reset(object);
+        m_objects.push_back(Entry{object, false});
         return object;
     }
     // Gives up ownership (to the piece or to a destroy call); objects not held pass through.
     T* release(T* object)
     {
-        auto found = m_objects.find(object);
-        if (found != m_objects.end()) {
-            found->second.release();
-            m_objects.erase(found);
-        }
+        settle();
+        auto found = std::lower_bound(m_objects.begin(), m_objects.end(), object,
+                                      [](Entry const& entry, T* wanted) { return std::less<T*>()(entry.object, wanted); });
+        // An address may come back for a new object once the one before was destroyed.
+        while (found != m_objects.end() && found->object == object && found->released)
+            ++found;
+        if (found != m_objects.end() && found->object == object)
+            found->released = true;
         return object;
     }
 
 private:
-    std::unordered_map<T*, std::unique_ptr<T>> m_objects;
+    struct Entry
+    {
+        T* object;
+        bool released;
+    };
+
+    // Sorts what was added since the last search and merges it with the rest.
+    void settle()
+    {
+        if (m_settled == m_objects.size())
+            return;
+        auto byAddress = [](Entry const& a, Entry const& b) { return std::less<T*>()(a.object, b.object); };
+        auto const middle = m_objects.begin() + long(m_settled);
+        if (!std::is_sorted(middle, m_objects.end(), byAddress))
+            std::sort(middle, m_objects.end(), byAddress);
+        if (m_settled > 0 && byAddress(*middle, *(middle - 1)))
+            std::inplace_merge(m_objects.begin(), middle, m_objects.end(), byAddress);
+        m_settled = m_objects.size();
+    }
+
+    std::vector<Entry> m_objects;
+    std::size_t m_settled = 0;
 };
 
 struct Made
@@ -93,14 +121,18 @@ EdgeCurves curvesOf(std::vector<GeoPoint2D> const& edge, GradationData const* gr
     EdgeCurves result;
     if (edge.empty())
         return result;
+    result.points.reserve(edge.size() / 2 + 1);
+    result.curves.reserve(edge.size() / 2);
     result.points.push_back(made.points.add(createPointQOR(edge[0])));
+    std::vector<CDbPointQOR*> inner;
+    inner.reserve(CurveObject::kGeneratedSteps);
     for (size_t i = 0; i + 1 < edge.size(); i += 2) {
         CDbPointQOR* start = result.points.back();
         CDbPointQOR* end = made.points.add(createPointQOR(edge[i + 2]));
         result.points.push_back(end);
         CurveObject* curve = made.curves.add(new CurveObjectPAT(
             start, CurveObject::getOldCurveCtrlFromNurbs(edge[i], edge[i + 1], edge[i + 2]), end));
-        std::vector<CDbPointQOR*> inner;
+        inner.clear();
         for (int s = 1; s < CurveObject::kGeneratedSteps; ++s)
             inner.push_back(made.points.add(new CDbPointPAT(0.0, 0.0, CDbPointQOR::CurveInnerPoint)));
         curve->setInnerPoints(inner);
@@ -111,28 +143,26 @@ EdgeCurves curvesOf(std::vector<GeoPoint2D> const& edge, GradationData const* gr
     return result;
 }
 
-// The steps of the second edge's curves in an R-tree of their boxes grown by the overlap
-// distance: the curves a point lies on are those with a step within that distance, found
-// without walking every curve.
+// The steps of the second edge's curves, each with its box grown by the overlap distance, filed
+// in square cells in one array sorted by cell: the curves a point lies on are those with a step
+// within that distance, found in the point's cell without walking every curve.
 class CurveSteps
 {
 public:
     explicit CurveSteps(std::vector<CurveObject*> const& curves) : m_curves(curves)
     {
-        std::vector<TreeValue> boxes;
         for (size_t i = 0; i < curves.size(); ++i) {
             std::vector<GeoPoint2D> const points = curves[i]->positions();
             for (size_t k = 1; k < points.size(); ++k) {
                 GeoPoint2D const& a = points[k - 1];
                 GeoPoint2D const& b = points[k];
-                TreeBox box(TreePoint(std::min(a.x(), b.x()) - kOverlapDistance, std::min(a.y(), b.y()) - kOverlapDistance),
-                            TreePoint(std::max(a.x(), b.x()) + kOverlapDistance, std::max(a.y(), b.y()) + kOverlapDistance));
-                boxes.emplace_back(box, m_steps.size());
-                m_steps.push_back(Step{GeoSegment2D(a, b), i});
+                Box const box{std::min(a.x(), b.x()) - kOverlapDistance, std::min(a.y(), b.y()) - kOverlapDistance,
+                              std::max(a.x(), b.x()) + kOverlapDistance, std::max(a.y(), b.y()) + kOverlapDistance};
+                m_steps.push_back(Step{GeoSegment2D(a, b), i, box});
             }
         }
-        // Packed at once: n log n.
-        m_tree = Tree(boxes.begin(), boxes.end());
+        if (!m_steps.empty())
+            fileSteps();
     }
 
     // The first curve, in edge order, that `curve` equals or overlaps, with whether it is
@@ -141,12 +171,15 @@ public:
     {
         GeoPoint2D start = curve->getStartPoint()->position();
         std::vector<size_t> near;
-        m_tree.query(bgi::intersects(TreePoint(start.x(), start.y())),
-                     boost::make_function_output_iterator([&](TreeValue const& value) {
-                         Step const& step = m_steps[value.second];
-                         if (step.segment.distance(start) <= kOverlapDistance)
-                             near.push_back(step.curve);
-                     }));
+        if (!m_steps.empty() && m_bounds.holds(start.x(), start.y())) {
+            Cell const cell = cellOf(column(start.x()), row(start.y()));
+            auto const from = std::lower_bound(m_cells.begin(), m_cells.end(), Filed{cell, 0});
+            for (auto at = from; at != m_cells.end() && at->cell == cell; ++at) {
+                Step const& step = m_steps[at->step];
+                if (step.box.holds(start.x(), start.y()) && step.segment.distance(start) <= kOverlapDistance)
+                    near.push_back(step.curve);
+            }
+        }
         std::sort(near.begin(), near.end());
         near.erase(std::unique(near.begin(), near.end()), near.end());
         for (size_t i : near) {
@@ -160,20 +193,81 @@ public:
     }
 
 private:
-    typedef bg::model::point<double, 2, bg::cs::cartesian> TreePoint;
-    typedef bg::model::box<TreePoint> TreeBox;
-    typedef std::pair<TreeBox, size_t> TreeValue;
-    typedef bgi::rtree<TreeValue, bgi::quadratic<16>> Tree;
+    typedef unsigned long long Cell;
 
+    struct Box
+    {
+        double minX, minY, maxX, maxY;
+        bool holds(double x, double y) const { return minX <= x && x <= maxX && minY <= y && y <= maxY; }
+    };
     struct Step
     {
         GeoSegment2D segment;
         size_t curve;
+        Box box;
     };
+    // A step filed in one cell its box covers.
+    struct Filed
+    {
+        Cell cell;
+        size_t step;
+        bool operator<(Filed const& other) const
+        {
+            return cell < other.cell || (cell == other.cell && step < other.step);
+        }
+    };
+
+    // Cells as wide as a step's box on average, widened until the steps are filed in at most
+    // four cells each on average; at most about a million cells a side.
+    void fileSteps()
+    {
+        m_bounds = m_steps.front().box;
+        double span = 0.0;
+        for (Step const& step : m_steps) {
+            m_bounds.minX = std::min(m_bounds.minX, step.box.minX);
+            m_bounds.minY = std::min(m_bounds.minY, step.box.minY);
+            m_bounds.maxX = std::max(m_bounds.maxX, step.box.maxX);
+            m_bounds.maxY = std::max(m_bounds.maxY, step.box.maxY);
+            span += std::max(step.box.maxX - step.box.minX, step.box.maxY - step.box.minY);
+        }
+        double const kMostCells = 1048576.0;
+        double const width = m_bounds.maxX - m_bounds.minX, height = m_bounds.maxY - m_bounds.minY;
+        m_side = std::max({span / double(m_steps.size()), width / kMostCells, height / kMostCells});
+        if (!std::isfinite(m_side) || m_side <= 0.0)
+            m_side = std::numeric_limits<double>::infinity();
+        while (filedCount() > 4 * m_steps.size())
+            m_side *= 2.0;
+        m_columns = Cell(width / m_side) + 1;
+        m_cells.clear();
+        m_cells.reserve(filedCount());
+        for (size_t i = 0; i < m_steps.size(); ++i) {
+            Box const& box = m_steps[i].box;
+            for (Cell r = row(box.minY); r <= row(box.maxY); ++r)
+                for (Cell c = column(box.minX); c <= column(box.maxX); ++c)
+                    m_cells.push_back(Filed{cellOf(c, r), i});
+        }
+        std::sort(m_cells.begin(), m_cells.end());
+    }
+
+    size_t filedCount() const
+    {
+        size_t count = 0;
+        for (Step const& step : m_steps)
+            count += size_t(column(step.box.maxX) - column(step.box.minX) + 1)
+                * size_t(row(step.box.maxY) - row(step.box.minY) + 1);
+        return count;
+    }
+
+    Cell column(double x) const { return Cell((x - m_bounds.minX) / m_side); }
+    Cell row(double y) const { return Cell((y - m_bounds.minY) / m_side); }
+    Cell cellOf(Cell column, Cell row) const { return row * m_columns + column; }
 
     std::vector<CurveObject*> const& m_curves;
     std::vector<Step> m_steps;
-    Tree m_tree;
+    Box m_bounds{0.0, 0.0, 0.0, 0.0};
+    double m_side = 1.0;
+    Cell m_columns = 1;
+    std::vector<Filed> m_cells;
 };
 
 // The first selected piece with a polygon that passes the conditions, or null; when none
