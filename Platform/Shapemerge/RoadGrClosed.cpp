@@ -4,6 +4,7 @@
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/LineObject.h>
+#include <QorCore/RadixSort.h>
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +61,7 @@ void forEachStep(LineObject const& line, Visit const& visit)
 }
 
 // Each entry of `ends` as a node number, counted in the order of first appearance; the nodes'
-// points go to `nodes`. Found by sorting the entries by point, not by hashing.
+// points go to `nodes`. Found by sorting the entries by point (equal points in their order).
 std::vector<int> nodeNumbers(std::vector<CDbPointQOR*> const& ends, std::vector<CDbPointQOR*>& nodes)
 {
     struct Entry
@@ -71,9 +72,7 @@ std::vector<int> nodeNumbers(std::vector<CDbPointQOR*> const& ends, std::vector<
     std::vector<Entry> sorted(ends.size());
     for (size_t i = 0; i < ends.size(); ++i)
         sorted[i] = Entry{reinterpret_cast<std::uintptr_t>(ends[i]), unsigned(i)};
-    std::sort(sorted.begin(), sorted.end(), [](Entry const& a, Entry const& b) {
-        return a.point < b.point || (a.point == b.point && a.at < b.at);
-    });
+    radixSortBy(sorted, [](Entry const& entry) { return std::uint64_t(entry.point); });
     // Each entry's first appearance of the same point (itself for a first one).
     std::vector<unsigned int> firstOf(ends.size());
     for (size_t i = 0; i < sorted.size(); ++i) {

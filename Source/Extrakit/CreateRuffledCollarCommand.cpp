@@ -7,6 +7,7 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/LineObject.h>
 #include <QorCore/QorApplication.h>
+#include <QorCore/RadixSort.h>
 #include <Shapebase/AddPointCommand.h>
 #include <Shapebase/ViewFilter.h>
 #include <Shapemerge/CValidation.h>
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <memory>
 
@@ -30,6 +30,16 @@ const double kZeroGap = 1e-12;
 const double kSmallestGap = 0.015;
 const double kCurveEquality = 6e-05;
 const double kOverlapDistance = 0.015;
+
+// The positions of the curve's points, start to end (CurveObject::positions into `into`).
+void positionsOf(CurveObject const& curve, std::vector<GeoPoint2D>& into)
+{
+    into.clear();
+    for (short i = 1; i <= curve.pointNumber(); ++i) {
+        if (CDbPointQOR* point = curve.getCurvePointByIndex(i))
+            into.push_back(point->position());
+    }
+}
 
 // What the command made that has not reached the working piece; released with the holder.
 // Kept in one array sorted by address when first searched, not a node an object.
@@ -58,13 +68,19 @@ public:
     T* release(T* object)
     {
         settle();
-        auto found = std::lower_bound(m_objects.begin(), m_objects.end(), object,
-                                      [](Entry const& entry, T* wanted) { return std::less<T*>()(entry.object, wanted); });
+        // Objects are mostly released in the order of their addresses: the one after the last
+        // released is tried first.
+        auto found = m_objects.begin() + long(m_next);
+        if (found == m_objects.end() || found->object != object)
+            found = std::lower_bound(m_objects.begin(), m_objects.end(), addressKey(object),
+                                     [](Entry const& entry, std::uint64_t wanted) { return addressKey(entry.object) < wanted; });
         // An address may come back for a new object once the one before was destroyed.
         while (found != m_objects.end() && found->object == object && found->released)
             ++found;
-        if (found != m_objects.end() && found->object == object)
+        if (found != m_objects.end() && found->object == object) {
             found->released = true;
+            m_next = size_t(found - m_objects.begin()) + 1;
+        }
         return object;
     }
 
@@ -80,10 +96,13 @@ private:
     {
         if (m_settled == m_objects.size())
             return;
-        auto byAddress = [](Entry const& a, Entry const& b) { return std::less<T*>()(a.object, b.object); };
+        auto byAddress = [](Entry const& a, Entry const& b) { return addressKey(a.object) < addressKey(b.object); };
         auto const middle = m_objects.begin() + long(m_settled);
-        if (!std::is_sorted(middle, m_objects.end(), byAddress))
-            std::sort(middle, m_objects.end(), byAddress);
+        if (!std::is_sorted(middle, m_objects.end(), byAddress)) {
+            std::vector<Entry> added(middle, m_objects.end());
+            radixSortBy(added, [](Entry const& entry) { return addressKey(entry.object); });
+            std::copy(added.begin(), added.end(), middle);
+        }
         if (m_settled > 0 && byAddress(*middle, *(middle - 1)))
             std::inplace_merge(m_objects.begin(), middle, m_objects.end(), byAddress);
         m_settled = m_objects.size();
@@ -91,6 +110,7 @@ private:
 
     std::vector<Entry> m_objects;
     std::size_t m_settled = 0;
+    std::size_t m_next = 0;
 };
 
 struct Made
@@ -144,25 +164,27 @@ EdgeCurves curvesOf(std::vector<GeoPoint2D> const& edge, GradationData const* gr
 }
 
 // The steps of the second edge's curves, each with its box grown by the overlap distance, filed
-// in square cells in one array sorted by cell: the curves a point lies on are those with a step
-// within that distance, found in the point's cell without walking every curve.
+// in square cells, each cell's steps side by side in one array: the curves a point lies on are
+// those with a step within that distance, found in the point's cell without walking every curve.
 class CurveSteps
 {
 public:
     explicit CurveSteps(std::vector<CurveObject*> const& curves) : m_curves(curves)
     {
+        std::vector<Box> boxes;
+        std::vector<GeoPoint2D> points;
         for (size_t i = 0; i < curves.size(); ++i) {
-            std::vector<GeoPoint2D> const points = curves[i]->positions();
+            positionsOf(*curves[i], points);
             for (size_t k = 1; k < points.size(); ++k) {
                 GeoPoint2D const& a = points[k - 1];
                 GeoPoint2D const& b = points[k];
-                Box const box{std::min(a.x(), b.x()) - kOverlapDistance, std::min(a.y(), b.y()) - kOverlapDistance,
-                              std::max(a.x(), b.x()) + kOverlapDistance, std::max(a.y(), b.y()) + kOverlapDistance};
-                m_steps.push_back(Step{GeoSegment2D(a, b), i, box});
+                boxes.push_back(Box{std::min(a.x(), b.x()) - kOverlapDistance, std::min(a.y(), b.y()) - kOverlapDistance,
+                                    std::max(a.x(), b.x()) + kOverlapDistance, std::max(a.y(), b.y()) + kOverlapDistance});
+                m_steps.push_back(Step{GeoSegment2D(a, b), i});
             }
         }
-        if (!m_steps.empty())
-            fileSteps();
+        if (!boxes.empty())
+            fileSteps(boxes);
     }
 
     // The first curve, in edge order, that `curve` equals or overlaps, with whether it is
@@ -172,11 +194,13 @@ public:
         GeoPoint2D start = curve->getStartPoint()->position();
         std::vector<size_t> near;
         if (!m_steps.empty() && m_bounds.holds(start.x(), start.y())) {
-            Cell const cell = cellOf(column(start.x()), row(start.y()));
-            auto const from = std::lower_bound(m_cells.begin(), m_cells.end(), Filed{cell, 0});
-            for (auto at = from; at != m_cells.end() && at->cell == cell; ++at) {
-                Step const& step = m_steps[at->step];
-                if (step.box.holds(start.x(), start.y()) && step.segment.distance(start) <= kOverlapDistance)
+            size_t const cell = cellOf(column(start.x()), row(start.y()));
+            for (size_t at = m_first[cell]; at < m_first[cell + 1]; ++at) {
+                Filed const& filed = m_filed[at];
+                if (!filed.box.holds(start.x(), start.y()))
+                    continue;
+                Step const& step = m_steps[filed.step];
+                if (step.segment.distance(start) <= kOverlapDistance)
                     near.push_back(step.curve);
             }
         }
@@ -193,8 +217,6 @@ public:
     }
 
 private:
-    typedef unsigned long long Cell;
-
     struct Box
     {
         double minX, minY, maxX, maxY;
@@ -204,70 +226,83 @@ private:
     {
         GeoSegment2D segment;
         size_t curve;
-        Box box;
     };
-    // A step filed in one cell its box covers.
+    // A step filed in one cell its box covers, with the box.
     struct Filed
     {
-        Cell cell;
+        Box box;
         size_t step;
-        bool operator<(Filed const& other) const
-        {
-            return cell < other.cell || (cell == other.cell && step < other.step);
-        }
     };
 
-    // Cells as wide as a step's box on average, widened until the steps are filed in at most
-    // four cells each on average; at most about a million cells a side.
-    void fileSteps()
+    // Cells as wide as the median step's box, widened until the steps are filed in at most four
+    // cells each on average and there are no more cells than that.
+    void fileSteps(std::vector<Box> const& boxes)
     {
-        m_bounds = m_steps.front().box;
-        double span = 0.0;
-        for (Step const& step : m_steps) {
-            m_bounds.minX = std::min(m_bounds.minX, step.box.minX);
-            m_bounds.minY = std::min(m_bounds.minY, step.box.minY);
-            m_bounds.maxX = std::max(m_bounds.maxX, step.box.maxX);
-            m_bounds.maxY = std::max(m_bounds.maxY, step.box.maxY);
-            span += std::max(step.box.maxX - step.box.minX, step.box.maxY - step.box.minY);
+        m_bounds = boxes.front();
+        std::vector<double> spans;
+        spans.reserve(boxes.size());
+        for (Box const& box : boxes) {
+            m_bounds.minX = std::min(m_bounds.minX, box.minX);
+            m_bounds.minY = std::min(m_bounds.minY, box.minY);
+            m_bounds.maxX = std::max(m_bounds.maxX, box.maxX);
+            m_bounds.maxY = std::max(m_bounds.maxY, box.maxY);
+            spans.push_back(std::max(box.maxX - box.minX, box.maxY - box.minY));
         }
-        double const kMostCells = 1048576.0;
+        std::nth_element(spans.begin(), spans.begin() + long(spans.size() / 2), spans.end());
+        size_t const most = 4 * boxes.size() + 64;
         double const width = m_bounds.maxX - m_bounds.minX, height = m_bounds.maxY - m_bounds.minY;
-        m_side = std::max({span / double(m_steps.size()), width / kMostCells, height / kMostCells});
+        m_side = std::max({spans[spans.size() / 2], width / double(most), height / double(most)});
         if (!std::isfinite(m_side) || m_side <= 0.0)
             m_side = std::numeric_limits<double>::infinity();
-        while (filedCount() > 4 * m_steps.size())
+        for (;;) {
+            m_columns = size_t(width / m_side) + 1;
+            size_t const rows = size_t(height / m_side) + 1;
+            if (m_columns * rows <= most && filedCount(boxes) <= most)
+                break;
             m_side *= 2.0;
-        m_columns = Cell(width / m_side) + 1;
-        m_cells.clear();
-        m_cells.reserve(filedCount());
-        for (size_t i = 0; i < m_steps.size(); ++i) {
-            Box const& box = m_steps[i].box;
-            for (Cell r = row(box.minY); r <= row(box.maxY); ++r)
-                for (Cell c = column(box.minX); c <= column(box.maxX); ++c)
-                    m_cells.push_back(Filed{cellOf(c, r), i});
         }
-        std::sort(m_cells.begin(), m_cells.end());
+        // Counted into place, each cell's steps in step order.
+        size_t const cells = m_columns * (size_t(height / m_side) + 1);
+        m_first.assign(cells + 1, 0);
+        forEachCell(boxes, [this](size_t cell, size_t) { ++m_first[cell + 1]; });
+        for (size_t cell = 0; cell < cells; ++cell)
+            m_first[cell + 1] += m_first[cell];
+        m_filed.resize(m_first[cells]);
+        std::vector<size_t> filled(m_first.begin(), m_first.end() - 1);
+        forEachCell(boxes, [&](size_t cell, size_t step) { m_filed[filled[cell]++] = Filed{boxes[step], step}; });
     }
 
-    size_t filedCount() const
+    template <typename Visit>
+    void forEachCell(std::vector<Box> const& boxes, Visit const& visit) const
+    {
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            Box const& box = boxes[i];
+            for (size_t r = row(box.minY); r <= row(box.maxY); ++r)
+                for (size_t c = column(box.minX); c <= column(box.maxX); ++c)
+                    visit(cellOf(c, r), i);
+        }
+    }
+
+    size_t filedCount(std::vector<Box> const& boxes) const
     {
         size_t count = 0;
-        for (Step const& step : m_steps)
-            count += size_t(column(step.box.maxX) - column(step.box.minX) + 1)
-                * size_t(row(step.box.maxY) - row(step.box.minY) + 1);
+        for (Box const& box : boxes)
+            count += (column(box.maxX) - column(box.minX) + 1) * (row(box.maxY) - row(box.minY) + 1);
         return count;
     }
 
-    Cell column(double x) const { return Cell((x - m_bounds.minX) / m_side); }
-    Cell row(double y) const { return Cell((y - m_bounds.minY) / m_side); }
-    Cell cellOf(Cell column, Cell row) const { return row * m_columns + column; }
+    size_t column(double x) const { return size_t((x - m_bounds.minX) / m_side); }
+    size_t row(double y) const { return size_t((y - m_bounds.minY) / m_side); }
+    size_t cellOf(size_t column, size_t row) const { return row * m_columns + column; }
 
     std::vector<CurveObject*> const& m_curves;
     std::vector<Step> m_steps;
     Box m_bounds{0.0, 0.0, 0.0, 0.0};
     double m_side = 1.0;
-    Cell m_columns = 1;
-    std::vector<Filed> m_cells;
+    size_t m_columns = 1;
+    // Cell k's steps are m_filed[m_first[k]] to m_filed[m_first[k + 1] - 1].
+    std::vector<size_t> m_first;
+    std::vector<Filed> m_filed;
 };
 
 // The first selected piece with a polygon that passes the conditions, or null; when none
@@ -436,9 +471,18 @@ bool testCurveOverlap(CurveObject* a, CurveObject* b)
 {
     if (!a || !b)
         return false;
+    // The distance to b as CurveObject::distance measures it, b's positions taken once.
+    std::vector<GeoPoint2D> onB;
+    positionsOf(*b, onB);
     for (short i = 1; i <= a->pointNumber(); ++i) {
-        if (std::fabs(b->distance(a->getCurvePointByIndex(i)->position(), SizeParam::k_Ignore_Gradation))
-            > kOverlapDistance)
+        GeoPoint2D const point = a->getCurvePointByIndex(i)->position();
+        double best = kInfinity;
+        if (!onB.empty()) {
+            best = onB.front().distance(point);
+            for (size_t k = 1; k < onB.size(); ++k)
+                best = std::min(best, GeoSegment2D(onB[k - 1], onB[k]).distance(point));
+        }
+        if (std::fabs(best) > kOverlapDistance)
             return false;
     }
     return true;
