@@ -346,7 +346,7 @@ std::vector<Polyline> ImpExpMaths::chainPolylines(std::map<int, Polyline>& lines
     while (!lines.empty()) {
         std::size_t before = lines.size();
         std::vector<Polyline> next = sortPolyline(lines);
-        chains.insert(chains.end(), next.begin(), next.end());
+        chains.insert(chains.end(), std::make_move_iterator(next.begin()), std::make_move_iterator(next.end()));
         if (lines.size() >= before)
             lines.erase(lines.begin());
     }
@@ -525,7 +525,7 @@ std::vector<Polyline> ImpExpMaths::sortPolyline(std::map<int, Polyline>& lines)
     std::vector<Polyline> result;
     if (lines.empty())
         return result;
-    result.push_back(lines.begin()->second);
+    result.push_back(std::move(lines.begin()->second));
     lines.erase(lines.begin());
     return result;
 }
