@@ -364,7 +364,19 @@ QorContourPtr ImpExpMaths::convertToContour(std::map<int, Polyline> lines, RuleT
 QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, GradingNest& nest)
 {
     dropRepeatedPoints(chains);
-    std::vector<Point> points = chainPoints(chains);
+    // The chains' points end to end, as chainPoints gives them, moved out of the chains.
+    std::vector<Point> points;
+    std::size_t vertices = 0;
+    for (Polyline const& chain : chains)
+        vertices += chain.vertices.size();
+    points.reserve(vertices);
+    for (Polyline& chain : chains) {
+        for (Point& point : chain.vertices) {
+            if (&point == &chain.vertices.front() && !points.empty() && isSamePos(points.back(), point, kJoinTolerance))
+                continue;
+            points.push_back(std::move(point));
+        }
+    }
     QorContourPtr contour(new QorContour);
     if (points.empty())
         return contour;
