@@ -156,4 +156,22 @@ TEST(DatabaseObjects, PolygonNeedsThreePointsAndAnArea)
     EXPECT_TRUE(contour->isPolygon());
 }
 
+// The path starts where the first line drawn starts and runs its way; a step drawn twice (here
+// a-b, once each way) is one edge.
+TEST_F(ClosedPathTest, PathFollowsTheFirstLineDrawnAndStepsCountOnce)
+{
+    CDbPointQOR* a = point(0, 0);
+    CDbPointQOR* b = point(10, 0);
+    CDbPointQOR* c = point(10, 10);
+    CDbPointQOR* d = point(0, 10);
+    line(b, c);
+    line(a, b);
+    line(c, d);
+    line(b, a);
+    line(d, a);
+    std::vector<CDbPointQOR*> path;
+    ASSERT_TRUE(RoadGrClosed::findClosePathMaximal(group, path));
+    EXPECT_EQ((std::vector<CDbPointQOR*>{b, c, d, a}), path);
+}
+
 } // namespace
