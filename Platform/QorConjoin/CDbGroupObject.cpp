@@ -616,8 +616,10 @@ GabaritObject* CDbGroupObject::createContourFromThePath(std::vector<CDbPointQOR*
     radixSortBy(ringIndex, [](Place const& place) { return addressKey(place.first); });
     std::vector<std::pair<size_t, CurveObject*>> spans;
     std::vector<std::unique_ptr<LineObject>> kept;
+    std::vector<CDbPointQOR*> run;
     for (auto& line : m_lines) {
-        std::vector<CDbPointQOR*> run = line->points();
+        run.clear();
+        line->appendPoints(run);
         auto start = run.empty() ? ringIndex.end()
                                  : std::lower_bound(ringIndex.begin(), ringIndex.end(), addressKey(run.front()),
                                                     [](Place const& place, std::uint64_t wanted) {

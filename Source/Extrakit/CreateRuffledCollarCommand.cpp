@@ -384,10 +384,12 @@ bool crossingBeyond(CDbGroupObject const& group, CDbPointQOR const* from, GeoPoi
     // radius, so on a long band they pass further inside than the band's height.
     double nearest = kInfinity;
     bool found = false;
+    std::vector<CDbPointQOR*> points;
     for (LineObject const* line : group.lines()) {
         if (line->getV1() == from || line->getV2() == from)
             continue;
-        std::vector<CDbPointQOR*> points = line->points();
+        points.clear();
+        line->appendPoints(points);
         for (size_t i = 1; i < points.size(); ++i) {
             GeoPoint2D p = points[i - 1]->position();
             GeoPoint2D step = points[i]->position() - p;
