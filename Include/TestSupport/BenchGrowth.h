@@ -1,13 +1,16 @@
 #pragma once
 
 // How a benchmark's cost grows with its input. Every size, each double the one before, runs
-// once per iteration, in turn, so that a busy machine weighs on all sizes alike; each size
-// keeps its least CPU time over the iterations (the run the machine disturbed least).
+// once per iteration, in turn (smallest first in even iterations, largest first in odd ones),
+// so that a busy machine weighs on all sizes alike and no size always follows the same one;
+// each size keeps its least CPU time over the iterations (the run the machine disturbed least).
 // Counters: "<size>_ms", the least time of each size; "x2_<size>", its ratio to the size
-// before (2.0 for linear cost); "per_doubling", the largest of those ratios.
+// before (2.0 for linear cost); "per_doubling", the largest of those ratios; "mean_doubling",
+// their geometric mean (the ratio of the largest size to the smallest, per doubling).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -34,8 +37,10 @@ template <typename Run>
 void runInTurn(benchmark::State& state, std::vector<long long> const& sizes, Run const& run, char const* error)
 {
     std::vector<double> least(sizes.size(), std::numeric_limits<double>::infinity());
+    bool rising = true;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < sizes.size(); ++i) {
+        for (std::size_t k = 0; k < sizes.size(); ++k) {
+            std::size_t const i = rising ? k : sizes.size() - 1 - k;
             double const start = processSeconds();
             if (!run(i)) {
                 state.SkipWithError(error);
@@ -43,6 +48,7 @@ void runInTurn(benchmark::State& state, std::vector<long long> const& sizes, Run
             }
             least[i] = std::min(least[i], processSeconds() - start);
         }
+        rising = !rising;
     }
     double largest = 0.0;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -54,6 +60,8 @@ void runInTurn(benchmark::State& state, std::vector<long long> const& sizes, Run
         largest = std::max(largest, ratio);
     }
     state.counters["per_doubling"] = largest;
+    if (sizes.size() > 1)
+        state.counters["mean_doubling"] = std::pow(least.back() / least.front(), 1.0 / double(sizes.size() - 1));
 }
 
 // `count` sizes from `first`, each twice the one before.

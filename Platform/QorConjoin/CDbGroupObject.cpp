@@ -12,6 +12,7 @@
 #include <QorConjoin/LineObject.h>
 #include <QorConjoin/Sewing.h>
 #include <QorConjoin/TextQOR.h>
+#include <QorCore/RadixSort.h>
 #include <QorGeo/GeoLine2D.h>
 
 #include <algorithm>
@@ -621,15 +622,24 @@ GabaritObject* CDbGroupObject::createContourFromThePath(std::vector<CDbPointQOR*
 {
     if (path.size() < 3)
         return nullptr;
-    std::unordered_map<CDbPointQOR const*, size_t> ringIndex;
+    // The ring's places sorted by point, a point's first place first.
+    typedef std::pair<CDbPointQOR const*, size_t> Place;
+    std::vector<Place> ringIndex(path.size());
     for (size_t i = 0; i < path.size(); ++i)
-        ringIndex.emplace(path[i], i);
+        ringIndex[i] = Place(path[i], i);
+    radixSortBy(ringIndex, [](Place const& place) { return addressKey(place.first); });
     std::vector<std::pair<size_t, CurveObject*>> spans;
     std::vector<std::unique_ptr<LineObject>> kept;
+    std::vector<CDbPointQOR*> run;
     for (auto& line : m_lines) {
-        std::vector<CDbPointQOR*> run = line->points();
-        auto start = run.empty() ? ringIndex.end() : ringIndex.find(run.front());
-        if (start != ringIndex.end() && runsAlongRing(path, start->second, run)) {
+        run.clear();
+        line->appendPoints(run);
+        auto start = run.empty() ? ringIndex.end()
+                                 : std::lower_bound(ringIndex.begin(), ringIndex.end(), addressKey(run.front()),
+                                                    [](Place const& place, std::uint64_t wanted) {
+                                                        return addressKey(place.first) < wanted;
+                                                    });
+        if (start != ringIndex.end() && start->first == run.front() && runsAlongRing(path, start->second, run)) {
             if (CurveObject* curve = line->getCurve())
                 spans.emplace_back(start->second, curve);
             continue; // the line becomes part of the contour

@@ -45,15 +45,18 @@ bool LineObject::isInThisLine(CDbPointQOR const* point) const
 std::vector<CDbPointQOR*> LineObject::points() const
 {
     std::vector<CDbPointQOR*> result;
-    if (m_v1)
-        result.push_back(m_v1);
-    if (m_curve) {
-        for (CDbPointQOR* p : m_curve->innerPoints())
-            result.push_back(p);
-    }
-    if (m_v2)
-        result.push_back(m_v2);
+    appendPoints(result);
     return result;
+}
+
+void LineObject::appendPoints(std::vector<CDbPointQOR*>& into) const
+{
+    if (m_v1)
+        into.push_back(m_v1);
+    if (m_curve)
+        into.insert(into.end(), m_curve->innerPoints().begin(), m_curve->innerPoints().end());
+    if (m_v2)
+        into.push_back(m_v2);
 }
 
 std::vector<GeoPoint2D> LineObject::positions() const

@@ -346,7 +346,7 @@ std::vector<Polyline> ImpExpMaths::chainPolylines(std::map<int, Polyline>& lines
     while (!lines.empty()) {
         std::size_t before = lines.size();
         std::vector<Polyline> next = sortPolyline(lines);
-        chains.insert(chains.end(), next.begin(), next.end());
+        chains.insert(chains.end(), std::make_move_iterator(next.begin()), std::make_move_iterator(next.end()));
         if (lines.size() >= before)
             lines.erase(lines.begin());
     }
@@ -364,7 +364,19 @@ QorContourPtr ImpExpMaths::convertToContour(std::map<int, Polyline> lines, RuleT
 QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, GradingNest& nest)
 {
     dropRepeatedPoints(chains);
-    std::vector<Point> points = chainPoints(chains);
+    // The chains' points end to end, as chainPoints gives them, moved out of the chains.
+    std::vector<Point> points;
+    std::size_t vertices = 0;
+    for (Polyline const& chain : chains)
+        vertices += chain.vertices.size();
+    points.reserve(vertices);
+    for (Polyline& chain : chains) {
+        for (Point& point : chain.vertices) {
+            if (&point == &chain.vertices.front() && !points.empty() && isSamePos(points.back(), point, kJoinTolerance))
+                continue;
+            points.push_back(std::move(point));
+        }
+    }
     QorContourPtr contour(new QorContour);
     if (points.empty())
         return contour;
@@ -525,7 +537,7 @@ std::vector<Polyline> ImpExpMaths::sortPolyline(std::map<int, Polyline>& lines)
     std::vector<Polyline> result;
     if (lines.empty())
         return result;
-    result.push_back(lines.begin()->second);
+    result.push_back(std::move(lines.begin()->second));
     lines.erase(lines.begin());
     return result;
 }

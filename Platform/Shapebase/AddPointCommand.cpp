@@ -353,8 +353,12 @@ std::pair<CDbPointQOR*, bool> AddPointCommand::insertPoint(DocumentPatPtr, Piece
     };
     for (GabaritObject* contour : group->gabarits())
         consider(contour->points(), true, contour, nullptr);
-    for (LineObject* line : group->lines())
-        consider(line->points(), false, nullptr, line);
+    std::vector<CDbPointQOR*> linePoints;
+    for (LineObject* line : group->lines()) {
+        linePoints.clear();
+        line->appendPoints(linePoints);
+        consider(linePoints, false, nullptr, line);
+    }
     if (target.step < 0)
         return std::make_pair(nullptr, false);
     std::vector<CDbPointQOR*> added = insertPoints(*group, std::vector<Insertion>(1, target), 0.0);

@@ -228,12 +228,12 @@ void PieceEditor::addContour(QorContourPtr const& source)
     contour->setCurves(curves);
     // The normals in one pass: a search per point would make a long outline quadratic.
     std::vector<GeoPoint2D> const normals = contour->inwardNormals();
-    std::unordered_map<CDbPointQOR const*, std::size_t> ringIndex;
-    for (std::size_t i = 0; i < ring.size(); ++i)
-        ringIndex.emplace(ring[i], i);
+    // The ring holds the created points in their order, computed inner points between them.
+    std::size_t at = 0;
     for (size_t i = 0; i < chain.size(); ++i) {
-        auto at = ringIndex.find(created[i]);
-        setNotch(created[i], *chain[i], at == ringIndex.end() ? GeoPoint2D() : normals[at->second]);
+        while (at < ring.size() && ring[at] != created[i])
+            ++at;
+        setNotch(created[i], *chain[i], at < ring.size() ? normals[at] : GeoPoint2D());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/LineObject.h>
 #include <QorCore/QorApplication.h>
+#include <QorCore/RadixSort.h>
 #include <Shapebase/AddPointCommand.h>
 #include <Shapebase/ViewFilter.h>
 #include <Shapemerge/CValidation.h>
@@ -16,53 +17,100 @@
 
 #include <QorGeo/GeoSegment2D.h>
 
-#include <boost/function_output_iterator.hpp>
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/box.hpp>
-#include <boost/geometry/geometries/point.hpp>
-#include <boost/geometry/index/rtree.hpp>
-
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <limits>
 #include <memory>
-#include <unordered_map>
 
 namespace QorSystem {
 
 namespace {
-namespace bg = boost::geometry;
-namespace bgi = boost::geometry::index;
 
 const double kZeroGap = 1e-12;
 const double kSmallestGap = 0.015;
 const double kCurveEquality = 6e-05;
 const double kOverlapDistance = 0.015;
 
+// The positions of the curve's points, start to end (CurveObject::positions into `into`).
+void positionsOf(CurveObject const& curve, std::vector<GeoPoint2D>& into)
+{
+    into.clear();
+    for (short i = 1; i <= curve.pointNumber(); ++i) {
+        if (CDbPointQOR* point = curve.getCurvePointByIndex(i))
+            into.push_back(point->position());
+    }
+}
+
 // What the command made that has not reached the working piece; released with the holder.
+// Kept in one array sorted by address when first searched, not a node an object.
 template <class T>
 class Unplaced
 {
 public:
+    Unplaced() = default;
+    Unplaced(Unplaced const&) = delete;
+    Unplaced& operator=(Unplaced const&) = delete;
+    ~Unplaced()
+    {
+        for (Entry const& entry : m_objects) {
+            if (!entry.released)
+                delete entry.object;
+        }
+    }
+
     void reserve(std::size_t count) { m_objects.reserve(count); }
     T* add(T* object)
     {
-        m_objects[object].reset(object);
+        m_objects.push_back(Entry{object, false});
         return object;
     }
     // Gives up ownership (to the piece or to a destroy call); objects not held pass through.
     T* release(T* object)
     {
-        auto found = m_objects.find(object);
-        if (found != m_objects.end()) {
-            found->second.release();
-            m_objects.erase(found);
+        settle();
+        // Objects are mostly released in the order of their addresses: the one after the last
+        // released is tried first.
+        auto found = m_objects.begin() + long(m_next);
+        if (found == m_objects.end() || found->object != object)
+            found = std::lower_bound(m_objects.begin(), m_objects.end(), addressKey(object),
+                                     [](Entry const& entry, std::uint64_t wanted) { return addressKey(entry.object) < wanted; });
+        // An address may come back for a new object once the one before was destroyed.
+        while (found != m_objects.end() && found->object == object && found->released)
+            ++found;
+        if (found != m_objects.end() && found->object == object) {
+            found->released = true;
+            m_next = size_t(found - m_objects.begin()) + 1;
         }
         return object;
     }
 
 private:
-    std::unordered_map<T*, std::unique_ptr<T>> m_objects;
+    struct Entry
+    {
+        T* object;
+        bool released;
+    };
+
+    // Sorts what was added since the last search and merges it with the rest.
+    void settle()
+    {
+        if (m_settled == m_objects.size())
+            return;
+        auto byAddress = [](Entry const& a, Entry const& b) { return addressKey(a.object) < addressKey(b.object); };
+        auto const middle = m_objects.begin() + long(m_settled);
+        if (!std::is_sorted(middle, m_objects.end(), byAddress)) {
+            std::vector<Entry> added(middle, m_objects.end());
+            radixSortBy(added, [](Entry const& entry) { return addressKey(entry.object); });
+            std::copy(added.begin(), added.end(), middle);
+        }
+        if (m_settled > 0 && byAddress(*middle, *(middle - 1)))
+            std::inplace_merge(m_objects.begin(), middle, m_objects.end(), byAddress);
+        m_settled = m_objects.size();
+    }
+
+    std::vector<Entry> m_objects;
+    std::size_t m_settled = 0;
+    std::size_t m_next = 0;
 };
 
 struct Made
@@ -93,14 +141,18 @@ EdgeCurves curvesOf(std::vector<GeoPoint2D> const& edge, GradationData const* gr
     EdgeCurves result;
     if (edge.empty())
         return result;
+    result.points.reserve(edge.size() / 2 + 1);
+    result.curves.reserve(edge.size() / 2);
     result.points.push_back(made.points.add(createPointQOR(edge[0])));
+    std::vector<CDbPointQOR*> inner;
+    inner.reserve(CurveObject::kGeneratedSteps);
     for (size_t i = 0; i + 1 < edge.size(); i += 2) {
         CDbPointQOR* start = result.points.back();
         CDbPointQOR* end = made.points.add(createPointQOR(edge[i + 2]));
         result.points.push_back(end);
         CurveObject* curve = made.curves.add(new CurveObjectPAT(
             start, CurveObject::getOldCurveCtrlFromNurbs(edge[i], edge[i + 1], edge[i + 2]), end));
-        std::vector<CDbPointQOR*> inner;
+        inner.clear();
         for (int s = 1; s < CurveObject::kGeneratedSteps; ++s)
             inner.push_back(made.points.add(new CDbPointPAT(0.0, 0.0, CDbPointQOR::CurveInnerPoint)));
         curve->setInnerPoints(inner);
@@ -111,28 +163,28 @@ EdgeCurves curvesOf(std::vector<GeoPoint2D> const& edge, GradationData const* gr
     return result;
 }
 
-// The steps of the second edge's curves in an R-tree of their boxes grown by the overlap
-// distance: the curves a point lies on are those with a step within that distance, found
-// without walking every curve.
+// The steps of the second edge's curves, each with its box grown by the overlap distance, filed
+// in square cells, each cell's steps side by side in one array: the curves a point lies on are
+// those with a step within that distance, found in the point's cell without walking every curve.
 class CurveSteps
 {
 public:
     explicit CurveSteps(std::vector<CurveObject*> const& curves) : m_curves(curves)
     {
-        std::vector<TreeValue> boxes;
+        std::vector<Box> boxes;
+        std::vector<GeoPoint2D> points;
         for (size_t i = 0; i < curves.size(); ++i) {
-            std::vector<GeoPoint2D> const points = curves[i]->positions();
+            positionsOf(*curves[i], points);
             for (size_t k = 1; k < points.size(); ++k) {
                 GeoPoint2D const& a = points[k - 1];
                 GeoPoint2D const& b = points[k];
-                TreeBox box(TreePoint(std::min(a.x(), b.x()) - kOverlapDistance, std::min(a.y(), b.y()) - kOverlapDistance),
-                            TreePoint(std::max(a.x(), b.x()) + kOverlapDistance, std::max(a.y(), b.y()) + kOverlapDistance));
-                boxes.emplace_back(box, m_steps.size());
+                boxes.push_back(Box{std::min(a.x(), b.x()) - kOverlapDistance, std::min(a.y(), b.y()) - kOverlapDistance,
+                                    std::max(a.x(), b.x()) + kOverlapDistance, std::max(a.y(), b.y()) + kOverlapDistance});
                 m_steps.push_back(Step{GeoSegment2D(a, b), i});
             }
         }
-        // Packed at once: n log n.
-        m_tree = Tree(boxes.begin(), boxes.end());
+        if (!boxes.empty())
+            fileSteps(boxes);
     }
 
     // The first curve, in edge order, that `curve` equals or overlaps, with whether it is
@@ -141,12 +193,17 @@ public:
     {
         GeoPoint2D start = curve->getStartPoint()->position();
         std::vector<size_t> near;
-        m_tree.query(bgi::intersects(TreePoint(start.x(), start.y())),
-                     boost::make_function_output_iterator([&](TreeValue const& value) {
-                         Step const& step = m_steps[value.second];
-                         if (step.segment.distance(start) <= kOverlapDistance)
-                             near.push_back(step.curve);
-                     }));
+        if (!m_steps.empty() && m_bounds.holds(start.x(), start.y())) {
+            size_t const cell = cellOf(column(start.x()), row(start.y()));
+            for (size_t at = m_first[cell]; at < m_first[cell + 1]; ++at) {
+                Filed const& filed = m_filed[at];
+                if (!filed.box.holds(start.x(), start.y()))
+                    continue;
+                Step const& step = m_steps[filed.step];
+                if (step.segment.distance(start) <= kOverlapDistance)
+                    near.push_back(step.curve);
+            }
+        }
         std::sort(near.begin(), near.end());
         near.erase(std::unique(near.begin(), near.end()), near.end());
         for (size_t i : near) {
@@ -160,20 +217,92 @@ public:
     }
 
 private:
-    typedef bg::model::point<double, 2, bg::cs::cartesian> TreePoint;
-    typedef bg::model::box<TreePoint> TreeBox;
-    typedef std::pair<TreeBox, size_t> TreeValue;
-    typedef bgi::rtree<TreeValue, bgi::quadratic<16>> Tree;
-
+    struct Box
+    {
+        double minX, minY, maxX, maxY;
+        bool holds(double x, double y) const { return minX <= x && x <= maxX && minY <= y && y <= maxY; }
+    };
     struct Step
     {
         GeoSegment2D segment;
         size_t curve;
     };
+    // A step filed in one cell its box covers, with the box.
+    struct Filed
+    {
+        Box box;
+        size_t step;
+    };
+
+    // Cells as wide as the median step's box, widened until the steps are filed in at most four
+    // cells each on average and there are no more cells than that.
+    void fileSteps(std::vector<Box> const& boxes)
+    {
+        m_bounds = boxes.front();
+        std::vector<double> spans;
+        spans.reserve(boxes.size());
+        for (Box const& box : boxes) {
+            m_bounds.minX = std::min(m_bounds.minX, box.minX);
+            m_bounds.minY = std::min(m_bounds.minY, box.minY);
+            m_bounds.maxX = std::max(m_bounds.maxX, box.maxX);
+            m_bounds.maxY = std::max(m_bounds.maxY, box.maxY);
+            spans.push_back(std::max(box.maxX - box.minX, box.maxY - box.minY));
+        }
+        std::nth_element(spans.begin(), spans.begin() + long(spans.size() / 2), spans.end());
+        size_t const most = 4 * boxes.size() + 64;
+        double const width = m_bounds.maxX - m_bounds.minX, height = m_bounds.maxY - m_bounds.minY;
+        m_side = std::max({spans[spans.size() / 2], width / double(most), height / double(most)});
+        if (!std::isfinite(m_side) || m_side <= 0.0)
+            m_side = std::numeric_limits<double>::infinity();
+        for (;;) {
+            m_columns = size_t(width / m_side) + 1;
+            size_t const rows = size_t(height / m_side) + 1;
+            if (m_columns * rows <= most && filedCount(boxes) <= most)
+                break;
+            m_side *= 2.0;
+        }
+        // Counted into place, each cell's steps in step order.
+        size_t const cells = m_columns * (size_t(height / m_side) + 1);
+        m_first.assign(cells + 1, 0);
+        forEachCell(boxes, [this](size_t cell, size_t) { ++m_first[cell + 1]; });
+        for (size_t cell = 0; cell < cells; ++cell)
+            m_first[cell + 1] += m_first[cell];
+        m_filed.resize(m_first[cells]);
+        std::vector<size_t> filled(m_first.begin(), m_first.end() - 1);
+        forEachCell(boxes, [&](size_t cell, size_t step) { m_filed[filled[cell]++] = Filed{boxes[step], step}; });
+    }
+
+    template <typename Visit>
+    void forEachCell(std::vector<Box> const& boxes, Visit const& visit) const
+    {
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            Box const& box = boxes[i];
+            for (size_t r = row(box.minY); r <= row(box.maxY); ++r)
+                for (size_t c = column(box.minX); c <= column(box.maxX); ++c)
+                    visit(cellOf(c, r), i);
+        }
+    }
+
+    size_t filedCount(std::vector<Box> const& boxes) const
+    {
+        size_t count = 0;
+        for (Box const& box : boxes)
+            count += (column(box.maxX) - column(box.minX) + 1) * (row(box.maxY) - row(box.minY) + 1);
+        return count;
+    }
+
+    size_t column(double x) const { return size_t((x - m_bounds.minX) / m_side); }
+    size_t row(double y) const { return size_t((y - m_bounds.minY) / m_side); }
+    size_t cellOf(size_t column, size_t row) const { return row * m_columns + column; }
 
     std::vector<CurveObject*> const& m_curves;
     std::vector<Step> m_steps;
-    Tree m_tree;
+    Box m_bounds{0.0, 0.0, 0.0, 0.0};
+    double m_side = 1.0;
+    size_t m_columns = 1;
+    // Cell k's steps are m_filed[m_first[k]] to m_filed[m_first[k + 1] - 1].
+    std::vector<size_t> m_first;
+    std::vector<Filed> m_filed;
 };
 
 // The first selected piece with a polygon that passes the conditions, or null; when none
@@ -255,10 +384,12 @@ bool crossingBeyond(CDbGroupObject const& group, CDbPointQOR const* from, GeoPoi
     // radius, so on a long band they pass further inside than the band's height.
     double nearest = kInfinity;
     bool found = false;
+    std::vector<CDbPointQOR*> points;
     for (LineObject const* line : group.lines()) {
         if (line->getV1() == from || line->getV2() == from)
             continue;
-        std::vector<CDbPointQOR*> points = line->points();
+        points.clear();
+        line->appendPoints(points);
         for (size_t i = 1; i < points.size(); ++i) {
             GeoPoint2D p = points[i - 1]->position();
             GeoPoint2D step = points[i]->position() - p;
@@ -342,9 +473,18 @@ bool testCurveOverlap(CurveObject* a, CurveObject* b)
 {
     if (!a || !b)
         return false;
+    // The distance to b as CurveObject::distance measures it, b's positions taken once.
+    std::vector<GeoPoint2D> onB;
+    positionsOf(*b, onB);
     for (short i = 1; i <= a->pointNumber(); ++i) {
-        if (std::fabs(b->distance(a->getCurvePointByIndex(i)->position(), SizeParam::k_Ignore_Gradation))
-            > kOverlapDistance)
+        GeoPoint2D const point = a->getCurvePointByIndex(i)->position();
+        double best = kInfinity;
+        if (!onB.empty()) {
+            best = onB.front().distance(point);
+            for (size_t k = 1; k < onB.size(); ++k)
+                best = std::min(best, GeoSegment2D(onB[k - 1], onB[k]).distance(point));
+        }
+        if (std::fabs(best) > kOverlapDistance)
             return false;
     }
     return true;

@@ -90,9 +90,12 @@ TEST_F(PieceModel, CurveWithoutPointsGetsComputedInnerPoints)
     QorContourPtr outline(new QorContour);
     QorPointPtr a(new QorPoint(0, 0, QorPoint::PlainPoint));
     QorPointPtr b(new QorPoint(4, 0, QorPoint::PlainPoint));
+    QorPointPtr c(new QorPoint(4, 4, QorPoint::PlainPoint));
+    // A V notch after the computed points points into the piece from its own place.
+    c->setNotch(0.5, 0.5, PointFeature::VNotch);
     outline->addPoint(a);
     outline->addPoint(b);
-    outline->addPoint(QorPointPtr(new QorPoint(4, 4, QorPoint::PlainPoint)));
+    outline->addPoint(c);
     QorCurvePtr bulge(new QorCurve(a, b));
     bulge->control()->set(2, -2);
     outline->addCurve(bulge);
@@ -108,6 +111,11 @@ TEST_F(PieceModel, CurveWithoutPointsGetsComputedInnerPoints)
     EXPECT_NEAR(-1.0, middle->y(), 1e-9);
     // The generated points follow the start in the ring.
     EXPECT_EQ(curve->getCurvePointByIndex(2), contour->points()[1]);
+    CDbPointQOR const* notch = contour->points().back();
+    ASSERT_EQ(PointFeature::VNotch, notch->featureCode());
+    // Across the chord of its neighbours (4,0) and (0,0), into the ring.
+    EXPECT_NEAR(0.0f, notch->notchDirectionX(), 1e-6f);
+    EXPECT_FLOAT_EQ(-1.0f, notch->notchDirectionY());
 }
 
 // A computed inner point k of n grades as the quadratic of its curve's start, control and end
@@ -121,9 +129,12 @@ TEST_F(PieceModel, ComputedInnerPointsGradeAlongTheirCurve)
     QorPointPtr b(new QorPoint(4, 0, QorPoint::PlainPoint));
     a->grading = { GeoPoint2D(0, 0), GeoPoint2D(1, 0), GeoPoint2D(2, 0) };
     b->grading = { GeoPoint2D(0, 0), GeoPoint2D(0, 1), GeoPoint2D(0, 2) };
+    QorPointPtr c(new QorPoint(4, 4, QorPoint::PlainPoint));
+    // A V notch after the computed points points into the piece from its own place.
+    c->setNotch(0.5, 0.5, PointFeature::VNotch);
     outline->addPoint(a);
     outline->addPoint(b);
-    outline->addPoint(QorPointPtr(new QorPoint(4, 4, QorPoint::PlainPoint)));
+    outline->addPoint(c);
     QorCurvePtr bulge(new QorCurve(a, b));
     bulge->control()->set(2, -2);
     bulge->control()->grading = { GeoPoint2D(0, 0), GeoPoint2D(1, 1), GeoPoint2D(3, 3) };

@@ -42,6 +42,8 @@ public:
     bool isInThisLine(CDbPointQOR const* point) const;
     // The line's points in order: V1, the curve's inner points, V2.
     std::vector<CDbPointQOR*> points() const;
+    // Appends what points() gives to `into`.
+    void appendPoints(std::vector<CDbPointQOR*>& into) const;
     std::vector<GeoPoint2D> positions() const;
     double length() const;
     double distance(GeoPoint2D const& point) const;

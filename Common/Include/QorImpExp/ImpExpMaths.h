@@ -83,7 +83,8 @@ public:
     virtual void optimizeCurve(Polyline& curve, std::map<int, Polyline>& lines);
     // One outline contour of all polylines of the map, graded by the rules.
     virtual QorContourPtr convertToContour(std::map<int, Polyline> lines, RuleTable& rules);
-    // One contour of the chains, in order; points graded as they are, sized to the nest.
+    // One contour of the chains, in order; points graded as they are, sized to the nest. The
+    // chains' vertices are moved into it.
     virtual QorContourPtr convertToContour(std::vector<Polyline>& chains, GradingNest& nest);
     // One contour per chain of `lines` (which is emptied), graded by the rules; internal
     // lines (not `forSewing`) get turn points at their ends.
