@@ -215,6 +215,18 @@ TEST(AAMAProcessorCallbacks, RuleTextsReachWhatIsDrawnBeforeThem)
     EXPECT_FALSE(drawing.vertex(0, 3).flag);
 }
 
+// Within reach across a border of the 0.002-wide cells, towards larger x and larger y.
+TEST(AAMAProcessorCallbacks, RuleTextsReachAcrossTheCellBorders)
+{
+    Callbacks drawing;
+    drawing.polyline({{0.0027, 0.0019}, {0.0019, 0.0027}, {0.0025, 0.0025}, {0.0030, 0.0019}});
+    drawing.text(1, 0.0019, 0.0019, "# 6");
+    EXPECT_EQ(6, drawing.vertex(0, 0).tag) << "x + 0.0008";
+    EXPECT_EQ(6, drawing.vertex(0, 1).tag) << "y + 0.0008";
+    EXPECT_EQ(6, drawing.vertex(0, 2).tag) << "both, 0.0006 each";
+    EXPECT_EQ(0, drawing.vertex(0, 3).tag) << "x + 0.0011: out of reach";
+}
+
 TEST(AAMAProcessorOptions, FactorToleranceAndStoredScale)
 {
     QBuffer device;

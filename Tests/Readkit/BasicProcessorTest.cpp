@@ -353,6 +353,21 @@ TEST(BasicBuild, OneVertexPolylineBlockIsNamedPieceWithoutContour)
     EXPECT_EQ(1, linesOf(document.pieces()[1]).size());
 }
 
+// Two vertices are the fewest that a polyline needs, in a block and among the entities (an
+// open polyline comes in as an internal line).
+TEST(BasicBuild, TwoVertexPolylineIsKept)
+{
+    setBasicOptions(QStringLiteral("1"));
+    PlainDrawing drawing;
+    drawing.section("BLOCKS").block("EDGE").polyline({{1, 1}, {3, 1}}).endBlock().endSection();
+    drawing.section("ENTITIES").polyline({{2, 2}, {2, 5}}).endSection();
+    DocumentPat document;
+    ASSERT_TRUE(importBasic(drawing.bytes(), document));
+    ASSERT_EQ(2, document.pieces().size());
+    for (PiecePatPtr const& piece : document.pieces())
+        EXPECT_EQ(1, linesOf(piece).size());
+}
+
 TEST(BasicBuild, MillimetresAreScaledToCentimetres)
 {
     setBasicOptions(QStringLiteral("2"));

@@ -232,4 +232,20 @@ TEST_F(ToolCreatePolygonTest, EachPressIsAcceptedAndZeroesTheLiveValues)
             EXPECT_EQ(1, call.flag) << "field " << call.field;
 }
 
+// The first vertex makes the piece and hands it to the scene to show as the active piece; the
+// later vertices hand nothing.
+TEST_F(ToolCreatePolygonTest, FirstVertexActivatesTheNewPiece)
+{
+    use("polygon");
+    driver->click(GeoPoint2D(1, 1));
+    ASSERT_EQ(1, document->pieces().size());
+    auto const& calls = view->scene()->activateCalls();
+    ASSERT_EQ(1, calls.size());
+    EXPECT_EQ(lastPiece(), calls.back().piece);
+    EXPECT_TRUE(calls.back().flag);
+    driver->move(GeoPoint2D(4, 1));
+    driver->click(GeoPoint2D(4, 1));
+    EXPECT_EQ(1, view->scene()->activateCalls().size());
+}
+
 } // namespace

@@ -74,4 +74,13 @@ TEST_F(GetAxisDialogTest, OffsetMovesTheAxisSideways)
     EXPECT_EQ(QDialog::Rejected, accept(dialog));
 }
 
+TEST_F(GetAxisDialogTest, EachFieldKeepsItsBoundsAHairEachSide)
+{
+    GetAxisDialog dialog(kPoint, 30.0, QStringLiteral("Mirror"), nullptr);
+    expectBound(dialog, "editOffset", "2147483647", "2147483647.01");
+    expectBound(dialog, "editOffset", "-2147483648", "-2147483648.01");
+    expectBound(dialog, "editAngle", "360", "360.01");
+    expectBound(dialog, "editAngle", "-360", "-360.01");
+}
+
 } // namespace

@@ -151,4 +151,37 @@ TEST_F(GetOffsetDialogTest, OpeningJustPastTheBoundStaysFinite)
     EXPECT_NEAR(0.0, offset.y(), 1e-6);
 }
 
+TEST_F(GetOffsetDialogTest, EachFieldKeepsItsBoundsAHairEachSide)
+{
+    GetOffsetDialog dialog(QStringLiteral("Draw Segment"), GeoPoint2D(1.0, 0.0), nullptr);
+    for (char const* field : {"editLength", "editOpening", "editDistanceX", "editDistanceY"}) {
+        SCOPED_TRACE(field);
+        expectBound(dialog, field, "2147483647", "2147483647.01");
+        expectBound(dialog, field, "-2147483648", "-2147483648.01");
+        EXPECT_FALSE(validatorAccepts(dialog, field, QString())) << "empty text";
+    }
+    expectBound(dialog, "editAngle", "360", "360.01");
+    expectBound(dialog, "editAngle", "-360", "-360.01");
+}
+
+// The opening may reach twice the length on either side, also for a negative length.
+TEST_F(GetOffsetDialogTest, OpeningBoundsAHairEachSideOnAccept)
+{
+    const struct
+    {
+        char const* length;
+        char const* opening;
+        bool accepted;
+    } cases[] = {
+        {"10", "20", true},   {"10", "20.01", false}, {"10", "-20", true},
+        {"10", "-20.01", false}, {"-10", "20", true}, {"-10", "-20.01", false},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.length) + " / " + c.opening);
+        GetOffsetDialog dialog(QStringLiteral("Draw Segment"), GeoPoint2D(1.0, 0.0), nullptr);
+        EXPECT_EQ(c.accepted ? QDialog::Accepted : QDialog::Rejected,
+                  runTyping(dialog, {{"editLength", c.length}, {"editOpening", c.opening}}));
+    }
+}
+
 } // namespace
