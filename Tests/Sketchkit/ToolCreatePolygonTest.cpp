@@ -248,4 +248,34 @@ TEST_F(ToolCreatePolygonTest, FirstVertexActivatesTheNewPiece)
     EXPECT_EQ(1, view->scene()->activateCalls().size());
 }
 
+// The rubber band starts hidden at each vertex and shows once the mouse has moved; the closing
+// line hides when the mouse is back on the first vertex. Both draw with a cosmetic grey pen.
+TEST_F(ToolCreatePolygonTest, PreviewLinesShowAndHideWithTheirLength)
+{
+    use("polygon");
+    driver->click(GeoPoint2D(0, 0));
+    QGraphicsLineItem* rubber = lineDrawnWith(view->scene(), Qt::DashLine);
+    ASSERT_NE(nullptr, rubber);
+    EXPECT_FALSE(rubber->isVisible()) << "no length yet";
+    driver->move(GeoPoint2D(4, 0));
+    EXPECT_TRUE(rubber->isVisible());
+    driver->click(GeoPoint2D(4, 0));
+    EXPECT_FALSE(rubber->isVisible()) << "back to no length at the new vertex";
+    QGraphicsLineItem* closing = lineDrawnWith(view->scene(), Qt::DotLine);
+    ASSERT_NE(nullptr, closing);
+    EXPECT_TRUE(closing->isVisible());
+    driver->move(GeoPoint2D(0, 0));
+    EXPECT_TRUE(rubber->isVisible());
+    EXPECT_FALSE(closing->isVisible()) << "on the first vertex";
+    for (QGraphicsLineItem* line : {rubber, closing}) {
+        QPen const pen = line->pen();
+        EXPECT_TRUE(pen.isCosmetic());
+        EXPECT_EQ(0.0, pen.widthF());
+        EXPECT_EQ(QColor(Qt::gray), pen.color());
+        EXPECT_EQ(Qt::SolidPattern, pen.brush().style());
+        EXPECT_EQ(Qt::SquareCap, pen.capStyle());
+        EXPECT_EQ(Qt::BevelJoin, pen.joinStyle());
+    }
+}
+
 } // namespace

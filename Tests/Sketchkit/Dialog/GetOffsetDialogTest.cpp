@@ -112,6 +112,16 @@ TEST_F(GetOffsetDialogTest, TypingSelectsTheMode)
     EXPECT_EQ(kDistanceMode, modeButtons(dialog));
 }
 
+// Before any angle or opening is typed, the length goes with the angle.
+TEST_F(GetOffsetDialogTest, LengthAfterDistancesStartsWithTheAngle)
+{
+    GetOffsetDialog dialog(QStringLiteral("Draw Segment"), GeoPoint2D(1.0, 0.0), nullptr);
+    typeInto(dialog, "editDistanceX", QStringLiteral("2"));
+    EXPECT_EQ(kDistanceMode, modeButtons(dialog));
+    typeInto(dialog, "editLength", QStringLiteral("3"));
+    EXPECT_EQ(kAngleMode, modeButtons(dialog));
+}
+
 TEST_F(GetOffsetDialogTest, OpeningBeyondTwiceTheLengthIsRefused)
 {
     GetOffsetDialog dialog(QStringLiteral("Draw Segment"), GeoPoint2D(1.0, 0.0), nullptr);
@@ -175,6 +185,8 @@ TEST_F(GetOffsetDialogTest, OpeningBoundsAHairEachSideOnAccept)
     } cases[] = {
         {"10", "20", true},   {"10", "20.01", false}, {"10", "-20", true},
         {"10", "-20.01", false}, {"-10", "20", true}, {"-10", "-20.01", false},
+        // A length of at most 1e-12 leaves the opening its full range.
+        {"0.000000000001", "5", true}, {"0.000000000002", "5", false},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(std::string(c.length) + " / " + c.opening);
