@@ -6,6 +6,7 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/GabaritObject.h>
+#include <QorCore/InfoBox.h>
 #include <QorCore/Logger.h>
 #include <QorCore/MessageBoxCloser.h>
 #include <QorGeo/GeoConstants.h>
@@ -319,6 +320,25 @@ TEST(AAMAProcessorOptions, UnitChosenOrNot)
     Q_EMIT units->activated(0);
     EXPECT_TRUE(processor.options()->unitChosen());
     QSettings().remove(chosenKey);
+}
+
+// The build shows 5 on the progress field before the pieces move it on from 10.
+TEST(AAMABuild, ProgressStartsAtFive)
+{
+    setAAMAOptions();
+    AAMADrawing drawing;
+    drawing.block("FRONT").rectangle(0, 0, 10, 20).text(1, 1, 1, "PIECE NAME: FRONT").endBlock();
+    GetInfoBox()->clear();
+    DocumentPat document;
+    ASSERT_TRUE(importAAMA(drawing.bytes(), document));
+    std::vector<int> values;
+    for (InfoBox::Call const& call : GetInfoBox()->calls())
+        if (call.kind == InfoBox::Call::SetInt && call.field == 0x80000)
+            values.push_back(int(call.value));
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(5, values.front());
+    for (std::size_t i = 1; i < values.size(); ++i)
+        EXPECT_GE(values[i], 10) << i;
 }
 
 TEST(AAMABuild, GrainLinesAndTexts)
