@@ -5,6 +5,7 @@
 #include <QorCore/AssertionError.h>
 #include <QorCore/Logger.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 using namespace QorSystem;
@@ -231,6 +232,25 @@ TEST_F(ToolCreateRectangleTest, DialogStartsWithThePreviewSize)
     EXPECT_EQ(QStringLiteral("2.00 cm"), height);
     EXPECT_EQ(0, stack()->count());
     EXPECT_FALSE(GetInfoBox()->isShown(kWidthField)) << "the drag under way is dropped";
+}
+
+// While idle the dialog opens on an empty size, both boxes clear.
+TEST_F(ToolCreateRectangleTest, DialogStartsFromAnEmptySizeWhileIdle)
+{
+    use("rect");
+    QStringList shown;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        for (char const* field : {"editWidth", "editHeight"})
+            shown << dialog.findChild<QLineEdit*>(QString::fromLatin1(field))->text();
+        for (char const* box : {"checkInternal", "checkPieces"})
+            shown << (dialog.findChild<QCheckBox*>(QString::fromLatin1(box))->isChecked() ? "checked" : "clear");
+        dialog.reject();
+        return dialog.result();
+    });
+    driver->key(Qt::Key_Alt, true);
+    driver->press(GeoPoint2D(0, 0));
+    EXPECT_EQ(QStringList({"0.00 cm", "0.00 cm", "clear", "clear"}), shown);
+    EXPECT_EQ(0, stack()->count());
 }
 
 TEST_F(ToolCreateRectangleTest, AltPressDrawsInternalLinesInTheSelectedPieces)
