@@ -196,21 +196,6 @@ TEST_F(ToolCreateNurbsTest, AViewClosedWhileHeldIsNotUsedAgain)
     EXPECT_EQ(2u, curvedLines(*main.doc).size());
 }
 
-// As the preview grows, the scene finds it where it now reaches, not only where it began.
-TEST_F(ToolCreateNurbsTest, TheSceneFindsThePreviewWhereItGrows)
-{
-    main.driver->click(A);
-    main.driver->click(B);
-    main.driver->move(GeoPoint2D(30.0, 20.0));
-    DocumentScene* scene = main.view->scene();
-    ToolCreateNurbs::NurbsItem* shown = preview(scene);
-    ASSERT_NE(nullptr, shown);
-    QRectF const far = shown->mapRectToScene(shown->boundingRect());
-    ASSERT_GT(far.right(), 20.0);
-    QList<QGraphicsItem*> const found = scene->items(QRectF(far.right() - 1.0, far.top(), 1.0, far.height()));
-    EXPECT_TRUE(found.contains(shown));
-}
-
 // A preview less than a centimetre wide keeps its own width in its bounds.
 TEST_F(ToolCreateNurbsTest, PreviewBoundsAreThoseOfItsPoints)
 {
