@@ -145,6 +145,30 @@ TEST(PlotContourList, TrailingRunAfterOnePoint)
     EXPECT_EQ(contour.points()[2], contour.curves()[0]->p2());
 }
 
+// A ring of two anchors keeps its two runs as they are: only a ring of one anchor turns a
+// curve point.
+TEST(PlotContourList, RingOfTwoAnchorsKeepsItsRuns)
+{
+    std::list<QorContourPtr> ring =
+        contoursOf({polyline({{0, 0, 1}, {2, 1, 2}, {4, 0, 1}, {2, -1, 2}, {0, 0, 1}})});
+    ASSERT_EQ(1u, ring.size());
+    EXPECT_EQ((Points{{0, 0, 1}, {2, 1, 2}, {4, 0, 1}, {2, -1, 2}, {0, 0, 1}}), pointsOf(*ring.front()));
+    EXPECT_EQ(2u, ring.front()->curves().size());
+}
+
+// An anchor keeps its grading when it has more than one vector, and none otherwise.
+TEST(PlotContourList, AnchorsKeepAGradingOfSeveralVectors)
+{
+    Polyline line = polyline({{0, 0, 1}, {4, 0, 1}});
+    line.vertices.front().grading = {GeoPoint2D(0.5, 0), GeoPoint2D(1, 0)};
+    line.vertices.back().grading = {GeoPoint2D(0.5, 0)};
+    std::list<QorContourPtr> contours = contoursOf({line});
+    ASSERT_EQ(1u, contours.size());
+    ASSERT_EQ(2u, contours.front()->points().size());
+    EXPECT_EQ(2u, contours.front()->points()[0]->grading.size());
+    EXPECT_TRUE(contours.front()->points()[1]->grading.empty());
+}
+
 TEST(PlotContourList, NotchesAndSkippedTypes)
 {
     Polyline line = polyline({{0, 0, 1}, {1, 0, 3}, {2, 0, 3}, {3, 0, 5}, {4, 0, -1}, {5, 0, 1}});

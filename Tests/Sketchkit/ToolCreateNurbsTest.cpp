@@ -199,8 +199,8 @@ TEST_F(ToolCreateNurbsTest, AViewClosedWhileHeldIsNotUsedAgain)
 // A preview less than a centimetre wide keeps its own width in its bounds.
 TEST_F(ToolCreateNurbsTest, PreviewBoundsAreThoseOfItsPoints)
 {
-    main.driver->click(GeoPoint2D(0.0, 0.0));
-    main.driver->move(GeoPoint2D(0.5, 3.0));
+    main.driver->click(GeoPoint2D(2.0, 1.0));
+    main.driver->move(GeoPoint2D(2.5, 4.0));
     ToolCreateNurbs::NurbsItem* shown = preview(main.view->scene());
     ASSERT_NE(nullptr, shown);
     QRectF const bounds = shown->boundingRect();
