@@ -33,6 +33,7 @@ TEST_F(GetAxisDialogTest, WithoutAnAngleTheAxisIsHorizontalThroughThePoint)
     EXPECT_EQ(QStringLiteral("Mirror"), dialog.windowTitle());
     EXPECT_TRUE(isChecked(dialog, "checkHorizontal"));
     EXPECT_EQ(QStringLiteral("0.00 cm"), textOf(dialog, "editOffset"));
+    EXPECT_EQ(QString::fromUtf8("0.00°"), textOf(dialog, "editAngle"));
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("editOffset")), dialog.focusWidget());
 
     QorDialog::setExecHook(accept);
