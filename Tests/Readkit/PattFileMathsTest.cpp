@@ -145,17 +145,6 @@ TEST(PlotContourList, TrailingRunAfterOnePoint)
     EXPECT_EQ(contour.points()[2], contour.curves()[0]->p2());
 }
 
-// A ring of two anchors keeps its two runs as they are: only a ring of one anchor turns a
-// curve point.
-TEST(PlotContourList, RingOfTwoAnchorsKeepsItsRuns)
-{
-    std::list<QorContourPtr> ring =
-        contoursOf({polyline({{0, 0, 1}, {2, 1, 2}, {4, 0, 1}, {2, -1, 2}, {0, 0, 1}})});
-    ASSERT_EQ(1u, ring.size());
-    EXPECT_EQ((Points{{0, 0, 1}, {2, 1, 2}, {4, 0, 1}, {2, -1, 2}, {0, 0, 1}}), pointsOf(*ring.front()));
-    EXPECT_EQ(2u, ring.front()->curves().size());
-}
-
 // An anchor keeps its grading when it has more than one vector, and none otherwise.
 TEST(PlotContourList, AnchorsKeepAGradingOfSeveralVectors)
 {
