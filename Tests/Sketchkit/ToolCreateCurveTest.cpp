@@ -10,7 +10,6 @@
 
 #include <QGraphicsPathItem>
 #include <QMouseEvent>
-
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
