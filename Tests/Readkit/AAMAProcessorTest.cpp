@@ -6,6 +6,7 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/GabaritObject.h>
+#include <QorCore/InfoBox.h>
 #include <QorCore/Logger.h>
 #include <QorCore/MessageBoxCloser.h>
 #include <QorGeo/GeoConstants.h>
@@ -215,6 +216,18 @@ TEST(AAMAProcessorCallbacks, RuleTextsReachWhatIsDrawnBeforeThem)
     EXPECT_FALSE(drawing.vertex(0, 3).flag);
 }
 
+// Within reach across a border of the 0.002-wide cells, towards larger x and larger y.
+TEST(AAMAProcessorCallbacks, RuleTextsReachAcrossTheCellBorders)
+{
+    Callbacks drawing;
+    drawing.polyline({{0.0027, 0.0019}, {0.0019, 0.0027}, {0.0025, 0.0025}, {0.0030, 0.0019}});
+    drawing.text(1, 0.0019, 0.0019, "# 6");
+    EXPECT_EQ(6, drawing.vertex(0, 0).tag) << "x + 0.0008";
+    EXPECT_EQ(6, drawing.vertex(0, 1).tag) << "y + 0.0008";
+    EXPECT_EQ(6, drawing.vertex(0, 2).tag) << "both, 0.0006 each";
+    EXPECT_EQ(0, drawing.vertex(0, 3).tag) << "x + 0.0011: out of reach";
+}
+
 TEST(AAMAProcessorOptions, FactorToleranceAndStoredScale)
 {
     QBuffer device;
@@ -307,6 +320,25 @@ TEST(AAMAProcessorOptions, UnitChosenOrNot)
     Q_EMIT units->activated(0);
     EXPECT_TRUE(processor.options()->unitChosen());
     QSettings().remove(chosenKey);
+}
+
+// The build shows 5 on the progress field before the pieces move it on from 10.
+TEST(AAMABuild, ProgressStartsAtFive)
+{
+    setAAMAOptions();
+    AAMADrawing drawing;
+    drawing.block("FRONT").rectangle(0, 0, 10, 20).text(1, 1, 1, "PIECE NAME: FRONT").endBlock();
+    GetInfoBox()->clear();
+    DocumentPat document;
+    ASSERT_TRUE(importAAMA(drawing.bytes(), document));
+    std::vector<int> values;
+    for (InfoBox::Call const& call : GetInfoBox()->calls())
+        if (call.kind == InfoBox::Call::SetInt && call.field == 0x80000)
+            values.push_back(int(call.value));
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(5, values.front());
+    for (std::size_t i = 1; i < values.size(); ++i)
+        EXPECT_GE(values[i], 10) << i;
 }
 
 TEST(AAMABuild, GrainLinesAndTexts)

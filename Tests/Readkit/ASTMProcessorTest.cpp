@@ -184,6 +184,7 @@ TEST(ASTMProcessorCallbacks, LinkAttributeTiesTheNotchToItsLayer)
         {"no line on the attribute's layer", 8, "Link: 81", false},
         {"no notch of the linked layer", 1, "Link: 80", false},
         {"another attribute", 1, "Lnk: 81", false},
+        {"no colon: one part only", 1, "Link", false},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);

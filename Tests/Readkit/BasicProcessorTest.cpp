@@ -123,6 +123,17 @@ TEST(BasicProcessorCallbacks, ArcOutsideBlocksIsDropped)
     EXPECT_TRUE(drawing.processor.sections().front().blocks.empty());
 }
 
+TEST(BasicProcessorCallbacks, PolylineOutsideBlocksIsDropped)
+{
+    ProcessorCallbacks<BasicProcessor> drawing("TABLES", false);
+    ParseState state;
+    drawing.processor.onBeginPolyline(state);
+    drawing.processor.onNewVertex(state);
+    drawing.processor.onEndPolyline(state);
+    ASSERT_EQ(1u, drawing.processor.sections().size());
+    EXPECT_TRUE(drawing.processor.sections().front().blocks.empty());
+}
+
 TEST(BasicProcessorOptions, TwoItemsRestoreUnitAndScale)
 {
     struct Case
@@ -356,6 +367,21 @@ TEST(BasicBuild, OneVertexPolylineBlockIsNamedPieceWithoutContour)
     EXPECT_EQ(1, linesOf(document.pieces()[1]).size());
 }
 
+// Two vertices are the fewest that a polyline needs, in a block and among the entities (an
+// open polyline comes in as an internal line).
+TEST(BasicBuild, TwoVertexPolylineIsKept)
+{
+    setBasicOptions(QStringLiteral("1"));
+    PlainDrawing drawing;
+    drawing.section("BLOCKS").block("EDGE").polyline({{1, 1}, {3, 1}}).endBlock().endSection();
+    drawing.section("ENTITIES").polyline({{2, 2}, {2, 5}}).endSection();
+    DocumentPat document;
+    ASSERT_TRUE(importBasic(drawing.bytes(), document));
+    ASSERT_EQ(2, document.pieces().size());
+    for (PiecePatPtr const& piece : document.pieces())
+        EXPECT_EQ(1, linesOf(piece).size());
+}
+
 TEST(BasicBuild, MillimetresAreScaledToCentimetres)
 {
     setBasicOptions(QStringLiteral("2"));
@@ -369,6 +395,48 @@ TEST(BasicBuild, MillimetresAreScaledToCentimetres)
 }
 
 // Nothing to import: a warning, false, and the document as it was.
+// A polyline in paper space is left out and counted once, whether its space comes at its start
+// (POLYLINE) or at its end (LWPOLYLINE).
+TEST(BasicBuild, PaperSpacePolylinesAreLeftOutAndCountedOnce)
+{
+    setBasicOptions(QStringLiteral("1"));
+    PlainDrawing drawing;
+    drawing.section("ENTITIES").line(0, 0, 10, 0);
+    drawing.entity("LWPOLYLINE").group(67, "1").group(90, "2").group(70, "0");
+    drawing.number(10, 0).number(20, 5).number(10, 5).number(20, 5);
+    drawing.entity("POLYLINE").group(67, "1").group(66, "1").group(70, "0");
+    drawing.entity("VERTEX").group(67, "1").number(10, 0).number(20, 7);
+    drawing.entity("VERTEX").group(67, "1").number(10, 5).number(20, 7);
+    drawing.group(0, "SEQEND").endSection();
+    MessageBoxCloser::instance()->clear();
+    DocumentPat document;
+    ASSERT_TRUE(importBasic(drawing.bytes(), document));
+    ASSERT_EQ(1, document.pieces().size());
+    EXPECT_EQ(1, linesOf(document.pieces()[0]).size());
+    ASSERT_EQ(1u, MessageBoxCloser::instance()->boxes().size());
+    QString const warning = MessageBoxCloser::instance()->boxes().front().text;
+    EXPECT_TRUE(warning.contains(QStringLiteral("2 entities of the paper space were left out."))) << warning.toStdString();
+}
+
+// A text on the plane seen from below (normal -z): by the arbitrary axis rule its x axis is the
+// drawing's -x, so (2, 3) lies at (-2, 3) and a turn of 30 degrees reads 180 - 30.
+TEST(BasicBuild, TextOnAMirroredPlaneTurnsTheOtherWay)
+{
+    setBasicOptions(QStringLiteral("1"));
+    PlainDrawing drawing;
+    drawing.section("ENTITIES").entity("TEXT").number(10, 2).number(20, 3).number(40, 0.3).number(50, 30);
+    drawing.group(1, "T").number(210, 0).number(220, 0).number(230, -1).line(0, 0, 1, 0).endSection();
+    DocumentPat document;
+    ASSERT_TRUE(importBasic(drawing.bytes(), document));
+    ASSERT_EQ(2, document.pieces().size());
+    ASSERT_EQ(2, document.pieces()[0]->group()->texts().size());
+    TextQOR const* text = document.pieces()[0]->group()->texts()[1];
+    EXPECT_EQ(QStringLiteral("T"), text->content());
+    EXPECT_NEAR(-2.0, text->position().x(), 1e-9);
+    EXPECT_NEAR(3.0, text->position().y(), 1e-9);
+    EXPECT_NEAR(150.0, std::fmod(text->rotation() + 360.0, 360.0), 1e-9);
+}
+
 TEST(BasicBuild, DrawingWithoutPieceWarnsAndLeavesDocument)
 {
     DocumentPat document;

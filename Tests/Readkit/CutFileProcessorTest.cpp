@@ -3,6 +3,7 @@
 #include "PlotTesting.h"
 
 #include "CutFileProcessor.h"
+#include "Dialog/FileOptionsWidget.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
@@ -10,6 +11,8 @@
 #include <QorConjoin/LineObject.h>
 #include <QorConjoin/TextQOR.h>
 #include <QorCore/MessageBoxCloser.h>
+
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +87,19 @@ std::string imported(QByteArray const& file)
 }
 
 } // namespace
+
+// The panel opens on the scale the last import stored.
+TEST(CutFileOptions, PanelOpensOnTheStoredScale)
+{
+    QSettings().setValue(QString::fromLatin1(CutFileProcessor::kOptionsKey), 2.5);
+    {
+        CutFileProcessor processor;
+        EXPECT_DOUBLE_EQ(2.5, processor.options()->scale());
+    }
+    QSettings().remove(QString::fromLatin1(CutFileProcessor::kOptionsKey));
+    CutFileProcessor fresh;
+    EXPECT_DOUBLE_EQ(1.0, fresh.options()->scale());
+}
 
 TEST(CutFileBuild, RecordsOfOneNumberAreOnePiece)
 {

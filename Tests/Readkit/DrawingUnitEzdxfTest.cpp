@@ -64,7 +64,7 @@ TEST(DrawingUnitEzdxf, StatedUnitGivesTheTrueSizeAndAChosenUnitIsFollowedWithAWa
     if (!runDrawingScript(QStringLiteral("write_unit_drawings.py"), folder.path(), &error))
         GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
     QJsonObject const expected = readJson(folder.filePath(QStringLiteral("expected.json")));
-    ASSERT_EQ(9, expected.size());
+    ASSERT_EQ(10, expected.size());
 
     for (QString const& name : expected.keys()) {
         SCOPED_TRACE(name.toStdString());

@@ -73,6 +73,20 @@ QByteArray longRuleGradedOutline(int count)
     return drawing.bytes({"GRADE RULE TABLE: t"});
 }
 
+// An outline of `count` vertices and `lines` internal lines: each line gives two points to grade.
+QByteArray ruleGradedOutlineWithLines(int count, int lines)
+{
+    AAMADrawing drawing;
+    drawing.block("LONG").entity("POLYLINE", 1).group(66, "1").group(70, "1");
+    for (int i = 0; i < count; ++i)
+        drawing.entity("VERTEX", 1).number(10, i).number(20, i % 2);
+    drawing.group(0, "SEQEND");
+    for (int i = 0; i < lines; ++i)
+        drawing.line(8, i, 5, i, 6);
+    drawing.text(1, 0, 0, "# 1").endBlock();
+    return drawing.bytes({"GRADE RULE TABLE: t"});
+}
+
 // The largest table: 32767 sizes, rule 1 giving each an offset.
 QByteArray widestRuleTable()
 {
@@ -109,6 +123,8 @@ TEST(HostileFiles, RefusedWithTheReasonAndTheDocumentLeftAsItWas)
         {"more sizes drawn than the database holds", drawnSizes(32768), QByteArray(),
          QStringLiteral("the drawing names 32768 sizes; at most 32767 sizes can be held")},
         {"more graded offsets than can be held", longRuleGradedOutline(2100), widestRuleTable(),
+         QStringLiteral("2100 points in 32767 sizes are more offsets than can be held (at most 67108864)")},
+        {"graded offsets of lines, two points each", ruleGradedOutlineWithLines(2000, 50), widestRuleTable(),
          QStringLiteral("2100 points in 32767 sizes are more offsets than can be held (at most 67108864)")},
         {"a coordinate infinite once scaled", hugeCoordinate, QByteArray(),
          QStringLiteral("the number 1e+308 for group code 10 at line %1 is out of range once scaled")

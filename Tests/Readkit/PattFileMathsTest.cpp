@@ -118,6 +118,46 @@ TEST(PlotContourList, LeadingAndTrailingRuns)
     EXPECT_EQ(4u, contoursOf({polyline({{0, 0, 1}, {4, 0, 1}, {4, 4, 2}, {0, 4, 2}})}).front()->points().size());
 }
 
+// A run that returns to its start closes wherever it lies; one between two places that mirror
+// each other about the y axis does not.
+TEST(PlotContourList, ClosedRunAwayFromTheOriginAndAnOpenRunAcrossIt)
+{
+    std::list<QorContourPtr> loop = contoursOf({polyline({{5, 3, 1}, {6, 4, 2}, {5, 5, 2}, {4, 4, 2}, {5, 3, 1}})});
+    ASSERT_EQ(1u, loop.size());
+    EXPECT_EQ((Points{{5, 3, 1}, {6, 4, 2}, {5, 5, 1}, {4, 4, 2}, {5, 3, 1}}), pointsOf(*loop.front()));
+    EXPECT_EQ(2u, loop.front()->curves().size());
+
+    std::list<QorContourPtr> open = contoursOf({polyline({{-3, 0, 1}, {0, 1, 2}, {3, 0, 1}})});
+    ASSERT_EQ(1u, open.size());
+    EXPECT_EQ((Points{{-3, 0, 1}, {0, 1, 2}, {3, 0, 1}}), pointsOf(*open.front()));
+    EXPECT_EQ(1u, open.front()->curves().size());
+}
+
+// A run after a single contour point ends on its own last point: every point is kept.
+TEST(PlotContourList, TrailingRunAfterOnePoint)
+{
+    std::list<QorContourPtr> trailing = contoursOf({polyline({{0, 0, 1}, {1, 1, 2}, {2, 1, 2}})}, true);
+    ASSERT_EQ(1u, trailing.size());
+    QorContour const& contour = *trailing.front();
+    EXPECT_EQ((Points{{0, 0, 1}, {1, 1, 2}, {2, 1, 2}}), pointsOf(contour));
+    ASSERT_EQ(1u, contour.curves().size());
+    EXPECT_EQ(contour.points()[0], contour.curves()[0]->p1());
+    EXPECT_EQ(contour.points()[2], contour.curves()[0]->p2());
+}
+
+// An anchor keeps its grading when it has more than one vector, and none otherwise.
+TEST(PlotContourList, AnchorsKeepAGradingOfSeveralVectors)
+{
+    Polyline line = polyline({{0, 0, 1}, {4, 0, 1}});
+    line.vertices.front().grading = {GeoPoint2D(0.5, 0), GeoPoint2D(1, 0)};
+    line.vertices.back().grading = {GeoPoint2D(0.5, 0)};
+    std::list<QorContourPtr> contours = contoursOf({line});
+    ASSERT_EQ(1u, contours.size());
+    ASSERT_EQ(2u, contours.front()->points().size());
+    EXPECT_EQ(2u, contours.front()->points()[0]->grading.size());
+    EXPECT_TRUE(contours.front()->points()[1]->grading.empty());
+}
+
 TEST(PlotContourList, NotchesAndSkippedTypes)
 {
     Polyline line = polyline({{0, 0, 1}, {1, 0, 3}, {2, 0, 3}, {3, 0, 5}, {4, 0, -1}, {5, 0, 1}});

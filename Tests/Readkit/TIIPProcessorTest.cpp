@@ -189,6 +189,30 @@ TEST(TIIPProcessorCallbacks, SinglePointsOutsideABlockAreDropped)
     EXPECT_TRUE(inBlock.block().lines.empty());
 }
 
+// Only the codes 9 to 11 make single points: 8 and 12, a hair outside, make none.
+TEST(TIIPProcessorCallbacks, SinglePointCodesAreNineToElevenOnly)
+{
+    Callbacks drawing;
+    drawing.beginPolyline(0, "1");
+    drawing.codedVertex(0, "1,8", 2, 2);
+    drawing.codedVertex(0, "1,12", 3, 2);
+    drawing.codedVertex(0, "1,11", 4, 2);
+    drawing.processor.onEndPolyline(ParseState());
+    drawing.codedLine(42, "8", 0, 0, 5, 0);
+    drawing.codedLine(42, "12", 0, 1, 5, 1);
+    drawing.codedLine(42, "11", 0, 2, 5, 2);
+    std::vector<Point> singles(drawing.singlePoints().begin(), drawing.singlePoints().end());
+    ASSERT_EQ(3u, singles.size()) << "the vertex and the line of code 11";
+    EXPECT_EQ(4.0, singles[0].x);
+    EXPECT_EQ(2.0, singles[1].y);
+    EXPECT_EQ(2.0, singles[2].y);
+    std::vector<Line> lines(drawing.block().lines.begin(), drawing.block().lines.end());
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ(3, lines[0].layer);
+    EXPECT_EQ(0, lines[1].layer);
+    EXPECT_EQ(3, lines[2].layer);
+}
+
 TEST(TIIPProcessorCallbacks, LinesByTheirCodes)
 {
     Callbacks drawing;

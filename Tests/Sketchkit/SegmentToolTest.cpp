@@ -192,6 +192,7 @@ TEST_F(SegmentToolTest, ShiftKeyRecomputesTheEndWithoutAMove)
 // follows the grid's steps from it. Ends computed by hand: the mouse goes onto the grid, Shift
 // turns it to the rounded angle about the start, and the end then moves by the start's offset
 // from its grid point (0.3, 0.3), after being put on the grid again at an axis angle only.
+// The grid end (-6, 0) lies just below the start's axis (-180 degrees), (-14, 2) just above (180).
 TEST_F(SegmentToolTest, GridKeepsAnOffGridSegmentOnWholeSteps)
 {
     struct Case
@@ -205,7 +206,9 @@ TEST_F(SegmentToolTest, GridKeepsAnOffGridSegmentOnWholeSteps)
         {"no Shift: the end keeps the start's offset", Qt::NoModifier, GeoPoint2D(6.9, 3.2), GeoPoint2D(6.3, 4.3)},
         {"Shift at 0 degrees", Qt::ShiftModifier, GeoPoint2D(6.9, 0.9), GeoPoint2D(6.3, 0.3)},
         {"Shift at 90 degrees", Qt::ShiftModifier, GeoPoint2D(0.9, 6.9), GeoPoint2D(0.3, 6.3)},
-        {"Shift at 180 degrees", Qt::ShiftModifier, GeoPoint2D(-5.1, 0.9), GeoPoint2D(-5.7, 0.3)},
+        {"Shift at -180 degrees", Qt::ShiftModifier, GeoPoint2D(-5.1, 0.9), GeoPoint2D(-5.7, 0.3)},
+        {"Shift at 180 degrees", Qt::ShiftModifier, GeoPoint2D(-13.9, 1.1), GeoPoint2D(-13.7, 0.3)},
+        {"Shift at -90 degrees", Qt::ShiftModifier, GeoPoint2D(0.9, -5.1), GeoPoint2D(0.3, -5.7)},
         {"Shift at 45 degrees: not aligned", Qt::ShiftModifier, GeoPoint2D(6.4, 6.1), GeoPoint2D(6.0, 6.0)},
     };
     const GeoPoint2D start(0.3, 0.3);
@@ -226,6 +229,29 @@ TEST_F(SegmentToolTest, GridKeepsAnOffGridSegmentOnWholeSteps)
         EXPECT_NEAR(c.end.x(), drawn.to.x(), 1e-6);
         EXPECT_NEAR(c.end.y(), drawn.to.y(), 1e-6);
     }
+}
+
+// Aligning to the grid also moves the stored mouse position by the start's offset from its grid
+// point, (-0.3, -0.3): Shift then snaps (6.6, 2.9) onto the grid point (6, 2), turned to 15
+// degrees about the start when pressed, kept as it is when released.
+TEST_F(SegmentToolTest, GridMovesTheStoredPositionThatShiftSnapsAgain)
+{
+    const GeoPoint2D start(0.3, 0.3);
+    Testing::addSquare(*document, start.x(), start.y(), 1.0);
+    DocumentView::setSnapToGrid(true);
+    DocumentView::setGridSize(2.0);
+    driver->press(start);
+    driver->move(GeoPoint2D(6.9, 3.2));
+    EXPECT_NEAR(6.0, GetInfoBox()->value(4), 1e-6);
+    EXPECT_NEAR(4.0, GetInfoBox()->value(8), 1e-6);
+    const double length = std::hypot(5.7, 1.7);
+    const double turned = 15.0 * M_PI / 180.0;
+    tool->onKeyChanged(true, Qt::Key_Shift);
+    EXPECT_NEAR(length * std::cos(turned), GetInfoBox()->value(4), 1e-6);
+    EXPECT_NEAR(length * std::sin(turned), GetInfoBox()->value(8), 1e-6);
+    tool->onKeyChanged(false, Qt::Key_Shift);
+    EXPECT_NEAR(5.7, GetInfoBox()->value(4), 1e-6);
+    EXPECT_NEAR(1.7, GetInfoBox()->value(8), 1e-6);
 }
 
 TEST_F(SegmentToolTest, GridOfNoSizeNeverGivesNonFiniteCoordinates)
@@ -275,6 +301,28 @@ TEST_F(SegmentToolTest, AltOpensTheOffsetDialogWithAnyButton)
     // The tool stopped: option mode is over until Alt is pressed again.
     driver->drag(GeoPoint2D(0, 10), GeoPoint2D(10, 10));
     EXPECT_EQ(2, stack()->count());
+}
+
+// A left press while idle is taken; a press in option mode is taken too, without a cursor
+// refresh, and its segment is made without Shift even when Shift is held.
+TEST_F(SegmentToolTest, PressesAreTakenAndTheOffsetSegmentIgnoresShift)
+{
+    expectPressTakenWithCursorUpdate(*tool, GeoPoint2D(0, 0));
+    tool->stop();
+
+    DialogScript::instance()->enqueue(DialogScript::Answer{
+        true, {{QStringLiteral("editDistanceX"), QStringLiteral("3")}, {QStringLiteral("editDistanceY"), QStringLiteral("4")}}});
+    tool->onKeyChanged(true, Qt::Key_Alt);
+    int const updates = view->cursorUpdates();
+    QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(GeoPoint2D(2, 2)), Qt::RightButton,
+                      Qt::RightButton, Qt::AltModifier | Qt::ShiftModifier);
+    press.setAccepted(false);
+    tool->mousePressEvent(view.get(), &press);
+    EXPECT_TRUE(press.isAccepted());
+    EXPECT_EQ(updates, view->cursorUpdates());
+    ASSERT_EQ(1, CommandRecorder::instance()->count(QStringLiteral("AddSegmentCommand::create")));
+    EXPECT_TRUE(CommandRecorder::instance()->calls().last().arguments.endsWith(QLatin1String("shift 0")));
+    expectOneLine(GeoPoint2D(2, 2), GeoPoint2D(5, 6), 0.01);
 }
 
 // Alt while a line is under way: the dialog starts from that line's vector, and the segment

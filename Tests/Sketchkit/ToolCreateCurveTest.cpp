@@ -10,6 +10,9 @@
 
 #include <QGraphicsPathItem>
 #include <QMouseEvent>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -191,6 +194,28 @@ TEST_F(ToolCreateCurveTest, ThePreviewFollowsTheMouse)
     for (int i = 0; i < path.elementCount(); ++i)
         nearest = std::min(nearest, GeoPoint2D(path.elementAt(i).x, path.elementAt(i).y).distance(main.seen(B)));
     EXPECT_LT(nearest, 1e-9);
+}
+
+// The preview paints with the painter's pen in the scene's selection colour, when there is one.
+TEST_F(ToolCreateCurveTest, ThePreviewPaintsInTheSelectionColour)
+{
+    main.driver->click(A);
+    main.driver->move(B);
+    QGraphicsPathItem* item = preview(main.view->scene());
+    ASSERT_NE(nullptr, item);
+    QColor const before = DocumentScene::selectionColor();
+    for (QColor const& colour : {QColor(Qt::red), QColor()}) {
+        SCOPED_TRACE(colour.isValid() ? "red" : "none");
+        DocumentScene::setSelectionColor(colour);
+        QImage image(40, 40, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::blue, 3.0));
+        QStyleOptionGraphicsItem option;
+        item->paint(&painter, &option, nullptr);
+        EXPECT_EQ(colour.isValid() ? colour : QColor(Qt::blue), painter.pen().color());
+        EXPECT_EQ(3.0, painter.pen().widthF()) << "the painter's own pen, recoloured";
+    }
+    DocumentScene::setSelectionColor(before);
 }
 
 // The preview is computed for the visible height of the view, in inches and in pixels.

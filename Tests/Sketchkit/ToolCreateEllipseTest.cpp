@@ -154,6 +154,53 @@ TEST_F(ToolCreateEllipseTest, AltPressBuildsTheTypedShapeOnThePressPoint)
     EXPECT_EQ(PiecePat::kPatternStyle, document->pieces()[1]->styleKind());
 }
 
+// A typed radius or height counts as zero up to 1e-12 cm, and an ellipse draws nothing when
+// either axis is zero (an empty width takes the height, so only a zero height is left).
+TEST_F(ToolCreateEllipseTest, DialogSizeZeroUpToItsToleranceAHairEachSide)
+{
+    struct Case { char const* id; char const* answer; int creates; };
+    const Case cases[] = {
+        {"circle", "accept editRadius=0.000000000001", 0},
+        {"circle", "accept editRadius=0.000000000002", 1},
+        {"ellipse", "accept editWidth=0 editHeight=4", 1},
+        {"ellipse", "accept editWidth=4 editHeight=0", 0},
+        {"ellipse", "accept editWidth=4 editHeight=-0.000000000001", 0},
+        {"ellipse", "accept editWidth=4 editHeight=0.000000000002", 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + ": " + c.answer);
+        use(c.id);
+        CommandRecorder::instance()->clear();
+        answerDialog(QString::fromLatin1(c.answer));
+        driver->key(Qt::Key_Alt, true);
+        driver->press(GeoPoint2D(2, 1));
+        driver->key(Qt::Key_Alt, false);
+        EXPECT_EQ(c.creates, CommandRecorder::instance()->count(QStringLiteral("CreateEllipseCommand::create")));
+    }
+}
+
+// Keys taken: Alt always; while dragging Control, and Shift in the ellipse tool only.
+TEST_F(ToolCreateEllipseTest, KeysTakenIdleAndDragging)
+{
+    for (char const* id : {"circle", "ellipse"}) {
+        SCOPED_TRACE(id);
+        bool const ellipse = std::string(id) == "ellipse";
+        use(id);
+        EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+        EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Alt));
+        EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Control));
+        EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift));
+        driver->press(GeoPoint2D(0, 0));
+        driver->move(GeoPoint2D(3, 1));
+        EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Control));
+        EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Control));
+        EXPECT_EQ(ellipse, tool->onKeyChanged(true, Qt::Key_Shift));
+        EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_A));
+        EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+        tool->stop();
+    }
+}
+
 TEST_F(ToolCreateEllipseTest, DialogStartsWithThePreviewSize)
 {
     struct Case
@@ -183,6 +230,36 @@ TEST_F(ToolCreateEllipseTest, DialogStartsWithThePreviewSize)
         driver->press(GeoPoint2D(0, 0));
         driver->key(Qt::Key_Alt, false);
         EXPECT_EQ(c.expected, shown);
+        EXPECT_EQ(0, stack()->count());
+    }
+}
+
+// While idle the dialogs open on a zero size.
+TEST_F(ToolCreateEllipseTest, DialogStartsFromZeroWhileIdle)
+{
+    struct Case
+    {
+        char const* id;
+        QStringList fields;
+    };
+    const Case cases[] = {
+        {"circle", {QStringLiteral("editRadius"), QStringLiteral("editDiameter"), QStringLiteral("editCircumference")}},
+        {"ellipse", {QStringLiteral("editWidth"), QStringLiteral("editHeight"), QStringLiteral("editCircumference")}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.id);
+        use(c.id);
+        QStringList shown;
+        QorDialog::setExecHook([&](QDialog& dialog) {
+            for (QString const& field : c.fields)
+                shown << dialog.findChild<QLineEdit*>(field)->text();
+            dialog.reject();
+            return dialog.result();
+        });
+        driver->key(Qt::Key_Alt, true);
+        driver->press(GeoPoint2D(0, 0));
+        driver->key(Qt::Key_Alt, false);
+        EXPECT_EQ(QStringList({QStringLiteral("0.00 cm"), QStringLiteral("0.00 cm"), QStringLiteral("0.00 cm")}), shown);
         EXPECT_EQ(0, stack()->count());
     }
 }

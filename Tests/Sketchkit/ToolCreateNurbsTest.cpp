@@ -2,6 +2,7 @@
 #include "ToolCreateNurbs.h"
 
 #include <QorConjoin/CurvePat.h>
+#include <QorCore/AssertionError.h>
 
 #include <QMouseEvent>
 
@@ -193,6 +194,36 @@ TEST_F(ToolCreateNurbsTest, AViewClosedWhileHeldIsNotUsedAgain)
         main.view->setCurrentTool(boost::shared_ptr<AbstractTool>());
     }
     EXPECT_EQ(2u, curvedLines(*main.doc).size());
+}
+
+// A preview less than a centimetre wide keeps its own width in its bounds.
+TEST_F(ToolCreateNurbsTest, PreviewBoundsAreThoseOfItsPoints)
+{
+    main.driver->click(GeoPoint2D(2.0, 1.0));
+    main.driver->move(GeoPoint2D(2.5, 4.0));
+    ToolCreateNurbs::NurbsItem* shown = preview(main.view->scene());
+    ASSERT_NE(nullptr, shown);
+    QRectF const bounds = shown->boundingRect();
+    EXPECT_NEAR(0.5, bounds.width(), 1e-9);
+    EXPECT_NEAR(3.0, bounds.height(), 1e-9);
+}
+
+// Ending a curve picks at the snap zone over the view's scale, which must be positive.
+TEST_F(ToolCreateNurbsTest, EndingNeedsAPositiveScale)
+{
+    for (GeoPoint2D const& p : {A, B})
+        main.driver->click(p);
+    main.view->breakScaleForTest(0.0);
+    std::string thrown;
+    try {
+        tool->stop();
+    } catch (AssertionError const& error) {
+        thrown = error.what();
+    }
+    EXPECT_EQ("s > 0.0", thrown);
+    EXPECT_EQ(0, creates());
+    main.view->breakScaleForTest(10.0);
+    tool->stop();
 }
 
 } // namespace

@@ -232,4 +232,50 @@ TEST_F(ToolCreatePolygonTest, EachPressIsAcceptedAndZeroesTheLiveValues)
             EXPECT_EQ(1, call.flag) << "field " << call.field;
 }
 
+// The first vertex makes the piece and hands it to the scene to show as the active piece; the
+// later vertices hand nothing.
+TEST_F(ToolCreatePolygonTest, FirstVertexActivatesTheNewPiece)
+{
+    use("polygon");
+    driver->click(GeoPoint2D(1, 1));
+    ASSERT_EQ(1, document->pieces().size());
+    auto const& calls = view->scene()->activateCalls();
+    ASSERT_EQ(1, calls.size());
+    EXPECT_EQ(lastPiece(), calls.back().piece);
+    EXPECT_TRUE(calls.back().flag);
+    driver->move(GeoPoint2D(4, 1));
+    driver->click(GeoPoint2D(4, 1));
+    EXPECT_EQ(1, view->scene()->activateCalls().size());
+}
+
+// The rubber band starts hidden at each vertex and shows once the mouse has moved; the closing
+// line hides when the mouse is back on the first vertex. Both draw with a cosmetic grey pen.
+TEST_F(ToolCreatePolygonTest, PreviewLinesShowAndHideWithTheirLength)
+{
+    use("polygon");
+    driver->click(GeoPoint2D(0, 0));
+    QGraphicsLineItem* rubber = lineDrawnWith(view->scene(), Qt::DashLine);
+    ASSERT_NE(nullptr, rubber);
+    EXPECT_FALSE(rubber->isVisible()) << "no length yet";
+    driver->move(GeoPoint2D(4, 0));
+    EXPECT_TRUE(rubber->isVisible());
+    driver->click(GeoPoint2D(4, 0));
+    EXPECT_FALSE(rubber->isVisible()) << "back to no length at the new vertex";
+    QGraphicsLineItem* closing = lineDrawnWith(view->scene(), Qt::DotLine);
+    ASSERT_NE(nullptr, closing);
+    EXPECT_TRUE(closing->isVisible());
+    driver->move(GeoPoint2D(0, 0));
+    EXPECT_TRUE(rubber->isVisible());
+    EXPECT_FALSE(closing->isVisible()) << "on the first vertex";
+    for (QGraphicsLineItem* line : {rubber, closing}) {
+        QPen const pen = line->pen();
+        EXPECT_TRUE(pen.isCosmetic());
+        EXPECT_EQ(0.0, pen.widthF());
+        EXPECT_EQ(QColor(Qt::gray), pen.color());
+        EXPECT_EQ(Qt::SolidPattern, pen.brush().style());
+        EXPECT_EQ(Qt::SquareCap, pen.capStyle());
+        EXPECT_EQ(Qt::BevelJoin, pen.joinStyle());
+    }
+}
+
 } // namespace

@@ -2,8 +2,10 @@
 
 #include <QorConjoin/LineObject.h>
 #include <QorCore/InfoBox.h>
+#include <QorCore/AssertionError.h>
 #include <QorCore/Logger.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 using namespace QorSystem;
@@ -232,6 +234,25 @@ TEST_F(ToolCreateRectangleTest, DialogStartsWithThePreviewSize)
     EXPECT_FALSE(GetInfoBox()->isShown(kWidthField)) << "the drag under way is dropped";
 }
 
+// While idle the dialog opens on an empty size, both boxes clear.
+TEST_F(ToolCreateRectangleTest, DialogStartsFromAnEmptySizeWhileIdle)
+{
+    use("rect");
+    QStringList shown;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        for (char const* field : {"editWidth", "editHeight"})
+            shown << dialog.findChild<QLineEdit*>(QString::fromLatin1(field))->text();
+        for (char const* box : {"checkInternal", "checkPieces"})
+            shown << (dialog.findChild<QCheckBox*>(QString::fromLatin1(box))->isChecked() ? "checked" : "clear");
+        dialog.reject();
+        return dialog.result();
+    });
+    driver->key(Qt::Key_Alt, true);
+    driver->press(GeoPoint2D(0, 0));
+    EXPECT_EQ(QStringList({"0.00 cm", "0.00 cm", "clear", "clear"}), shown);
+    EXPECT_EQ(0, stack()->count());
+}
+
 TEST_F(ToolCreateRectangleTest, AltPressDrawsInternalLinesInTheSelectedPieces)
 {
     PiecePatPtr first = addSquare(*document, 0, 0, 10.0);
@@ -260,6 +281,65 @@ TEST_F(ToolCreateRectangleTest, AltPressDrawsInternalLinesInTheSelectedPieces)
     stack()->undo();
     for (PiecePatPtr const& piece : document->pieces())
         EXPECT_TRUE(piece->group()->lines().isEmpty());
+}
+
+// A typed width or height counts as zero up to 1e-12 cm: a hair above it reaches the command.
+TEST_F(ToolCreateRectangleTest, DialogSizeZeroUpToItsToleranceAHairEachSide)
+{
+    struct Case { char const* answer; int creates; };
+    const Case cases[] = {
+        {"accept editWidth=0.000000000001 editHeight=3", 0},
+        {"accept editWidth=0.000000000002 editHeight=3", 1},
+        {"accept editWidth=3 editHeight=-0.000000000001", 0},
+        {"accept editWidth=3 editHeight=-0.000000000002", 1},
+    };
+    use("rect");
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.answer);
+        CommandRecorder::instance()->clear();
+        answerDialog(QString::fromLatin1(c.answer));
+        driver->key(Qt::Key_Alt, true);
+        driver->press(GeoPoint2D(1, 1));
+        EXPECT_EQ(c.creates, CommandRecorder::instance()->count(QStringLiteral("CreateRectCommand::create")));
+        driver->key(Qt::Key_Alt, false);
+    }
+}
+
+// Keys taken: Alt always, Shift and Control only while dragging, no other key.
+TEST_F(ToolCreateRectangleTest, KeysTakenIdleAndDragging)
+{
+    use("rect");
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Alt));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Control));
+    driver->press(GeoPoint2D(1, 1));
+    driver->move(GeoPoint2D(3, 2));
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Shift));
+    EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Shift));
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Control));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_A));
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+}
+
+// Internal lines pick at the snap zone over the view's scale, which must be positive.
+TEST_F(ToolCreateRectangleTest, InternalLinesNeedAPositiveScale)
+{
+    PiecePatPtr piece = addSquare(*document, 0, 0, 10.0);
+    PatternSelection::setGroupSelection(piece, true, false);
+    use("rect");
+    view->breakScaleForTest(0.0);
+    answerDialog(QStringLiteral("accept editWidth=2 editHeight=1 checkInternal=true"));
+    tool->onKeyChanged(true, Qt::Key_Alt);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(400, 300), Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
+    std::string thrown;
+    try {
+        tool->mousePressEvent(view.get(), &press);
+    } catch (AssertionError const& error) {
+        thrown = error.what();
+    }
+    EXPECT_EQ("s > 0", thrown);
+    EXPECT_EQ(0, stack()->count());
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 #include <Shapeview/ItemHighlighter.h>
 
 #include <QDialog>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -143,6 +146,32 @@ TEST_F(ToolBaseServices, PivotMarkerMovesOnItsSceneAndMovesToAnother)
     EXPECT_EQ(GeoPoint2D(5.0, 6.0), tool.pivotPos());
     tool.stop();
     EXPECT_EQ(GeoPoint2D(0.0, 0.0), tool.pivotPos());
+}
+
+// The marker paints without antialiasing, with its own dark red pen, filled in that colour.
+TEST_F(ToolBaseServices, PivotMarkerPaintsASolidDarkRedSquare)
+{
+    PlainTool tool{QString()};
+    tool.createPivot(view->scene(), GeoPoint2D(1.0, 2.0));
+    ToolBase::PointPivotItem* marker = nullptr;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (ToolBase::PointPivotItem* found = dynamic_cast<ToolBase::PointPivotItem*>(item))
+            marker = found;
+    ASSERT_NE(nullptr, marker);
+    QImage image(20, 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(Qt::blue));
+    painter.translate(10.0, 10.0);
+    QStyleOptionGraphicsItem option;
+    marker->paint(&painter, &option, nullptr);
+    EXPECT_FALSE(painter.testRenderHint(QPainter::Antialiasing));
+    EXPECT_EQ(QColor(Qt::darkRed), painter.pen().color());
+    painter.end();
+    for (QPoint const& at : {QPoint(10, 10), QPoint(8, 8), QPoint(12, 12)})
+        EXPECT_EQ(QColor(Qt::darkRed).rgb(), image.pixel(at)) << at.x() << "," << at.y();
+    tool.stop();
 }
 
 TEST_F(ToolBaseServices, EnsureVisibleScrollsByTheOvershoot)

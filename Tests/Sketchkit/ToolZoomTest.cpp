@@ -8,6 +8,9 @@
 #include <TestSupport/ClockSeam.h>
 
 #include <QGraphicsRectItem>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -64,6 +67,59 @@ protected:
         EXPECT_EQ(about, view->scaleCalls()[0].about);
     }
 };
+
+// A press of any button but the left one is handed back to the view unaccepted.
+TEST_F(ZoomToolTest, OnlyTheLeftPressIsTaken)
+{
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 100), button, button, Qt::NoModifier);
+        ASSERT_TRUE(press.isAccepted());
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_FALSE(press.isAccepted());
+    }
+    QMouseEvent left(QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    left.setAccepted(false);
+    tool->mousePressEvent(view.get(), &left);
+    EXPECT_TRUE(left.isAccepted());
+}
+
+// The zoom rectangle draws its outline dashed with the painter's pen: along its top edge some
+// pixels are painted and some are left.
+TEST_F(ZoomToolTest, RectangleDrawsItsOutlineDashed)
+{
+    driver->press(GeoPoint2D(-2.0, -1.0));
+    driver->move(GeoPoint2D(2.0, 1.0));
+    QGraphicsRectItem* rectangle = nullptr;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (QGraphicsRectItem* found = dynamic_cast<QGraphicsRectItem*>(item))
+            rectangle = found;
+    ASSERT_NE(nullptr, rectangle);
+    QImage image(100, 60, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QPen pen(Qt::black, 0.0);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        painter.translate(50.0, 30.0);
+        painter.scale(10.0, 10.0);
+        painter.translate(-rectangle->rect().center());
+        QStyleOptionGraphicsItem option;
+        rectangle->paint(&painter, &option, nullptr);
+    }
+    int const top = 30 - int(std::lround(rectangle->rect().height() * 5.0));
+    int painted = 0;
+    int left = 0;
+    for (int x = 35; x < 65; ++x) {
+        bool dark = false;
+        for (int y = top - 1; y <= top + 1; ++y)
+            dark = dark || qGray(image.pixel(x, y)) < 128;
+        (dark ? painted : left) += 1;
+    }
+    EXPECT_GT(painted, 5);
+    EXPECT_GT(left, 3) << "dashed, not solid";
+}
 
 } // namespace
 

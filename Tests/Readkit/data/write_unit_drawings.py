@@ -23,6 +23,8 @@ CASES = {
     "metric.astm.dxf": ("DXF-ASTM", "R12", "mm", "Units: METRIC", None, None, None),
     "insunits-mm.aama.dxf": ("DXF-AAMA", "R2000", "mm", None, 4, None, None),
     "insunits-mm.astm.dxf": ("DXF-ASTM", "R2000", "mm", None, 4, None, None),
+    # $INSUNITS 4 is read before an imperial $MEASUREMENT that says otherwise.
+    "insunits-mm-measurement-english.aama.dxf": ("DXF-AAMA", "R2000", "mm", None, 4, 0, None),
     "metric-cm.aama.dxf": ("DXF-AAMA", "R2000", "cm", "UNITS: METRIC", 5, 1, None),
     "measurement.aama.dxf": ("DXF-AAMA", "R2000", "mm", None, 0, 1, None),
     "rules-metric.aama.dxf": ("DXF-AAMA", "R12", "mm", None, None, None, "METRIC"),

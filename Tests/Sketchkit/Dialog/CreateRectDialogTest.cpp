@@ -70,4 +70,15 @@ TEST_F(CreateRectDialogTest, EachFieldRefusesTextThatIsNoLength)
     }
 }
 
+TEST_F(CreateRectDialogTest, EachFieldKeepsItsBoundsAHairEachSide)
+{
+    CreateRectDialog dialog(GeoSize2D(3.0, 2.5), nullptr);
+    for (char const* field : {"editWidth", "editHeight"}) {
+        SCOPED_TRACE(field);
+        expectBound(dialog, field, "2147483647", "2147483647.01");
+        expectBound(dialog, field, "-2147483648", "-2147483648.01");
+        EXPECT_FALSE(validatorAccepts(dialog, field, QString())) << "empty text";
+    }
+}
+
 } // namespace

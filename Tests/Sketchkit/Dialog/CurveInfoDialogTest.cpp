@@ -150,4 +150,15 @@ TEST_F(CurveInfoDialogTest, TheFirstRunOnceFunctionRegistersTheViewerAndNoEditor
     EXPECT_EQ("No editor registered for N9QorSystem9CurveInfoE", lines[0]);
 }
 
+TEST(CurveInfoDialogBounds, EachFieldKeepsItsBoundsAHairEachSide)
+{
+    CurveInfoDialog dialog(curveInfo(12.5, 1.2, false, false), nullptr);
+    for (char const* field : {"editLength", "editDepth"}) {
+        SCOPED_TRACE(field);
+        expectBound(dialog, field, "0", "-0.000001");
+        expectBound(dialog, field, "2147483647", "2147483647.01");
+        EXPECT_FALSE(validatorAccepts(dialog, field, QString())) << "empty text";
+    }
+}
+
 } // namespace

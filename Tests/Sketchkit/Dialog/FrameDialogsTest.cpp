@@ -400,4 +400,22 @@ TEST_F(FrameDialogTest, SegmentDialogChecksTheInfluenceThenTheSetThenTheName)
     EXPECT_TRUE(pressOk(dialog));
 }
 
+TEST_F(FrameDialogTest, PercentageFieldsKeepTheirBoundsAHairEachSide)
+{
+    ElementInfo info;
+    info.setName = QStringLiteral("Set 1");
+    FrameOpenedDialog opened(frames, info, nullptr);
+    for (char const* field : {"editPercent1", "editPercent2"}) {
+        SCOPED_TRACE(field);
+        expectBound(opened, field, "0 %", "-0.01 %");
+        expectBound(opened, field, "100 %", "100.01 %");
+        EXPECT_FALSE(validatorAccepts(opened, field, QString())) << "empty text";
+    }
+    SegmentRecord record;
+    FrameSegmentDialog segment(frames, record, nullptr);
+    expectBound(segment, "editInfluence", "0 %", "-0.01 %");
+    expectBound(segment, "editInfluence", "100 %", "100.01 %");
+    EXPECT_FALSE(validatorAccepts(segment, "editInfluence", QString())) << "empty text";
+}
+
 } // namespace

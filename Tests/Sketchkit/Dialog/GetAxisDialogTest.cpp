@@ -33,6 +33,7 @@ TEST_F(GetAxisDialogTest, WithoutAnAngleTheAxisIsHorizontalThroughThePoint)
     EXPECT_EQ(QStringLiteral("Mirror"), dialog.windowTitle());
     EXPECT_TRUE(isChecked(dialog, "checkHorizontal"));
     EXPECT_EQ(QStringLiteral("0.00 cm"), textOf(dialog, "editOffset"));
+    EXPECT_EQ(QString::fromUtf8("0.00°"), textOf(dialog, "editAngle"));
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("editOffset")), dialog.focusWidget());
 
     QorDialog::setExecHook(accept);
@@ -72,6 +73,15 @@ TEST_F(GetAxisDialogTest, OffsetMovesTheAxisSideways)
 
     typeInto(dialog, "editOffset", QStringLiteral("two"));
     EXPECT_EQ(QDialog::Rejected, accept(dialog));
+}
+
+TEST_F(GetAxisDialogTest, EachFieldKeepsItsBoundsAHairEachSide)
+{
+    GetAxisDialog dialog(kPoint, 30.0, QStringLiteral("Mirror"), nullptr);
+    expectBound(dialog, "editOffset", "2147483647", "2147483647.01");
+    expectBound(dialog, "editOffset", "-2147483648", "-2147483648.01");
+    expectBound(dialog, "editAngle", "360", "360.01");
+    expectBound(dialog, "editAngle", "-360", "-360.01");
 }
 
 } // namespace

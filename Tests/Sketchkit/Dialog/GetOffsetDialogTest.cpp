@@ -112,6 +112,16 @@ TEST_F(GetOffsetDialogTest, TypingSelectsTheMode)
     EXPECT_EQ(kDistanceMode, modeButtons(dialog));
 }
 
+// Before any angle or opening is typed, the length goes with the angle.
+TEST_F(GetOffsetDialogTest, LengthAfterDistancesStartsWithTheAngle)
+{
+    GetOffsetDialog dialog(QStringLiteral("Draw Segment"), GeoPoint2D(1.0, 0.0), nullptr);
+    typeInto(dialog, "editDistanceX", QStringLiteral("2"));
+    EXPECT_EQ(kDistanceMode, modeButtons(dialog));
+    typeInto(dialog, "editLength", QStringLiteral("3"));
+    EXPECT_EQ(kAngleMode, modeButtons(dialog));
+}
+
 TEST_F(GetOffsetDialogTest, OpeningBeyondTwiceTheLengthIsRefused)
 {
     GetOffsetDialog dialog(QStringLiteral("Draw Segment"), GeoPoint2D(1.0, 0.0), nullptr);
@@ -149,6 +159,41 @@ TEST_F(GetOffsetDialogTest, OpeningJustPastTheBoundStaysFinite)
     GeoPoint2D offset = dialog.inputOffset();
     EXPECT_NEAR(-10.0, offset.x(), 1e-9);
     EXPECT_NEAR(0.0, offset.y(), 1e-6);
+}
+
+TEST_F(GetOffsetDialogTest, EachFieldKeepsItsBoundsAHairEachSide)
+{
+    GetOffsetDialog dialog(QStringLiteral("Draw Segment"), GeoPoint2D(1.0, 0.0), nullptr);
+    for (char const* field : {"editLength", "editOpening", "editDistanceX", "editDistanceY"}) {
+        SCOPED_TRACE(field);
+        expectBound(dialog, field, "2147483647", "2147483647.01");
+        expectBound(dialog, field, "-2147483648", "-2147483648.01");
+        EXPECT_FALSE(validatorAccepts(dialog, field, QString())) << "empty text";
+    }
+    expectBound(dialog, "editAngle", "360", "360.01");
+    expectBound(dialog, "editAngle", "-360", "-360.01");
+}
+
+// The opening may reach twice the length on either side, also for a negative length.
+TEST_F(GetOffsetDialogTest, OpeningBoundsAHairEachSideOnAccept)
+{
+    const struct
+    {
+        char const* length;
+        char const* opening;
+        bool accepted;
+    } cases[] = {
+        {"10", "20", true},   {"10", "20.01", false}, {"10", "-20", true},
+        {"10", "-20.01", false}, {"-10", "20", true}, {"-10", "-20.01", false},
+        // A length of at most 1e-12 leaves the opening its full range.
+        {"0.000000000001", "5", true}, {"0.000000000002", "5", false},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.length) + " / " + c.opening);
+        GetOffsetDialog dialog(QStringLiteral("Draw Segment"), GeoPoint2D(1.0, 0.0), nullptr);
+        EXPECT_EQ(c.accepted ? QDialog::Accepted : QDialog::Rejected,
+                  runTyping(dialog, {{"editLength", c.length}, {"editOpening", c.opening}}));
+    }
 }
 
 } // namespace
