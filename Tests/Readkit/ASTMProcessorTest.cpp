@@ -149,7 +149,7 @@ TEST(ASTMProcessorCallbacks, PieceNameStartsAPieceOnlyInsideEntities)
     entities.text(1, 0, 0, "PIECE NAME: SHIRT"); // the key is case-sensitive
     entities.text(1, 0, 0, " Piece Name : BACK");
     entities.polyline(1, {{0, 0}, {5, 0}});
-    entities.processor.onEndSection(ParseState());
+    entities.endSection();
 
     std::list<Block> const& blocks = entities.processor.sections().back().blocks;
     ASSERT_EQ(2u, blocks.size());
