@@ -467,3 +467,17 @@ TEST(ASTMBuild, AFileWithoutBoundaryWarnsAndLeavesTheDocument)
     EXPECT_TRUE(importASTM(curveOnly.bytes(), document));
     EXPECT_EQ(1, document.pieces().size());
 }
+
+// Vertices in a row closer than the tolerance of the file's unit (1e-5 in ENGLISH) are one,
+// compared as the file states them, before the scale: at 1000 % the two are 0.008 cm apart.
+TEST(ASTMBuild, RepeatedVerticesAreOneInTheFilesUnit)
+{
+    setDXFOptions(ASTMProcessor::kOptionsKey, false, false, QStringLiteral("1000"));
+    MessageBoxCloser::instance()->clear();
+    AAMADrawing drawing;
+    drawing.block("A").polyline(1, {{0, 0}, {5, 0}, {5, 0.000008}, {5, 5}, {0, 5}}, true).endBlock();
+    DocumentPat document;
+    ASSERT_TRUE(importASTM(drawing.bytes({"UNITS: ENGLISH"}), document));
+    EXPECT_NE(std::string::npos, DocumentReport::summaryJson(document).toStdString().find("\"points\":4,"))
+        << DocumentReport::summaryJson(document).toStdString();
+}
