@@ -263,7 +263,11 @@ void GradedDXFProcessor::takeBlocks(PattDXFMaths const& maths, std::function<voi
                                     std::function<void(Block&)> const& asRead)
 {
     for (Section& section : m_sections) {
-        // The packed vertices are scaled as they are unpacked.
+        // The packed vertices are scaled as they are unpacked; a block no end packed is
+        // packed now, so that its vertices too are scaled once.
+        for (Block& block : section.blocks)
+            if (block.packedVertices.empty())
+                packVertices(block);
         maths.scaleObjectsInSection(section, m_factor);
         for (; !section.blocks.empty(); section.blocks.pop_front()) {
             Block& block = section.blocks.front();

@@ -1,7 +1,9 @@
-#include "AAMA/AAMAProcessor.h"
+#include "AAMATesting.h"
 #include "ASTM/ASTMProcessor.h"
 #include "ProcessorCallbacks.h"
 #include "TIIP/TIIPProcessor.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +39,31 @@ void checkBlockWaitsPacked(char const* reader)
     EXPECT_EQ(10.0, vertices.back().y);
 }
 
+// A block the parse left open is built at the scale of the options once, as an ended one: a
+// 10 cm square at 200 % is 20 cm wide.
+template <typename Processor>
+void checkOpenBlockScaledOnce(char const* reader)
+{
+    SCOPED_TRACE(reader);
+    setDXFOptions(Processor::kOptionsKey, false, false, QStringLiteral("2"));
+    ProcessorCallbacks<Processor> callbacks;
+    QBuffer device;
+    callbacks.processor.initProcessing(device, QStringLiteral("drawing.dxf"));
+    callbacks.polyline(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    DocumentPat document;
+    ASSERT_TRUE(callbacks.processor.buildDocument(&document));
+    std::string const summary = DocumentReport::summaryJson(document).toStdString();
+    EXPECT_NE(std::string::npos, summary.find("\"bbox\":[0,0,20,20]")) << summary;
+}
+
 } // namespace
+
+TEST(GradedDXFProcessor, AnOpenBlockIsScaledOnce)
+{
+    checkOpenBlockScaledOnce<AAMAProcessor>("AAMA");
+    checkOpenBlockScaledOnce<ASTMProcessor>("ASTM");
+    checkOpenBlockScaledOnce<TIIPProcessor>("TIIP");
+}
 
 TEST(GradedDXFProcessor, AnEndedBlockWaitsPacked)
 {
