@@ -203,23 +203,43 @@ void packVertices(Block& block)
     block.packedVertices.shrink_to_fit();
 }
 
+namespace {
+
+// Reads the block's packed vertices in order: `start` takes each polyline before its own.
+template <typename BlockType, typename Start, typename Visit>
+void readPacked(BlockType& block, Start start, Visit visit)
+{
+    VertexReader reader(block.packedVertices.data());
+    for (auto& polyline : block.polylines) {
+        std::uint64_t count = 0;
+        reader.get(count);
+        start(polyline);
+        Point vertex;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            reader.vertex(vertex);
+            visit(vertex);
+        }
+    }
+}
+
+} // namespace
+
 void unpackVertices(Block& block)
 {
     if (block.packedVertices.empty())
         return;
-    VertexReader reader(block.packedVertices.data());
-    for (Polyline& polyline : block.polylines) {
-        std::uint64_t count = 0;
-        reader.get(count);
-        Point vertex;
-        for (std::uint64_t i = 0; i < count; ++i) {
-            reader.vertex(vertex);
-            polyline.vertices.push_back(vertex);
-        }
-    }
+    std::list<Point>* vertices = nullptr;
+    readPacked(block, [&vertices](Polyline& polyline) { vertices = &polyline.vertices; },
+               [&vertices](Point const& vertex) { vertices->push_back(vertex); });
     block.packedVertices.clear();
     block.packedVertices.shrink_to_fit();
     block.packedVertexCount = 0;
+}
+
+void visitPackedVertices(Block const& block, std::function<void(Point const&)> const& visit)
+{
+    if (!block.packedVertices.empty())
+        readPacked(block, [](Polyline const&) {}, visit);
 }
 
 PackedLine::PackedLine(std::list<Point>& vertices) : m_size(vertices.size())

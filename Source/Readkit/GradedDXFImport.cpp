@@ -7,6 +7,7 @@
 #include <QorCore/Logger.h>
 #include <QorCore/QorApplication.h>
 #include <QorImpExp/ImportWarning.h>
+#include <QorImpExp/PackedVertices.h>
 #include <QorImpExp/RuleTable.h>
 #include <Shapebase/DocumentPat.h>
 
@@ -290,6 +291,7 @@ double largestNumber(std::list<Section> const& sections)
         for (Block const& block : section.blocks) {
             for (Polyline const& polyline : block.polylines)
                 std::for_each(polyline.vertices.begin(), polyline.vertices.end(), takePoint);
+            visitPackedVertices(block, takePoint);
             std::for_each(block.points.begin(), block.points.end(), takePoint);
             std::for_each(block.keptPoints.begin(), block.keptPoints.end(), takePoint);
             for (Line const& line : block.lines) {

@@ -65,7 +65,7 @@ bool isMetric(Processor::Unit unit);
 // centimetres, English in inches; else the header's $INSUNITS (1 inch, 4 mm, 5 cm); else its
 // $MEASUREMENT (0 inches, 1 mm). Nothing stated without any of them.
 StatedUnit statedUnit(PattDXFMaths const& maths, std::list<Section>& sections, RuleTable const* rules);
-// The largest coordinate or length of the drawing, as read.
+// The largest coordinate or length of the drawing, as read (packed vertices too).
 double largestNumber(std::list<Section> const& sections);
 
 // The rule table: the file the drawing's "GRADE RULE TABLE" names (`ruleFile`, empty

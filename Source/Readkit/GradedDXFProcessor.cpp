@@ -11,6 +11,7 @@
 #include <QorGeo/GeoConstants.h>
 #include <QorImpExp/ImpExpMaths.h>
 #include <QorImpExp/ImportWarning.h>
+#include <QorImpExp/PackedVertices.h>
 #include <QorImpExp/RuleTable.h>
 
 #include <QCoreApplication>
@@ -251,8 +252,33 @@ void GradedDXFProcessor::onBeginBlock(ParseState const& state)
 
 void GradedDXFProcessor::onEndBlock(ParseState const& state)
 {
+    Block* const closed = m_polylines && m_blocks && !m_blocks->empty() ? &m_blocks->back() : nullptr;
     AbstractDXFProcessor::onEndBlock(state);
     m_keptPoints = nullptr;
+    if (closed)
+        packVertices(*closed);
+}
+
+void GradedDXFProcessor::takeBlocks(PattDXFMaths const& maths, std::function<void(Block&)> const& take,
+                                    std::function<void(Block&)> const& asRead)
+{
+    for (Section& section : m_sections) {
+        // The packed vertices are scaled as they are unpacked; a block no end packed is
+        // packed now, so that its vertices too are scaled once.
+        for (Block& block : section.blocks)
+            if (block.packedVertices.empty())
+                packVertices(block);
+        maths.scaleObjectsInSection(section, m_factor);
+        for (; !section.blocks.empty(); section.blocks.pop_front()) {
+            Block& block = section.blocks.front();
+            unpackVertices(block);
+            if (asRead)
+                asRead(block);
+            for (Polyline& polyline : block.polylines)
+                maths.scalePoints(polyline.vertices, m_factor);
+            take(block);
+        }
+    }
 }
 
 } // namespace Import

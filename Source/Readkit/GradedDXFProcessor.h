@@ -9,6 +9,7 @@
 
 #include <boost/scoped_ptr.hpp>
 
+#include <functional>
 #include <list>
 
 class QTextCodec;
@@ -32,6 +33,7 @@ public:
     // Made on the first call, showing the options; it edits them from then on.
     QWidget* optionsPanel() override;
     void onBeginBlock(ParseState const& state) override;
+    // Read whole, the block waits for the end of the drawing with its vertices packed.
     void onEndBlock(ParseState const& state) override;
 
     ReaderOptions* options() { return &m_options; }
@@ -51,6 +53,11 @@ protected:
     // contradicts the file is followed, with one warning. Sets the factor and reads the rule
     // offsets in the same unit; throws for a drawing out of range in that unit.
     void settleUnit(PattDXFMaths const& maths, RuleTable& rules, bool fromFile);
+    // Each block of the drawing in turn, whole and scaled by the factor, let go once `take` has
+    // read it, so that the drawing is not held twice. `asRead` (when given) first sees each
+    // block's polylines unpacked as read, before they are scaled.
+    void takeBlocks(PattDXFMaths const& maths, std::function<void(Block&)> const& take,
+                    std::function<void(Block&)> const& asRead = nullptr);
     // The factor changed once the file's unit was known; tolerances in centimetres follow it.
     virtual void factorChanged() {}
     // Keeps a copy of the point, on `layer` and a drill hole if so asked, among the open

@@ -149,7 +149,7 @@ TEST(ASTMProcessorCallbacks, PieceNameStartsAPieceOnlyInsideEntities)
     entities.text(1, 0, 0, "PIECE NAME: SHIRT"); // the key is case-sensitive
     entities.text(1, 0, 0, " Piece Name : BACK");
     entities.polyline(1, {{0, 0}, {5, 0}});
-    entities.processor.onEndSection(ParseState());
+    entities.endSection();
 
     std::list<Block> const& blocks = entities.processor.sections().back().blocks;
     ASSERT_EQ(2u, blocks.size());
@@ -467,4 +467,18 @@ TEST(ASTMBuild, AFileWithoutBoundaryWarnsAndLeavesTheDocument)
     curveOnly.block("B").polyline(84, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true).endBlock();
     EXPECT_TRUE(importASTM(curveOnly.bytes(), document));
     EXPECT_EQ(1, document.pieces().size());
+}
+
+// Vertices in a row closer than the tolerance of the file's unit (1e-5 in ENGLISH) are one,
+// compared as the file states them, before the scale: at 1000 % the two are 0.008 cm apart.
+TEST(ASTMBuild, RepeatedVerticesAreOneInTheFilesUnit)
+{
+    setDXFOptions(ASTMProcessor::kOptionsKey, false, false, QStringLiteral("1000"));
+    MessageBoxCloser::instance()->clear();
+    AAMADrawing drawing;
+    drawing.block("A").polyline(1, {{0, 0}, {5, 0}, {5, 0.000008}, {5, 5}, {0, 5}}, true).endBlock();
+    DocumentPat document;
+    ASSERT_TRUE(importASTM(drawing.bytes({"UNITS: ENGLISH"}), document));
+    EXPECT_NE(std::string::npos, DocumentReport::summaryJson(document).toStdString().find("\"points\":4,"))
+        << DocumentReport::summaryJson(document).toStdString();
 }

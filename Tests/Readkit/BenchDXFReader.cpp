@@ -46,84 +46,14 @@ constexpr int kPoints = 400;
 
 enum class Dialect { AAMA, TIIP };
 
-// The code text of the entity just begun, in a TIIP drawing.
-void code(QFile& file, Dialect dialect, QByteArray const& text)
-{
-    if (dialect == Dialect::TIIP) {
-        group(file, 1001, "TIIP");
-        group(file, 1000, text);
-    }
-}
-
-void writeDrawing(QString const& path, Dialect dialect)
-{
-    bool const tiip = dialect == Dialect::TIIP;
-    QByteArray const layer = tiip ? "0" : "1";
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    group(file, 0, "SECTION");
-    group(file, 2, "BLOCKS");
-    for (int piece = 0; piece < kPieces; ++piece) {
-        for (int size = 0; size < kSizes; ++size) {
-            group(file, 0, "BLOCK");
-            group(file, 8, "1");
-            group(file, 2, "P" + QByteArray::number(piece) + "_" + QByteArray::number(size));
-            group(file, 70, "0");
-            number(file, 10, 0.0);
-            number(file, 20, 0.0);
-            group(file, 0, "TEXT");
-            group(file, 8, "1");
-            group(file, 1, "SIZE: " + QByteArray::number(34 + 2 * size));
-            group(file, 0, "POLYLINE");
-            group(file, 8, layer);
-            group(file, 66, "1");
-            group(file, 70, "1");
-            code(file, dialect, "1");
-            double radius = 20.0 + piece + 0.5 * size;
-            for (int i = 0; i < kPoints; ++i) {
-                double angle = 2.0 * M_PI * i / kPoints;
-                group(file, 0, "VERTEX");
-                group(file, 8, layer);
-                number(file, 10, radius * std::cos(angle));
-                number(file, 20, radius * std::sin(angle));
-                code(file, dialect, i % 40 == 0 ? "1" : "1,2");
-            }
-            group(file, 0, "SEQEND");
-            for (int i = 0; i < kPoints; i += 40) {
-                double angle = 2.0 * M_PI * i / kPoints;
-                group(file, 0, "POINT");
-                group(file, 8, tiip ? "4" : "2");
-                number(file, 10, radius * std::cos(angle));
-                number(file, 20, radius * std::sin(angle));
-            }
-            for (int i = 0; tiip && i < kPoints; ++i) {
-                double angle = 2.0 * M_PI * i / kPoints;
-                group(file, 0, "TEXT");
-                group(file, 8, "1");
-                number(file, 10, radius * std::cos(angle));
-                number(file, 20, radius * std::sin(angle));
-                group(file, 1, "# " + QByteArray::number(i + 1));
-            }
-            group(file, 0, "ENDBLK");
-        }
-    }
-    group(file, 0, "ENDSEC");
-    group(file, 0, "SECTION");
-    group(file, 2, "ENTITIES");
-    group(file, 0, "TEXT");
-    group(file, 8, "1");
-    group(file, 1, "SAMPLE SIZE: 40");
-    group(file, 0, "ENDSEC");
-    group(file, 0, "EOF");
-}
-
 QString drawingPath(Dialect dialect = Dialect::AAMA)
 {
     static QString const aama = writtenDrawing(QStringLiteral("aama.dxf"), [](QString const& path) {
         BenchDrawings::explodedAAMA(path, kPieces, kSizes, kPoints);
     });
-    static QString const tiip =
-        writtenDrawing(QStringLiteral("tiip.dxf"), [](QString const& path) { writeDrawing(path, Dialect::TIIP); });
+    static QString const tiip = writtenDrawing(QStringLiteral("tiip.dxf"), [](QString const& path) {
+        BenchDrawings::explodedTIIP(path, kPieces, kSizes, kPoints);
+    });
     return dialect == Dialect::TIIP ? tiip : aama;
 }
 
@@ -422,12 +352,16 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     // Writes a drawing for measuring the host's import from outside: "--write-aama PATH PIECES
-    // SIZES POINTS", or "--write-drawn-sizes", "--write-long-outline", "--write-many-pieces"
+    // SIZES POINTS" (or "--write-tiip", the same pieces as a TIIP drawing), or "--write-drawn-sizes", "--write-long-outline", "--write-many-pieces"
     // "--write-many-lines", "--write-rule-texts" with PATH and the count.
     QByteArray const verb = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     QString const path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (argc == 6 && verb == "--write-aama") {
         BenchDrawings::explodedAAMA(path, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+        return 0;
+    }
+    if (argc == 6 && verb == "--write-tiip") {
+        BenchDrawings::explodedTIIP(path, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
         return 0;
     }
     if (argc == 4 && verb.startsWith("--write-")) {

@@ -131,6 +131,61 @@ inline void explodedAAMA(QString const& path, int pieces, int sizes, int points)
     w.end();
 }
 
+// The code text of the entity just begun, in a TIIP drawing.
+inline void tiipCode(Writer& w, QByteArray const& text)
+{
+    w.group(1001, "TIIP");
+    w.group(1000, text);
+}
+
+// The pieces of `explodedAAMA` as a TIIP drawing: each entity with its code text, the ring's
+// vertices curve points but every fortieth, which a notch marker (layer 4) marks, and every
+// vertex with a "# n" rule text; the sample size 40.
+inline void explodedTIIP(QString const& path, int pieces, int sizes, int points)
+{
+    Writer w(path);
+    w.beginSection("BLOCKS");
+    for (int piece = 0; piece < pieces; ++piece) {
+        for (int size = 0; size < sizes; ++size) {
+            w.beginBlock("P" + QByteArray::number(piece) + "_" + QByteArray::number(size));
+            w.group(0, "TEXT");
+            w.group(8, "1");
+            w.group(1, "SIZE: " + QByteArray::number(34 + 2 * size));
+            w.group(0, "POLYLINE");
+            w.group(8, "0");
+            w.group(66, "1");
+            w.group(70, "1");
+            tiipCode(w, "1");
+            double const radius = 20.0 + piece + 0.5 * size;
+            for (int i = 0; i < points; ++i) {
+                double const angle = 2.0 * M_PI * i / points;
+                w.group(0, "VERTEX");
+                w.group(8, "0");
+                w.number(10, radius * std::cos(angle));
+                w.number(20, radius * std::sin(angle));
+                tiipCode(w, i % 40 == 0 ? "1" : "1,2");
+            }
+            w.endPolyline();
+            for (int i = 0; i < points; i += 40) {
+                double const angle = 2.0 * M_PI * i / points;
+                w.point(4, radius * std::cos(angle), radius * std::sin(angle));
+            }
+            for (int i = 0; i < points; ++i) {
+                double const angle = 2.0 * M_PI * i / points;
+                w.text("# " + QByteArray::number(i + 1), radius * std::cos(angle), radius * std::sin(angle));
+            }
+            w.endBlock();
+        }
+    }
+    w.endSection();
+    w.beginSection("ENTITIES");
+    w.group(0, "TEXT");
+    w.group(8, "1");
+    w.group(1, "SAMPLE SIZE: 40");
+    w.endSection();
+    w.end();
+}
+
 // `pieces` squares graded by a rule file of `sizes` sizes named 1 to `sizes`: "grown.dxf"
 // and "grown.rul" in the folder.
 inline void ruleGraded(QString const& folder, int pieces, int sizes)

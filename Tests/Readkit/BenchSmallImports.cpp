@@ -126,7 +126,8 @@ void writeCommands(QString const& path, int pieces, int vertices, bool numbered)
     }
 }
 
-enum Kind { AAMA, ASTM, TIIP, Basic, HPGL, STD, Cut };
+// TIIPCoded: a TIIP drawing with its code texts, the others read the AAMA-style drawing.
+enum Kind { AAMA, ASTM, TIIP, Basic, HPGL, STD, Cut, TIIPCoded };
 
 struct Format
 {
@@ -136,16 +137,17 @@ struct Format
 
 Format const kFormats[] = {{"DXF-AAMA", "dxf"},       {"DXF-ASTM", "dxf"},      {"DXF-TIIP", "dxf"},
                            {"DXF-Basic", "dxf"},      {"Plot File HPGL", "plt"}, {"Plot File STD", "std"},
-                           {"Cut File ANSI", "txt"}};
+                           {"Cut File ANSI", "txt"},  {"DXF-TIIP", "dxf"}};
 
-// A file of the kind with `pieces` pieces of `vertices` vertices (DXF: that many pieces
-// drawn in as many sizes).
-QString writtenFile(Kind kind, int pieces, int vertices)
+// A file of the kind with `pieces` pieces of `vertices` vertices (DXF: each piece drawn in
+// `sizes` sizes).
+QString writtenFile(Kind kind, int pieces, int vertices, int sizes)
 {
-    QString const path = folder().filePath(QStringLiteral("small-%1-%2-%3.%4")
+    QString const path = folder().filePath(QStringLiteral("small-%1-%2-%3-%4.%5")
                                                .arg(int(kind))
                                                .arg(pieces)
                                                .arg(vertices)
+                                               .arg(sizes)
                                                .arg(QLatin1String(kFormats[kind].ending)));
     switch (kind) {
     case HPGL:
@@ -155,17 +157,20 @@ QString writtenFile(Kind kind, int pieces, int vertices)
     case Cut:
         writeCommands(path, pieces, vertices, kind == Cut);
         break;
+    case TIIPCoded:
+        BenchDrawings::explodedTIIP(path, pieces, sizes, vertices);
+        break;
     default:
-        BenchDrawings::explodedAAMA(path, pieces, pieces, vertices);
+        BenchDrawings::explodedAAMA(path, pieces, sizes, vertices);
     }
     return path;
 }
 
-// Args: the kind, the pieces and the vertices of a piece.
+// Args: the kind, the pieces, the vertices of a piece and the sizes of a DXF drawing.
 void BM_SmallImportAboveHostStart(benchmark::State& state)
 {
     Kind const kind = Kind(state.range(0));
-    QString const path = writtenFile(kind, int(state.range(1)), int(state.range(2)));
+    QString const path = writtenFile(kind, int(state.range(1)), int(state.range(2)), int(state.range(3)));
     double const fileKB = QFile(path).size() / 1024.0;
     long const start = startPeak();
     long peak = -1;
@@ -175,7 +180,7 @@ void BM_SmallImportAboveHostStart(benchmark::State& state)
         state.SkipWithError("the host did not run the import to its end");
         return;
     }
-    state.SetLabel(kFormats[kind].name);
+    state.SetLabel(kind == TIIPCoded ? "DXF-TIIP, coded" : kFormats[kind].name);
     double const above = double(peak - start);
     state.counters["file_KB"] = fileKB;
     state.counters["start_MB"] = start / 1024.0;
@@ -185,15 +190,18 @@ void BM_SmallImportAboveHostStart(benchmark::State& state)
 
 void smallFiles(benchmark::internal::Benchmark* benchmark)
 {
-    for (int kind : {AAMA, ASTM, TIIP, Basic}) {
-        benchmark->Args({kind, 1, 100});  // about 4 KB
-        benchmark->Args({kind, 4, 200});  // about 135 KB
-        benchmark->Args({kind, 10, 400}); // about 1.3 MB
+    for (int kind : {AAMA, ASTM, TIIP, Basic, TIIPCoded}) {
+        benchmark->Args({kind, 1, 100, 1});   // about 4 KB
+        benchmark->Args({kind, 4, 200, 4});   // about 135 KB
+        benchmark->Args({kind, 10, 400, 10}); // about 1.3 MB
     }
+    // The import benchmarks' drawing: 7.9 MB, 17 MB as a TIIP drawing.
+    for (int kind : {AAMA, ASTM, TIIP, Basic, TIIPCoded})
+        benchmark->Args({kind, 40, 400, 12});
     for (int kind : {HPGL, STD, Cut}) {
-        benchmark->Args({kind, 2, 100});   // 2 to 4 KB
-        benchmark->Args({kind, 20, 1000}); // 200 to 300 KB
-        benchmark->Args({kind, 50, 2000}); // 1 to 2 MB
+        benchmark->Args({kind, 2, 100, 0});   // 2 to 4 KB
+        benchmark->Args({kind, 20, 1000, 0}); // 200 to 300 KB
+        benchmark->Args({kind, 50, 2000, 0}); // 1 to 2 MB
     }
 }
 

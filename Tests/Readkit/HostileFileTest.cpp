@@ -1,6 +1,8 @@
 // Drawings and rule files made to exhaust or fool the import: each is refused with its reason
 // (and its line), through the importer and through the host, and the document stays as it was.
 #include "AAMATesting.h"
+#include "ASTMTesting.h"
+#include "TIIPTesting.h"
 
 #include <QorCore/MessageBoxCloser.h>
 #include <TestSupport/HostRunner.h>
@@ -8,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -166,6 +169,43 @@ TEST(HostileFiles, TheRangeIsTakenOnceScaled)
     QString error;
     EXPECT_FALSE(importAAMA(oneSquare(3000), document, QString(), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("out of range once scaled"))) << error.toStdString();
+}
+
+// The unit the drawing states after its blocks decides the range of every coordinate, the
+// vertices of blocks read long before included: 50000 is 5000 cm in the header's millimetres,
+// as the blocks are read, but 127000 cm in the inches the drawing states at its end.
+TEST(HostileFiles, TheRangeIsTakenInTheUnitTheDrawingStatesLast)
+{
+    auto drawing = [](double x) {
+        AAMADrawing blocks;
+        blocks.block("BACK").polyline(1, {{0, 0}, {x, 0}, {x, 10}, {0, 10}}, true).endBlock();
+        return QByteArray("  0\nSECTION\n  2\nHEADER\n  9\n$MEASUREMENT\n 70\n1\n  0\nENDSEC\n")
+               + blocks.bytes({"UNITS: ENGLISH"});
+    };
+    typedef bool (*Import)(QByteArray const&, DocumentPat&, QString const&, QString*);
+    struct Case
+    {
+        char const* optionsKey;
+        Import import;
+    };
+    Case const cases[] = {{Import::AAMAProcessor::kOptionsKey, importAAMA},
+                          {Import::ASTMProcessor::kOptionsKey, importASTM},
+                          {Import::TIIPProcessor::kOptionsKey, importTIIP}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.optionsKey);
+        // Inches, not chosen: the file's units are followed.
+        QString const key = QString::fromLatin1(c.optionsKey);
+        QSettings().setValue(key, QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"),
+                                              QStringLiteral("0")});
+        QSettings().setValue(key + QStringLiteral("_unit_chosen"), QStringList{QStringLiteral("0"), QStringLiteral("0")});
+        DocumentPat document;
+        EXPECT_TRUE(c.import(drawing(500), document, QString(), nullptr));
+        DocumentPat refused;
+        QString error;
+        EXPECT_FALSE(c.import(drawing(50000), refused, QString(), &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("The drawing's numbers are out of range in inches")))
+            << error.toStdString();
+    }
 }
 
 // Size names beyond a short size number are numbered by their place, with a warning, and what

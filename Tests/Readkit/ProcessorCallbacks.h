@@ -93,6 +93,14 @@ struct ProcessorCallbacks
             Import::unpackVertices(const_cast<Block&>(blocks().back()));
     }
 
+    // Ends the section; the checks read its blocks unpacked.
+    void endSection()
+    {
+        processor.onEndSection(Import::ParseState());
+        for (Block const& ended : blocks())
+            Import::unpackVertices(const_cast<Block&>(ended));
+    }
+
     std::list<Block> const& blocks() const { return processor.sections().back().blocks; }
     Block const& block() const { return blocks().back(); }
     Polyline const& polyline(int index) const { return *std::next(block().polylines.begin(), index); }

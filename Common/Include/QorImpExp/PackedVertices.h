@@ -3,6 +3,7 @@
 #include <QorImpExp/Block.h>
 
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace Import {
 void packVertices(Block& block);
 // Gives the polylines back the vertices packed, exactly as they were; nothing when none are.
 void unpackVertices(Block& block);
+// Every packed vertex of the block, in order, left packed.
+void visitPackedVertices(Block const& block, std::function<void(Point const&)> const& visit);
 
 // One line's vertices packed the same way, read back whole or one vertex after another.
 class PackedLine

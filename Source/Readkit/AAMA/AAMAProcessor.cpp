@@ -7,7 +7,6 @@
 #include <QorCore/InfoBox.h>
 #include <QorGeo/GeoConstants.h>
 #include <QorImpExp/ImportWarning.h>
-#include <QorImpExp/PackedVertices.h>
 #include <QorImpExp/RuleTable.h>
 #include <Shapebase/DocumentPat.h>
 
@@ -273,7 +272,6 @@ void AAMAProcessor::factorChanged()
 
 void AAMAProcessor::onEndBlock(ParseState const& state)
 {
-    Block* const block = m_polylines && m_blocks && !m_blocks->empty() ? &m_blocks->back() : nullptr;
     if (m_points && !m_points->empty()) {
         for (Polyline& polyline : *m_polylines)
             for (Point& vertex : polyline.vertices)
@@ -293,9 +291,6 @@ void AAMAProcessor::onEndBlock(ParseState const& state)
     }
     GradedDXFProcessor::onEndBlock(state);
     m_positions.reset(new BlockPositions);
-    // Read whole, the block waits for the end of the drawing packed.
-    if (block)
-        packVertices(*block);
 }
 
 void AAMAProcessor::onNewPoint(ParseState const& state)
@@ -397,30 +392,21 @@ bool AAMAProcessor::buildDocument(Document* target)
         sortBlocks = !gradingTable.empty();
     }
 
-    GradedPieces pieces(maths, rules, fromFile);
-    for (Section& section : m_sections) {
-        // The packed vertices are scaled as they are unpacked.
-        maths.scaleObjectsInSection(section, m_factor);
-        if (sortBlocks)
+    if (sortBlocks)
+        for (Section& section : m_sections)
             sortBlocksByPieceName(section.blocks);
-        // Each block is let go once read, so that the drawing is not held twice.
-        for (; !section.blocks.empty(); section.blocks.pop_front()) {
-            Block& block = section.blocks.front();
-            unpackVertices(block);
-            for (Polyline& polyline : block.polylines)
-                maths.scalePoints(polyline.vertices, m_factor);
-            PattDxfPiece piece;
-            std::string size = dealText(block, piece);
-            readLayers(block, piece, GrainDirection::FromStart);
-            piece.pieceName = block.name;
-            piece.sizeName = size;
-            if (!block.keptPoints.empty())
-                piece.internalPoints = block.keptPoints;
-            if (piece.boundary.empty())
-                continue;
+    GradedPieces pieces(maths, rules, fromFile);
+    takeBlocks(maths, [&](Block& block) {
+        PattDxfPiece piece;
+        std::string size = dealText(block, piece);
+        readLayers(block, piece, GrainDirection::FromStart);
+        piece.pieceName = block.name;
+        piece.sizeName = size;
+        if (!block.keptPoints.empty())
+            piece.internalPoints = block.keptPoints;
+        if (!piece.boundary.empty())
             pieces.add(std::move(piece));
-        }
-    }
+    });
     return pieces.build(*document, m_codec, m_options, m_factor, m_options.points(),
                         tr("Could not import, because the file contains no valid piece."),
                         tr("Some piece could not import grading."));

@@ -573,28 +573,22 @@ bool ASTMProcessor::buildDocument(Document* target)
 
     // In file units, before any scaling.
     getTolerance(m_sections, m_tolerance);
-    for (Section& section : m_sections)
-        for (Block& block : section.blocks)
-            validateBlock(block, m_tolerance);
-
     GradedPieces pieces(maths, rules, fromFile);
-    for (Section& section : m_sections) {
-        maths.scaleObjectsInSection(section, m_factor);
-        // Each block is let go once read, so that the drawing is not held twice.
-        for (; !section.blocks.empty(); section.blocks.pop_front()) {
-            Block const& block = section.blocks.front();
+    takeBlocks(
+        maths,
+        [&](Block& block) {
             PattDxfPiece piece;
             std::string size = dealText(piece, block);
             if (!dealLine(piece, block))
-                continue;
+                return;
             if (piece.pieceName.empty())
                 piece.pieceName = block.name;
             piece.sizeName = size;
             if (!block.keptPoints.empty())
                 piece.internalPoints = block.keptPoints;
             pieces.add(std::move(piece));
-        }
-    }
+        },
+        [this](Block& block) { validateBlock(block, m_tolerance); });
     return pieces.build(*document, m_codec, m_options, m_factor, true,
                         tr("Could not import, because the file contains no valid piece."),
                         tr("Some piece could not import grading."));

@@ -323,25 +323,21 @@ bool TIIPProcessor::buildDocument(Document* target)
     settleUnit(maths, rules, fromFile);
 
     GradedPieces pieces(maths, rules, fromFile);
-    for (Section& section : m_sections) {
-        maths.scaleObjectsInSection(section, m_factor);
-        for (Block& block : section.blocks) {
-            PattDxfPiece piece;
-            std::string size = dealText(block, piece);
-            readLayers(block, piece, GrainDirection::FromEnd);
-            piece.pieceName = block.name;
-            piece.sizeName = size;
-            piece.internalPoints = block.keptPoints;
-            // The points that marked nothing are drill holes.
-            for (Point& point : block.points) {
-                point.type = Point::DrillHole;
-                piece.internalPoints.push_back(point);
-            }
-            if (piece.boundary.empty())
-                continue;
-            pieces.add(std::move(piece));
+    takeBlocks(maths, [&](Block& block) {
+        PattDxfPiece piece;
+        std::string size = dealText(block, piece);
+        readLayers(block, piece, GrainDirection::FromEnd);
+        piece.pieceName = block.name;
+        piece.sizeName = size;
+        piece.internalPoints = block.keptPoints;
+        // The points that marked nothing are drill holes.
+        for (Point& point : block.points) {
+            point.type = Point::DrillHole;
+            piece.internalPoints.push_back(point);
         }
-    }
+        if (!piece.boundary.empty())
+            pieces.add(std::move(piece));
+    });
     return pieces.build(*document, m_codec, m_options, m_factor, true,
                         tr("Could not import, because the file contains no valid piece."),
                         tr("Some piece could not import grading."));

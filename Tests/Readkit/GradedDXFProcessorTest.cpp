@@ -1,0 +1,73 @@
+#include "AAMATesting.h"
+#include "ASTM/ASTMProcessor.h"
+#include "ProcessorCallbacks.h"
+#include "TIIP/TIIPProcessor.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+using namespace QorSystem;
+using namespace QorSystem::Import;
+using namespace QorSystem::Testing;
+
+namespace {
+
+// A block of one polyline whose middle vertex a notch point marks, ended: its vertices wait
+// packed, marked as the block's end left them, and come back whole.
+template <typename Processor>
+void checkBlockWaitsPacked(char const* reader)
+{
+    SCOPED_TRACE(reader);
+    ProcessorCallbacks<Processor> callbacks;
+    callbacks.polyline(1, {{0, 0}, {10, 0}, {10, 10}});
+    callbacks.point(4, 10, 0);
+    callbacks.processor.onEndBlock(ParseState());
+
+    Block& block = const_cast<Block&>(callbacks.block());
+    ASSERT_EQ(1u, block.polylines.size());
+    EXPECT_TRUE(block.polylines.front().vertices.empty());
+    EXPECT_EQ(3u, block.packedVertexCount);
+
+    unpackVertices(block);
+    std::list<Point> const& vertices = block.polylines.front().vertices;
+    ASSERT_EQ(3u, vertices.size());
+    EXPECT_EQ(10.0, std::next(vertices.begin())->x);
+    EXPECT_EQ(Point::Notch, std::next(vertices.begin())->type);
+    EXPECT_EQ(10.0, vertices.back().y);
+}
+
+// A block the parse left open is built at the scale of the options once, as an ended one: a
+// 10 cm square at 200 % is 20 cm wide.
+template <typename Processor>
+void checkOpenBlockScaledOnce(char const* reader)
+{
+    SCOPED_TRACE(reader);
+    setDXFOptions(Processor::kOptionsKey, false, false, QStringLiteral("2"));
+    ProcessorCallbacks<Processor> callbacks;
+    QBuffer device;
+    callbacks.processor.initProcessing(device, QStringLiteral("drawing.dxf"));
+    callbacks.polyline(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    DocumentPat document;
+    ASSERT_TRUE(callbacks.processor.buildDocument(&document));
+    std::string const summary = DocumentReport::summaryJson(document).toStdString();
+    EXPECT_NE(std::string::npos, summary.find("\"bbox\":[0,0,20,20]")) << summary;
+}
+
+} // namespace
+
+TEST(GradedDXFProcessor, AnOpenBlockIsScaledOnce)
+{
+    checkOpenBlockScaledOnce<AAMAProcessor>("AAMA");
+    checkOpenBlockScaledOnce<ASTMProcessor>("ASTM");
+    checkOpenBlockScaledOnce<TIIPProcessor>("TIIP");
+}
+
+TEST(GradedDXFProcessor, AnEndedBlockWaitsPacked)
+{
+    checkBlockWaitsPacked<AAMAProcessor>("AAMA");
+    checkBlockWaitsPacked<ASTMProcessor>("ASTM");
+    checkBlockWaitsPacked<TIIPProcessor>("TIIP");
+}
