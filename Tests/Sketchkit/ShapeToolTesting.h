@@ -14,6 +14,9 @@
 #include <Shapeview/CommandRecorder.h>
 #include <Shapeview/DocumentScene.h>
 
+#include <QLineEdit>
+#include <QStringList>
+
 #include <vector>
 
 namespace QorSystem {
@@ -53,6 +56,17 @@ protected:
         DialogScript::Answer answer;
         ASSERT_TRUE(DialogScript::parse(words.split(QLatin1Char(' ')), answer)) << words.toStdString();
         DialogScript::instance()->enqueue(answer);
+    }
+
+    // Rejects the next dialog, adding to `shown` the texts its line edits `fields` opened with.
+    static void rejectShowing(QStringList const& fields, QStringList& shown)
+    {
+        QorDialog::setExecHook([fields, &shown](QDialog& dialog) {
+            for (QString const& field : fields)
+                shown << dialog.findChild<QLineEdit*>(field)->text();
+            dialog.reject();
+            return dialog.result();
+        });
     }
 
     // The scene point the view hands the tool for a scene point (positions go by pixels).

@@ -218,12 +218,7 @@ TEST_F(ToolCreateEllipseTest, DialogStartsWithThePreviewSize)
         SCOPED_TRACE(c.id);
         use(c.id);
         QStringList shown;
-        QorDialog::setExecHook([&](QDialog& dialog) {
-            for (QString const& field : c.fields)
-                shown << dialog.findChild<QLineEdit*>(field)->text();
-            dialog.reject();
-            return dialog.result();
-        });
+        rejectShowing(c.fields, shown);
         driver->press(GeoPoint2D(0, 0));
         driver->move(GeoPoint2D(3, 1));
         driver->key(Qt::Key_Alt, true);
@@ -250,12 +245,7 @@ TEST_F(ToolCreateEllipseTest, DialogStartsFromZeroWhileIdle)
         SCOPED_TRACE(c.id);
         use(c.id);
         QStringList shown;
-        QorDialog::setExecHook([&](QDialog& dialog) {
-            for (QString const& field : c.fields)
-                shown << dialog.findChild<QLineEdit*>(field)->text();
-            dialog.reject();
-            return dialog.result();
-        });
+        rejectShowing(c.fields, shown);
         driver->key(Qt::Key_Alt, true);
         driver->press(GeoPoint2D(0, 0));
         driver->key(Qt::Key_Alt, false);

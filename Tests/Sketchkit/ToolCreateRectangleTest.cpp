@@ -216,20 +216,13 @@ TEST_F(ToolCreateRectangleTest, AltPressBuildsTheTypedRectangle)
 TEST_F(ToolCreateRectangleTest, DialogStartsWithThePreviewSize)
 {
     use("rect");
-    QString width;
-    QString height;
-    QorDialog::setExecHook([&](QDialog& dialog) {
-        width = dialog.findChild<QLineEdit*>(QStringLiteral("editWidth"))->text();
-        height = dialog.findChild<QLineEdit*>(QStringLiteral("editHeight"))->text();
-        dialog.reject();
-        return dialog.result();
-    });
+    QStringList shown;
+    rejectShowing({QStringLiteral("editWidth"), QStringLiteral("editHeight")}, shown);
     driver->press(GeoPoint2D(0, 0));
     driver->move(GeoPoint2D(-3, 2));
     driver->key(Qt::Key_Alt, true);
     driver->press(GeoPoint2D(0, 0));
-    EXPECT_EQ(QStringLiteral("3.00 cm"), width);
-    EXPECT_EQ(QStringLiteral("2.00 cm"), height);
+    EXPECT_EQ(QStringList({QStringLiteral("3.00 cm"), QStringLiteral("2.00 cm")}), shown);
     EXPECT_EQ(0, stack()->count());
     EXPECT_FALSE(GetInfoBox()->isShown(kWidthField)) << "the drag under way is dropped";
 }
