@@ -88,6 +88,7 @@ TEST_F(RuffleToolTest, DialogFormAndCheckBoxInterplay)
     EXPECT_FALSE(box(dialog, "checkPieces")->isChecked());
     EXPECT_TRUE(box(dialog, "checkPieces")->isEnabled());
     EXPECT_EQ(QStringLiteral("0.00 cm"), dialog.findChild<QLineEdit*>(QStringLiteral("editLength"))->selectedText());
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("editLength")), dialog.focusWidget());
     EXPECT_EQ(QStringLiteral("Draw Ruffle"), dialog.windowTitle());
     EXPECT_EQ(QStringLiteral("Collar"), dialog.objectName());
     box(dialog, "checkPieces")->click();
