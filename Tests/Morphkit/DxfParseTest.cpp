@@ -413,6 +413,10 @@ TEST(DxfLoader, OlderBlocksOfANameAreRenamedTogether)
         {{"A", "A", "A1", "A", "A1", "A2"}, {"A3", "A3_1", "A3_2", "A", "A1", "A2"}},
         {{"A", "a", "A1"}, {"A2", "a", "A1"}},
         {{"A9", "A9", "A9", "A09"}, {"A10", "A10_1", "A9", "A09"}},
+        // Only digits count as the number: a sign or a dot before it, or at the end, does not.
+        {{"A-9", "A-9"}, {"A-10", "A-9"}},
+        {{"B-", "B-"}, {"B-1", "B-"}},
+        {{"7", "7"}, {"8", "7"}},
     };
     for (Case const& c : cases) {
         Loaded drawing(folder.write("names.dxf", sizeDrawing(blocksNamed(c.blocks), "M")));
