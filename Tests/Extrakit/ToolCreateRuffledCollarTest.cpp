@@ -156,6 +156,25 @@ TEST_F(RuffleToolTest, BandIsBuiltWithHalfTheHeightAsItsUnit)
     EXPECT_EQ(2, straight);
 }
 
+TEST_F(RuffleToolTest, TheBandCarriesItsLengthAndHeightToTheDropRules)
+{
+    // Height 2, no gap: T = 3 * 2 * 3.1415926 / 2 = 9.4247778. At 9.42 each edge runs two rings
+    // (17 points, 8 curves) and nothing is dropped; at 9.43 a third ring starts (19 points,
+    // 9 curves) and, the band being longer than T, its one first-edge curve is dropped.
+    struct Case
+    {
+        char const* length;
+        int curves;
+    } const cases[] = {{"9.42", 16}, {"9.43", 17}};
+    for (Case const& c : cases) {
+        answer(QString::fromLatin1(c.length), QStringLiteral("2"), QStringLiteral("0"), true, true);
+        press();
+        ASSERT_EQ(1, document->pieces().size()) << c.length;
+        EXPECT_EQ(c.curves, document->pieces().front()->group()->curves().size()) << c.length;
+        document->undoStack()->undo();
+    }
+}
+
 TEST_F(RuffleToolTest, CancelRightButtonAndMovesLeaveTheDocument)
 {
     answer(QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("0"), false);
