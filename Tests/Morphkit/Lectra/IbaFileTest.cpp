@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -322,6 +324,34 @@ TEST(IbaFile, TruncatedTailParsesIntoShortLists)
     ASSERT_NE(nullptr, shortened);
     EXPECT_EQ(3, listLength(shortened->point_records));
     EXPECT_EQ(2, listLength(shortened->coord_records));
+}
+
+std::string debugSeen;
+
+void seeDebug(char* format, ...)
+{
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    debugSeen = text;
+}
+
+TEST(IbaFile, DebugPrintFormatsIntoItsBufferAndHandsItOn)
+{
+    iba_set_debug_output_func(nullptr);
+    iba_debug_print("%s", "unheard");
+    iba_set_debug_output_func(seeDebug);
+    iba_debug_print("%s %d", "piece", 7);
+    EXPECT_EQ("piece 7", debugSeen);
+    // A "%" in the text reaches the output function as text, not as a format.
+    iba_debug_print("%s", "100%d");
+    EXPECT_EQ("100%d", debugSeen);
+    // Bounded to the buffer of 1024 bytes: 1023 characters and the NUL.
+    iba_debug_print("%s", std::string(2000, 'x').c_str());
+    EXPECT_EQ(std::string(1023, 'x'), debugSeen);
+    iba_set_debug_output_func(nullptr);
 }
 
 TEST(IbaFile, UnreadableFileKeepsTheLastCode)
