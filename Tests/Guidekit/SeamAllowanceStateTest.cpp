@@ -96,9 +96,12 @@ TEST(SeamAllowance, ReportsOfSewnPieces)
         {"inside", {{1, 1}, {9, 1}, {9, 4}, {1, 4}, {1, 1}}, {{2, 2, 8, 2}}, QString()},
         // Points 1-4 the contour, 5-9 the seam line (its last point repeats none: a new one).
         {"seam outside", {{1, 1}, {9, 1}, {11, 6}, {1, 4}}, {}, seamError + linesOutside + QStringLiteral("6,7,7,8")},
-        // A line end on the cut line within 1e-6 is inside; one 1e-4 off is not.
+        // A line end on the cut line within 1e-6 is inside; one 1e-4 or 2e-6 off is not,
+        // one 9e-7 off is.
         {"ends on the cut line", {}, {{0, 2, 5, 2}, {5, 5 + 1e-7, 5, 1}, {5, 2, 10.0001, 2}},
          linesOutside + QStringLiteral("9,10")},
+        {"ends a hair off the cut line", {}, {{5, 3, 10.000002, 3}, {5, 3.5, 10.0000009, 3.5}, {5, -9e-7, 5, 1}},
+         linesOutside + QStringLiteral("5,6")},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
