@@ -56,6 +56,8 @@ TEST(LineState, FindsLinesLyingAlongEachOtherFromASharedEnd)
         {"the first 0.04 long", {0, 0, 0.04, 0}, {0, 0, 10, 0}, false},
         {"the second 0.04 long", {0, 0, 10, 0}, {0, 0, 0.04, 0}, false},
         {"both 0.041 long", {0, 0, 0.041, 0}, {0, 0, 0.041, 0}, true},
+        {"the first 0.0401 long", {0, 0, 0.0401, 0}, {0, 0, 10, 0}, true},
+        {"the second 0.0401 long", {0, 0, 10, 0}, {0, 0, 0.0401, 0}, true},
         {"ends within 6e-05 count as shared", {0, 0, 10, 0}, {0.00005, 0, 5, 0}, true},
         {"ends within 6e-05 on both axes, either side of 0", {-0.00002, 0.00003, 10, 0.00003},
          {0.00002, -0.00002, 5, 0}, true},
