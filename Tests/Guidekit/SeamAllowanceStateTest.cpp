@@ -6,6 +6,7 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/Sewing.h>
 #include <QorCore/AssertionError.h>
+#include <QorCore/Logger.h>
 #include <Shapemerge/SeamOperations.h>
 
 #include <gtest/gtest.h>
@@ -119,6 +120,23 @@ TEST(SeamAllowance, ReportsOfSewnPieces)
         // The piece itself keeps its cut line.
         EXPECT_EQ(ring({{0, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}}), getPolygon(sewn.group()));
     }
+}
+
+TEST(SeamAllowance, BuildsTheCutLineThenTheSeamLineWhateverThePieceShows)
+{
+    // The piece shows its seam line (status 2) when checked: the check still compares the
+    // seam line with the cut line, built for statuses 1 and 2 in that order.
+    SewnPiece sewn;
+    GabaritObject* contour = sewn.contour(kCut);
+    sewn.sew(contour, {{1, 1}, {9, 1}, {11, 6}, {1, 4}});
+    sewingGabaritBuildSewingsState(sewn.group(), nullptr, 2);
+    Sinks::clearAll();
+    CSeamAllowanceState check;
+    EXPECT_FALSE(check.isValid(sewn.group()));
+    EXPECT_TRUE(check.report().startsWith(QStringLiteral("Seam allowance//Seam Allowance Error//")));
+    std::vector<std::string> const builds = {"sewingGabaritBuildSewingsState 1", "sewingGabaritBuildSewingsState 2"};
+    EXPECT_EQ(builds, Sinks::logLines(3));
+    EXPECT_EQ(2, sewn.group()->getSewingState());
 }
 
 TEST(SeamAllowance, UnsewnPiecesPassAndKeepTheReport)
