@@ -139,6 +139,18 @@ TEST(SeamAllowance, BuildsTheCutLineThenTheSeamLineWhateverThePieceShows)
     EXPECT_EQ(2, sewn.group()->getSewingState());
 }
 
+TEST(SeamAllowance, ASeamLineOutsideWithEveryLineEndInsideFailsAlone)
+{
+    // An L-shaped cut line; the seam line's last stretch cuts across the notch, but every line
+    // end lies inside: the seam record alone, and the answer false.
+    SewnPiece sewn;
+    GabaritObject* contour = sewn.contour({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 4}, {0, 4}});
+    sewn.sew(contour, {{1, 1}, {9, 1}, {9, 9}, {1, 3}});
+    CSeamAllowanceState check;
+    EXPECT_FALSE(check.isValid(sewn.group()));
+    EXPECT_EQ(QStringLiteral("Seam allowance//Seam Allowance Error//"), check.report());
+}
+
 TEST(SeamAllowance, UnsewnPiecesPassAndKeepTheReport)
 {
     SewnPiece withoutContour;
