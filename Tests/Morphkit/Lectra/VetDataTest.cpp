@@ -187,6 +187,10 @@ TEST(VetData, TakesTheLargestGroupOfEqualSizeListsAsReference)
     EXPECT_EQ(0, VETDataAreBSLsEqual(v.models[0], v.models[1]));
     EXPECT_EQ(1, VETDataAreBSLsEqualInDim(v.models[0], v.models[1], 1)); // neither has it
     EXPECT_EQ(0, VETDataAreBSLsEqualInDim(v.models[0], v.models[1], 0));
+    // A missing model shares no size list, not even the lack of a dimension.
+    EXPECT_EQ(0, VETDataAreBSLsEqual(nullptr, v.models[0]));
+    EXPECT_EQ(0, VETDataAreBSLsEqualInDim(nullptr, v.models[0], 1));
+    EXPECT_EQ(0, VETDataAreBSLsEqualInDim(v.models[0], nullptr, 1));
 
     // Of equal counts the first stays the reference.
     Variant tie(VetFixture::write({named("X"), named("Y")}), {{QStringLiteral("X.IBA"), VetFixture::piece(34, 36, 38)},
