@@ -60,6 +60,18 @@ Article named(std::string const& name, int quantity1 = 1, int quantity2 = 0)
     return a;
 }
 
+// The bound on articles is the reader's own, against variants made to exhaust it.
+TEST(VetData, ReadsUpTo10000ArticlesAndCountsTheRestAsDropped)
+{
+    for (unsigned articles : {10000u, 10001u}) {
+        SCOPED_TRACE(articles);
+        std::vector<Article> list(articles, named("AB"));
+        Variant v(VetFixture::write(list));
+        EXPECT_EQ(10000u, v.count());
+        EXPECT_EQ(articles - 10000u, v.variant()->articles_dropped);
+    }
+}
+
 TEST(VetData, EndsTheChainAtTheFileEndOrAZeroLength)
 {
     IbaFixture::Bytes pastEnd;
