@@ -166,6 +166,12 @@ TEST(IbaBase40, DecodesAndEncodesByTheAlphabet)
     EXPECT_EQ('.', base40_base40_to_char(40));
     EXPECT_EQ('.', base40_base40_to_char(-1));
     EXPECT_EQ('_', base40_base40_to_char(29));
+    // Every character encodes to a value of the alphabet; NUL to 0.
+    EXPECT_EQ(0, base40_char_to_base40('\0'));
+    for (int c = -128; c < 128; ++c) {
+        int const v = base40_char_to_base40(static_cast<char>(c));
+        EXPECT_TRUE(v >= 0 && v < 40) << c;
+    }
 }
 
 TEST(IbaSizes, EnumeratesTheThreeRanges)
