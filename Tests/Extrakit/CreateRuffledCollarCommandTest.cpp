@@ -283,6 +283,14 @@ TEST_F(CreateRuffledCollarCommandTest, OverlapDropsACurveOnlyOnABandLongerThanIt
             pushed(CreateRuffledCollarCommand::create(document, ViewFilter(), first, second, 0.07, false, true, &band));
         ASSERT_NE(nullptr, group);
         EXPECT_EQ(length > 9.4247778 ? 4 : 5, group->lines().size()) << length;
+        // The curve that leads away stays; only the one within the second edge's may go.
+        bool leadingAway = false, within = false;
+        for (LineObject const* line : group->lines()) {
+            leadingAway = leadingAway || (line->getCurve() && near(line->getV1()->position(), GeoPoint2D(1.5, 0)));
+            within = within || (line->getCurve() && near(line->getV1()->position(), GeoPoint2D(0.5, 0)));
+        }
+        EXPECT_TRUE(leadingAway) << length;
+        EXPECT_EQ(length < 9.4247778, within) << length;
     }
 }
 
