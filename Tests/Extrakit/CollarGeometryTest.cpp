@@ -166,6 +166,9 @@ TEST(CollarGeometry, BoundingRectIsEmptyEvenWithPoints)
     GeoRectangle rect(1.0, 2.0, 3.0, 4.0);
     band.getBoundingRect(&rect);
     EXPECT_EQ(0.0, rect.minX());
+    EXPECT_EQ(0.0, rect.maxX());
+    EXPECT_EQ(0.0, rect.minY());
+    EXPECT_EQ(0.0, rect.maxY());
     EXPECT_EQ(0.0, rect.width());
     EXPECT_EQ(0.0, rect.height());
 }
