@@ -148,6 +148,9 @@ TEST(GerberCleanup, TheTurnAtADotMakesItACornerOrACurvePoint)
         {"90 degrees", at(10000, 0), {10000, 10000}, kPlainDot, true},
         {"straight on", at(10000, 0), {20000, 0}, kPlainDot, true},
         {"30 degrees", at(10000, 0), {18660, 5000}, kCurveDot, false},
+        // Half a degree either side of the corner angle of 80.
+        {"80.5 degrees", at(10000, 0), {11651, 9863}, kPlainDot, true},
+        {"79.5 degrees", at(10000, 0), {11822, 9833}, kCurveDot, false},
         {"30 degrees at a notch", at(10000, 0, kNotchDot), {18660, 5000}, kNotchDot, true},
         {"30 degrees at a marked dot", at(10000, 0, kPlainDot, "x\t"), {18660, 5000}, kPlainDot, true},
     };
