@@ -194,6 +194,14 @@ TEST(GerberCleanup, CloseCurvePointsGo)
          "5000,1000 2380,200 0,0"},
         {"100 units from a corner", lineOf(1, 'I', {at(0, 0), at(100, 5), at(3000, 400), at(3000, 5000)}),
          "0,0 3000,400 3000,5000"},
+        // The same, turned and moved so that the corner lies just across a multiple of 788
+        // units from the curve point, in x and in y, either way.
+        {"100 units from a corner across 2364 in y", lineOf(1, 'I', {at(0, 2400), at(5, 2300), at(400, -600), at(5000, -600)}),
+         "0,2400 400,-600 5000,-600"},
+        {"100 units from a corner across 2364 in x", lineOf(1, 'I', {at(2400, 0), at(2300, 5), at(-600, 400), at(-600, 5000)}),
+         "2400,0 -600,400 -600,5000"},
+        {"100 units from a corner across 2364 in y, downwards", lineOf(1, 'I', {at(0, 2300), at(5, 2400), at(400, 5300), at(5000, 5300)}),
+         "0,2300 400,5300 5000,5300"},
         {"the closing dot stays", lineOf(1, 'I', {at(0, 0), at(3000, 300), at(6000, 1200), at(4000, 4000),
                                                   at(100, 200), at(0, 0)}),
          "0,0 3000,300 6000,1200 4000,4000 0,0"},
