@@ -190,6 +190,11 @@ TEST(GerberCleanup, CloseCurvePointsGo)
          "0,0 2000,200 5000,1000"},
         {"400 units apart", lineOf(1, 'I', {at(0, 0), at(2000, 200), at(2400, 200), at(5000, 1000)}),
          "0,0 2000,200 2400,200 5000,1000"},
+        // Close below 0.1 * 3937.5 = 393.75 whole units: 393 is, 394 is not.
+        {"393 units apart", lineOf(1, 'I', {at(0, 0), at(2000, 200), at(2393, 200), at(5000, 1000)}),
+         "0,0 2000,200 5000,1000"},
+        {"394 units apart", lineOf(1, 'I', {at(0, 0), at(2000, 200), at(2394, 200), at(5000, 1000)}),
+         "0,0 2000,200 2394,200 5000,1000"},
         {"380 units apart, the later one to the left", lineOf(1, 'I', {at(5000, 1000), at(2380, 200), at(2000, 200), at(0, 0)}),
          "5000,1000 2380,200 0,0"},
         {"100 units from a corner", lineOf(1, 'I', {at(0, 0), at(100, 5), at(3000, 400), at(3000, 5000)}),
