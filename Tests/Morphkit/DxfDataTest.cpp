@@ -64,6 +64,18 @@ TEST(DxfModel, BadHandlesAndIndicesAnswerTwo)
     EXPECT_EQ(DXFGetNumPoints(d.h, piece, 0, &count), kDxfBadIndex);
     EXPECT_EQ(DXFSetBaseSize(d.h, 0, 2), kDxfBadIndex);
     EXPECT_EQ(DXFSetDelta(d.h, 0, 0, 0, 1, 1), kDxfBadIndex);
+    // Offsets: the last size of the set and no further; a point without a rule has (0, 0).
+    int rule = d.rule({{{1, 2}, {3, 4}}});
+    int element = d.element(piece, 1, 0);
+    d.point(piece, element, 0, 0, rule);
+    d.point(piece, element, 5, 0, -1);
+    double dx = NAN, dy = NAN;
+    EXPECT_EQ(DXFGetDelta(d.h, piece, element, 0, 0, 1, &dx, &dy), kDxfOk);
+    EXPECT_EQ(std::make_pair(3.0, 4.0), std::make_pair(dx, dy));
+    EXPECT_EQ(DXFGetDelta(d.h, piece, element, 0, 0, 2, &dx, &dy), kDxfBadIndex);
+    EXPECT_EQ(DXFGetDelta(d.h, piece, element, 0, 1, 0, &dx, &dy), kDxfBadIndex);
+    EXPECT_EQ(DXFGetDelta(d.h, piece, element, 1, 0, 1, &dx, &dy), kDxfOk);
+    EXPECT_EQ(std::make_pair(0.0, 0.0), std::make_pair(dx, dy));
     void* none = nullptr;
     EXPECT_EQ(DXFReleaseFile(&none), kDxfOk);
 }
