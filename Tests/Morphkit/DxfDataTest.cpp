@@ -76,8 +76,30 @@ TEST(DxfModel, BadHandlesAndIndicesAnswerTwo)
     EXPECT_EQ(DXFGetDelta(d.h, piece, element, 0, 1, 0, &dx, &dy), kDxfBadIndex);
     EXPECT_EQ(DXFGetDelta(d.h, piece, element, 1, 0, 1, &dx, &dy), kDxfOk);
     EXPECT_EQ(std::make_pair(0.0, 0.0), std::make_pair(dx, dy));
+    // The first and the last size of a set can be made base or active; no further.
+    for (auto set : {DXFSetBaseSize, DXFSetActiveSize}) {
+        EXPECT_EQ(set(d.h, 0, 0), kDxfOk);
+        EXPECT_EQ(set(d.h, 0, 1), kDxfOk);
+        EXPECT_EQ(set(d.h, 0, 2), kDxfBadIndex);
+        EXPECT_EQ(set(d.h, 0, -1), kDxfBadIndex);
+    }
     void* none = nullptr;
     EXPECT_EQ(DXFReleaseFile(&none), kDxfOk);
+}
+
+TEST(DxfModel, ARuleHasOneDimensionPerSizeSet)
+{
+    for (int sets : {0, 1, 2}) {
+        SCOPED_TRACE(sets);
+        Drawing d;
+        if (sets == 1)
+            d.sizes({{"S", "M"}});
+        if (sets == 2)
+            d.sizes({{"S", "M"}, {"A", "B", "C"}});
+        int number = -1;
+        ASSERT_EQ(DXFCreateGradeRule(d.h, &number), kDxfOk);
+        EXPECT_EQ(sets, dxf_get_rule(d.file(), number)->num_dims);
+    }
 }
 
 TEST(DxfModel, SizeNamesLoseTrailingBlanks)
