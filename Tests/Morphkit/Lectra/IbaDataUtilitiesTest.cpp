@@ -220,6 +220,17 @@ TEST(IbaDataUtilities, ASegmentOfTwoEqualPointsTakesOnlyANotchOnThem)
         { { { at(0, 0), at(100, 100), at(100, 100), at(200, 0) }, true }, { { notch }, false } }));
     ibadata_merge_notches(m.model);
     EXPECT_EQ((std::vector<int> { 4, 1 }), pointCounts(m.model));
+
+    // A notch right on them goes in after the first of them.
+    Point on = at(100, 100);
+    on.notch = true;
+    Model n(IbaModelBuilder::build({ numbered({ 1 }, 0) },
+        { { { at(100, 100), at(100, 100), at(200, 300) }, true }, { { on }, false } }));
+    ibadata_merge_notches(n.model);
+    ASSERT_EQ((std::vector<int> { 4 }), pointCounts(n.model));
+    int hasNotch = 0, x = 0, y = 0, attribute = 0;
+    IBADataGetNotchInfo(n.model, 0, 1, &hasNotch, &x, &y, &attribute);
+    EXPECT_EQ(1, hasNotch);
 }
 
 TEST(IbaDataUtilities, EqualLinesAndCutoutMerge)
