@@ -288,3 +288,16 @@ TEST(DxfMirror, CopiedGradingFlipsAcrossTheLineAndSlidesAlongItOnIt)
         EXPECT_NEAR(want[i][1], dy, 1e-12);
     }
 }
+
+TEST(DxfMirror, PointsOnTheLineBetweenTheUnfoldStartAndTheLinesEndAreDropped)
+{
+    // (0, 100) and (0, 90) on the line start the ring, (0, -10) on it ends it: the line ends
+    // at (0, 90), and (0, 100) between the two is dropped.
+    HalfPiece d;
+    d.line({{0, 100}, {0, 90}, {30, 100}, {40, 50}, {30, 0}, {0, -10}});
+    d.line({{0, 0}, {0, 100}}, kDxfMirrorLineType);
+    EXPECT_EQ(DXFProcessMirrorLine(d.h, d.p), kDxfOk);
+    ASSERT_EQ(elementCount(d, d.p), 1);
+    expectPositions(positions(d, d.p, 0),
+                    {{0, 90}, {30, 100}, {40, 50}, {30, 0}, {0, -10}, {-30, 0}, {-40, 50}, {-30, 100}});
+}
