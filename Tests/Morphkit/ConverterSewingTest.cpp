@@ -134,6 +134,13 @@ TEST_F(SewingLines, SortingAgainstTheOutlinesRectangle)
          {{1, polyline({at(-1, -1), at(11, -1), at(11, 11), at(-1, 11), at(-1, -1)})},
           {2, polyline({at(2, 2), at(3, 2), at(3, 3), at(2, 2)}, 6)}},
          -1, "0: -1,-1 11,-1 11,11 -1,11 -1,-1", "1: 0,0 10,0 10,10 0,10 0,0", "6: 2,2 3,2 3,3 2,2"},
+        // Differing from the outline's rectangle in one bound is enough.
+        {"a closed one enclosing the outline, wider on the right only, swaps with it",
+         {{1, polyline({at(0, 0), at(20, 0), at(20, 10), at(0, 10), at(0, 0)})}},
+         -1, "0: 0,0 20,0 20,10 0,10 0,0", "1: 0,0 10,0 10,10 0,10 0,0", ""},
+        {"a closed one with the outline's own rectangle stays",
+         {{1, polyline({at(0, 0), at(10, 10), at(0, 10), at(10, 0), at(0, 0)})}},
+         -1, "1: 0,0 10,0 10,10 0,10 0,0", "1: 0,0 10,10 0,10 10,0 0,0", ""},
         {"open lines outside go, the largest closed one stays, the other closed ones go",
          {{1, polyline({at(2, 2), at(3, 2), at(3, 3), at(2, 2)}, 1)},
           {2, polyline({at(1, 1), at(11, 9)}, 2)},
