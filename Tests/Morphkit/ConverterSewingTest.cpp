@@ -182,6 +182,24 @@ TEST_F(SewingLines, TheMirrorLineMovesOntoTheNewOutline)
     EXPECT_EQ(-1.0, mirror.end.y);
 }
 
+TEST_F(SewingLines, ASlopedMirrorLineMovesOntoTheVerticesOnItsSlope)
+{
+    // Slope 1 from (0, 0): of the new outline's vertices (-1, -1) and (11, 11) lie on it (the
+    // measure 0), (11, -1) and (-1, 11) do not (1.09 and 12). With s - e = -10 and
+    // e - p = 11 the start takes the best one.
+    PolylineMap outline{{1, square()}};
+    PolylineMap sewing{{5, polyline({at(-1, -1), at(11, -1), at(11, 11), at(-1, 11), at(-1, -1)})}};
+    Line mirror = convertedLine();
+    mirror.number = 1;
+    mirror.start = at(0, 0);
+    mirror.end = at(10, 10);
+    G_ReverseBorderSew(outline, sewing, 5, mirror);
+    EXPECT_EQ(-1.0, mirror.start.x);
+    EXPECT_EQ(-1.0, mirror.start.y);
+    EXPECT_EQ(11.0, mirror.end.x);
+    EXPECT_EQ(11.0, mirror.end.y);
+}
+
 TEST_F(SewingLines, FilingTakesTheNextFreeKeyBelow)
 {
     Testing::Maths maths;
