@@ -134,8 +134,8 @@ TEST_F(RuffleToolTest, AcceptedPressAddsOneUndoableRuffle)
     ASSERT_EQ(1, document->undoStack()->count());
     EXPECT_EQ(QStringLiteral("Add Ruffle"), document->undoStack()->text(0));
     ASSERT_EQ(1, document->pieces().size());
-    // A mend: the tool shows the new piece after the push, so that the ruffle is where the
-    // user looks (the bare push would leave the view on the piece before).
+    // A mend: the tool also shows the new piece after the push, so that the user sees the
+    // ruffle just drawn.
     EXPECT_EQ(document->pieces().front(), view.scene()->activePiece()) << "the new piece is shown";
     document->undoStack()->undo();
     EXPECT_TRUE(document->pieces().isEmpty());
