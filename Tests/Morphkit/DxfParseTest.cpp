@@ -448,6 +448,21 @@ TEST(DxfLoader, APolylineWithoutSeqendTakesItsVerticesUpToTheBlocksEnd)
     }
 }
 
+TEST(DxfLoader, ANotchMarksTheVertexOfExactlyItsPosition)
+{
+    // A notch point 1e-17 off the vertex (100, 0) is another position; one at (100, 50) is the
+    // corner's own.
+    DxfFolder folder;
+    DxfText t;
+    t.block("B").text("Piece Name:A").text("Size:M").polyline(1, true, {{0, 0}, {100, 0}, {100, 50}, {0, 50}});
+    t.g(0, "POINT").g(8, "4").g(10, "100.0").g(20, "0.00000000000000001").g(38, 5.0);
+    t.g(0, "POINT").g(8, "4").g(10, "100.0").g(20, "50.0").g(38, 5.0);
+    Loaded drawing(folder.write("notch.dxf", sizeDrawing({t.endBlock()}, "M")));
+    ASSERT_EQ(0, drawing.status) << DXFGetLoadMessage();
+    EXPECT_EQ(0, pointOf(drawing, 0, 0, 1).notch);
+    EXPECT_EQ(1, pointOf(drawing, 0, 0, 2).notch);
+}
+
 // One piece of `vertices` boundary points in size M of a rule table of `sizes` sizes (named
 // by one letter each, so that the list fits its line).
 std::string gradedSquare(DxfFolder& folder, int vertices, int sizes)
