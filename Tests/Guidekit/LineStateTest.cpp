@@ -134,6 +134,26 @@ TEST(LineState, ThreeLinesOnOneAnotherGiveThreeRecordsInPairOrder)
               check.report());
 }
 
+TEST(LineState, EachPairIsReportedOnceInPairOrderWhateverEndsItShares)
+{
+    // The third line lies on the first (both its ends near the first's), the second shares
+    // only the first's far end: (1,2), (1,3), (2,3), once each.
+    Testing::CheckPiece piece;
+    piece.line(0, 0, 10, 0);
+    piece.line(10, 0, 5, 0);
+    piece.line(0, 0, 10, 0);
+    CLineState check;
+    EXPECT_FALSE(check.isValid(piece.group()));
+    QString const report = check.report();
+    EXPECT_EQ(3, report.count(QStringLiteral("Line//")));
+    int const first = report.indexOf(QStringLiteral("//1,2,3,4\n"));
+    int const second = report.indexOf(QStringLiteral("//1,2,5,6\n"));
+    int const third = report.indexOf(QStringLiteral("//3,4,5,6\n"));
+    EXPECT_GE(first, 0);
+    EXPECT_GT(second, first);
+    EXPECT_GT(third, second);
+}
+
 TEST(LineState, CurvedLinesAreNeverCompared)
 {
     Testing::CheckPiece piece;
