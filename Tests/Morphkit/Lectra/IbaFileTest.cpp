@@ -203,6 +203,23 @@ TEST(IbaFile, ReadsTheScriptFixtureAndTheWriterAlike)
     EXPECT_EQ(fromScript.size(), fromWriter.size());
 }
 
+TEST(IbaFile, HeaderTextLosesTrailingBlanksButKeepsItsFirstCharacter)
+{
+    struct Case
+    {
+        char const* text;
+        char const* read;
+    } const cases[] = {{"A", "A"}, {"", " "}, {"A B", "A B"}, {"Sleeve front", "Sleeve front"}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.text);
+        IbaFixture::File f = sleeve();
+        f.text = c.text; // written blank-padded to 31 characters
+        FilePtr const loaded = parse(IbaFixture::write(f));
+        ASSERT_NE(nullptr, loaded);
+        EXPECT_STREQ(c.read, loaded->text);
+    }
+}
+
 TEST(IbaFile, RecordChainEdgeCases)
 {
     // Bit 15 ends the chain whatever the rest of the word says.
