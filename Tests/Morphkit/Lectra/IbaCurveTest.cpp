@@ -219,6 +219,7 @@ TEST(IbaCurve, PointOnLineWithinTenUnits)
 {
     EXPECT_EQ(1, ibadata_is_point_on_line(0, 0, 100, 0, 50, 9));
     EXPECT_EQ(0, ibadata_is_point_on_line(0, 0, 100, 0, 50, 11));
+    EXPECT_EQ(1, ibadata_is_point_on_line(0, 0, 100, 0, 100, 10)); // exactly 10 units
     EXPECT_EQ(1, ibadata_is_point_on_line(0, 0, 100, 0, 300, -9)); // the line, not the segment
     EXPECT_EQ(1, ibadata_is_point_on_line(7, 7, 7, 7, 7, 7));
     EXPECT_EQ(0, ibadata_is_point_on_line(7, 7, 7, 7, 7, 8));
