@@ -248,6 +248,10 @@ class Workplace:
                              "-DCMAKE_BUILD_TYPE=RelWithDebInfo"] + launcher, ROOT, log=self.log)
             if code != 0:
                 raise SystemExit("cannot configure %s:\n%s" % (self.build, out[-3000:]))
+        # Everything once: the tests of a library also run the host and the other plug-ins.
+        code, out = self.build_targets(["all"], None)
+        if code != 0:
+            raise SystemExit("the unchanged tree does not build in %s:\n%s" % (self.build, out[-3000:]))
 
     def build_targets(self, targets, timeout, env=None):
         return run(["cmake", "--build", self.build, "--parallel", self.jobs, "--target"] + targets,
@@ -346,6 +350,11 @@ def main():
             code, out = place.build_targets(targets, args.run_timeout)
             if code != 0:
                 print("%s: the unchanged tree does not build; skipped" % path)
+                continue
+            # A test that fails without a mutant would count every mutant as killed.
+            code, out = place.test(prefix, args.timeout, args.run_timeout)
+            if code != 0:
+                print("%s: the unchanged tree fails %s; skipped" % (path, ", ".join(failed_tests(out)) or prefix))
                 continue
             unmutated = digest_of(place.object_of(path))
             pool, count = draw(path, original, args.count, args.seed)

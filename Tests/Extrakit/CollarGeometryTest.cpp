@@ -161,11 +161,20 @@ TEST(CollarGeometry, HugeBandIsRefusedAndAppendsNothing)
 TEST(CollarGeometry, BoundingRectIsEmptyEvenWithPoints)
 {
     CollarObjectPat band;
+    // A new band: no edges, numbers 0, flags off.
+    EXPECT_TRUE(band.firstEdge.empty() && band.secondEdge.empty());
+    EXPECT_EQ(0.0, band.length);
+    EXPECT_EQ(0.0, band.height);
+    EXPECT_EQ(0.0, band.gap);
+    EXPECT_FALSE(band.internalSegments || band.drawInPiecesView);
     CollarObjectPat::getHeYeLingPointShape2(&band.firstEdge, &band.secondEdge, GeoPoint2D(5, 5), 1.0, 0.0, 10.0, 0.0,
                                             0);
     GeoRectangle rect(1.0, 2.0, 3.0, 4.0);
     band.getBoundingRect(&rect);
     EXPECT_EQ(0.0, rect.minX());
+    EXPECT_EQ(0.0, rect.maxX());
+    EXPECT_EQ(0.0, rect.minY());
+    EXPECT_EQ(0.0, rect.maxY());
     EXPECT_EQ(0.0, rect.width());
     EXPECT_EQ(0.0, rect.height());
 }

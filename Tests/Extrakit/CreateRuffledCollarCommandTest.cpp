@@ -121,6 +121,16 @@ TEST_F(CreateRuffledCollarCommandTest, GapRulesAndTestLength)
     EXPECT_TRUE(CreateRuffledCollarCommand::gapCountsAsZero(-1e-12));
     EXPECT_FALSE(CreateRuffledCollarCommand::gapCountsAsZero(2e-12));
     EXPECT_TRUE(CreateRuffledCollarCommand::gapRefused(0.0149));
+    // Each bound a hair on each side.
+    EXPECT_FALSE(9.4247777 > CreateRuffledCollarCommand::testLength(2.0));
+    EXPECT_TRUE(9.4247779 > CreateRuffledCollarCommand::testLength(2.0));
+    EXPECT_TRUE(CreateRuffledCollarCommand::gapCountsAsZero(1e-12));
+    EXPECT_FALSE(CreateRuffledCollarCommand::gapCountsAsZero(-1.000001e-12));
+    EXPECT_FALSE(CreateRuffledCollarCommand::gapRefused(1e-12));
+    EXPECT_TRUE(CreateRuffledCollarCommand::gapRefused(1.000001e-12));
+    EXPECT_TRUE(CreateRuffledCollarCommand::gapRefused(-0.5));
+    EXPECT_TRUE(CreateRuffledCollarCommand::gapRefused(0.014999999));
+    EXPECT_FALSE(CreateRuffledCollarCommand::gapRefused(0.015000001));
     EXPECT_FALSE(CreateRuffledCollarCommand::gapRefused(0.015));
     EXPECT_FALSE(CreateRuffledCollarCommand::gapRefused(0.0));
 }
@@ -273,6 +283,14 @@ TEST_F(CreateRuffledCollarCommandTest, OverlapDropsACurveOnlyOnABandLongerThanIt
             pushed(CreateRuffledCollarCommand::create(document, ViewFilter(), first, second, 0.07, false, true, &band));
         ASSERT_NE(nullptr, group);
         EXPECT_EQ(length > 9.4247778 ? 4 : 5, group->lines().size()) << length;
+        // The curve that leads away stays; only the one within the second edge's may go.
+        bool leadingAway = false, within = false;
+        for (LineObject const* line : group->lines()) {
+            leadingAway = leadingAway || (line->getCurve() && near(line->getV1()->position(), GeoPoint2D(1.5, 0)));
+            within = within || (line->getCurve() && near(line->getV1()->position(), GeoPoint2D(0.5, 0)));
+        }
+        EXPECT_TRUE(leadingAway) << length;
+        EXPECT_EQ(length < 9.4247778, within) << length;
     }
 }
 
@@ -421,6 +439,22 @@ TEST(RuffleCurves, EqualityAndOverlap)
     CurveObjectPAT shortFar(&s, GeoPoint2D(0.992, 0), &farEnd);
     EXPECT_TRUE(testCurveOverlap(&straight, &shortNear));
     EXPECT_FALSE(testCurveOverlap(&straight, &shortFar));
+}
+
+TEST(RuffleCurves, EqualityHoldsWithin6e05OnEachOfTheThreePoints)
+{
+    CDbPointQOR a(0, 0), b(2, 0);
+    CurveObjectPAT curve(&a, GeoPoint2D(1, 1), &b);
+    CDbPointQOR a1(0.000059, -0.000059), b1(2.000059, 0.000059);
+    CurveObjectPAT inside(&a1, GeoPoint2D(0.999941, 1.000059), &b1);
+    EXPECT_TRUE(curve == inside);
+    CDbPointQOR a2(0.000061, 0), b2(2, -0.000061);
+    CurveObjectPAT startOff(&a2, GeoPoint2D(1, 1), &b);
+    CurveObjectPAT endOff(&a, GeoPoint2D(1, 1), &b2);
+    CurveObjectPAT controlOff(&a, GeoPoint2D(1, 1.000061), &b);
+    EXPECT_FALSE(curve == startOff);
+    EXPECT_FALSE(curve == endOff);
+    EXPECT_FALSE(curve == controlOff);
 }
 
 } // namespace

@@ -88,6 +88,7 @@ TEST_F(RuffleToolTest, DialogFormAndCheckBoxInterplay)
     EXPECT_FALSE(box(dialog, "checkPieces")->isChecked());
     EXPECT_TRUE(box(dialog, "checkPieces")->isEnabled());
     EXPECT_EQ(QStringLiteral("0.00 cm"), dialog.findChild<QLineEdit*>(QStringLiteral("editLength"))->selectedText());
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("editLength")), dialog.focusWidget());
     EXPECT_EQ(QStringLiteral("Draw Ruffle"), dialog.windowTitle());
     EXPECT_EQ(QStringLiteral("Collar"), dialog.objectName());
     box(dialog, "checkPieces")->click();
@@ -133,6 +134,8 @@ TEST_F(RuffleToolTest, AcceptedPressAddsOneUndoableRuffle)
     ASSERT_EQ(1, document->undoStack()->count());
     EXPECT_EQ(QStringLiteral("Add Ruffle"), document->undoStack()->text(0));
     ASSERT_EQ(1, document->pieces().size());
+    // A mend: the tool also shows the new piece after the push, so that the user sees the
+    // ruffle just drawn.
     EXPECT_EQ(document->pieces().front(), view.scene()->activePiece()) << "the new piece is shown";
     document->undoStack()->undo();
     EXPECT_TRUE(document->pieces().isEmpty());
@@ -155,13 +158,71 @@ TEST_F(RuffleToolTest, BandIsBuiltWithHalfTheHeightAsItsUnit)
     EXPECT_EQ(2, straight);
 }
 
+TEST_F(RuffleToolTest, TheBandCarriesItsLengthAndHeightToTheDropRules)
+{
+    // Height 2, no gap: T = 3 * 2 * 3.1415926 / 2 = 9.4247778. At 9.42 each edge runs two rings
+    // (17 points, 8 curves) and nothing is dropped; at 9.43 a third ring starts (19 points,
+    // 9 curves) and, the band being longer than T, its one first-edge curve is dropped.
+    struct Case
+    {
+        char const* length;
+        int curves;
+    } const cases[] = {{"9.42", 16}, {"9.43", 17}};
+    for (Case const& c : cases) {
+        answer(QString::fromLatin1(c.length), QStringLiteral("2"), QStringLiteral("0"), true, true);
+        press();
+        ASSERT_EQ(1, document->pieces().size()) << c.length;
+        EXPECT_EQ(c.curves, document->pieces().front()->group()->curves().size()) << c.length;
+        document->undoStack()->undo();
+    }
+}
+
+TEST_F(RuffleToolTest, TheBandsEndJoinsAPointOfThePieceWithin007)
+{
+    // Height 2, no gap: the third ring (radius 3 about the click, on the second edge's first
+    // turn) starts after 16 steps, 3 pi long; the length then lays d degrees of its first step
+    // (pi * 3 / 8 long). The first edge's end lies 2 * 3 * sin(d / 2) from the second edge's
+    // first point. At 0.06, within the join tolerance 0.07, the closing line from the second
+    // edge's end goes to the piece's point there (the start of the third ring); at 0.08 it
+    // ends where the first edge ends, on a point the core finds or makes within 0.07 of it.
+    double const pi = 3.141592653589793;
+    for (double chord : {0.06, 0.08}) {
+        SCOPED_TRACE(chord);
+        double const d = 2.0 * std::asin(chord / 6.0) * 180.0 / pi;
+        double const length = 3.0 * pi + pi * 3.0 / 8.0 * d / 22.0;
+        answer(QString::number(length, 'f', 9), QStringLiteral("2"), QStringLiteral("0"), true, true);
+        press();
+        ASSERT_EQ(1, document->pieces().size());
+        GeoPoint2D const origin(view.mapToScene(QPoint(200, 200)));
+        double const t = d * pi / 180.0;
+        GeoPoint2D const lastB(-5.0 * std::sin(t), -5.0 * std::cos(t));
+        GeoPoint2D const thirdRing(0, -3), lastA(-3.0 * std::sin(t), -3.0 * std::cos(t));
+        int closing = 0;
+        for (LineObject const* line : document->pieces().front()->group()->lines()) {
+            if (line->getCurve() || line->getV1()->position().distance(origin + lastB) > 1e-6)
+                continue;
+            ++closing;
+            GeoPoint2D const to = line->getV2()->position() - origin;
+            if (chord < 0.07) {
+                EXPECT_LT(to.distance(thirdRing), 1e-6) << to.x() << ", " << to.y();
+            } else {
+                EXPECT_LT(to.distance(lastA), 0.07) << to.x() << ", " << to.y();
+                EXPECT_GT(to.distance(thirdRing), 0.07) << to.x() << ", " << to.y();
+            }
+        }
+        EXPECT_EQ(1, closing);
+        document->undoStack()->undo();
+    }
+}
+
 TEST_F(RuffleToolTest, CancelRightButtonAndMovesLeaveTheDocument)
 {
     answer(QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("0"), false);
     press();
     tool.stop();
-    press(Qt::RightButton);
-    press(Qt::MiddleButton);
+    // Every button but the left one is ignored.
+    for (Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton})
+        press(other);
     QMouseEvent move(QEvent::MouseMove, QPointF(100, 100), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     tool.mouseMoveEvent(&view, &move);
     EXPECT_EQ(1, dialogs);

@@ -241,8 +241,9 @@ TEST(HostCheck, GradingReportsAContourCrossingItselfInASize)
         bool valid;
         QString report;
     } const cases[] = {
-        // (10, 5) moves to (-10, 5) in L: the right side crosses the left one.
-        {"one size", "0,0  0,0  -200,0", "0,0  0,0  0,0", false, crossing},
+        // (10, 5) moves to (-10, 5) in L (or S): the right side crosses the left one.
+        {"the last size only", "0,0  0,0  -200,0", "0,0  0,0  0,0", false, crossing},
+        {"the first size only", "-200,0  0,0  0,0", "0,0  0,0  0,0", false, crossing},
         {"two sizes", "-200,0  0,0  -200,0", "0,0  0,0  0,0", false, crossing},
         {"graded but sound", "-10,0  0,0  10,10", "0,0  0,0  10,0", true, QString()},
         // In L (10, 5) lands on (0, 5): the repeated point is dropped, the triangle is sound.

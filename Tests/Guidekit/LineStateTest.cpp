@@ -56,6 +56,8 @@ TEST(LineState, FindsLinesLyingAlongEachOtherFromASharedEnd)
         {"the first 0.04 long", {0, 0, 0.04, 0}, {0, 0, 10, 0}, false},
         {"the second 0.04 long", {0, 0, 10, 0}, {0, 0, 0.04, 0}, false},
         {"both 0.041 long", {0, 0, 0.041, 0}, {0, 0, 0.041, 0}, true},
+        {"the first 0.0401 long", {0, 0, 0.0401, 0}, {0, 0, 10, 0}, true},
+        {"the second 0.0401 long", {0, 0, 10, 0}, {0, 0, 0.0401, 0}, true},
         {"ends within 6e-05 count as shared", {0, 0, 10, 0}, {0.00005, 0, 5, 0}, true},
         {"ends within 6e-05 on both axes, either side of 0", {-0.00002, 0.00003, 10, 0.00003},
          {0.00002, -0.00002, 5, 0}, true},
@@ -130,6 +132,26 @@ TEST(LineState, ThreeLinesOnOneAnotherGiveThreeRecordsInPairOrder)
                   + record(pair(p0, p10, p0, p3), QStringLiteral("1,2,1,4"))
                   + record(pair(p0, p6, p0, p3), QStringLiteral("1,3,1,4")),
               check.report());
+}
+
+TEST(LineState, EachPairIsReportedOnceInPairOrderWhateverEndsItShares)
+{
+    // The third line lies on the first (both its ends near the first's), the second shares
+    // only the first's far end: (1,2), (1,3), (2,3), once each.
+    Testing::CheckPiece piece;
+    piece.line(0, 0, 10, 0);
+    piece.line(10, 0, 5, 0);
+    piece.line(0, 0, 10, 0);
+    CLineState check;
+    EXPECT_FALSE(check.isValid(piece.group()));
+    QString const report = check.report();
+    EXPECT_EQ(3, report.count(QStringLiteral("Line//")));
+    int const first = report.indexOf(QStringLiteral("//1,2,3,4\n"));
+    int const second = report.indexOf(QStringLiteral("//1,2,5,6\n"));
+    int const third = report.indexOf(QStringLiteral("//3,4,5,6\n"));
+    EXPECT_GE(first, 0);
+    EXPECT_GT(second, first);
+    EXPECT_GT(third, second);
 }
 
 TEST(LineState, CurvedLinesAreNeverCompared)

@@ -6,6 +6,7 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/Sewing.h>
 #include <QorCore/AssertionError.h>
+#include <QorCore/Logger.h>
 #include <Shapemerge/SeamOperations.h>
 
 #include <gtest/gtest.h>
@@ -96,9 +97,12 @@ TEST(SeamAllowance, ReportsOfSewnPieces)
         {"inside", {{1, 1}, {9, 1}, {9, 4}, {1, 4}, {1, 1}}, {{2, 2, 8, 2}}, QString()},
         // Points 1-4 the contour, 5-9 the seam line (its last point repeats none: a new one).
         {"seam outside", {{1, 1}, {9, 1}, {11, 6}, {1, 4}}, {}, seamError + linesOutside + QStringLiteral("6,7,7,8")},
-        // A line end on the cut line within 1e-6 is inside; one 1e-4 off is not.
+        // A line end on the cut line within 1e-6 is inside; one 1e-4 or 2e-6 off is not,
+        // one 9e-7 off is.
         {"ends on the cut line", {}, {{0, 2, 5, 2}, {5, 5 + 1e-7, 5, 1}, {5, 2, 10.0001, 2}},
          linesOutside + QStringLiteral("9,10")},
+        {"ends a hair off the cut line", {}, {{5, 3, 10.000002, 3}, {5, 3.5, 10.0000009, 3.5}, {5, -9e-7, 5, 1}},
+         linesOutside + QStringLiteral("5,6")},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,6 +120,35 @@ TEST(SeamAllowance, ReportsOfSewnPieces)
         // The piece itself keeps its cut line.
         EXPECT_EQ(ring({{0, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}}), getPolygon(sewn.group()));
     }
+}
+
+TEST(SeamAllowance, BuildsTheCutLineThenTheSeamLineWhateverThePieceShows)
+{
+    // The piece shows its seam line (status 2) when checked: the check still compares the
+    // seam line with the cut line, built for statuses 1 and 2 in that order.
+    SewnPiece sewn;
+    GabaritObject* contour = sewn.contour(kCut);
+    sewn.sew(contour, {{1, 1}, {9, 1}, {11, 6}, {1, 4}});
+    sewingGabaritBuildSewingsState(sewn.group(), nullptr, 2);
+    Sinks::clearAll();
+    CSeamAllowanceState check;
+    EXPECT_FALSE(check.isValid(sewn.group()));
+    EXPECT_TRUE(check.report().startsWith(QStringLiteral("Seam allowance//Seam Allowance Error//")));
+    std::vector<std::string> const builds = {"sewingGabaritBuildSewingsState 1", "sewingGabaritBuildSewingsState 2"};
+    EXPECT_EQ(builds, Sinks::logLines(3));
+    EXPECT_EQ(2, sewn.group()->getSewingState());
+}
+
+TEST(SeamAllowance, ASeamLineOutsideWithEveryLineEndInsideFailsAlone)
+{
+    // An L-shaped cut line; the seam line's last stretch cuts across the notch, but every line
+    // end lies inside: the seam record alone, and the answer false.
+    SewnPiece sewn;
+    GabaritObject* contour = sewn.contour({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 4}, {0, 4}});
+    sewn.sew(contour, {{1, 1}, {9, 1}, {9, 9}, {1, 3}});
+    CSeamAllowanceState check;
+    EXPECT_FALSE(check.isValid(sewn.group()));
+    EXPECT_EQ(QStringLiteral("Seam allowance//Seam Allowance Error//"), check.report());
 }
 
 TEST(SeamAllowance, UnsewnPiecesPassAndKeepTheReport)

@@ -163,6 +163,12 @@ TEST_F(AddPieces, AMirrorLineCrossingAnObliqueSegmentIsLeftOut)
         {"across horizontal sides only", square, at(3, -1), at(3, 0.5), false},
         {"across vertical sides only", square, at(-1, 3), at(0.5, 3), false},
         {"outside", square, at(20, 0), at(20, 1), false},
+        // Meeting the oblique side (0, 0)-(10, 10) at (0.01, 0.01): exactly 0.01 from its
+        // vertex in both coordinates counts as at the vertex; 0.02 does not.
+        {"0.01 from a vertex", polyline({at(0, 0), at(10, 10), at(10, 0), at(0, 0)}), at(0.01, -5), at(0.01, 5),
+         false},
+        {"0.02 from a vertex", polyline({at(0, 0), at(10, 10), at(10, 0), at(0, 0)}), at(0.02, -5), at(0.02, 5),
+         true},
     };
     for (Case const& c : cases)
         EXPECT_EQ(c.crosses, ConvertMath::mirrorCrossesOutline(c.start, c.end, c.outline)) << c.name;

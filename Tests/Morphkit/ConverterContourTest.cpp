@@ -174,6 +174,8 @@ TEST(ConverterContourHelpers, ClosureRectangleAndStepping)
     EXPECT_EQ(3, moveIterator(lines, lines.begin(), 2)->first);
     EXPECT_EQ(lines.begin(), moveIterator(lines, std::next(lines.begin()), -4));
     EXPECT_EQ(2, moveIterator(lines, std::next(lines.begin()), 0)->first);
+    EXPECT_EQ(2, moveIterator(lines, std::prev(lines.end()), -1)->first);
+    EXPECT_EQ(2, moveIterator(lines, lines.begin(), 1)->first);
 }
 
 } // namespace

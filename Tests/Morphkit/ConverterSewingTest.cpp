@@ -55,6 +55,9 @@ TEST_F(SewingLines, EndsAreJoinedToTheOutline)
         {"an end farther from the segment's second vertex goes before the start", square(),
          {{1, polyline({at(7, 0.005), at(5, 5), at(3, 0.005)})}}, false, 2,
          "0,0 3,0.005 7,0.005 10,0 10,10 0,10 0,0", "1: 7,0.005 5,5 3,0.005"},
+        {"an end exactly 0.01 away is replaced by its foot", square(),
+         {{1, polyline({at(3, 0.005), at(5, 5), at(7, 0.01)})}}, false, 2,
+         "0,0 3,0.005 7,0 10,0 10,10 0,10 0,0", "1: 3,0.005 5,5 7,0.01 7,0"},
         {"an end 0.05 away is replaced by its foot", square(), {{1, polyline({at(3, 0.05), at(5, 5), at(10, 10)})}},
          false, 2, "0,0 3,0 10,0 10,10 0,10 0,0", "1: 3,0 3,0.05 5,5 10,10"},
         {"an end 0.2 away is not joined", square(), {{1, polyline({at(3, 0.2), at(5, 5), at(10, 10)})}}, false, 1,
@@ -134,6 +137,13 @@ TEST_F(SewingLines, SortingAgainstTheOutlinesRectangle)
          {{1, polyline({at(-1, -1), at(11, -1), at(11, 11), at(-1, 11), at(-1, -1)})},
           {2, polyline({at(2, 2), at(3, 2), at(3, 3), at(2, 2)}, 6)}},
          -1, "0: -1,-1 11,-1 11,11 -1,11 -1,-1", "1: 0,0 10,0 10,10 0,10 0,0", "6: 2,2 3,2 3,3 2,2"},
+        // Differing from the outline's rectangle in one bound is enough.
+        {"a closed one enclosing the outline, wider on the right only, swaps with it",
+         {{1, polyline({at(0, 0), at(20, 0), at(20, 10), at(0, 10), at(0, 0)})}},
+         -1, "0: 0,0 20,0 20,10 0,10 0,0", "1: 0,0 10,0 10,10 0,10 0,0", ""},
+        {"a closed one with the outline's own rectangle stays",
+         {{1, polyline({at(0, 0), at(10, 10), at(0, 10), at(10, 0), at(0, 0)})}},
+         -1, "1: 0,0 10,0 10,10 0,10 0,0", "1: 0,0 10,10 0,10 10,0 0,0", ""},
         {"open lines outside go, the largest closed one stays, the other closed ones go",
          {{1, polyline({at(2, 2), at(3, 2), at(3, 3), at(2, 2)}, 1)},
           {2, polyline({at(1, 1), at(11, 9)}, 2)},
@@ -173,6 +183,24 @@ TEST_F(SewingLines, TheMirrorLineMovesOntoTheNewOutline)
     EXPECT_EQ(-1.0, mirror.end.x);
     EXPECT_EQ(11.0, mirror.start.y);
     EXPECT_EQ(-1.0, mirror.end.y);
+}
+
+TEST_F(SewingLines, ASlopedMirrorLineMovesOntoTheVerticesOnItsSlope)
+{
+    // Slope 1 from (0, 0): of the new outline's vertices (-1, -1) and (11, 11) lie on it (the
+    // measure 0), (11, -1) and (-1, 11) do not (1.09 and 12). With s - e = -10 and
+    // e - p = 11 the start takes the best one.
+    PolylineMap outline{{1, square()}};
+    PolylineMap sewing{{5, polyline({at(-1, -1), at(11, -1), at(11, 11), at(-1, 11), at(-1, -1)})}};
+    Line mirror = convertedLine();
+    mirror.number = 1;
+    mirror.start = at(0, 0);
+    mirror.end = at(10, 10);
+    G_ReverseBorderSew(outline, sewing, 5, mirror);
+    EXPECT_EQ(-1.0, mirror.start.x);
+    EXPECT_EQ(-1.0, mirror.start.y);
+    EXPECT_EQ(11.0, mirror.end.x);
+    EXPECT_EQ(11.0, mirror.end.y);
 }
 
 TEST_F(SewingLines, FilingTakesTheNextFreeKeyBelow)

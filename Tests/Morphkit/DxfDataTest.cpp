@@ -64,8 +64,42 @@ TEST(DxfModel, BadHandlesAndIndicesAnswerTwo)
     EXPECT_EQ(DXFGetNumPoints(d.h, piece, 0, &count), kDxfBadIndex);
     EXPECT_EQ(DXFSetBaseSize(d.h, 0, 2), kDxfBadIndex);
     EXPECT_EQ(DXFSetDelta(d.h, 0, 0, 0, 1, 1), kDxfBadIndex);
+    // Offsets: the last size of the set and no further; a point without a rule has (0, 0).
+    int rule = d.rule({{{1, 2}, {3, 4}}});
+    int element = d.element(piece, 1, 0);
+    d.point(piece, element, 0, 0, rule);
+    d.point(piece, element, 5, 0, -1);
+    double dx = NAN, dy = NAN;
+    EXPECT_EQ(DXFGetDelta(d.h, piece, element, 0, 0, 1, &dx, &dy), kDxfOk);
+    EXPECT_EQ(std::make_pair(3.0, 4.0), std::make_pair(dx, dy));
+    EXPECT_EQ(DXFGetDelta(d.h, piece, element, 0, 0, 2, &dx, &dy), kDxfBadIndex);
+    EXPECT_EQ(DXFGetDelta(d.h, piece, element, 0, 1, 0, &dx, &dy), kDxfBadIndex);
+    EXPECT_EQ(DXFGetDelta(d.h, piece, element, 1, 0, 1, &dx, &dy), kDxfOk);
+    EXPECT_EQ(std::make_pair(0.0, 0.0), std::make_pair(dx, dy));
+    // The first and the last size of a set can be made base or active; no further.
+    for (auto set : {DXFSetBaseSize, DXFSetActiveSize}) {
+        EXPECT_EQ(set(d.h, 0, 0), kDxfOk);
+        EXPECT_EQ(set(d.h, 0, 1), kDxfOk);
+        EXPECT_EQ(set(d.h, 0, 2), kDxfBadIndex);
+        EXPECT_EQ(set(d.h, 0, -1), kDxfBadIndex);
+    }
     void* none = nullptr;
     EXPECT_EQ(DXFReleaseFile(&none), kDxfOk);
+}
+
+TEST(DxfModel, ARuleHasOneDimensionPerSizeSet)
+{
+    for (int sets : {0, 1, 2}) {
+        SCOPED_TRACE(sets);
+        Drawing d;
+        if (sets == 1)
+            d.sizes({{"S", "M"}});
+        if (sets == 2)
+            d.sizes({{"S", "M"}, {"A", "B", "C"}});
+        int number = -1;
+        ASSERT_EQ(DXFCreateGradeRule(d.h, &number), kDxfOk);
+        EXPECT_EQ(sets, dxf_get_rule(d.file(), number)->num_dims);
+    }
 }
 
 TEST(DxfModel, SizeNamesLoseTrailingBlanks)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -258,4 +259,45 @@ TEST(DxfMirror, NewRulesAreNumberedAfterTheLargestAndNotMerged)
     double dx = 0, dy = 0;
     DXFGetDelta(d.h, p, 1, 1, 0, 0, &dx, &dy);
     EXPECT_NEAR(dx, -1.0, 1e-12);
+}
+
+TEST(DxfMirror, CopiedGradingFlipsAcrossTheLineAndSlidesAlongItOnIt)
+{
+    // A line left of the mirror line, its first point on it: a whole copy. The point on the
+    // line keeps the part of its offset along the line, (0, 1); the others flip to (-1, 1).
+    Drawing d;
+    d.sizes({{"S", "M"}});
+    int rule = d.rule({{{1, 1}, {0, 0}}});
+    int p = d.piece("P");
+    int e = d.element(p, 8, 0);
+    d.point(p, e, 0, 10, rule);
+    d.point(p, e, -10, 10, rule);
+    d.point(p, e, -20, 10, rule);
+    int m = d.element(p, kDxfMirrorLineType, 0);
+    d.point(p, m, 0, 0, -1);
+    d.point(p, m, 0, 100, -1);
+    EXPECT_EQ(DXFProcessMirrorLine(d.h, p), kDxfOk);
+    ASSERT_EQ(elementCount(d, p), 2);
+    expectPositions(positions(d, p, 1), {{0, 10}, {10, 10}, {20, 10}});
+    double const want[3][2] = {{0, 1}, {-1, 1}, {-1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        double dx = NAN, dy = NAN;
+        ASSERT_EQ(DXFGetDelta(d.h, p, 1, i, 0, 0, &dx, &dy), kDxfOk);
+        EXPECT_NEAR(want[i][0], dx, 1e-12);
+        EXPECT_NEAR(want[i][1], dy, 1e-12);
+    }
+}
+
+TEST(DxfMirror, PointsOnTheLineBetweenTheUnfoldStartAndTheLinesEndAreDropped)
+{
+    // (0, 100) and (0, 90) on the line start the ring, (0, -10) on it ends it: the line ends
+    // at (0, 90), and (0, 100) between the two is dropped.
+    HalfPiece d;
+    d.line({{0, 100}, {0, 90}, {30, 100}, {40, 50}, {30, 0}, {0, -10}});
+    d.line({{0, 0}, {0, 100}}, kDxfMirrorLineType);
+    EXPECT_EQ(DXFProcessMirrorLine(d.h, d.p), kDxfOk);
+    ASSERT_EQ(elementCount(d, d.p), 1);
+    expectPositions(positions(d, d.p, 0),
+                    {{0, 90}, {30, 100}, {40, 50}, {30, 0}, {0, -10}, {-30, 0}, {-40, 50}, {-30, 100}});
 }

@@ -413,6 +413,10 @@ TEST(DxfLoader, OlderBlocksOfANameAreRenamedTogether)
         {{"A", "A", "A1", "A", "A1", "A2"}, {"A3", "A3_1", "A3_2", "A", "A1", "A2"}},
         {{"A", "a", "A1"}, {"A2", "a", "A1"}},
         {{"A9", "A9", "A9", "A09"}, {"A10", "A10_1", "A9", "A09"}},
+        // Only digits count as the number: a sign or a dot before it, or at the end, does not.
+        {{"A-9", "A-9"}, {"A-10", "A-9"}},
+        {{"B-", "B-"}, {"B-1", "B-"}},
+        {{"7", "7"}, {"8", "7"}},
     };
     for (Case const& c : cases) {
         Loaded drawing(folder.write("names.dxf", sizeDrawing(blocksNamed(c.blocks), "M")));
@@ -422,6 +426,76 @@ TEST(DxfLoader, OlderBlocksOfANameAreRenamedTogether)
             names.push_back(drawing.pieceName(p));
         EXPECT_EQ(c.pieces, names);
     }
+}
+
+TEST(DxfLoader, APolylineWithoutSeqendTakesItsVerticesUpToTheBlocksEnd)
+{
+    DxfFolder folder;
+    for (bool internal : {false, true}) {
+        SCOPED_TRACE(internal ? "an internal line last" : "the boundary last");
+        DxfText t;
+        t.block("B").text("Piece Name:A").text("Size:M");
+        if (internal)
+            t.polyline(1, true, {{0, 0}, {10, 0}, {10, 10}});
+        t.g(0, "POLYLINE").g(8, internal ? "8" : "1").g(66, "1").g(70, internal ? "0" : "1");
+        for (double x : {0.0, 5.0, 5.0, 0.0})
+            t.g(0, "VERTEX").g(8, internal ? "8" : "1").g(10, x).g(20, x == 0.0 ? 1.0 : 2.0);
+        Loaded drawing(folder.write("open.dxf", sizeDrawing({t.endBlock()}, "M")));
+        ASSERT_EQ(0, drawing.status) << DXFGetLoadMessage();
+        ASSERT_EQ(1, drawing.pieces());
+        ASSERT_EQ(internal ? 2 : 1, drawing.elements(0));
+        EXPECT_EQ(4, drawing.points(0, internal ? 1 : 0));
+    }
+}
+
+TEST(DxfLoader, ANotchMarksTheVertexOfExactlyItsPosition)
+{
+    // A notch point 1e-17 off the vertex (100, 0) is another position; one at (100, 50) is the
+    // corner's own.
+    DxfFolder folder;
+    DxfText t;
+    t.block("B").text("Piece Name:A").text("Size:M").polyline(1, true, {{0, 0}, {100, 0}, {100, 50}, {0, 50}});
+    t.g(0, "POINT").g(8, "4").g(10, "100.0").g(20, "0.00000000000000001").g(38, 5.0);
+    t.g(0, "POINT").g(8, "4").g(10, "100.0").g(20, "50.0").g(38, 5.0);
+    Loaded drawing(folder.write("notch.dxf", sizeDrawing({t.endBlock()}, "M")));
+    ASSERT_EQ(0, drawing.status) << DXFGetLoadMessage();
+    EXPECT_EQ(0, pointOf(drawing, 0, 0, 1).notch);
+    EXPECT_EQ(1, pointOf(drawing, 0, 0, 2).notch);
+}
+
+// One piece of `vertices` boundary points in size M of a rule table of `sizes` sizes (named
+// by one letter each, so that the list fits its line).
+std::string gradedSquare(DxfFolder& folder, int vertices, int sizes)
+{
+    std::string list = "M";
+    for (int k = 1; k < sizes; ++k)
+        list += " S";
+    folder.write("t.rul", "UNITS: METRIC\nNUMBER OF SIZES: " + std::to_string(sizes) + "\nSIZE LIST: " + list
+                              + "\nSAMPLE SIZE: M\n");
+    std::vector<std::pair<double, double>> outline;
+    for (int k = 0; k < vertices; ++k)
+        outline.push_back({std::cos(k * 6.283185307179586 / vertices) * 100.0, std::sin(k * 6.283185307179586 / vertices) * 100.0});
+    DxfText t;
+    t.section("BLOCKS").block("FRONT_M").polyline(1, true, outline).text("Piece Name:FRONT").text("Size:M").endBlock();
+    t.endSection().section("ENTITIES").text("Piece Name:FRONT").text("Sample Size:M").text("Units:METRIC");
+    t.text("Grade Rule Table:t").g(0, "INSERT").g(8, "1").g(2, "FRONT_M").g(10, 0.0).g(20, 0.0).endSection();
+    return folder.write("graded.dxf", t.str());
+}
+
+// The bound on points times sizes is the loader's own, against files made to exhaust it.
+TEST(DxfLoader, GradedValuesPastTheBoundAreRefusedInWords)
+{
+    DxfFolder folder;
+    {
+        Loaded drawing(gradedSquare(folder, 2501, 4000));
+        EXPECT_EQ(5, drawing.status);
+        EXPECT_EQ(nullptr, drawing.h);
+        EXPECT_STREQ("more than 10000000 graded values (4000 sizes times 2501 points)", DXFGetLoadMessage());
+    }
+    Loaded drawing(gradedSquare(folder, 2500, 4000));
+    ASSERT_EQ(0, drawing.status) << DXFGetLoadMessage();
+    EXPECT_EQ(4000u, drawing.sizes(0).size());
+    EXPECT_EQ(2500, drawing.points(0, 0));
 }
 
 // A sparse file just past the largest drawing read.

@@ -122,6 +122,8 @@ TEST(DxfRuleReader, UnitsAndSizeLists)
          {"S", "M", "L"}, 0, "M"},
         {"a 7-character token keeps 6", "UNITS: METRICAL\nNUMBER OF SIZES: 2\nSIZE LIST: XXLARGE 4\nSAMPLE SIZE: 4\n", 0, 1,
          {0, 4}, {"XXLARG", "4"}, 4, "4"},
+        {"a value beginning with METRI only is inches", "UNITS: METRIX\nNUMBER OF SIZES: 1\nSIZE LIST: 4\n", 1, 0,
+         {4}, {"4"}, 0, ""},
         {"a short list leaves empty names", "NUMBER OF SIZES: 3\nSIZE LIST: 10\n", 1, 0, {10, 0, 0}, {"10", "", ""}, 0, ""},
         {"a list before the count is passed over", "SIZE LIST: S M\nNUMBER OF SIZES: 1\n", 1, 0, {0}, {""}, 0, ""},
     };
@@ -174,6 +176,21 @@ TEST(DxfRuleReader, RulesSpanLinesAndStopAtTheirSizeCount)
     EXPECT_EQ((std::vector<double>{1, 3, 5, 7, 9, 11}), thirteen->dx);
     EXPECT_EQ((std::vector<double>{2, 4, 6, 8, 10, 12}), thirteen->dy);
     EXPECT_FALSE(dxf_find_rule(table.get(), 14));
+}
+
+TEST(DxfRuleReader, ARuleLineOfTheLongestLengthIsReadWhole)
+{
+    // Two sizes: lines of up to 2 * 21 + 62 = 104 characters; the second pair ends at the last.
+    DxfFolder folder;
+    std::string const line = "1.5,2.5" + std::string(104 - 7 - 10, ' ') + "3.25,4.125";
+    ASSERT_EQ(104u, line.size());
+    std::string const text = ruleFile("NUMBER OF SIZES: 2\nSIZE LIST: S M\n", "RULE: DELTA 7\n" + line + "\n");
+    TablePtr table(dxf_load_rule_table(folder.write("t.rul", text).c_str()));
+    ASSERT_TRUE(table);
+    dxf_rule_record const* seven = dxf_find_rule(table.get(), 7);
+    ASSERT_TRUE(seven);
+    EXPECT_EQ((std::vector<double>{1.5, 3.25}), seven->dx);
+    EXPECT_EQ((std::vector<double>{2.5, 4.125}), seven->dy);
 }
 
 TEST(DxfRuleReader, SizeCountsThatCannotBeRightAreRefused)

@@ -257,6 +257,46 @@ TEST(GerberArchive, CountsFrom32768OnAreUnsigned)
     EXPECT_EQ(40000u, parser.pieces()[0].lines.back().dots.size());
 }
 
+// The bound on a piece's points times the sizes is the reader's own, against archives made
+// to exhaust it: 1000 sizes times 1000 points are converted, one point more is skipped.
+TEST(GerberArchive, APieceOfMoreGradedValuesThanTheBoundIsSkippedWithAWarning)
+{
+    std::vector<int> numbers;
+    for (int n = 1; n <= 1000; ++n)
+        numbers.push_back(n);
+    for (int points : {1000, 1001}) {
+        SCOPED_TRACE(points);
+        ArchiveFolder folder;
+        Piece piece = squarePiece("BIG");
+        piece.sizes = numberedSizes(numbers);
+        std::vector<Dot> dots;
+        for (int i = 0; i < points - 5; ++i)
+            dots.push_back(dot(i * 10, 5000 + (i % 2) * 1000));
+        piece.lines = {line(3, 'I', dots)};
+        GerberParser parser;
+        ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {pieceEntry("p.tmp", piece)})));
+        ASSERT_EQ(1u, parser.pieces().size());
+        std::size_t read = 0;
+        for (Gerber::tag_ggtpiece_line const& l : parser.pieces()[0].lines)
+            read += l.dots.size();
+        ASSERT_EQ(std::size_t(points), read);
+        parser.chooseSizeSet();
+        MessageCatcher messages;
+        std::vector<Converter::ConverterPieces> records;
+        std::vector<QString> names;
+        parser.convertPieces(records, names);
+        if (points == 1000) {
+            EXPECT_EQ(std::vector<QString>{QStringLiteral("BIG")}, names);
+            EXPECT_TRUE(messages.warnings.empty());
+        } else {
+            EXPECT_TRUE(names.empty());
+            ASSERT_EQ(1u, messages.warnings.size());
+            EXPECT_EQ("GerberParser: piece BIG skipped: 1001 points in 1000 sizes, more than 1000000 graded values",
+                      messages.warnings[0]);
+        }
+    }
+}
+
 TEST(GerberArchive, ModelEntriesByForm)
 {
     ModelEntry shortForm;

@@ -148,6 +148,9 @@ TEST(GerberCleanup, TheTurnAtADotMakesItACornerOrACurvePoint)
         {"90 degrees", at(10000, 0), {10000, 10000}, kPlainDot, true},
         {"straight on", at(10000, 0), {20000, 0}, kPlainDot, true},
         {"30 degrees", at(10000, 0), {18660, 5000}, kCurveDot, false},
+        // Half a degree either side of the corner angle of 80.
+        {"80.5 degrees", at(10000, 0), {11651, 9863}, kPlainDot, true},
+        {"79.5 degrees", at(10000, 0), {11822, 9833}, kCurveDot, false},
         {"30 degrees at a notch", at(10000, 0, kNotchDot), {18660, 5000}, kNotchDot, true},
         {"30 degrees at a marked dot", at(10000, 0, kPlainDot, "x\t"), {18660, 5000}, kPlainDot, true},
     };
@@ -187,10 +190,23 @@ TEST(GerberCleanup, CloseCurvePointsGo)
          "0,0 2000,200 5000,1000"},
         {"400 units apart", lineOf(1, 'I', {at(0, 0), at(2000, 200), at(2400, 200), at(5000, 1000)}),
          "0,0 2000,200 2400,200 5000,1000"},
+        // Close below 0.1 * 3937.5 = 393.75 whole units: 393 is, 394 is not.
+        {"393 units apart", lineOf(1, 'I', {at(0, 0), at(2000, 200), at(2393, 200), at(5000, 1000)}),
+         "0,0 2000,200 5000,1000"},
+        {"394 units apart", lineOf(1, 'I', {at(0, 0), at(2000, 200), at(2394, 200), at(5000, 1000)}),
+         "0,0 2000,200 2394,200 5000,1000"},
         {"380 units apart, the later one to the left", lineOf(1, 'I', {at(5000, 1000), at(2380, 200), at(2000, 200), at(0, 0)}),
          "5000,1000 2380,200 0,0"},
         {"100 units from a corner", lineOf(1, 'I', {at(0, 0), at(100, 5), at(3000, 400), at(3000, 5000)}),
          "0,0 3000,400 3000,5000"},
+        // The same, turned and moved so that the corner lies just across a multiple of 788
+        // units from the curve point, in x and in y, either way.
+        {"100 units from a corner across 2364 in y", lineOf(1, 'I', {at(0, 2400), at(5, 2300), at(400, -600), at(5000, -600)}),
+         "0,2400 400,-600 5000,-600"},
+        {"100 units from a corner across 2364 in x", lineOf(1, 'I', {at(2400, 0), at(2300, 5), at(-600, 400), at(-600, 5000)}),
+         "2400,0 -600,400 -600,5000"},
+        {"100 units from a corner across 2364 in y, downwards", lineOf(1, 'I', {at(0, 2300), at(5, 2400), at(400, 5300), at(5000, 5300)}),
+         "0,2300 400,5300 5000,5300"},
         {"the closing dot stays", lineOf(1, 'I', {at(0, 0), at(3000, 300), at(6000, 1200), at(4000, 4000),
                                                   at(100, 200), at(0, 0)}),
          "0,0 3000,300 6000,1200 4000,4000 0,0"},

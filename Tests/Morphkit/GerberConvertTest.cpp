@@ -293,6 +293,32 @@ TEST(GerberConversion, LinesAreFiledByTheirKindLetter)
 // The joiner gives the map that joining line by line with connectTo and adding what it did
 // not join with add2PolylineMap gives: the same keys, vertices, types and numbers, for lines of
 // a few numbers whose ends often meet (exactly, within the distance, or just past it).
+TEST(GerberConversion, TheLineJoinerJoinsEndsOnEitherSideOfAGridLine)
+{
+    // Ends 0.0002 apart, so meeting (within 0.001), on the two sides of a multiple of 0.002 in
+    // x or in y, either line first.
+    struct Case
+    {
+        char const* name;
+        Point end, start;
+    } const cases[] = {
+        {"y, upwards", typed(1, 0.0019, 0), typed(1, 0.0021, 0)},
+        {"y, downwards", typed(1, 0.0021, 0), typed(1, 0.0019, 0)},
+        {"x, to the right", typed(0.0019, 1, 0), typed(0.0021, 1, 0)},
+        {"x, to the left", typed(0.0021, 1, 0), typed(0.0019, 1, 0)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Converter::PolylineMap joined;
+        LineJoiner joiner(joined);
+        Polyline first = line({typed(-3, -4, 0), c.end}, 1);
+        Polyline second = line({c.start, typed(5, 7, 0)}, 1);
+        EXPECT_FALSE(joiner.add(first));
+        EXPECT_TRUE(joiner.add(second));
+        EXPECT_EQ(1u, joined.size());
+    }
+}
+
 TEST(GerberConversion, TheLineJoinerFilesAsConnectToAndAdd2PolylineMap)
 {
     Converter::ConvertMath maths(Import::ImpExpConvert);

@@ -10,6 +10,8 @@ using namespace QorSystem;
 
 namespace {
 
+double const kDegree = 3.141592653589793 / 180.0;
+
 struct Pt
 {
     int x, y, arc;
@@ -78,6 +80,12 @@ TEST(IbaCurve, DistancesAnglesAndDirection)
     EXPECT_EQ(0, double(ibadata_get_line_distance(5, 5, 5, 5, 50, 30)));
     EXPECT_NEAR(90, double(ibadata_clockwise_angle_difference(0, 0, 0, 100, 100, 0)), 1e-5);
     EXPECT_NEAR(270, double(ibadata_clockwise_angle_difference(0, 0, 100, 0, 0, 100)), 1e-5);
+    // Half a degree and a hair counterclockwise come out just below 360; the same point 0.
+    EXPECT_NEAR(359.5, double(ibadata_clockwise_angle_difference(0, 0, 100, 0, 100 * std::cos(0.5 * kDegree),
+                                                                 100 * std::sin(0.5 * kDegree))), 1e-5);
+    EXPECT_NEAR(359.999, double(ibadata_clockwise_angle_difference(0, 0, 100, 0, 100 * std::cos(0.001 * kDegree),
+                                                                   100 * std::sin(0.001 * kDegree))), 1e-5);
+    EXPECT_EQ(0, double(ibadata_clockwise_angle_difference(0, 0, 0, 100, 0, 100)));
     long double x = 110, y = 10;
     ibadata_rotate_degrees(10, 10, x, y, 90, 1);
     EXPECT_NEAR(10, double(x), 1e-5);
@@ -211,6 +219,7 @@ TEST(IbaCurve, PointOnLineWithinTenUnits)
 {
     EXPECT_EQ(1, ibadata_is_point_on_line(0, 0, 100, 0, 50, 9));
     EXPECT_EQ(0, ibadata_is_point_on_line(0, 0, 100, 0, 50, 11));
+    EXPECT_EQ(1, ibadata_is_point_on_line(0, 0, 100, 0, 100, 10)); // exactly 10 units
     EXPECT_EQ(1, ibadata_is_point_on_line(0, 0, 100, 0, 300, -9)); // the line, not the segment
     EXPECT_EQ(1, ibadata_is_point_on_line(7, 7, 7, 7, 7, 7));
     EXPECT_EQ(0, ibadata_is_point_on_line(7, 7, 7, 7, 7, 8));

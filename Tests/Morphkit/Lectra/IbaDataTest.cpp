@@ -169,6 +169,14 @@ TEST(IbaData, ArcsOfModeOneRecords)
          {7, 1, 3},
          {{{100, 0}}, {{-100, 0}, {0, -100}}, {{500, 500}}},
          {{100, 0, 1, 0}, {-100, 0, 1, 0}, {-70, -70, 0, 1}, {0, -100, 0, 0}, {70, -70, 0, 1}, {500, 500, 1, 0}}},
+        {"before a kind-8 record too (the line's last point, shared with the next line)",
+         {7, 1, 8},
+         {{{100, 0}}, {{-100, 0}, {0, -100}}, {{500, 500}}},
+         {{100, 0, 1, 0}, {-100, 0, 1, 0}, {-70, -70, 0, 1}, {0, -100, 0, 0}, {70, -70, 0, 1}, {500, 500, 1, 0}}},
+        {"before a kind-9 record it ends at the next record's point",
+         {7, 1, 9},
+         {{{0, 100}}, {{-100, 0}, {0, -100}}, {{100, 0}}},
+         {{0, 100, 1, 0}, {-100, 0, 1, 0}, {-70, -70, 0, 1}, {0, -100, 0, 0}, {70, -70, 0, 1}, {100, 0, 1, 0}}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,6 +234,30 @@ TEST(IbaData, SingleCornerGradesOnlyPointsAtItsPosition)
     ASSERT_EQ(IbaLoaded, loaded.result);
     EXPECT_EQ((Pairs{{-10, -1}, {0, 0}, {10, 1}}), IbaModelBuilder::deltasOf(loaded.handle, 0, 1, 0, 3));
     EXPECT_EQ((Pairs{{0, 0}, {0, 0}, {0, 0}}), IbaModelBuilder::deltasOf(loaded.handle, 0, 2, 0, 3));
+}
+
+TEST(IbaData, ReadsTheDeltasOfBothFurtherDimensions)
+{
+    IbaFixture::File f = piece({7, 6, 8});
+    for (Pairs const& given : {Pairs{{-5, 0}, {5, 2}}, Pairs{{-7, 1}, {7, 3}}}) {
+        IbaFixture::Dimension d;
+        d.names = {"S", "M", "L"};
+        d.sizes.first = 0, d.sizes.stepBelow = 1, d.sizes.base = 1, d.sizes.stepAbove = 1, d.sizes.brk = 2;
+        d.sizes.last = 2;
+        IbaFixture::Grade g1, g2, g3;
+        g1.kind = 7, g1.mode = 2, g1.deltas = given;
+        g2.kind = 6, g2.mode = 1;
+        g3.kind = 8, g3.mode = 1;
+        d.grades = {g1, g2, g3};
+        f.dimensions.push_back(d);
+    }
+    Loaded loaded(IbaFixture::write(f));
+    ASSERT_EQ(IbaLoaded, loaded.result);
+    unsigned n = 0;
+    EXPECT_EQ(0, IBADataGetNumDimensions(loaded.handle, &n));
+    EXPECT_EQ(3u, n);
+    EXPECT_EQ((Pairs{{-5, 0}, {0, 0}, {5, 2}}), IbaModelBuilder::deltasOf(loaded.handle, 0, 0, 1, 3));
+    EXPECT_EQ((Pairs{{-7, 1}, {0, 0}, {7, 3}}), IbaModelBuilder::deltasOf(loaded.handle, 0, 0, 2, 3));
 }
 
 TEST(IbaData, LoadsTheScriptSleeveIntoGradedLines)

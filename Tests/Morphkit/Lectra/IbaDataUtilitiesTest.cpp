@@ -199,6 +199,40 @@ TEST(IbaDataUtilities, NotchMergesOnTheClosingSegmentOfAFirstLine)
     EXPECT_EQ(50, m.model->lines[0].points[3].coords[0][1]);
 }
 
+TEST(IbaDataUtilities, EveryNotchLineMergesOneAfterTheOther)
+{
+    // Two notch lines in a row: merging the first moves the second into its place.
+    Point first = at(30, 5), second = at(70, 5);
+    first.notch = second.notch = true;
+    Model m(IbaModelBuilder::build({ numbered({ 1 }, 0) },
+        { { { at(0, 0), at(100, 0) }, true }, { { first }, false }, { { second }, false } }));
+    ibadata_merge_notches(m.model);
+    EXPECT_EQ((std::vector<int> { 4 }), pointCounts(m.model));
+}
+
+TEST(IbaDataUtilities, ASegmentOfTwoEqualPointsTakesOnlyANotchOnThem)
+{
+    // (100, 100) twice: a notch at (30, 100) is on none of the segments, though its y is the
+    // points' x and y.
+    Point notch = at(30, 100);
+    notch.notch = true;
+    Model m(IbaModelBuilder::build({ numbered({ 1 }, 0) },
+        { { { at(0, 0), at(100, 100), at(100, 100), at(200, 0) }, true }, { { notch }, false } }));
+    ibadata_merge_notches(m.model);
+    EXPECT_EQ((std::vector<int> { 4, 1 }), pointCounts(m.model));
+
+    // A notch right on them goes in after the first of them.
+    Point on = at(100, 100);
+    on.notch = true;
+    Model n(IbaModelBuilder::build({ numbered({ 1 }, 0) },
+        { { { at(100, 100), at(100, 100), at(200, 300) }, true }, { { on }, false } }));
+    ibadata_merge_notches(n.model);
+    ASSERT_EQ((std::vector<int> { 4 }), pointCounts(n.model));
+    int hasNotch = 0, x = 0, y = 0, attribute = 0;
+    IBADataGetNotchInfo(n.model, 0, 1, &hasNotch, &x, &y, &attribute);
+    EXPECT_EQ(1, hasNotch);
+}
+
 TEST(IbaDataUtilities, EqualLinesAndCutoutMerge)
 {
     Model m(IbaModelBuilder::build({ numbered({ 1 }, 0) },

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -164,6 +166,12 @@ TEST(IbaBase40, DecodesAndEncodesByTheAlphabet)
     EXPECT_EQ('.', base40_base40_to_char(40));
     EXPECT_EQ('.', base40_base40_to_char(-1));
     EXPECT_EQ('_', base40_base40_to_char(29));
+    // Every character encodes to a value of the alphabet; NUL to 0.
+    EXPECT_EQ(0, base40_char_to_base40('\0'));
+    for (int c = -128; c < 128; ++c) {
+        int const v = base40_char_to_base40(static_cast<char>(c));
+        EXPECT_TRUE(v >= 0 && v < 40) << c;
+    }
 }
 
 TEST(IbaSizes, EnumeratesTheThreeRanges)
@@ -193,6 +201,23 @@ TEST(IbaFile, ReadsTheScriptFixtureAndTheWriterAlike)
     expectSleeve(loaded.get());
     expectSleeve(parse(fromWriter).get());
     EXPECT_EQ(fromScript.size(), fromWriter.size());
+}
+
+TEST(IbaFile, HeaderTextLosesTrailingBlanksButKeepsItsFirstCharacter)
+{
+    struct Case
+    {
+        char const* text;
+        char const* read;
+    } const cases[] = {{"A", "A"}, {"", " "}, {"A B", "A B"}, {"Sleeve front", "Sleeve front"}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.text);
+        IbaFixture::File f = sleeve();
+        f.text = c.text; // written blank-padded to 31 characters
+        FilePtr const loaded = parse(IbaFixture::write(f));
+        ASSERT_NE(nullptr, loaded);
+        EXPECT_STREQ(c.read, loaded->text);
+    }
 }
 
 TEST(IbaFile, RecordChainEdgeCases)
@@ -322,6 +347,34 @@ TEST(IbaFile, TruncatedTailParsesIntoShortLists)
     ASSERT_NE(nullptr, shortened);
     EXPECT_EQ(3, listLength(shortened->point_records));
     EXPECT_EQ(2, listLength(shortened->coord_records));
+}
+
+std::string debugSeen;
+
+void seeDebug(char* format, ...)
+{
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    debugSeen = text;
+}
+
+TEST(IbaFile, DebugPrintFormatsIntoItsBufferAndHandsItOn)
+{
+    iba_set_debug_output_func(nullptr);
+    iba_debug_print("%s", "unheard");
+    iba_set_debug_output_func(seeDebug);
+    iba_debug_print("%s %d", "piece", 7);
+    EXPECT_EQ("piece 7", debugSeen);
+    // A "%" in the text reaches the output function as text, not as a format.
+    iba_debug_print("%s", "100%d");
+    EXPECT_EQ("100%d", debugSeen);
+    // Bounded to the buffer of 1024 bytes: 1023 characters and the NUL.
+    iba_debug_print("%s", std::string(2000, 'x').c_str());
+    EXPECT_EQ(std::string(1023, 'x'), debugSeen);
+    iba_set_debug_output_func(nullptr);
 }
 
 TEST(IbaFile, UnreadableFileKeepsTheLastCode)

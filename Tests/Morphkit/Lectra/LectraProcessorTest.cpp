@@ -115,6 +115,17 @@ TEST(LectraSizes, EnumeratesTheHeadersRangesAndCategorisesAroundTheBase)
         EXPECT_EQ(size.sizeBreak.color(), size.color);
     }
     EXPECT_EQ(expected, got);
+
+    // Base position 4 of nine sizes: X-Small below 4 / 2, X-Large above (9 + 4) / 2.
+    Models nine;
+    nine.load(file(outline(), sizes(32, 40, 44, 48, 2)));
+    GradingNest const wider = Lectra::sizeSetOf(nine.list);
+    QStringList const categories = {"32 X-Small", "34 X-Small", "36 Small", "38 Small",  "40 Medium",
+                                    "42 Large",   "44 Large",   "46 X-Large", "48 X-Large"};
+    got.clear();
+    for (GradingSize const& size : wider.sizeList())
+        got << QStringLiteral("%1 %2").arg(size.name(), size.sizeBreak.toString());
+    EXPECT_EQ(categories, got);
 }
 
 TEST(LectraSizes, NamesStepsAndTheChosenPiece)

@@ -37,6 +37,9 @@ TEST(QorGrade, InterpolatesTheDeltaOfAPointBetweenTwo)
         {"beyond the second point: the first delta turns half a circle", 0, 0, 10, 0, 100, 0, 20, 0, 150, 0, 25, 0},
         {"at the first point", 0, 0, 3, 4, 100, 0, 20, 0, 0, 0, 3, 4},
         {"at the second point", 0, 0, 3, 4, 100, 0, 20, 7, 100, 0, 20, 7},
+        // One coordinate of an end point only: w = 1.118 and 0.5, turns by 0.4636 and pi / 2.
+        {"straight above the second point", 0, 0, 10, 0, 100, 0, 20, 0, 100, 50, 20, 5},
+        {"straight above the first point", 0, 0, 10, 0, 100, 0, 20, 0, 0, 50, 10, 5},
         {"both points alike, the point elsewhere", 5, 5, 3, 4, 5, 5, 20, 7, 9, 9, 0, 0},
         {"all three alike", 5, 5, 3, 4, 5, 5, 20, 7, 5, 5, 3, 4},
     };

@@ -60,6 +60,18 @@ Article named(std::string const& name, int quantity1 = 1, int quantity2 = 0)
     return a;
 }
 
+// The bound on articles is the reader's own, against variants made to exhaust it.
+TEST(VetData, ReadsUpTo10000ArticlesAndCountsTheRestAsDropped)
+{
+    for (unsigned articles : {10000u, 10001u}) {
+        SCOPED_TRACE(articles);
+        std::vector<Article> list(articles, named("AB"));
+        Variant v(VetFixture::write(list));
+        EXPECT_EQ(10000u, v.count());
+        EXPECT_EQ(articles - 10000u, v.variant()->articles_dropped);
+    }
+}
+
 TEST(VetData, EndsTheChainAtTheFileEndOrAZeroLength)
 {
     IbaFixture::Bytes pastEnd;
@@ -187,6 +199,10 @@ TEST(VetData, TakesTheLargestGroupOfEqualSizeListsAsReference)
     EXPECT_EQ(0, VETDataAreBSLsEqual(v.models[0], v.models[1]));
     EXPECT_EQ(1, VETDataAreBSLsEqualInDim(v.models[0], v.models[1], 1)); // neither has it
     EXPECT_EQ(0, VETDataAreBSLsEqualInDim(v.models[0], v.models[1], 0));
+    // A missing model shares no size list, not even the lack of a dimension.
+    EXPECT_EQ(0, VETDataAreBSLsEqual(nullptr, v.models[0]));
+    EXPECT_EQ(0, VETDataAreBSLsEqualInDim(nullptr, v.models[0], 1));
+    EXPECT_EQ(0, VETDataAreBSLsEqualInDim(v.models[0], nullptr, 1));
 
     // Of equal counts the first stays the reference.
     Variant tie(VetFixture::write({named("X"), named("Y")}), {{QStringLiteral("X.IBA"), VetFixture::piece(34, 36, 38)},

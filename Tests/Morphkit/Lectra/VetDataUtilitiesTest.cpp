@@ -102,11 +102,18 @@ TEST(VetDataUtilities, CopyHoldsCopiesOfArticlesAndModels)
 {
     Variant original({ modelOf({ numbered({ 36, 38 }, 0) }), nullptr });
     original.variant->pieces->reference_match = 1;
+    // What the reading met goes along as well.
+    original.variant->cut_short_at = 1234;
+    original.variant->articles_dropped = 5;
+    original.variant->failure = QStringLiteral("not read whole");
     void* copyHandle = nullptr;
     ASSERT_EQ(0, VETDataCreateCopy(&copyHandle, original.variant));
     vetdata_variant* copy = static_cast<vetdata_variant*>(copyHandle);
     EXPECT_EQ(QStringLiteral("dir"), copy->dir);
     EXPECT_EQ(0.025, copy->factor2);
+    EXPECT_EQ(1234u, copy->cut_short_at);
+    EXPECT_EQ(5u, copy->articles_dropped);
+    EXPECT_EQ(QStringLiteral("not read whole"), copy->failure);
     tag_vetdata_piece* first = copy->pieces;
     ASSERT_TRUE(first && first->next && !first->next->next);
     EXPECT_STREQ("P0", first->name);
