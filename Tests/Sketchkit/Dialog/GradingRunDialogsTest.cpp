@@ -13,6 +13,7 @@
 #include <Shapebase/GradingNest.h>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -280,6 +281,39 @@ TEST_F(GradingRunDialogs, ParallelStepsOnBothSidesRecomputeTheStepsBeyond)
     EXPECT_DOUBLE_EQ(1.5, G_GetValue(table, 4, kStep));
 }
 
+// Above the base row: one step typed shifts the distances further out, towards the first
+// size, by the change, and keeps their steps.
+TEST_F(GradingRunDialogs, ParallelOneStepAboveTheBaseShiftsTheFirstSizes)
+{
+    ParallelGradingDialog dialog(fiveSizes());
+    QTableWidget* table = child<QTableWidget>(dialog, "tableDistance");
+    select(*table, {{0, kDistance}});
+    typeLength(*table, 0, kDistance, 1.0);
+    ASSERT_DOUBLE_EQ(1.0, G_GetValue(table, 0, kStep));
+    click(dialog, "checkStep");
+    select(*table, {{1, kStep}});
+    typeLength(*table, 1, kStep, 0.5);
+    EXPECT_DOUBLE_EQ(0.5, G_GetValue(table, 1, kDistance));
+    EXPECT_DOUBLE_EQ(1.5, G_GetValue(table, 0, kDistance));
+    EXPECT_DOUBLE_EQ(1.0, G_GetValue(table, 0, kStep));
+}
+
+// Several steps selected from the outside in, on both sides: each row is computed after its
+// neighbour towards the base, so neighbouring rows add up.
+TEST_F(GradingRunDialogs, ParallelSeveralStepsAreTakenFromTheBaseOutward)
+{
+    ParallelGradingDialog dialog(fiveSizes());
+    QTableWidget* table = child<QTableWidget>(dialog, "tableDistance");
+    click(dialog, "checkStep");
+    select(*table, {{4, kStep}, {0, kStep}, {3, kStep}, {1, kStep}});
+    typeLength(*table, 3, kStep, 1.0);
+    const double distances[] = {2, 1, 0, 1, 2};
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_DOUBLE_EQ(distances[r], G_GetValue(table, r, kDistance)) << "row " << r;
+        EXPECT_DOUBLE_EQ(r == 2 ? 0 : 1, G_GetValue(table, r, kStep)) << "row " << r;
+    }
+}
+
 TEST_F(GradingRunDialogs, ParallelCheckButtonNamesWhatItWillDo)
 {
     ParallelGradingDialog dialog(fiveSizes());
@@ -345,6 +379,18 @@ TEST_F(GradingRunDialogs, ParallelBaseRowIsNeverGradedNorCheckedAndUncheckedRows
     click(dialog, "checkSpecial");
     EXPECT_TRUE(table->isColumnHidden(1));
     EXPECT_FALSE(table->isColumnHidden(2));
+}
+
+// Mend: a nest without sizes has no base size; the dialog opens with no row and refuses OK,
+// where it would otherwise stop on a failed check.
+TEST_F(GradingRunDialogs, ParallelWithoutSizesHasNoRowAndRefusesOk)
+{
+    ParallelGradingDialog dialog{GradingNest(38)};
+    EXPECT_EQ(0, child<QTableWidget>(dialog, "tableDistance")->rowCount());
+    QDialogButtonBox* buttons = child<QDialogButtonBox>(dialog, "buttonBox");
+    EXPECT_FALSE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    EXPECT_TRUE(buttons->button(QDialogButtonBox::Cancel)->isEnabled());
+    EXPECT_TRUE(dialog.distances().isEmpty());
 }
 
 TEST_F(GradingRunDialogs, IrregularScaleKeepsXAndYWithDistanceAndAngle)
