@@ -139,6 +139,27 @@ TEST_F(ToolAddPointsTest, ShiftAtTheFixingPressTakesTheNearerAxis)
     }
 }
 
+// Shift while the direction is drawn turns its end about the start onto the angle step (15
+// degrees); the start lies away from the origin so that only B - A gives the angle.
+TEST_F(ToolAddPointsTest, ShiftWhileDrawingTurnsTheEndOntoTheAngleStep)
+{
+    GeoPoint2D start(-20, -20);
+    driver->click(start);
+    for (double angle : {33.0, 38.0, 101.0}) {
+        SCOPED_TRACE(angle);
+        GeoPoint2D end = along(start, angle, 10.0);
+        driver->move(end, Qt::ShiftModifier);
+        ASSERT_NE(nullptr, preview());
+        QLineF drawn = preview()->line();
+        EXPECT_NEAR(std::round(angle / 15.0) * 15.0, std::atan2(drawn.dy(), drawn.dx()) * 180 / M_PI, 1e-6);
+        EXPECT_NEAR(onPixel(start).distance(onPixel(end)), drawn.length(), 1e-9);
+        EXPECT_NEAR(0.0, GeoPoint2D(drawn.p1()).distance(onPixel(start)), 1e-9);
+    }
+    driver->move(along(start, 33.0, 10.0));
+    EXPECT_NEAR(33.0, std::atan2(preview()->line().dy(), preview()->line().dx()) * 180 / M_PI, 0.5)
+        << "without Shift the end stays under the pointer";
+}
+
 TEST_F(ToolAddPointsTest, ShiftAfterTheFixingPressSwitchesThePreviewAtOnce)
 {
     // Inside the enlarged extent of the piece, whose chord the preview shows.

@@ -255,6 +255,9 @@ TEST_F(GradingRunDialogs, ParallelWithTheBaseFirstOrLastGradesEveryOtherSize)
         ASSERT_EQ(c.row, dialog.mediumIndex());
         EXPECT_EQ(Qt::Unchecked, table->item(c.row, 0)->checkState());
         int const next = c.row == 0 ? 1 : 3;
+        for (int r = 0; r < 5; ++r)
+            EXPECT_EQ(r != c.row, bool(table->item(r, kDistance)->flags() & Qt::ItemIsEnabled)) << "row " << r;
+        EXPECT_TRUE(child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
         select(*table, {{next, kDistance}});
         typeLength(*table, next, kDistance, 1.5);
         QMap<SizeNumber, double> const distances = dialog.distances();
