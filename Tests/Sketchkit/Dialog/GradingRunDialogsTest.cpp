@@ -339,6 +339,9 @@ TEST_F(GradingRunDialogs, ParallelColumnsHaveTheirWidths)
 {
     ParallelGradingDialog dialog(fiveSizes());
     QHeaderView* header = child<QTableWidget>(dialog, "tableDistance")->horizontalHeader();
+    EXPECT_TRUE(header->sectionsMovable());
+    EXPECT_FALSE(header->sectionsClickable());
+    EXPECT_EQ(Qt::AlignLeft, header->defaultAlignment());
     click(dialog, "checkSpecial"); // shows Special in place of Break
     EXPECT_EQ(120, header->sectionSize(2));
     click(dialog, "checkSpecial");
