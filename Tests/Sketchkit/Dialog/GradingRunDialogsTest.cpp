@@ -284,21 +284,23 @@ TEST_F(GradingRunDialogs, ParallelStepsOnBothSidesRecomputeTheStepsBeyond)
     EXPECT_DOUBLE_EQ(1.5, G_GetValue(table, 4, kStep));
 }
 
-// Above the base row: one step typed shifts the distances further out, towards the first
-// size, by the change, and keeps their steps.
+// Above the base row, the worked example mirrored: a distance typed sets the steps towards the
+// first size, and one step typed shifts the distances further out by the change, keeping
+// their steps.
 TEST_F(GradingRunDialogs, ParallelOneStepAboveTheBaseShiftsTheFirstSizes)
 {
     ParallelGradingDialog dialog(fiveSizes());
     QTableWidget* table = child<QTableWidget>(dialog, "tableDistance");
-    select(*table, {{0, kDistance}});
-    typeLength(*table, 0, kDistance, 1.0);
-    ASSERT_DOUBLE_EQ(1.0, G_GetValue(table, 0, kStep));
+    select(*table, {{1, kDistance}});
+    typeLength(*table, 1, kDistance, 1.5);
+    EXPECT_DOUBLE_EQ(1.5, G_GetValue(table, 1, kStep));
+    EXPECT_DOUBLE_EQ(-1.5, G_GetValue(table, 0, kStep));
     click(dialog, "checkStep");
     select(*table, {{1, kStep}});
     typeLength(*table, 1, kStep, 0.5);
     EXPECT_DOUBLE_EQ(0.5, G_GetValue(table, 1, kDistance));
-    EXPECT_DOUBLE_EQ(1.5, G_GetValue(table, 0, kDistance));
-    EXPECT_DOUBLE_EQ(1.0, G_GetValue(table, 0, kStep));
+    EXPECT_DOUBLE_EQ(-1.0, G_GetValue(table, 0, kDistance));
+    EXPECT_DOUBLE_EQ(-1.5, G_GetValue(table, 0, kStep));
 }
 
 // Several steps selected from the outside in, on both sides: each row is computed after its
