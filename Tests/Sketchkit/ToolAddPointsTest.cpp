@@ -139,6 +139,22 @@ TEST_F(ToolAddPointsTest, ShiftAtTheFixingPressTakesTheNearerAxis)
     }
 }
 
+// With the direction fixed, a drag whose line misses the enlarged extent hides the preview,
+// and one back across it shows it again.
+TEST_F(ToolAddPointsTest, TheFixedLineIsShownAgainWhenItCrossesTheExtentAgain)
+{
+    drawDirection(GeoPoint2D(-5, 4), GeoPoint2D(25, 4));
+    ASSERT_NE(nullptr, preview());
+    EXPECT_TRUE(preview()->isVisible());
+    driver->move(GeoPoint2D(25, 40)); // y = 40 lies beyond -10..30
+    EXPECT_FALSE(preview()->isVisible());
+    driver->move(GeoPoint2D(25, 9));
+    EXPECT_TRUE(preview()->isVisible());
+    EXPECT_NEAR(9.0, preview()->line().p1().y(), 1e-9);
+    driver->release(GeoPoint2D(25, 9));
+    EXPECT_TRUE(outlineHas(GeoPoint2D(0, 9)) && outlineHas(GeoPoint2D(20, 9)));
+}
+
 // Shift while the direction is drawn turns its end about the start onto the angle step (15
 // degrees); the start lies away from the origin so that only B - A gives the angle.
 TEST_F(ToolAddPointsTest, ShiftWhileDrawingTurnsTheEndOntoTheAngleStep)

@@ -42,8 +42,12 @@ TEST_F(ToolGradeManipTest, ADragSpreadsTheOffsetOverTheSizesAndUndoRestoresIt)
 {
     EXPECT_EQ(QStringLiteral("Manipulate Grading"), tool->toolTip());
     activate();
+    GetInfoBox()->showValue(kDx, 7.0, true);
+    GetInfoBox()->showValue(kDy, 7.0, true);
     driver->press(kPoint);
     EXPECT_TRUE(GetInfoBox()->isShown(kDx));
+    EXPECT_EQ(0.0, GetInfoBox()->value(kDx)) << "the press starts the panel at 0";
+    EXPECT_EQ(0.0, GetInfoBox()->value(kDy));
     driver->move(GeoPoint2D(10.5, 5.5));
     driver->move(GeoPoint2D(11, 5.5));
     EXPECT_NEAR(1.0, GetInfoBox()->value(kDx), 1e-9);
