@@ -210,15 +210,17 @@ namespace {
 TEST_F(ToolGradeManipTest, TheActivatingClickStartsNoDragAndEveryReleaseUpdatesTheCursor)
 {
     GetInfoBox()->clear();
-    activate();
+    expectPressTakenWithCursorUpdate(*tool, kPoint); // the activating press
+    driver->release(kPoint);
+    ASSERT_EQ(QorCursor::cross().shape(), cursor(*tool));
     driver->move(GeoPoint2D(12, 5)); // no press on the point yet
     EXPECT_FALSE(GetInfoBox()->isShown(kDx)) << "no drag before a press on the subject";
     driver->release(GeoPoint2D(12, 5));
     EXPECT_EQ(0, stack()->count());
     expectFirstDeltas();
 
-    // A drag's release and a quick still click's release each update the cursor.
-    driver->press(kPoint);
+    // A drag's press and release and a quick still click's release each update the cursor.
+    expectPressTakenWithCursorUpdate(*tool, kPoint);
     driver->move(GeoPoint2D(11, 5));
     int updates = view->cursorUpdates();
     driver->release(GeoPoint2D(11, 5));

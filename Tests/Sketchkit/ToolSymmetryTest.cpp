@@ -69,7 +69,10 @@ TEST_F(ToolSymmetryTest, PressDragAndClickMoveClickEachMirrorOnce)
             driver->press(kAxisEnd);
         } else {
             driver->press(kAxisPoint);
+            ASSERT_NE(nullptr, axisLine());
+            EXPECT_FALSE(axisLine()->isVisible()) << "a point is no axis yet";
             driver->move(kAxisEnd);
+            EXPECT_TRUE(axisLine()->isVisible()) << "the live axis is shown";
         }
         EXPECT_EQ(1, previews()) << "mirrored live";
         EXPECT_EQ(QorCursor::cross().shape(), cursor());
@@ -196,6 +199,20 @@ TEST_F(ToolSymmetryTest, GridSteppingKeepsThePreviewLengthAtWholeStepsOfChord)
     driver->release(GeoPoint2D(-2, 4));
     ASSERT_EQ(1, stack()->count());
     double sweep = 2.0 * std::asin(3.0 / 8.0) * 180.0 / kPi;
+    expectCorners(mirroredSquare(kAxisPoint, 90.0 - sweep), 1e-5);
+}
+
+// A preview axis shorter than one grid step still steps: any length above 0 counts.
+TEST_F(ToolSymmetryTest, GridSteppingAlsoKeepsAPreviewShorterThanOneStep)
+{
+    DocumentView::setSnapToGrid(true);
+    driver->click(kAxisPoint);
+    driver->move(GeoPoint2D(-5, 0.8));
+    // Toward (-4.2, 0.8): on the circle of radius 0.8 the chord from (-5, 0.8) is 0.61, rounded to 1.
+    driver->press(GeoPoint2D(-4.2, 0.8));
+    driver->release(GeoPoint2D(-4.2, 0.8));
+    ASSERT_EQ(1, stack()->count());
+    double sweep = 2.0 * std::asin(1.0 / 1.6) * 180.0 / kPi;
     expectCorners(mirroredSquare(kAxisPoint, 90.0 - sweep), 1e-5);
 }
 
