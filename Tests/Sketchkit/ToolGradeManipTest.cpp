@@ -2,6 +2,7 @@
 
 #include <QorCore/QorCursor.h>
 
+#include <QMouseEvent>
 #include <QUndoStack>
 
 using namespace QorSystem;
@@ -187,6 +188,22 @@ TEST_F(ToolGradeManipTest, TheGridRoundsEachMoveToWholeStepsOnlyWhileItIsOn)
         EXPECT_NEAR(c.dx, GetInfoBox()->value(kDx), 1e-9);
         tool->stop();
     }
+}
+
+// A drag released over a view of another document ends there: its command belongs to the
+// subject's document alone, so neither stack gets it.
+TEST_F(ToolGradeManipTest, ADragReleasedOverAnotherDocumentPushesNothing)
+{
+    activate();
+    driver->press(kPoint);
+    driver->move(GeoPoint2D(11, 5));
+    DocumentPatPtr other(new DocumentPat);
+    DocumentView otherView(other);
+    QMouseEvent release(QEvent::MouseButtonRelease, otherView.mapFromScene(QPointF(11, 5)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    tool->mouseReleaseEvent(&otherView, &release);
+    EXPECT_EQ(0, other->undoStack()->count());
+    EXPECT_EQ(0, stack()->count());
 }
 
 TEST_F(ToolGradeManipTest, ARightPressDoesNothingAndARightReleaseEndsTheDrag)

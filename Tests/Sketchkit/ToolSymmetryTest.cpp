@@ -7,6 +7,7 @@
 #include <QorCore/QorCursor.h>
 
 #include <QGraphicsLineItem>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QUndoStack>
 
@@ -125,6 +126,20 @@ TEST_F(ToolSymmetryTest, AnAxisOfNoLengthKeepsTheFirstPointForARetry)
     driver->release(GeoPoint2D(-10, 0));
     ASSERT_EQ(1, stack()->count());
     expectCorners(mirroredSquare(kAxisPoint, 0.0), 1e-6);
+}
+
+// A press of another button comes in accepted, as Qt hands it over, and leaves unaccepted,
+// like a press without a selection (a choice: the rules speak of the left button only).
+TEST_F(ToolSymmetryTest, OtherButtonsPressesLeaveUnaccepted)
+{
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(kAxisPoint), button, button, Qt::NoModifier);
+        ASSERT_TRUE(press.isAccepted());
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_FALSE(press.isAccepted());
+        EXPECT_EQ(nullptr, axisLine());
+    }
 }
 
 TEST_F(ToolSymmetryTest, WithoutASelectionPressesAreIgnored)
