@@ -63,6 +63,7 @@ TEST_F(ToolSymmetryTest, PressDragAndClickMoveClickEachMirrorOnce)
         SCOPED_TRACE(c.name);
         if (c.clickFirst) {
             driver->click(kAxisPoint);
+            EXPECT_TRUE(hints(2).empty()) << "the first click's release is no axis to refuse";
             driver->move(kAxisEnd);
             ASSERT_NE(nullptr, axisLine());
             EXPECT_TRUE(axisLine()->isVisible()) << "the axis follows the mouse";
@@ -126,6 +127,28 @@ TEST_F(ToolSymmetryTest, AnAxisOfNoLengthKeepsTheFirstPointForARetry)
     driver->release(GeoPoint2D(-10, 0));
     ASSERT_EQ(1, stack()->count());
     expectCorners(mirroredSquare(kAxisPoint, 0.0), 1e-6);
+}
+
+// The axis is refused when both its ends agree in x and in y, wherever it lies; a vertical
+// axis whose ends lie either side of y = 0 is taken.
+TEST_F(ToolSymmetryTest, OnlyAnAxisWhoseEndsAgreeIsRefused)
+{
+    driver->press(GeoPoint2D(-5, 3));
+    driver->move(GeoPoint2D(-5, 6));
+    driver->move(GeoPoint2D(-5, 3));
+    driver->release(GeoPoint2D(-5, 3));
+    ASSERT_FALSE(hints(2).empty());
+    EXPECT_EQ(L"Invalid axis, please retry", hints(2).back());
+    EXPECT_EQ(0, stack()->count());
+    tool->stop();
+    Sinks::clearAll();
+
+    driver->press(GeoPoint2D(-5, -2));
+    driver->move(GeoPoint2D(-5, 2));
+    driver->release(GeoPoint2D(-5, 2));
+    EXPECT_TRUE(hints(2).empty());
+    ASSERT_EQ(1, stack()->count());
+    expectCorners(mirroredSquare(kAxisPoint, 90.0), 1e-6);
 }
 
 // A press of another button comes in accepted, as Qt hands it over, and leaves unaccepted,
