@@ -8,6 +8,7 @@
 
 #include <QGraphicsLineItem>
 #include <QMouseEvent>
+#include <QPen>
 #include <QRadioButton>
 #include <QUndoStack>
 
@@ -153,7 +154,7 @@ TEST_F(ToolSymmetryTest, OnlyAnAxisWhoseEndsAgreeIsRefused)
 
 // A press of another button comes in accepted, as Qt hands it over, and leaves unaccepted,
 // like a press without a selection (a choice: the rules speak of the left button only).
-TEST_F(ToolSymmetryTest, OtherButtonsPressesLeaveUnaccepted)
+TEST_F(ToolSymmetryTest, OtherButtonsPressesAndReleasesLeaveUnaccepted)
 {
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         SCOPED_TRACE(button);
@@ -162,7 +163,45 @@ TEST_F(ToolSymmetryTest, OtherButtonsPressesLeaveUnaccepted)
         tool->mousePressEvent(view.get(), &press);
         EXPECT_FALSE(press.isAccepted());
         EXPECT_EQ(nullptr, axisLine());
+        QMouseEvent release(QEvent::MouseButtonRelease, driver->viewPoint(kAxisPoint), button, Qt::NoButton,
+                            Qt::NoModifier);
+        tool->mouseReleaseEvent(view.get(), &release);
+        EXPECT_FALSE(release.isAccepted());
     }
+    // Only Alt is the tool's key.
+    for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Meta})
+        EXPECT_FALSE(tool->onKeyChanged(true, key)) << key;
+}
+
+// The axis line is a cosmetic grey dashed line.
+TEST_F(ToolSymmetryTest, TheAxisLineIsACosmeticGreyDash)
+{
+    driver->press(kAxisPoint);
+    ASSERT_NE(nullptr, axisLine());
+    QPen pen = axisLine()->pen();
+    EXPECT_EQ(0.0, pen.widthF());
+    EXPECT_TRUE(pen.isCosmetic());
+    EXPECT_EQ(Qt::DashLine, pen.style());
+    EXPECT_EQ(QColor(Qt::gray), pen.color());
+    EXPECT_EQ(Qt::SquareCap, pen.capStyle());
+    EXPECT_EQ(Qt::BevelJoin, pen.joinStyle());
+}
+
+// Alt during a live mirroring: the answered axis is mirrored about, not the live one.
+TEST_F(ToolSymmetryTest, AltDuringALiveMirroringTakesTheAnsweredAxis)
+{
+    QorDialog::setExecHook([](QDialog& dialog) {
+        dialog.findChild<QRadioButton*>(QStringLiteral("radioHorizontal"))->click();
+        dialog.accept();
+        return dialog.result();
+    });
+    driver->press(kAxisPoint);
+    driver->move(kAxisEnd); // mirrors live about the vertical axis
+    driver->key(Qt::Key_Alt, true);
+    driver->press(kAxisEnd, Qt::LeftButton, Qt::AltModifier);
+    driver->key(Qt::Key_Alt, false);
+    ASSERT_EQ(1, stack()->count());
+    expectCorners(mirroredSquare(kAxisPoint, 0.0), 1e-9);
 }
 
 TEST_F(ToolSymmetryTest, WithoutASelectionPressesAreIgnored)
