@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QUndoStack>
 
+#include <cmath>
 #include <functional>
 
 using namespace QorSystem;
@@ -158,6 +159,20 @@ TEST_F(ToolGradeAxisTest, TheRubberBandTurnsTheSnappedPointWithShift)
     driver->move(GeoPoint2D(0.2, 5.3), Qt::ShiftModifier);
     ASSERT_NE(nullptr, axisLine());
     EXPECT_NEAR(0.0, axisLine()->line().p2().x(), 1e-9);
+    EXPECT_NEAR(5.0, axisLine()->line().p2().y(), 1e-9);
+    tool->stop();
+}
+
+// Every move of a drag, not only its first, turns the raw position with Shift: near the
+// corner at (0, 5) the end lies beside the corner, at the raw distance from the press.
+TEST_F(ToolGradeAxisTest, EveryMoveOfADragTurnsTheRawPointWithShift)
+{
+    boost::shared_ptr<AbstractTool> tool = use("gralign");
+    driver->press(kPoint);
+    driver->move(GeoPoint2D(13, 5));
+    driver->move(GeoPoint2D(0.2, 5.3), Qt::ShiftModifier);
+    ASSERT_NE(nullptr, axisLine());
+    EXPECT_NEAR(10.0 - std::hypot(9.8, 0.3), axisLine()->line().p2().x(), 1e-6);
     EXPECT_NEAR(5.0, axisLine()->line().p2().y(), 1e-9);
     tool->stop();
 }
