@@ -5,6 +5,7 @@
 
 #include <QGraphicsLineItem>
 #include <QMouseEvent>
+#include <QPen>
 #include <QUndoStack>
 
 #include <cmath>
@@ -86,6 +87,7 @@ TEST_F(ToolGradeAxisTest, AnAxisOfNoLengthAsksAgainAndTheNextPressPlacesTheEnd)
     boost::shared_ptr<AbstractTool> tool = use("gralign");
     EXPECT_EQ(QStringLiteral("Align Grading"), tool->toolTip());
     driver->click(kPoint);
+    EXPECT_TRUE(hints(2).empty()) << "the first click's release is no axis to refuse";
     driver->click(kPoint);
     ASSERT_FALSE(hints(2).empty());
     EXPECT_EQ(L"Invalid axis, please retry", hints(2).back());
@@ -175,6 +177,40 @@ TEST_F(ToolGradeAxisTest, EveryMoveOfADragTurnsTheRawPointWithShift)
     EXPECT_NEAR(10.0 - std::hypot(9.8, 0.3), axisLine()->line().p2().x(), 1e-6);
     EXPECT_NEAR(5.0, axisLine()->line().p2().y(), 1e-9);
     tool->stop();
+}
+
+// Moves while idle or over another view only ask for the snap hint and are not taken; the
+// axis line is a cosmetic grey dash.
+TEST_F(ToolGradeAxisTest, IdleMovesAreNotTakenAndTheAxisIsACosmeticGreyDash)
+{
+    for (char const* id : {"gralign", "grsymmetry"}) {
+        SCOPED_TRACE(id);
+        boost::shared_ptr<AbstractTool> tool = use(id);
+        QMouseEvent move(QEvent::MouseMove, driver->viewPoint(GeoPoint2D(12, 5)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        move.setAccepted(false);
+        tool->mouseMoveEvent(view.get(), &move);
+        EXPECT_FALSE(move.isAccepted());
+        EXPECT_EQ(nullptr, axisLine());
+        driver->press(kPoint);
+        ASSERT_NE(nullptr, axisLine());
+        // A move over another view of the document leaves the axis as it is.
+        DocumentView otherView(document);
+        ASSERT_NE(otherView.scene(), view->scene());
+        QMouseEvent elsewhere(QEvent::MouseMove, otherView.mapFromScene(QPointF(13, 5)), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+        elsewhere.setAccepted(false);
+        tool->mouseMoveEvent(&otherView, &elsewhere);
+        EXPECT_FALSE(elsewhere.isAccepted());
+        EXPECT_EQ(axisLine()->line().p1(), axisLine()->line().p2());
+        QPen pen = axisLine()->pen();
+        EXPECT_EQ(0.0, pen.widthF());
+        EXPECT_EQ(Qt::DashLine, pen.style());
+        EXPECT_EQ(QColor(Qt::gray), pen.color());
+        EXPECT_EQ(Qt::SquareCap, pen.capStyle());
+        EXPECT_EQ(Qt::BevelJoin, pen.joinStyle());
+        tool->stop();
+    }
 }
 
 TEST_F(ToolGradeAxisTest, NoSubjectOrAnotherButtonDoesNothing)
