@@ -203,6 +203,11 @@ TEST_F(ToolGradeAxisTest, IdleMovesAreNotTakenAndTheAxisIsACosmeticGreyDash)
         tool->mouseMoveEvent(&otherView, &elsewhere);
         EXPECT_FALSE(elsewhere.isAccepted());
         EXPECT_EQ(axisLine()->line().p1(), axisLine()->line().p2());
+        QMouseEvent drag(QEvent::MouseMove, driver->viewPoint(GeoPoint2D(13, 5)), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        drag.setAccepted(false);
+        tool->mouseMoveEvent(view.get(), &drag);
+        EXPECT_TRUE(drag.isAccepted()) << "a move that draws the axis is taken";
         QPen pen = axisLine()->pen();
         EXPECT_EQ(0.0, pen.widthF());
         EXPECT_EQ(Qt::DashLine, pen.style());
