@@ -194,6 +194,7 @@ TEST_F(ToolGradeAxisTest, IdleMovesAreNotTakenAndTheAxisIsACosmeticGreyDash)
         EXPECT_EQ(nullptr, axisLine());
         driver->press(kPoint);
         ASSERT_NE(nullptr, axisLine());
+        EXPECT_FALSE(axisLine()->isVisible()) << "a point is no axis yet";
         // A move over another view of the document leaves the axis as it is.
         DocumentView otherView(document);
         ASSERT_NE(otherView.scene(), view->scene());

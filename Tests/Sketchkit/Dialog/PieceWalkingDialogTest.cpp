@@ -136,7 +136,7 @@ TEST(PieceWalkingDialog, APathLockedAloneKeepsTheOtherAndOk)
     }
 }
 
-// A cell given something that is no length is refused and shows its length again.
+// A length cell given something that is no length refuses it and shows its length again.
 TEST(PieceWalkingDialog, AValueThatIsNoLengthIsRefused)
 {
     bool locked[2] = {false, false};
@@ -148,6 +148,9 @@ TEST(PieceWalkingDialog, AValueThatIsNoLengthIsRefused)
         EXPECT_EQ(31.5, dialog.adjustedLengthB()[0]);
         EXPECT_NEAR(column == 3 ? 30.0 : 31.5, G_GetValue(tableOf(dialog), 0, column), 1e-9);
     }
+    // A difference that is no length reads as 0: B takes A's length.
+    tableOf(dialog)->item(0, 5)->setData(Qt::DisplayRole, QStringLiteral("-1"));
+    EXPECT_EQ(30.0, dialog.adjustedLengthB()[0]);
 }
 
 TEST(PieceWalkingDialog, OptionsGiveTheParamAndExcludeEachOther)
