@@ -4,9 +4,11 @@
 #include <QorCore/QorCursor.h>
 
 #include <QGraphicsLineItem>
+#include <QMouseEvent>
 #include <QUndoStack>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -103,6 +105,27 @@ TEST_F(ToolGradeRotateTest, ShiftTurnsByTheViewsAngleStep)
     driver->release(GeoPoint2D(10.3, 8), Qt::LeftButton, Qt::ShiftModifier);
     ASSERT_EQ(1, stack()->count());
     expectQuarterTurn();
+}
+
+// Before the base is fixed, Shift turns the base line onto the angle step counted from the x
+// axis; a move over another view leaves it alone and is not taken.
+TEST_F(ToolGradeRotateTest, ShiftTurnsTheBaseLineFromTheXAxisAndOtherViewsAreLeftAlone)
+{
+    driver->click(kPoint);
+    driver->move(GeoPoint2D(13, 6), Qt::ShiftModifier); // 18.4 degrees, rounded to 15
+    double const length = std::sqrt(10.0);
+    double const radians = 15.0 * M_PI / 180.0;
+    EXPECT_NEAR(length * std::cos(radians), GetInfoBox()->value(4), 1e-9);
+    EXPECT_NEAR(length * std::sin(radians), GetInfoBox()->value(8), 1e-9);
+    EXPECT_NEAR(length, GetInfoBox()->value(16), 1e-9);
+
+    DocumentView otherView(document);
+    QMouseEvent elsewhere(QEvent::MouseMove, otherView.mapFromScene(QPointF(10, 9)), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+    elsewhere.setAccepted(false);
+    tool->mouseMoveEvent(&otherView, &elsewhere);
+    EXPECT_FALSE(elsewhere.isAccepted());
+    EXPECT_NEAR(length * std::cos(radians), GetInfoBox()->value(4), 1e-9) << "the base line stays";
 }
 
 TEST_F(ToolGradeRotateTest, TheAltDialogGivesFortyFiveNinetyOrATypedAngle)
