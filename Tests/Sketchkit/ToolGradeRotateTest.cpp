@@ -1,5 +1,6 @@
 #include "GradingToolTesting.h"
 #include "Dialog/DialogTesting.h"
+#include "GraphicsAngleItem.h"
 
 #include <QorCore/QorCursor.h>
 
@@ -49,6 +50,16 @@ protected:
     void expectQuarterTurn() const
     {
         expectDeltas(kPoint, { GeoPoint2D(1, -1), GeoPoint2D(0, 0), GeoPoint2D(-1, 1), GeoPoint2D(0, 0) });
+    }
+
+    template <typename Item>
+    Item* sceneItem() const
+    {
+        for (QGraphicsItem* item : view->scene()->items()) {
+            if (Item* found = dynamic_cast<Item*>(item))
+                return found;
+        }
+        return nullptr;
     }
 
     boost::shared_ptr<AbstractTool> tool;
@@ -126,6 +137,30 @@ TEST_F(ToolGradeRotateTest, ShiftTurnsTheBaseLineFromTheXAxisAndOtherViewsAreLef
     tool->mouseMoveEvent(&otherView, &elsewhere);
     EXPECT_FALSE(elsewhere.isAccepted());
     EXPECT_NEAR(length * std::cos(radians), GetInfoBox()->value(4), 1e-9) << "the base line stays";
+}
+
+// From an upright base the turn is counted from the base's own direction; the base line
+// follows the pointer and the arc starts at the base with no span, then spans the turn. The
+// tool's stop hides its own fields only.
+TEST_F(ToolGradeRotateTest, AQuarterTurnFromAnUprightBaseWithTheArcFollowing)
+{
+    GetInfoBox()->showValue(1, 3.0, true);
+    driver->click(kPoint);
+    driver->move(GeoPoint2D(10, 8));
+    QGraphicsLineItem* base = sceneItem<QGraphicsLineItem>();
+    ASSERT_NE(nullptr, base);
+    EXPECT_EQ(QPointF(10, 8), base->line().p2());
+    driver->press(GeoPoint2D(10, 8));
+    GraphicsAngleItem* arc = sceneItem<GraphicsAngleItem>();
+    ASSERT_NE(nullptr, arc);
+    EXPECT_NEAR(90.0, arc->startAngle(), 1e-9);
+    EXPECT_EQ(0.0, arc->spanAngle());
+    driver->move(GeoPoint2D(7, 5));
+    EXPECT_NEAR(90.0, arc->spanAngle(), 1e-9);
+    driver->release(GeoPoint2D(7, 5));
+    ASSERT_EQ(1, stack()->count());
+    expectQuarterTurn();
+    EXPECT_TRUE(GetInfoBox()->isShown(1)) << "a field the tool never shows stays";
 }
 
 TEST_F(ToolGradeRotateTest, TheAltDialogGivesFortyFiveNinetyOrATypedAngle)
