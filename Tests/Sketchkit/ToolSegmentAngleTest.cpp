@@ -255,4 +255,10 @@ TEST_F(SegmentAngleTool, AltSlashesAndSpreadsEvenWhenReleasedDuringTheDialog)
     stack()->undo();
     EXPECT_TRUE(group()->editLog().isEmpty());
     EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+
+    // Stopping with Alt held ends the option mode.
+    driver->key(Qt::Key_Alt, true);
+    ASSERT_EQ(QorCursor::option().shape(), cursorOf(*tool));
+    tool->stop();
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
 }
