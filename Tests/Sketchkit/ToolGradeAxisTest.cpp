@@ -4,8 +4,10 @@
 #include <QorCore/QorCursor.h>
 
 #include <QGraphicsLineItem>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPen>
+#include <QRadioButton>
 #include <QUndoStack>
 
 #include <cmath>
@@ -217,6 +219,39 @@ TEST_F(ToolGradeAxisTest, IdleMovesAreNotTakenAndTheAxisIsACosmeticGreyDash)
         EXPECT_EQ(Qt::BevelJoin, pen.joinStyle());
         tool->stop();
     }
+}
+
+// The symmetry tool answers Alt alone; the align tool no key.
+TEST_F(ToolGradeAxisTest, OnlyTheSymmetryToolAnswersAltAndNoOtherKey)
+{
+    for (char const* id : {"gralign", "grsymmetry"}) {
+        SCOPED_TRACE(id);
+        boost::shared_ptr<AbstractTool> tool = use(id);
+        for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Meta})
+            EXPECT_FALSE(tool->onKeyChanged(true, key)) << key;
+        EXPECT_EQ(std::string(id) == "grsymmetry", tool->onKeyChanged(true, Qt::Key_Alt));
+        tool->onKeyChanged(false, Qt::Key_Alt);
+        tool->stop();
+    }
+}
+
+// The symmetry dialog opened on a point offers the horizontal through it: angle 0.
+TEST_F(ToolGradeAxisTest, TheSymmetryDialogOnAPointOpensHorizontalAtZero)
+{
+    boost::shared_ptr<AbstractTool> tool = use("grsymmetry");
+    QString angleText;
+    bool horizontal = false;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        angleText = dialog.findChild<QLineEdit*>(QStringLiteral("editAngle"))->text();
+        horizontal = dialog.findChild<QRadioButton*>(QStringLiteral("radioHorizontal"))->isChecked();
+        dialog.reject();
+        return dialog.result();
+    });
+    driver->key(Qt::Key_Alt, true);
+    driver->press(kPoint, Qt::LeftButton, Qt::AltModifier);
+    driver->key(Qt::Key_Alt, false);
+    EXPECT_EQ(QString::fromUtf8("0.00°"), angleText);
+    EXPECT_TRUE(horizontal);
 }
 
 TEST_F(ToolGradeAxisTest, NoSubjectOrAnotherButtonDoesNothing)

@@ -155,6 +155,9 @@ TEST_F(ToolGradeRotateTest, AQuarterTurnFromAnUprightBaseWithTheArcFollowing)
     ASSERT_NE(nullptr, arc);
     EXPECT_NEAR(90.0, arc->startAngle(), 1e-9);
     EXPECT_EQ(0.0, arc->spanAngle());
+    EXPECT_EQ(QColor(Qt::gray), arc->pen().color());
+    EXPECT_EQ(QColor(Qt::gray), arc->brush().color());
+    EXPECT_EQ(Qt::SolidPattern, arc->brush().style());
     driver->move(GeoPoint2D(7, 5));
     EXPECT_NEAR(90.0, arc->spanAngle(), 1e-9);
     driver->release(GeoPoint2D(7, 5));
