@@ -235,8 +235,9 @@ TEST_F(ToolGradeAxisTest, OnlyTheSymmetryToolAnswersAltAndNoOtherKey)
     }
 }
 
-// The symmetry dialog opened on a point offers the horizontal through it: angle 0.
-TEST_F(ToolGradeAxisTest, TheSymmetryDialogOnAPointOpensHorizontalAtZero)
+// The symmetry dialog opened on a point offers the horizontal through it, angle 0; every Alt
+// press is taken.
+TEST_F(ToolGradeAxisTest, TheSymmetryDialogOnAPointOpensHorizontalAtZeroAndAltPressesAreTaken)
 {
     boost::shared_ptr<AbstractTool> tool = use("grsymmetry");
     QString angleText;
@@ -249,9 +250,15 @@ TEST_F(ToolGradeAxisTest, TheSymmetryDialogOnAPointOpensHorizontalAtZero)
     });
     driver->key(Qt::Key_Alt, true);
     driver->press(kPoint, Qt::LeftButton, Qt::AltModifier);
-    driver->key(Qt::Key_Alt, false);
     EXPECT_EQ(QString::fromUtf8("0.00°"), angleText);
     EXPECT_TRUE(horizontal);
+    // With Alt, a press where no subject is found is taken too and refreshes the cursor.
+    angleText.clear();
+    driver->key(Qt::Key_Alt, false);
+    driver->key(Qt::Key_Alt, true); // the dialog's stop ended the option mode
+    expectPressTakenWithCursorUpdate(*tool, GeoPoint2D(30, 30));
+    EXPECT_TRUE(angleText.isEmpty()) << "no dialog without a subject";
+    driver->key(Qt::Key_Alt, false);
 }
 
 TEST_F(ToolGradeAxisTest, NoSubjectOrAnotherButtonDoesNothing)
