@@ -154,6 +154,18 @@ TEST_F(ToolGradeAxisTest, EveryLeftPressIsAcceptedAndUpdatesTheCursor)
     }
 }
 
+// The rubber band shows the angle of the axis from its first point.
+TEST_F(ToolGradeAxisTest, TheRubberBandShowsTheAxisAngle)
+{
+    boost::shared_ptr<AbstractTool> tool = use("gralign");
+    driver->click(kPoint);
+    for (auto const& c : {std::make_pair(GeoPoint2D(13, 5), 0.0), std::make_pair(GeoPoint2D(10, 8), 90.0)}) {
+        driver->move(c.first);
+        EXPECT_NEAR(c.second, GetInfoBox()->value(64), 1e-9);
+    }
+    tool->stop();
+}
+
 // The rubber band after a release turns the snapped point with Shift: near the corner at
 // (0, 5) the end is the corner itself, where the raw position turned would lie beside it.
 TEST_F(ToolGradeAxisTest, TheRubberBandTurnsTheSnappedPointWithShift)

@@ -256,6 +256,8 @@ TEST_F(SegmentAngleTool, AltSlashesAndSpreadsEvenWhenReleasedDuringTheDialog)
     EXPECT_TRUE(group()->editLog().isEmpty());
     EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
 
+    for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control})
+        EXPECT_FALSE(tool->onKeyChanged(true, key)) << "only Alt is the tool's key";
     // Stopping with Alt held ends the option mode.
     driver->key(Qt::Key_Alt, true);
     ASSERT_EQ(QorCursor::option().shape(), cursorOf(*tool));
