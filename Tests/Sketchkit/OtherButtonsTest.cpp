@@ -182,7 +182,7 @@ QMouseEvent unaccepted(QEvent::Type type, QPoint const& at, Qt::MouseButton butt
 
 TEST_F(OtherButtonsTest, TheToolsThatTakeTheLeftReleaseTakeNoOther)
 {
-    char const* const ids[] = {"orientx", "orienty", "alignx", "aligny", "attach", "rotate"};
+    char const* const ids[] = {"orientx", "orienty", "alignx", "aligny", "attach", "rotate", "ipoint", "symmetry"};
     answerDialog(false);
     for (char const* id : ids) {
         boost::shared_ptr<AbstractTool> tool = use(id);

@@ -139,6 +139,46 @@ TEST_F(ToolAddPointsTest, ShiftAtTheFixingPressTakesTheNearerAxis)
     }
 }
 
+// With the direction fixed, a drag whose line misses the enlarged extent hides the preview,
+// and one back across it shows it again.
+TEST_F(ToolAddPointsTest, TheFixedLineIsShownAgainWhenItCrossesTheExtentAgain)
+{
+    drawDirection(GeoPoint2D(-5, 4), GeoPoint2D(25, 4));
+    ASSERT_NE(nullptr, preview());
+    EXPECT_TRUE(preview()->isVisible());
+    driver->move(GeoPoint2D(25, 40)); // y = 40 lies beyond -10..30
+    EXPECT_FALSE(preview()->isVisible());
+    driver->move(GeoPoint2D(25, 9));
+    EXPECT_TRUE(preview()->isVisible());
+    EXPECT_NEAR(9.0, preview()->line().p1().y(), 1e-9);
+    driver->release(GeoPoint2D(25, 9));
+    EXPECT_TRUE(outlineHas(GeoPoint2D(0, 9)) && outlineHas(GeoPoint2D(20, 9)));
+}
+
+// Shift while the direction is drawn turns its end about the start onto the angle step (15
+// degrees); the start lies away from the origin so that only B - A gives the angle.
+TEST_F(ToolAddPointsTest, ShiftWhileDrawingTurnsTheEndOntoTheAngleStep)
+{
+    GeoPoint2D start(-20, -20);
+    driver->click(start);
+    ASSERT_NE(nullptr, preview());
+    EXPECT_FALSE(preview()->isVisible()) << "hidden while the direction is drawn";
+    for (double angle : {33.0, 38.0, 101.0}) {
+        SCOPED_TRACE(angle);
+        GeoPoint2D end = along(start, angle, 10.0);
+        driver->move(end, Qt::ShiftModifier);
+        ASSERT_NE(nullptr, preview());
+        EXPECT_FALSE(preview()->isVisible());
+        QLineF drawn = preview()->line();
+        EXPECT_NEAR(std::round(angle / 15.0) * 15.0, std::atan2(drawn.dy(), drawn.dx()) * 180 / M_PI, 1e-6);
+        EXPECT_NEAR(onPixel(start).distance(onPixel(end)), drawn.length(), 1e-9);
+        EXPECT_NEAR(0.0, GeoPoint2D(drawn.p1()).distance(onPixel(start)), 1e-9);
+    }
+    driver->move(along(start, 33.0, 10.0));
+    EXPECT_NEAR(33.0, std::atan2(preview()->line().dy(), preview()->line().dx()) * 180 / M_PI, 0.5)
+        << "without Shift the end stays under the pointer";
+}
+
 TEST_F(ToolAddPointsTest, ShiftAfterTheFixingPressSwitchesThePreviewAtOnce)
 {
     // Inside the enlarged extent of the piece, whose chord the preview shows.
@@ -254,6 +294,37 @@ TEST_F(ToolAddPointsTest, AFlatExtentIsNotEnlargedAcrossItself)
         drawDirection(c.from, c.to);
         ASSERT_NE(nullptr, preview());
         EXPECT_FALSE(preview()->isVisible()) << "the chord has no length";
+        tool->stop();
+    }
+}
+
+// The core reads a flat extent as having neither width nor height, so it gets no margin at all:
+// the chord along it is the extent itself.
+TEST_F(ToolAddPointsTest, AFlatExtentGetsNoMarginAlongItEither)
+{
+    struct Case
+    {
+        char const* name;
+        GeoPoint2D ring[4];
+        GeoPoint2D from, to, chordA, chordB;
+    } const cases[] = {
+        {"no height", {GeoPoint2D(0, 0), GeoPoint2D(20, 0), GeoPoint2D(20, 0), GeoPoint2D(0, 0)}, GeoPoint2D(5, 0),
+         GeoPoint2D(8, 0), GeoPoint2D(0, 0), GeoPoint2D(20, 0)},
+        {"no width", {GeoPoint2D(0, 0), GeoPoint2D(0, 0), GeoPoint2D(0, 20), GeoPoint2D(0, 20)}, GeoPoint2D(0, 5),
+         GeoPoint2D(0, 8), GeoPoint2D(0, 0), GeoPoint2D(0, 20)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CDbPointQOR*> ring = square->group()->getFirstGabarit()->points();
+        ASSERT_EQ(4u, ring.size());
+        for (int i = 0; i < 4; ++i)
+            ring[i]->setPosition(c.ring[i]);
+        drawDirection(c.from, c.to);
+        ASSERT_NE(nullptr, preview());
+        EXPECT_TRUE(preview()->isVisible());
+        GeoPoint2D p1(preview()->line().p1());
+        GeoPoint2D p2(preview()->line().p2());
+        EXPECT_NEAR(0.0, std::min(p1.distance(c.chordA) + p2.distance(c.chordB), p1.distance(c.chordB) + p2.distance(c.chordA)), 1e-9);
         tool->stop();
     }
 }

@@ -264,6 +264,28 @@ TEST_F(ToolDartTest, ViewersShowTheRecordAndALockedOneAnswersFalse)
     ASSERT_TRUE(viewers->view(internal, nullptr));
     EXPECT_DOUBLE_EQ(3.0, internal.info.lengthA);
     EXPECT_TRUE(DialogScript::instance()->failures().isEmpty());
+
+    // Edited and cancelled: each viewer answers false and keeps the record.
+    auto editThenCancel = [](QList<DialogScript::Field> const& fields) {
+        QorDialog::setExecHook([fields](QDialog& dialog) {
+            QString error;
+            EXPECT_TRUE(DialogScript::fill(dialog, fields, &error)) << error.toStdString();
+            dialog.reject();
+            return dialog.result();
+        });
+    };
+    contour.locked = false;
+    editThenCancel({{QStringLiteral("editWidth"), QStringLiteral("7")}, {QStringLiteral("checkRemove"), QStringLiteral("on")}});
+    EXPECT_FALSE(viewers->view(contour, nullptr));
+    EXPECT_DOUBLE_EQ(4.0, contour.info.width);
+    EXPECT_FALSE(contour.remove);
+    editThenCancel({{QStringLiteral("editLength"), QStringLiteral("8")}});
+    EXPECT_FALSE(viewers->view(external, nullptr));
+    EXPECT_DOUBLE_EQ(6.0, external.info.length);
+    editThenCancel({{QStringLiteral("editLengthA"), QStringLiteral("9")}});
+    EXPECT_FALSE(viewers->view(internal, nullptr));
+    EXPECT_DOUBLE_EQ(3.0, internal.info.lengthA);
+    QorDialog::setExecHook(QorDialog::ExecHook());
 }
 
 } // namespace

@@ -4,9 +4,13 @@
 #include <QorCore/QorCursor.h>
 
 #include <QGraphicsLineItem>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPen>
+#include <QRadioButton>
 #include <QUndoStack>
 
+#include <cmath>
 #include <functional>
 
 using namespace QorSystem;
@@ -85,6 +89,7 @@ TEST_F(ToolGradeAxisTest, AnAxisOfNoLengthAsksAgainAndTheNextPressPlacesTheEnd)
     boost::shared_ptr<AbstractTool> tool = use("gralign");
     EXPECT_EQ(QStringLiteral("Align Grading"), tool->toolTip());
     driver->click(kPoint);
+    EXPECT_TRUE(hints(2).empty()) << "the first click's release is no axis to refuse";
     driver->click(kPoint);
     ASSERT_FALSE(hints(2).empty());
     EXPECT_EQ(L"Invalid axis, please retry", hints(2).back());
@@ -149,6 +154,18 @@ TEST_F(ToolGradeAxisTest, EveryLeftPressIsAcceptedAndUpdatesTheCursor)
     }
 }
 
+// The rubber band shows the angle of the axis from its first point.
+TEST_F(ToolGradeAxisTest, TheRubberBandShowsTheAxisAngle)
+{
+    boost::shared_ptr<AbstractTool> tool = use("gralign");
+    driver->click(kPoint);
+    for (auto const& c : {std::make_pair(GeoPoint2D(13, 5), 0.0), std::make_pair(GeoPoint2D(10, 8), 90.0)}) {
+        driver->move(c.first);
+        EXPECT_NEAR(c.second, GetInfoBox()->value(64), 1e-9);
+    }
+    tool->stop();
+}
+
 // The rubber band after a release turns the snapped point with Shift: near the corner at
 // (0, 5) the end is the corner itself, where the raw position turned would lie beside it.
 TEST_F(ToolGradeAxisTest, TheRubberBandTurnsTheSnappedPointWithShift)
@@ -160,6 +177,100 @@ TEST_F(ToolGradeAxisTest, TheRubberBandTurnsTheSnappedPointWithShift)
     EXPECT_NEAR(0.0, axisLine()->line().p2().x(), 1e-9);
     EXPECT_NEAR(5.0, axisLine()->line().p2().y(), 1e-9);
     tool->stop();
+}
+
+// Every move of a drag, not only its first, turns the raw position with Shift: near the
+// corner at (0, 5) the end lies beside the corner, at the raw distance from the press.
+TEST_F(ToolGradeAxisTest, EveryMoveOfADragTurnsTheRawPointWithShift)
+{
+    boost::shared_ptr<AbstractTool> tool = use("gralign");
+    driver->press(kPoint);
+    driver->move(GeoPoint2D(13, 5));
+    driver->move(GeoPoint2D(0.2, 5.3), Qt::ShiftModifier);
+    ASSERT_NE(nullptr, axisLine());
+    EXPECT_NEAR(10.0 - std::hypot(9.8, 0.3), axisLine()->line().p2().x(), 1e-6);
+    EXPECT_NEAR(5.0, axisLine()->line().p2().y(), 1e-9);
+    tool->stop();
+}
+
+// Moves while idle or over another view only ask for the snap hint and are not taken; the
+// axis line is a cosmetic grey dash.
+TEST_F(ToolGradeAxisTest, IdleMovesAreNotTakenAndTheAxisIsACosmeticGreyDash)
+{
+    for (char const* id : {"gralign", "grsymmetry"}) {
+        SCOPED_TRACE(id);
+        boost::shared_ptr<AbstractTool> tool = use(id);
+        QMouseEvent move(QEvent::MouseMove, driver->viewPoint(GeoPoint2D(12, 5)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        move.setAccepted(false);
+        tool->mouseMoveEvent(view.get(), &move);
+        EXPECT_FALSE(move.isAccepted());
+        EXPECT_EQ(nullptr, axisLine());
+        driver->press(kPoint);
+        ASSERT_NE(nullptr, axisLine());
+        EXPECT_FALSE(axisLine()->isVisible()) << "a point is no axis yet";
+        // A move over another view of the document leaves the axis as it is.
+        DocumentView otherView(document);
+        ASSERT_NE(otherView.scene(), view->scene());
+        QMouseEvent elsewhere(QEvent::MouseMove, otherView.mapFromScene(QPointF(13, 5)), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+        elsewhere.setAccepted(false);
+        tool->mouseMoveEvent(&otherView, &elsewhere);
+        EXPECT_FALSE(elsewhere.isAccepted());
+        EXPECT_EQ(axisLine()->line().p1(), axisLine()->line().p2());
+        QMouseEvent drag(QEvent::MouseMove, driver->viewPoint(GeoPoint2D(13, 5)), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        drag.setAccepted(false);
+        tool->mouseMoveEvent(view.get(), &drag);
+        EXPECT_TRUE(drag.isAccepted()) << "a move that draws the axis is taken";
+        QPen pen = axisLine()->pen();
+        EXPECT_EQ(0.0, pen.widthF());
+        EXPECT_EQ(Qt::DashLine, pen.style());
+        EXPECT_EQ(QColor(Qt::gray), pen.color());
+        EXPECT_EQ(Qt::SquareCap, pen.capStyle());
+        EXPECT_EQ(Qt::BevelJoin, pen.joinStyle());
+        tool->stop();
+    }
+}
+
+// The symmetry tool answers Alt alone; the align tool no key.
+TEST_F(ToolGradeAxisTest, OnlyTheSymmetryToolAnswersAltAndNoOtherKey)
+{
+    for (char const* id : {"gralign", "grsymmetry"}) {
+        SCOPED_TRACE(id);
+        boost::shared_ptr<AbstractTool> tool = use(id);
+        for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Meta})
+            EXPECT_FALSE(tool->onKeyChanged(true, key)) << key;
+        EXPECT_EQ(std::string(id) == "grsymmetry", tool->onKeyChanged(true, Qt::Key_Alt));
+        tool->onKeyChanged(false, Qt::Key_Alt);
+        tool->stop();
+    }
+}
+
+// The symmetry dialog opened on a point offers the horizontal through it, angle 0; every Alt
+// press is taken.
+TEST_F(ToolGradeAxisTest, TheSymmetryDialogOnAPointOpensHorizontalAtZeroAndAltPressesAreTaken)
+{
+    boost::shared_ptr<AbstractTool> tool = use("grsymmetry");
+    QString angleText;
+    bool horizontal = false;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        angleText = dialog.findChild<QLineEdit*>(QStringLiteral("editAngle"))->text();
+        horizontal = dialog.findChild<QRadioButton*>(QStringLiteral("radioHorizontal"))->isChecked();
+        dialog.reject();
+        return dialog.result();
+    });
+    driver->key(Qt::Key_Alt, true);
+    driver->press(kPoint, Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(QString::fromUtf8("0.00°"), angleText);
+    EXPECT_TRUE(horizontal);
+    // With Alt, a press where no subject is found is taken too and refreshes the cursor.
+    angleText.clear();
+    driver->key(Qt::Key_Alt, false);
+    driver->key(Qt::Key_Alt, true); // the dialog's stop ended the option mode
+    expectPressTakenWithCursorUpdate(*tool, GeoPoint2D(30, 30));
+    EXPECT_TRUE(angleText.isEmpty()) << "no dialog without a subject";
+    driver->key(Qt::Key_Alt, false);
 }
 
 TEST_F(ToolGradeAxisTest, NoSubjectOrAnotherButtonDoesNothing)

@@ -2,6 +2,7 @@
 
 #include <QorCore/QorCursor.h>
 
+#include <QMouseEvent>
 #include <QUndoStack>
 
 using namespace QorSystem;
@@ -42,8 +43,12 @@ TEST_F(ToolGradeManipTest, ADragSpreadsTheOffsetOverTheSizesAndUndoRestoresIt)
 {
     EXPECT_EQ(QStringLiteral("Manipulate Grading"), tool->toolTip());
     activate();
+    GetInfoBox()->showValue(kDx, 7.0, true);
+    GetInfoBox()->showValue(kDy, 7.0, true);
     driver->press(kPoint);
     EXPECT_TRUE(GetInfoBox()->isShown(kDx));
+    EXPECT_EQ(0.0, GetInfoBox()->value(kDx)) << "the press starts the panel at 0";
+    EXPECT_EQ(0.0, GetInfoBox()->value(kDy));
     driver->move(GeoPoint2D(10.5, 5.5));
     driver->move(GeoPoint2D(11, 5.5));
     EXPECT_NEAR(1.0, GetInfoBox()->value(kDx), 1e-9);
@@ -185,6 +190,22 @@ TEST_F(ToolGradeManipTest, TheGridRoundsEachMoveToWholeStepsOnlyWhileItIsOn)
     }
 }
 
+// A drag released over a view of another document ends there: its command belongs to the
+// subject's document alone, so neither stack gets it.
+TEST_F(ToolGradeManipTest, ADragReleasedOverAnotherDocumentPushesNothing)
+{
+    activate();
+    driver->press(kPoint);
+    driver->move(GeoPoint2D(11, 5));
+    DocumentPatPtr other(new DocumentPat);
+    DocumentView otherView(other);
+    QMouseEvent release(QEvent::MouseButtonRelease, otherView.mapFromScene(QPointF(11, 5)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    tool->mouseReleaseEvent(&otherView, &release);
+    EXPECT_EQ(0, other->undoStack()->count());
+    EXPECT_EQ(0, stack()->count());
+}
+
 TEST_F(ToolGradeManipTest, ARightPressDoesNothingAndARightReleaseEndsTheDrag)
 {
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
@@ -206,15 +227,17 @@ namespace {
 TEST_F(ToolGradeManipTest, TheActivatingClickStartsNoDragAndEveryReleaseUpdatesTheCursor)
 {
     GetInfoBox()->clear();
-    activate();
+    expectPressTakenWithCursorUpdate(*tool, kPoint); // the activating press
+    driver->release(kPoint);
+    ASSERT_EQ(QorCursor::cross().shape(), cursor(*tool));
     driver->move(GeoPoint2D(12, 5)); // no press on the point yet
     EXPECT_FALSE(GetInfoBox()->isShown(kDx)) << "no drag before a press on the subject";
     driver->release(GeoPoint2D(12, 5));
     EXPECT_EQ(0, stack()->count());
     expectFirstDeltas();
 
-    // A drag's release and a quick still click's release each update the cursor.
-    driver->press(kPoint);
+    // A drag's press and release and a quick still click's release each update the cursor.
+    expectPressTakenWithCursorUpdate(*tool, kPoint);
     driver->move(GeoPoint2D(11, 5));
     int updates = view->cursorUpdates();
     driver->release(GeoPoint2D(11, 5));

@@ -1,12 +1,15 @@
 #include "GradingToolTesting.h"
 #include "Dialog/DialogTesting.h"
+#include "GraphicsAngleItem.h"
 
 #include <QorCore/QorCursor.h>
 
 #include <QGraphicsLineItem>
+#include <QMouseEvent>
 #include <QUndoStack>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -47,6 +50,16 @@ protected:
     void expectQuarterTurn() const
     {
         expectDeltas(kPoint, { GeoPoint2D(1, -1), GeoPoint2D(0, 0), GeoPoint2D(-1, 1), GeoPoint2D(0, 0) });
+    }
+
+    template <typename Item>
+    Item* sceneItem() const
+    {
+        for (QGraphicsItem* item : view->scene()->items()) {
+            if (Item* found = dynamic_cast<Item*>(item))
+                return found;
+        }
+        return nullptr;
     }
 
     boost::shared_ptr<AbstractTool> tool;
@@ -103,6 +116,54 @@ TEST_F(ToolGradeRotateTest, ShiftTurnsByTheViewsAngleStep)
     driver->release(GeoPoint2D(10.3, 8), Qt::LeftButton, Qt::ShiftModifier);
     ASSERT_EQ(1, stack()->count());
     expectQuarterTurn();
+}
+
+// Before the base is fixed, Shift turns the base line onto the angle step counted from the x
+// axis; a move over another view leaves it alone and is not taken.
+TEST_F(ToolGradeRotateTest, ShiftTurnsTheBaseLineFromTheXAxisAndOtherViewsAreLeftAlone)
+{
+    driver->click(kPoint);
+    driver->move(GeoPoint2D(13, 6), Qt::ShiftModifier); // 18.4 degrees, rounded to 15
+    double const length = std::sqrt(10.0);
+    double const radians = 15.0 * M_PI / 180.0;
+    EXPECT_NEAR(length * std::cos(radians), GetInfoBox()->value(4), 1e-9);
+    EXPECT_NEAR(length * std::sin(radians), GetInfoBox()->value(8), 1e-9);
+    EXPECT_NEAR(length, GetInfoBox()->value(16), 1e-9);
+
+    DocumentView otherView(document);
+    QMouseEvent elsewhere(QEvent::MouseMove, otherView.mapFromScene(QPointF(10, 9)), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+    elsewhere.setAccepted(false);
+    tool->mouseMoveEvent(&otherView, &elsewhere);
+    EXPECT_FALSE(elsewhere.isAccepted());
+    EXPECT_NEAR(length * std::cos(radians), GetInfoBox()->value(4), 1e-9) << "the base line stays";
+}
+
+// From an upright base the turn is counted from the base's own direction; the base line
+// follows the pointer and the arc starts at the base with no span, then spans the turn. The
+// tool's stop hides its own fields only.
+TEST_F(ToolGradeRotateTest, AQuarterTurnFromAnUprightBaseWithTheArcFollowing)
+{
+    GetInfoBox()->showValue(1, 3.0, true);
+    driver->click(kPoint);
+    driver->move(GeoPoint2D(10, 8));
+    QGraphicsLineItem* base = sceneItem<QGraphicsLineItem>();
+    ASSERT_NE(nullptr, base);
+    EXPECT_EQ(QPointF(10, 8), base->line().p2());
+    driver->press(GeoPoint2D(10, 8));
+    GraphicsAngleItem* arc = sceneItem<GraphicsAngleItem>();
+    ASSERT_NE(nullptr, arc);
+    EXPECT_NEAR(90.0, arc->startAngle(), 1e-9);
+    EXPECT_EQ(0.0, arc->spanAngle());
+    EXPECT_EQ(QColor(Qt::gray), arc->pen().color());
+    EXPECT_EQ(QColor(Qt::gray), arc->brush().color());
+    EXPECT_EQ(Qt::SolidPattern, arc->brush().style());
+    driver->move(GeoPoint2D(7, 5));
+    EXPECT_NEAR(90.0, arc->spanAngle(), 1e-9);
+    driver->release(GeoPoint2D(7, 5));
+    ASSERT_EQ(1, stack()->count());
+    expectQuarterTurn();
+    EXPECT_TRUE(GetInfoBox()->isShown(1)) << "a field the tool never shows stays";
 }
 
 TEST_F(ToolGradeRotateTest, TheAltDialogGivesFortyFiveNinetyOrATypedAngle)

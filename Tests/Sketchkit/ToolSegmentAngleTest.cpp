@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -157,7 +158,7 @@ TEST_F(SegmentAngleTool, AnOpeningGivesTheAngleOfItsChord)
     } const cases[] = {
         {"10", true, "angle 60"},   {"-10", true, "angle -60"}, {"0", true, "angle 0"},
         {"20", true, "angle 180"},  {"-20", true, "angle -180"}, {"-20.5", false, nullptr},
-        {"20.5", false, nullptr},
+        {"20.5", false, nullptr},   {"-0.5", true, "angle -2.86509"}, {"0.5", true, "angle 2.86509"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.opening);
@@ -225,6 +226,12 @@ TEST_F(SegmentAngleTool, RefusedOrEmptyClicks)
     EXPECT_EQ(2u, Sinks::hintLines(0).size());
     EXPECT_TRUE(DialogScript::instance()->answeredTitles().isEmpty());
     EXPECT_EQ(0, stack()->count());
+    // Every left press is taken, also one that snaps onto nothing.
+    QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(GeoPoint2D(5, 5)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    press.setAccepted(false);
+    view->currentTool()->mousePressEvent(view.get(), &press);
+    EXPECT_TRUE(press.isAccepted());
 }
 
 TEST_F(SegmentAngleTool, AltSlashesAndSpreadsEvenWhenReleasedDuringTheDialog)
@@ -247,5 +254,13 @@ TEST_F(SegmentAngleTool, AltSlashesAndSpreadsEvenWhenReleasedDuringTheDialog)
     EXPECT_EQ(QStringList{QStringLiteral("slash and spread #1-#2 1.5")}, group()->editLog());
     stack()->undo();
     EXPECT_TRUE(group()->editLog().isEmpty());
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+
+    for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control})
+        EXPECT_FALSE(tool->onKeyChanged(true, key)) << "only Alt is the tool's key";
+    // Stopping with Alt held ends the option mode.
+    driver->key(Qt::Key_Alt, true);
+    ASSERT_EQ(QorCursor::option().shape(), cursorOf(*tool));
+    tool->stop();
     EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
 }

@@ -7,6 +7,8 @@
 #include <QorCore/QorCursor.h>
 
 #include <QGraphicsLineItem>
+#include <QMouseEvent>
+#include <QPen>
 #include <QRadioButton>
 #include <QUndoStack>
 
@@ -62,6 +64,7 @@ TEST_F(ToolSymmetryTest, PressDragAndClickMoveClickEachMirrorOnce)
         SCOPED_TRACE(c.name);
         if (c.clickFirst) {
             driver->click(kAxisPoint);
+            EXPECT_TRUE(hints(2).empty()) << "the first click's release is no axis to refuse";
             driver->move(kAxisEnd);
             ASSERT_NE(nullptr, axisLine());
             EXPECT_TRUE(axisLine()->isVisible()) << "the axis follows the mouse";
@@ -69,7 +72,10 @@ TEST_F(ToolSymmetryTest, PressDragAndClickMoveClickEachMirrorOnce)
             driver->press(kAxisEnd);
         } else {
             driver->press(kAxisPoint);
+            ASSERT_NE(nullptr, axisLine());
+            EXPECT_FALSE(axisLine()->isVisible()) << "a point is no axis yet";
             driver->move(kAxisEnd);
+            EXPECT_TRUE(axisLine()->isVisible()) << "the live axis is shown";
         }
         EXPECT_EQ(1, previews()) << "mirrored live";
         EXPECT_EQ(QorCursor::cross().shape(), cursor());
@@ -122,6 +128,80 @@ TEST_F(ToolSymmetryTest, AnAxisOfNoLengthKeepsTheFirstPointForARetry)
     driver->release(GeoPoint2D(-10, 0));
     ASSERT_EQ(1, stack()->count());
     expectCorners(mirroredSquare(kAxisPoint, 0.0), 1e-6);
+}
+
+// The axis is refused when both its ends agree in x and in y, wherever it lies; a vertical
+// axis whose ends lie either side of y = 0 is taken.
+TEST_F(ToolSymmetryTest, OnlyAnAxisWhoseEndsAgreeIsRefused)
+{
+    driver->press(GeoPoint2D(-5, 3));
+    driver->move(GeoPoint2D(-5, 6));
+    driver->move(GeoPoint2D(-5, 3));
+    driver->release(GeoPoint2D(-5, 3));
+    ASSERT_FALSE(hints(2).empty());
+    EXPECT_EQ(L"Invalid axis, please retry", hints(2).back());
+    EXPECT_EQ(0, stack()->count());
+    tool->stop();
+    Sinks::clearAll();
+
+    driver->press(GeoPoint2D(-5, -2));
+    driver->move(GeoPoint2D(-5, 2));
+    driver->release(GeoPoint2D(-5, 2));
+    EXPECT_TRUE(hints(2).empty());
+    ASSERT_EQ(1, stack()->count());
+    expectCorners(mirroredSquare(kAxisPoint, 90.0), 1e-6);
+}
+
+// A press of another button comes in accepted, as Qt hands it over, and leaves unaccepted,
+// like a press without a selection (a choice: the rules speak of the left button only).
+TEST_F(ToolSymmetryTest, OtherButtonsPressesAndReleasesLeaveUnaccepted)
+{
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(kAxisPoint), button, button, Qt::NoModifier);
+        ASSERT_TRUE(press.isAccepted());
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_FALSE(press.isAccepted());
+        EXPECT_EQ(nullptr, axisLine());
+        QMouseEvent release(QEvent::MouseButtonRelease, driver->viewPoint(kAxisPoint), button, Qt::NoButton,
+                            Qt::NoModifier);
+        tool->mouseReleaseEvent(view.get(), &release);
+        EXPECT_FALSE(release.isAccepted());
+    }
+    // Only Alt is the tool's key.
+    for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Meta})
+        EXPECT_FALSE(tool->onKeyChanged(true, key)) << key;
+}
+
+// The axis line is a cosmetic grey dashed line.
+TEST_F(ToolSymmetryTest, TheAxisLineIsACosmeticGreyDash)
+{
+    driver->press(kAxisPoint);
+    ASSERT_NE(nullptr, axisLine());
+    QPen pen = axisLine()->pen();
+    EXPECT_EQ(0.0, pen.widthF());
+    EXPECT_TRUE(pen.isCosmetic());
+    EXPECT_EQ(Qt::DashLine, pen.style());
+    EXPECT_EQ(QColor(Qt::gray), pen.color());
+    EXPECT_EQ(Qt::SquareCap, pen.capStyle());
+    EXPECT_EQ(Qt::BevelJoin, pen.joinStyle());
+}
+
+// Alt during a live mirroring: the answered axis is mirrored about, not the live one.
+TEST_F(ToolSymmetryTest, AltDuringALiveMirroringTakesTheAnsweredAxis)
+{
+    QorDialog::setExecHook([](QDialog& dialog) {
+        dialog.findChild<QRadioButton*>(QStringLiteral("radioHorizontal"))->click();
+        dialog.accept();
+        return dialog.result();
+    });
+    driver->press(kAxisPoint);
+    driver->move(kAxisEnd); // mirrors live about the vertical axis
+    driver->key(Qt::Key_Alt, true);
+    driver->press(kAxisEnd, Qt::LeftButton, Qt::AltModifier);
+    driver->key(Qt::Key_Alt, false);
+    ASSERT_EQ(1, stack()->count());
+    expectCorners(mirroredSquare(kAxisPoint, 0.0), 1e-9);
 }
 
 TEST_F(ToolSymmetryTest, WithoutASelectionPressesAreIgnored)
@@ -196,6 +276,20 @@ TEST_F(ToolSymmetryTest, GridSteppingKeepsThePreviewLengthAtWholeStepsOfChord)
     driver->release(GeoPoint2D(-2, 4));
     ASSERT_EQ(1, stack()->count());
     double sweep = 2.0 * std::asin(3.0 / 8.0) * 180.0 / kPi;
+    expectCorners(mirroredSquare(kAxisPoint, 90.0 - sweep), 1e-5);
+}
+
+// A preview axis shorter than one grid step still steps: any length above 0 counts.
+TEST_F(ToolSymmetryTest, GridSteppingAlsoKeepsAPreviewShorterThanOneStep)
+{
+    DocumentView::setSnapToGrid(true);
+    driver->click(kAxisPoint);
+    driver->move(GeoPoint2D(-5, 0.8));
+    // Toward (-4.2, 0.8): on the circle of radius 0.8 the chord from (-5, 0.8) is 0.61, rounded to 1.
+    driver->press(GeoPoint2D(-4.2, 0.8));
+    driver->release(GeoPoint2D(-4.2, 0.8));
+    ASSERT_EQ(1, stack()->count());
+    double sweep = 2.0 * std::asin(1.0 / 1.6) * 180.0 / kPi;
     expectCorners(mirroredSquare(kAxisPoint, 90.0 - sweep), 1e-5);
 }
 

@@ -13,6 +13,7 @@
 #include <Shapebase/GradingNest.h>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -254,6 +255,9 @@ TEST_F(GradingRunDialogs, ParallelWithTheBaseFirstOrLastGradesEveryOtherSize)
         ASSERT_EQ(c.row, dialog.mediumIndex());
         EXPECT_EQ(Qt::Unchecked, table->item(c.row, 0)->checkState());
         int const next = c.row == 0 ? 1 : 3;
+        for (int r = 0; r < 5; ++r)
+            EXPECT_EQ(r != c.row, bool(table->item(r, kDistance)->flags() & Qt::ItemIsEnabled)) << "row " << r;
+        EXPECT_TRUE(child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
         select(*table, {{next, kDistance}});
         typeLength(*table, next, kDistance, 1.5);
         QMap<SizeNumber, double> const distances = dialog.distances();
@@ -280,6 +284,41 @@ TEST_F(GradingRunDialogs, ParallelStepsOnBothSidesRecomputeTheStepsBeyond)
     EXPECT_DOUBLE_EQ(1.5, G_GetValue(table, 4, kStep));
 }
 
+// Above the base row, the worked example mirrored: a distance typed sets the steps towards the
+// first size, and one step typed shifts the distances further out by the change, keeping
+// their steps.
+TEST_F(GradingRunDialogs, ParallelOneStepAboveTheBaseShiftsTheFirstSizes)
+{
+    ParallelGradingDialog dialog(fiveSizes());
+    QTableWidget* table = child<QTableWidget>(dialog, "tableDistance");
+    select(*table, {{1, kDistance}});
+    typeLength(*table, 1, kDistance, 1.5);
+    EXPECT_DOUBLE_EQ(1.5, G_GetValue(table, 1, kStep));
+    EXPECT_DOUBLE_EQ(-1.5, G_GetValue(table, 0, kStep));
+    click(dialog, "checkStep");
+    select(*table, {{1, kStep}});
+    typeLength(*table, 1, kStep, 0.5);
+    EXPECT_DOUBLE_EQ(0.5, G_GetValue(table, 1, kDistance));
+    EXPECT_DOUBLE_EQ(-1.0, G_GetValue(table, 0, kDistance));
+    EXPECT_DOUBLE_EQ(-1.5, G_GetValue(table, 0, kStep));
+}
+
+// Several steps selected from the outside in, on both sides: each row is computed after its
+// neighbour towards the base, so neighbouring rows add up.
+TEST_F(GradingRunDialogs, ParallelSeveralStepsAreTakenFromTheBaseOutward)
+{
+    ParallelGradingDialog dialog(fiveSizes());
+    QTableWidget* table = child<QTableWidget>(dialog, "tableDistance");
+    click(dialog, "checkStep");
+    select(*table, {{4, kStep}, {0, kStep}, {3, kStep}, {1, kStep}});
+    typeLength(*table, 3, kStep, 1.0);
+    const double distances[] = {2, 1, 0, 1, 2};
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_DOUBLE_EQ(distances[r], G_GetValue(table, r, kDistance)) << "row " << r;
+        EXPECT_DOUBLE_EQ(r == 2 ? 0 : 1, G_GetValue(table, r, kStep)) << "row " << r;
+    }
+}
+
 TEST_F(GradingRunDialogs, ParallelCheckButtonNamesWhatItWillDo)
 {
     ParallelGradingDialog dialog(fiveSizes());
@@ -302,6 +341,9 @@ TEST_F(GradingRunDialogs, ParallelColumnsHaveTheirWidths)
 {
     ParallelGradingDialog dialog(fiveSizes());
     QHeaderView* header = child<QTableWidget>(dialog, "tableDistance")->horizontalHeader();
+    EXPECT_TRUE(header->sectionsMovable());
+    EXPECT_FALSE(header->sectionsClickable());
+    EXPECT_EQ(Qt::AlignLeft, header->defaultAlignment());
     click(dialog, "checkSpecial"); // shows Special in place of Break
     EXPECT_EQ(120, header->sectionSize(2));
     click(dialog, "checkSpecial");
@@ -345,6 +387,18 @@ TEST_F(GradingRunDialogs, ParallelBaseRowIsNeverGradedNorCheckedAndUncheckedRows
     click(dialog, "checkSpecial");
     EXPECT_TRUE(table->isColumnHidden(1));
     EXPECT_FALSE(table->isColumnHidden(2));
+}
+
+// Mend: a nest without sizes has no base size; the dialog opens with no row and refuses OK,
+// where it would otherwise stop on a failed check.
+TEST_F(GradingRunDialogs, ParallelWithoutSizesHasNoRowAndRefusesOk)
+{
+    ParallelGradingDialog dialog{GradingNest(38)};
+    EXPECT_EQ(0, child<QTableWidget>(dialog, "tableDistance")->rowCount());
+    QDialogButtonBox* buttons = child<QDialogButtonBox>(dialog, "buttonBox");
+    EXPECT_FALSE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    EXPECT_TRUE(buttons->button(QDialogButtonBox::Cancel)->isEnabled());
+    EXPECT_TRUE(dialog.distances().isEmpty());
 }
 
 TEST_F(GradingRunDialogs, IrregularScaleKeepsXAndYWithDistanceAndAngle)

@@ -103,12 +103,54 @@ TEST(PieceWalkingDialog, AValueTypedInOneOfSeveralSelectedCellsGoesToAll)
     ASSERT_EQ(3, table->rowCount());
     for (int row = 0; row < 3; ++row)
         table->selectionModel()->select(table->model()->index(row, 4), QItemSelectionModel::Select);
+    // A selected cell of another column keeps its value.
+    table->selectionModel()->select(table->model()->index(0, 3), QItemSelectionModel::Select);
     type(dialog, 1, 4, 40.0);
     for (int row = 0; row < 3; ++row) {
         EXPECT_NEAR(40.0, dialog.adjustedLengthB()[row], 1e-9) << row;
+        EXPECT_NEAR(40.0, G_GetValue(table, row, 4), 1e-9) << row;
         EXPECT_NEAR(30.0 + row - 40.0, G_GetValue(table, row, 5), 1e-9) << row;
     }
     EXPECT_EQ((QListEx<double>() << 30 << 31 << 32), dialog.adjustedLengthA());
+    EXPECT_NEAR(30.0, G_GetValue(table, 0, 3), 1e-9);
+}
+
+// Path A locked alone: its cells are read-only, B and the difference stay editable, and OK
+// stays enabled.
+TEST(PieceWalkingDialog, APathLockedAloneKeepsTheOtherAndOk)
+{
+    const struct
+    {
+        bool lockedA, lockedB;
+    } cases[] = {{true, false}, {false, true}};
+    for (auto const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "A locked " << c.lockedA);
+        bool locked[2] = {c.lockedA, c.lockedB};
+        PieceWalkingDialog dialog(nest(), QListEx<double>() << 30.0, QListEx<double>() << 31.5, locked, nullptr);
+        QTableWidget* table = tableOf(dialog);
+        EXPECT_EQ(!c.lockedA, bool(table->item(0, 3)->flags() & Qt::ItemIsEditable));
+        EXPECT_EQ(!c.lockedB, bool(table->item(0, 4)->flags() & Qt::ItemIsEditable));
+        EXPECT_TRUE(table->item(0, 5)->flags() & Qt::ItemIsEditable);
+        QDialogButtonBox* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        EXPECT_TRUE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    }
+}
+
+// A length cell given something that is no length refuses it and shows its length again.
+TEST(PieceWalkingDialog, AValueThatIsNoLengthIsRefused)
+{
+    bool locked[2] = {false, false};
+    PieceWalkingDialog dialog(nest(), QListEx<double>() << 30.0, QListEx<double>() << 31.5, locked, nullptr);
+    for (int column : {3, 4}) {
+        SCOPED_TRACE(column);
+        tableOf(dialog)->item(0, column)->setData(Qt::DisplayRole, QStringLiteral("12"));
+        EXPECT_EQ(30.0, dialog.adjustedLengthA()[0]);
+        EXPECT_EQ(31.5, dialog.adjustedLengthB()[0]);
+        EXPECT_NEAR(column == 3 ? 30.0 : 31.5, G_GetValue(tableOf(dialog), 0, column), 1e-9);
+    }
+    // A difference that is no length reads as 0: B takes A's length.
+    tableOf(dialog)->item(0, 5)->setData(Qt::DisplayRole, QStringLiteral("-1"));
+    EXPECT_EQ(30.0, dialog.adjustedLengthB()[0]);
 }
 
 TEST(PieceWalkingDialog, OptionsGiveTheParamAndExcludeEachOther)
