@@ -397,6 +397,40 @@ TEST(IbaData, ExpandsDeltasByMode)
     }
 }
 
+// Modes 6 and 7 spread D[0] from the base down to the first size and D[1] from the base up to
+// the break size (truncating toward zero); each size above the break takes the next given delta.
+TEST(IbaData, ExpandsModesSixAndSevenAroundTheBreakSize)
+{
+    struct Case
+    {
+        char const* what;
+        int mode, base, brk, last, stepBreak;
+        Pairs given, expected;
+    } const cases[] = {
+        {"base and break inside", 6, 3, 5, 7, 1,
+         {{-21, 7}, {11, -5}, {17, -9}, {25, -13}},
+         {{-21, 7}, {-10, 3}, {0, 0}, {5, -2}, {11, -5}, {17, -9}, {25, -13}}},
+        {"base and break inside", 7, 3, 5, 7, 1,
+         {{-21, 7}, {11, -5}, {17, -9}, {25, -13}},
+         {{-21, 7}, {-10, 3}, {0, 0}, {5, -2}, {11, -5}, {17, -9}, {25, -13}}},
+        {"base at the first size", 7, 1, 3, 5, 1,
+         {{99, 99}, {8, -6}, {13, 4}, {-3, 2}},
+         {{0, 0}, {4, -3}, {8, -6}, {13, 4}, {-3, 2}}},
+        {"break at the last size", 6, 2, 5, 5, 0,
+         {{-4, 9}, {10, -7}},
+         {{-4, 9}, {0, 0}, {3, -2}, {6, -4}, {10, -7}}},
+    };
+    for (Case const& c : cases) {
+        IbaFixture::File f = piece({1}, c.last, c.base);
+        f.sizes.brk = c.brk, f.sizes.stepBreak = c.stepBreak;
+        f.points[0] = point(1, c.mode, c.given);
+        Loaded loaded(IbaFixture::write(f));
+        ASSERT_EQ(IbaLoaded, loaded.result) << c.what << " mode " << c.mode;
+        EXPECT_EQ(c.expected, IbaModelBuilder::deltasOf(loaded.handle, 0, 0, 0))
+            << c.what << " mode " << c.mode;
+    }
+}
+
 TEST(IbaData, RefusesBadFilesWithTheirResult)
 {
     IbaFixture::File modeZero = piece({1}, 3, 2);
