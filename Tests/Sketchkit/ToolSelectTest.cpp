@@ -17,6 +17,7 @@
 #include <Shapebase/PieceEditor.h>
 #include <Shapebase/QorContour.h>
 #include <Shapebase/QorPoint.h>
+#include <Shapebase/SizeBreak.h>
 #include <Shapebase/ObjectInfo.h>
 #include <Shapeview/TextIconItem.h>
 
@@ -510,6 +511,17 @@ TEST_F(SelectToolTest, LassoPathRunsThroughEveryCornerInClickOrder)
             EXPECT_TRUE(path.elementAt(i).isLineTo());
     }
     tool->stop();
+
+    // Stopping forgets the corners: the next lasso starts at its own first corner alone.
+    startLasso(GeoPoint2D(3.0, 3.0));
+    QGraphicsPathItem* next = nullptr;
+    for (QGraphicsItem* item : scene().items())
+        if (QGraphicsPathItem* candidate = dynamic_cast<QGraphicsPathItem*>(item))
+            next = candidate;
+    ASSERT_NE(nullptr, next);
+    ASSERT_EQ(1, next->path().elementCount());
+    EXPECT_EQ(QPointF(3.0, 3.0), QPointF(next->path().elementAt(0)));
+    tool->stop();
 }
 
 // Each lasso corner tells the scene that the selection changed; a move over empty space
@@ -570,6 +582,16 @@ TEST(ToolSelectLasso, PathItemDrawsItsPath)
     for (int x = 20; x < 80; ++x)
         drawn += picture.pixel(x, 50) != qRgb(255, 255, 255) ? 1 : 0;
     EXPECT_EQ(60, drawn);
+
+    // The painter's own pen in the colour of every size: none of the single sizes' colours.
+    QImage image(20, 20, QImage::Format_ARGB32);
+    QPainter own(&image);
+    own.setPen(QPen(Qt::magenta, 3.0));
+    item->paint(&own, nullptr, nullptr);
+    for (SizeBreak const& size : SizeBreak::all())
+        EXPECT_NE(size.color(), own.pen().color()) << size.category();
+    EXPECT_NE(QColor(Qt::magenta), own.pen().color());
+    EXPECT_EQ(3.0, own.pen().widthF());
 }
 
 TEST_F(SelectToolTest, PieceRequestFailuresAreReportedAndTheToolStops)
