@@ -594,6 +594,27 @@ TEST(ToolSelectLasso, PathItemDrawsItsPath)
     EXPECT_EQ(3.0, own.pen().widthF());
 }
 
+// The zone band paints as Qt's own rectangle band does.
+TEST(ToolSelectLasso, RubberBandPaintsAsQtsRectangleBand)
+{
+    QWidget parent;
+    parent.resize(40, 40);
+    auto picture = [](QWidget& band) {
+        band.setGeometry(0, 0, 30, 30);
+        QImage image(30, 30, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        band.render(&image);
+        return image;
+    };
+    SelectRubberBand band(&parent);
+    QRubberBand qts(QRubberBand::Rectangle, &parent);
+    QImage const painted = picture(band);
+    QImage blank(30, 30, QImage::Format_ARGB32);
+    blank.fill(Qt::white);
+    EXPECT_NE(blank, picture(qts)) << "Qt's band paints something here";
+    EXPECT_EQ(picture(qts), painted);
+}
+
 TEST_F(SelectToolTest, PieceRequestFailuresAreReportedAndTheToolStops)
 {
     struct Case
