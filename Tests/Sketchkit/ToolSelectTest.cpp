@@ -422,6 +422,20 @@ TEST_F(SelectToolTest, FixedObjectsFilterMovesNothingAndRightClickSelects)
     EXPECT_EQ(0, selectedPoints());
 }
 
+// With objects in place, a right click that changes no selection tells the scene nothing.
+TEST_F(SelectToolTest, FixedObjectsRightClickTellsTheSceneOnlyOfAChange)
+{
+    ViewFilter filter;
+    filter.setVisible(ViewFilter::kFixedObjects, true);
+    view->setFilter(filter);
+    int changes = scene().selectionChanges();
+    driver->click(GeoPoint2D(5.0, 5.0), Qt::RightButton); // inside the square: the piece
+    EXPECT_EQ(changes + 1, scene().selectionChanges());
+    changes = scene().selectionChanges();
+    driver->click(GeoPoint2D(5.0, 5.0), Qt::RightButton);
+    EXPECT_EQ(changes, scene().selectionChanges());
+}
+
 TEST_F(SelectToolTest, DoubleClickOutsideAnyPieceStartsNoLasso)
 {
     // Left to the view (ignored), as a tool's double click is by default.
