@@ -112,3 +112,34 @@ TEST(DrawingSpline, ByFitPointsFromTwoOn)
     EXPECT_TRUE(approximated);
     EXPECT_EQ(5u, chain.vertices.size());
 }
+
+// Where a curve is drawn changes nothing of how it comes in: the same cubic moved by
+// (1000, -500) gives the same vertices, moved, with the same curve points.
+TEST(DrawingSpline, FarFromTheOriginAsNearIt)
+{
+    auto chainAt = [](double dx, double dy) {
+        ParseState state;
+        addPoint(state, 0, 0.0 + dx, 0.0 + dy);
+        addPoint(state, 0, 10.0 + dx, 20.0 + dy);
+        addPoint(state, 0, 30.0 + dx, 20.0 + dy);
+        addPoint(state, 0, 40.0 + dx, 0.0 + dy);
+        for (double knot : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0})
+            state.numbers.push_back({40, knot});
+        Polyline chain;
+        bool approximated = true;
+        EXPECT_TRUE(splineChain(state, 0.01, chain, approximated));
+        return chain;
+    };
+    Polyline const near = chainAt(0.0, 0.0);
+    Polyline const far = chainAt(1000.0, -500.0);
+    ASSERT_EQ(near.vertices.size(), far.vertices.size());
+    auto n = near.vertices.begin();
+    int curvePoints = 0;
+    for (auto f = far.vertices.begin(); f != far.vertices.end(); ++f, ++n) {
+        EXPECT_EQ(n->type, f->type);
+        EXPECT_NEAR(n->x + 1000.0, f->x, 1e-6);
+        EXPECT_NEAR(n->y - 500.0, f->y, 1e-6);
+        curvePoints += n->type == Point::CurvePoint;
+    }
+    EXPECT_LT(0, curvePoints);
+}

@@ -200,11 +200,17 @@ TEST(HostileFiles, TheRangeIsTakenInTheUnitTheDrawingStatesLast)
         QSettings().setValue(key + QStringLiteral("_unit_chosen"), QStringList{QStringLiteral("0"), QStringLiteral("0")});
         DocumentPat document;
         EXPECT_TRUE(c.import(drawing(500), document, QString(), nullptr));
-        DocumentPat refused;
-        QString error;
-        EXPECT_FALSE(c.import(drawing(50000), refused, QString(), &error));
-        EXPECT_TRUE(error.contains(QStringLiteral("The drawing's numbers are out of range in inches")))
-            << error.toStdString();
+        for (double const x : {50000.0, 3938.0}) {
+            SCOPED_TRACE(x);
+            DocumentPat refused;
+            QString error;
+            EXPECT_FALSE(c.import(drawing(x), refused, QString(), &error));
+            EXPECT_TRUE(error.contains(QStringLiteral("The drawing's numbers are out of range in inches")))
+                << error.toStdString();
+        }
+        // A hair on each side of 10000 cm: 3937 in is 9999.98 cm, 3938 in is 10002.52 cm.
+        DocumentPat within;
+        EXPECT_TRUE(c.import(drawing(3937), within, QString(), nullptr));
     }
 }
 

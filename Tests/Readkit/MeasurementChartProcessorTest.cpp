@@ -78,6 +78,9 @@ TEST_F(MeasurementChartProcessorTest, SetsChartsAndCreatesTheOthersUnderFreeName
     EXPECT_EQ(measuresOf("Across_2"), (QListEx<double>{4, 5, 6}));
     EXPECT_EQ(measuresOf("New"), (QListEx<double>{8, 9, 10}));
     EXPECT_EQ(body().revaluations(), 1);
+    // Each chart made is refreshed once, before its values are set.
+    for (char const* made : {"Across_1", "Across_2", "New"})
+        EXPECT_EQ(1, body().findFrameMeasurementChartAccordingName(made)->refreshCount()) << made;
 }
 
 // Names are matched as the set matches them: exactly, else the one match blanks and case aside.
@@ -146,8 +149,10 @@ TEST_F(MeasurementChartProcessorTest, RejectionsLeaveTheDocumentAsItWas)
     expectRejected(header() + "Bust\t1\t2\t3\rWaist\t\t1\t1\rBust\t1\t400.5\t1\r", invalid);
     SCOPED_TRACE("a refusal after a chart was created");
     body().findFrameMeasurementChartAccordingName("Waist")->setRefusesValues(true);
+    int const refreshes = body().refreshCount();
     expectRejected(header() + "Fresh\t1\t2\t3\rBust\t2\t2\t2\rWaist\t1\t2\t3\r",
                    QStringLiteral("Cannot apply frame import."));
+    EXPECT_EQ(refreshes + 1, body().refreshCount()) << "the set is refreshed once after the refusal";
     EXPECT_EQ(chartNames(), (QStringList{"Bust", "Old", "Waist"}));
 }
 

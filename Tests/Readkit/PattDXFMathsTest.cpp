@@ -549,6 +549,41 @@ TEST(PattDXFMaths, AddPiecesProgress)
     EXPECT_EQ(6, document.pieces().size());
 }
 
+// Adding pieces marks smooth vertices between segments shorter than 3 cm as curve points.
+TEST(PattDXFMaths, AddPiecesMarksSmoothVerticesBelowThreeCentimetres)
+{
+    RuleTable rules = sizes("M L", "M");
+    auto curveInnerPoints = [&rules](double length) {
+        // A corner, three plain vertices along a gentle arc (10 degrees a step), a corner.
+        PattDxfPiece piece;
+        piece.sizeName = "M";
+        piece.pieceName = "P";
+        piece.gradeReferenceLine.start = point(0, 0);
+        Polyline& ring = piece.boundary[0];
+        ring.layer = 1;
+        double angle = 0.0, x = 0.0, y = 0.0;
+        for (int i = 0; i < 5; ++i) {
+            ring.vertices.push_back(point(x, y, i == 0 || i == 4 ? 1 : 0));
+            x += length * std::cos(angle);
+            y += length * std::sin(angle);
+            angle += 10.0 * M_PI / 180.0;
+        }
+        double const endX = ring.vertices.back().x;
+        ring.vertices.push_back(point(endX, -10, 1));
+        ring.vertices.push_back(point(0, -10, 1));
+        ring.vertices.push_back(point(0, 0, 1));
+        DocumentPat document;
+        maths().addPieces(document, rules, std::vector<PattDxfPiece>(1, piece), nullptr, true, false, 1.0);
+        int inner = 0;
+        for (CDbPointQOR* p : document.pieces().front()->group()->getFirstGabarit()->points())
+            inner += p->type() == CDbPointQOR::CurveInnerPoint;
+        return inner;
+    };
+    EXPECT_LT(0, curveInnerPoints(2.5));
+    EXPECT_LT(0, curveInnerPoints(2.99));
+    EXPECT_EQ(0, curveInnerPoints(3.01));
+}
+
 TEST(PattDXFMaths, OneClosedSewContourIsTheSewing)
 {
     RuleTable rules = sizes("M L", "M");

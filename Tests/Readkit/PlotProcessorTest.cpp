@@ -270,6 +270,13 @@ TEST(PlotBuild, MalformedFilesFailAndLeaveTheDocument)
     EXPECT_FALSE(processor.buildDocument(nullptr));
     Document foreign;
     EXPECT_FALSE(processor.buildDocument(&foreign));
+    // Also once a file with a piece was read.
+    QByteArray bytes = square(0, 0, 400);
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(processor.createFileContent(device));
+    EXPECT_FALSE(processor.buildDocument(nullptr));
+    EXPECT_FALSE(processor.buildDocument(&foreign));
 }
 
 // What a reading skipped, and a file that may be cut short, come in one warning after the
@@ -290,6 +297,8 @@ TEST(PlotBuild, WhatIsLeftOutIsWarnedOfAfterThePieces)
          "2 texts or punch holes lie in no piece and were left out."},
         {false, "P 1\nM 0,0\nD 40,0\nD 40,40\nD 0,40\nD 0,0\nP 2\nT 90,90,OUT\n",
          "1 texts or punch holes lie in no piece and were left out."},
+        {true, "IN;SP1;PU0,0;PD400,0,400,400,0,400,0,0;PU;XT;PU900,900;LBOUT\x03PD;PU;",
+         "Commands not read, skipped: XT.\n2 texts or punch holes lie in no piece and were left out."},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());

@@ -309,6 +309,22 @@ TEST_F(ToolCreateCurveTest, DraggingAPickedPointMovesIt)
     }
 }
 
+// A click on a point ends its press at the release: the move after it previews the curve
+// from the point and moves nothing.
+TEST_F(ToolCreateCurveTest, AMoveAfterAClickOnAPointMovesNothing)
+{
+    addSquare();
+    GeoPoint2D const corner = contourPoint(2);
+    int const commands = stack()->count();
+    main.driver->click(corner);
+    main.driver->move(corner + GeoPoint2D(2.0, 3.0));
+    EXPECT_EQ(commands, stack()->count());
+    expectNear(corner, contourPoint(2), 1e-12);
+    QGraphicsPathItem* item = preview(main.view->scene());
+    ASSERT_NE(nullptr, item);
+    expectNear(main.seen(corner + GeoPoint2D(2.0, 3.0)), GeoPoint2D(item->path().pointAtPercent(1.0)), 1e-9);
+}
+
 TEST_F(ToolCreateCurveTest, DraggingACurveReshapesItWithItsValuesShown)
 {
     run({{Click, A}, {Click, B}, {Click, C}});

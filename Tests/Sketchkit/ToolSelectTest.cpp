@@ -17,6 +17,7 @@
 #include <Shapebase/PieceEditor.h>
 #include <Shapebase/QorContour.h>
 #include <Shapebase/QorPoint.h>
+#include <Shapebase/SizeBreak.h>
 #include <Shapebase/ObjectInfo.h>
 #include <Shapeview/TextIconItem.h>
 
@@ -421,6 +422,20 @@ TEST_F(SelectToolTest, FixedObjectsFilterMovesNothingAndRightClickSelects)
     EXPECT_EQ(0, selectedPoints());
 }
 
+// With objects in place, a right click that changes no selection tells the scene nothing.
+TEST_F(SelectToolTest, FixedObjectsRightClickTellsTheSceneOnlyOfAChange)
+{
+    ViewFilter filter;
+    filter.setVisible(ViewFilter::kFixedObjects, true);
+    view->setFilter(filter);
+    int changes = scene().selectionChanges();
+    driver->click(GeoPoint2D(5.0, 5.0), Qt::RightButton); // inside the square: the piece
+    EXPECT_EQ(changes + 1, scene().selectionChanges());
+    changes = scene().selectionChanges();
+    driver->click(GeoPoint2D(5.0, 5.0), Qt::RightButton);
+    EXPECT_EQ(changes, scene().selectionChanges());
+}
+
 TEST_F(SelectToolTest, DoubleClickOutsideAnyPieceStartsNoLasso)
 {
     // Left to the view (ignored), as a tool's double click is by default.
@@ -510,6 +525,17 @@ TEST_F(SelectToolTest, LassoPathRunsThroughEveryCornerInClickOrder)
             EXPECT_TRUE(path.elementAt(i).isLineTo());
     }
     tool->stop();
+
+    // Stopping forgets the corners: the next lasso starts at its own first corner alone.
+    startLasso(GeoPoint2D(3.0, 3.0));
+    QGraphicsPathItem* next = nullptr;
+    for (QGraphicsItem* item : scene().items())
+        if (QGraphicsPathItem* candidate = dynamic_cast<QGraphicsPathItem*>(item))
+            next = candidate;
+    ASSERT_NE(nullptr, next);
+    ASSERT_EQ(1, next->path().elementCount());
+    EXPECT_EQ(QPointF(3.0, 3.0), QPointF(next->path().elementAt(0)));
+    tool->stop();
 }
 
 // Each lasso corner tells the scene that the selection changed; a move over empty space
@@ -570,6 +596,37 @@ TEST(ToolSelectLasso, PathItemDrawsItsPath)
     for (int x = 20; x < 80; ++x)
         drawn += picture.pixel(x, 50) != qRgb(255, 255, 255) ? 1 : 0;
     EXPECT_EQ(60, drawn);
+
+    // The painter's own pen in the colour of every size: none of the single sizes' colours.
+    QImage image(20, 20, QImage::Format_ARGB32);
+    QPainter own(&image);
+    own.setPen(QPen(Qt::magenta, 3.0));
+    item->paint(&own, nullptr, nullptr);
+    for (SizeBreak const& size : SizeBreak::all())
+        EXPECT_NE(size.color(), own.pen().color()) << size.category();
+    EXPECT_NE(QColor(Qt::magenta), own.pen().color());
+    EXPECT_EQ(3.0, own.pen().widthF());
+}
+
+// The zone band paints as Qt's own rectangle band does.
+TEST(ToolSelectLasso, RubberBandPaintsAsQtsRectangleBand)
+{
+    QWidget parent;
+    parent.resize(40, 40);
+    auto picture = [](QWidget& band) {
+        band.setGeometry(0, 0, 30, 30);
+        QImage image(30, 30, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        band.render(&image);
+        return image;
+    };
+    SelectRubberBand band(&parent);
+    QRubberBand qts(QRubberBand::Rectangle, &parent);
+    QImage const painted = picture(band);
+    QImage blank(30, 30, QImage::Format_ARGB32);
+    blank.fill(Qt::white);
+    EXPECT_NE(blank, picture(qts)) << "Qt's band paints something here";
+    EXPECT_EQ(picture(qts), painted);
 }
 
 TEST_F(SelectToolTest, PieceRequestFailuresAreReportedAndTheToolStops)
