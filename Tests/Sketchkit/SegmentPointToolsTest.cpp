@@ -316,7 +316,7 @@ TEST_F(SegmentPointTools, WithAltTheLengthsChangeSizeBySize)
     EXPECT_EQ(0, stack()->index());
 }
 
-TEST_F(SegmentPointTools, ACancelledLengthTableDropsTheSizesChangedInIt)
+TEST_F(SegmentPointTools, ASizeTableCancelledOrLeftAsItWasPushesNothing)
 {
     useGradedFront();
     use("slength");
@@ -337,6 +337,12 @@ TEST_F(SegmentPointTools, ACancelledLengthTableDropsTheSizesChangedInIt)
     const double unchanged[] = {4, 5, 6};
     for (int size = 0; size < 3; ++size)
         EXPECT_NEAR(unchanged[size], inSize(start, size).distance(inSize(end, size)), 1e-9) << size;
+
+    // Accepted without a change: no command either.
+    answer(true);
+    driver->click(GeoPoint2D(10.05, 2.5), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(3, opened().size());
+    EXPECT_EQ(0, stack()->count());
 }
 
 TEST_F(SegmentPointTools, AnAltLengthClickWithoutSizesOpensNoTable)
