@@ -257,6 +257,17 @@ TEST_F(SegmentPointTools, TheSegmentGetsTheLengthAskedAndUndoRestoresIt)
     }
 }
 
+TEST_F(SegmentPointTools, ACancelledLengthDialogChangesNothing)
+{
+    Testing::addSquare(*document, 0, 0, 10);
+    use("slength");
+    answer(false, {{"editNewLength", "15"}});
+    driver->click(GeoPoint2D(4, 0.05));
+    EXPECT_EQ(QStringList{QStringLiteral("Segment Length")}, opened());
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_EQ(10.0, ring()[0]->position().distance(ring()[1]->position()));
+}
+
 TEST_F(SegmentPointTools, TheLengthToolActsOnSegmentsOnly)
 {
     PiecePatPtr square = Testing::addSquare(*document, 0, 0, 10);
