@@ -225,6 +225,18 @@ TEST_F(OtherButtonsTest, EveryLeftPressOfTheOrientToolsIsAccepted)
     }
 }
 
+TEST_F(OtherButtonsTest, EveryLeftPressOfTheSegmentLengthIsAccepted)
+{
+    answerDialog(false);
+    boost::shared_ptr<AbstractTool> tool = use("slength");
+    for (GeoPoint2D const& at : {GeoPoint2D(30, 30), kPoint, GeoPoint2D(5, 2.5), GeoPoint2D(5, 5)}) {
+        SCOPED_TRACE(testing::Message() << "at " << at.x() << ", " << at.y());
+        QMouseEvent press = unaccepted(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_TRUE(press.isAccepted());
+    }
+}
+
 TEST_F(OtherButtonsTest, EveryLeftPressOfTheSmoothingParallelGradingAndIrregularScaleIsAccepted)
 {
     answerDialog(false);

@@ -257,6 +257,17 @@ TEST_F(SegmentPointTools, TheSegmentGetsTheLengthAskedAndUndoRestoresIt)
     }
 }
 
+TEST_F(SegmentPointTools, ACancelledLengthDialogChangesNothing)
+{
+    Testing::addSquare(*document, 0, 0, 10);
+    use("slength");
+    answer(false, {{"editNewLength", "15"}});
+    driver->click(GeoPoint2D(4, 0.05));
+    EXPECT_EQ(QStringList{QStringLiteral("Segment Length")}, opened());
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_EQ(10.0, ring()[0]->position().distance(ring()[1]->position()));
+}
+
 TEST_F(SegmentPointTools, TheLengthToolActsOnSegmentsOnly)
 {
     PiecePatPtr square = Testing::addSquare(*document, 0, 0, 10);
@@ -314,6 +325,35 @@ TEST_F(SegmentPointTools, WithAltTheLengthsChangeSizeBySize)
     driver->click(GeoPoint2D(10.05, 2.5), Qt::LeftButton, Qt::AltModifier);
     EXPECT_EQ(1, stack()->count());
     EXPECT_EQ(0, stack()->index());
+}
+
+TEST_F(SegmentPointTools, ASizeTableCancelledOrLeftAsItWasPushesNothing)
+{
+    useGradedFront();
+    use("slength");
+    driver->key(Qt::Key_Alt, true);
+    // S gets 1 cm more inside the table, then the table is cancelled.
+    answer(false, {{QStringLiteral("tableLengths.double"), QStringLiteral("0,3")}});
+    answer(true, {{QStringLiteral("editAddMesure"), QStringLiteral("1")}});
+    driver->click(GeoPoint2D(10.05, 2.5), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ((QStringList{QStringLiteral("Graded Segment Lengths"), QStringLiteral("Segment Length")}), opened());
+    EXPECT_TRUE(DialogScript::instance()->failures().isEmpty()) << DialogScript::instance()->failures().join("; ").toStdString();
+    EXPECT_EQ(0, stack()->count());
+    CDbPointQOR* start = nullptr;
+    for (CDbPointQOR* point : ring())
+        if (point->basePosition().distance(GeoPoint2D(10, 0)) < 1e-9)
+            start = point;
+    ASSERT_NE(nullptr, start);
+    CDbPointQOR* end = afterPointAt(GeoPoint2D(10, 0));
+    const double unchanged[] = {4, 5, 6};
+    for (int size = 0; size < 3; ++size)
+        EXPECT_NEAR(unchanged[size], inSize(start, size).distance(inSize(end, size)), 1e-9) << size;
+
+    // Accepted without a change: no command either.
+    answer(true);
+    driver->click(GeoPoint2D(10.05, 2.5), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(3, opened().size());
+    EXPECT_EQ(0, stack()->count());
 }
 
 TEST_F(SegmentPointTools, AnAltLengthClickWithoutSizesOpensNoTable)
