@@ -386,6 +386,9 @@ TEST_F(ToolSeamTest, TheSeamViewerNumbersTheSidesAndWritesTheFormBack)
     ASSERT_EQ(2, marks.size());
     expectPoint(GeoPoint2D(1.2, 0), marks[0].at, 1e-9);
     expectPoint(GeoPoint2D(0, 6.2), marks[1].at, 1e-9);
+    EXPECT_EQ(1, marks[0].number);
+    EXPECT_EQ(2, marks[1].number);
+    EXPECT_TRUE(marks[0].circled && marks[1].circled) << "the numbers are circled, as on the tool's click";
     EXPECT_DOUBLE_EQ(3.0, info.valueSide2);
     EXPECT_EQ(2, info.allowanceType);
 
