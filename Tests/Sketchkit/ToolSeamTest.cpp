@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 
 #include <cmath>
@@ -168,6 +169,21 @@ TEST_F(ToolSeamTest, OtherButtonsCancelAndClicksOffTheContourDoNothing)
     EXPECT_EQ(std::vector<Qt::Key>{Qt::Key_A}, tool->shortcut());
     EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_A));
     EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+}
+
+TEST_F(ToolSeamTest, EveryLeftPressIsAccepted)
+{
+    use("seam");
+    answer({}, false);
+    // An edge (the dialog opens and is cancelled), and empty space.
+    for (GeoPoint2D const& at : {GeoPoint2D(10, 2.5), GeoPoint2D(40, 40)}) {
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        press.setAccepted(false);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_TRUE(press.isAccepted()) << at.x() << ", " << at.y();
+    }
+    EXPECT_EQ(1, titles.size());
 }
 
 // Seams on the right edge and the top curve, 1 cm each, meeting at (10, 5).
