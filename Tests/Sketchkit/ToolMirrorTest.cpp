@@ -1,10 +1,12 @@
 #include "DartToolTesting.h"
+#include "Dialog/DialogTesting.h"
 
 #include <QorCore/QorLocale.h>
 #include <Shapebase/MirrorInfo.h>
 #include <Shapebase/ShapeInfoViewer.h>
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QSettings>
@@ -192,6 +194,34 @@ TEST_F(ToolMirrorTest, EveryLeftPressIsAccepted)
         stack()->clear();
     }
     tool->stop();
+}
+
+// Both dialogs: the distance opens selected with the focus, from 0 up to 2147483647, never empty;
+// the line above "Close Piece" goes with it.
+TEST_F(ToolMirrorTest, TheCutDistanceTakesZeroUpAndTheSeparatorFollowsClosePiece)
+{
+    QList<bool> lineHidden;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        QLineEdit* distance = dialog.findChild<QLineEdit*>(QStringLiteral("editCutDistance"));
+        EXPECT_NE(nullptr, distance);
+        if (!distance)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(distance, dialog.focusWidget());
+        EXPECT_EQ(distance->text(), distance->selectedText());
+        expectBound(dialog, "editCutDistance", "0", "-0.01");
+        expectBound(dialog, "editCutDistance", "2147483647", "2147483648");
+        EXPECT_FALSE(validatorAccepts(dialog, "editCutDistance", QString())) << "empty text refused";
+        QFrame* line = dialog.findChild<QFrame*>(QStringLiteral("line"));
+        EXPECT_NE(nullptr, line);
+        lineHidden.append(line && line->isHidden());
+        return int(QDialog::Rejected);
+    });
+    tool->onKeyChanged(true, Qt::Key_Alt);
+    driver->click(GeoPoint2D(10, 2.5), Qt::LeftButton, Qt::AltModifier);
+    MirrorInfo info;
+    info.cutDistance = 2.0;
+    ShapeInfoViewer::instance()->view(info, nullptr);
+    EXPECT_EQ((QList<bool>{true, false}), lineHidden);
 }
 
 TEST_F(ToolMirrorTest, TheViewerShowsClosePieceUncheckedAndWritesItBack)

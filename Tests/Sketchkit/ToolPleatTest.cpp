@@ -159,6 +159,28 @@ TEST_F(ToolPleatTest, AClickOffTheRoadReturnsToIdleAndKeepsTheData)
     EXPECT_TRUE(shownWidths.isEmpty());
 }
 
+TEST_F(ToolPleatTest, StopAtAnyTimeForgetsTheClicksAndTheAltFlag)
+{
+    driver->click(GeoPoint2D(10, 1));
+    driver->click(GeoPoint2D(10, 4));
+    ASSERT_EQ(QorCursor::target().shape(), view->lastCursor().shape());
+    tool->stop();
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor().shape());
+    // The next click starts a new pleat: it is the first, not the third.
+    driver->click(GeoPoint2D(10, 1));
+    EXPECT_EQ(QorCursor::cross().shape(), view->lastCursor().shape());
+    EXPECT_TRUE(shownWidths.isEmpty());
+
+    tool->stop();
+    ASSERT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    ASSERT_EQ(QorCursor::option().shape(), cursor().shape());
+    tool->stop();
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor().shape());
+    driver->click(GeoPoint2D(10, 2.5), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(0, calls("DevelopPleatCommand::isValidForExpressMode"));
+    EXPECT_EQ(4, calls("DevelopPleatCommand::validateClick"));
+}
+
 TEST_F(ToolPleatTest, ExpressModeMeasuresTheWidthsAndClearsTheFlag)
 {
     ASSERT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 
 #include <cmath>
@@ -168,6 +169,21 @@ TEST_F(ToolSeamTest, OtherButtonsCancelAndClicksOffTheContourDoNothing)
     EXPECT_EQ(std::vector<Qt::Key>{Qt::Key_A}, tool->shortcut());
     EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_A));
     EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+}
+
+TEST_F(ToolSeamTest, EveryLeftPressIsAccepted)
+{
+    use("seam");
+    answer({}, false);
+    // An edge (the dialog opens and is cancelled), and empty space.
+    for (GeoPoint2D const& at : {GeoPoint2D(10, 2.5), GeoPoint2D(40, 40)}) {
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        press.setAccepted(false);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_TRUE(press.isAccepted()) << at.x() << ", " << at.y();
+    }
+    EXPECT_EQ(1, titles.size());
 }
 
 // Seams on the right edge and the top curve, 1 cm each, meeting at (10, 5).
@@ -386,6 +402,9 @@ TEST_F(ToolSeamTest, TheSeamViewerNumbersTheSidesAndWritesTheFormBack)
     ASSERT_EQ(2, marks.size());
     expectPoint(GeoPoint2D(1.2, 0), marks[0].at, 1e-9);
     expectPoint(GeoPoint2D(0, 6.2), marks[1].at, 1e-9);
+    EXPECT_EQ(1, marks[0].number);
+    EXPECT_EQ(2, marks[1].number);
+    EXPECT_TRUE(marks[0].circled && marks[1].circled) << "the numbers are circled, as on the tool's click";
     EXPECT_DOUBLE_EQ(3.0, info.valueSide2);
     EXPECT_EQ(2, info.allowanceType);
 
