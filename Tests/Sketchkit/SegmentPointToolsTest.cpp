@@ -74,6 +74,15 @@ protected:
     CDbGroupObject* group() const { return document->pieces().first()->group(); }
     std::vector<CDbPointQOR*> ring() const { return group()->getFirstGabarit()->points(); }
 
+    // The ring point at `at`, or null.
+    CDbPointQOR* pointAt(GeoPoint2D const& at) const
+    {
+        for (CDbPointQOR* point : ring())
+            if (point->basePosition().distance(at) < 1e-9)
+                return point;
+        return nullptr;
+    }
+
     // The ring point after the one at `at`.
     CDbPointQOR* afterPointAt(GeoPoint2D const& at) const
     {
@@ -307,10 +316,7 @@ TEST_F(SegmentPointTools, WithAltTheLengthsChangeSizeBySize)
               opened());
     EXPECT_TRUE(DialogScript::instance()->failures().isEmpty()) << DialogScript::instance()->failures().join("; ").toStdString();
     ASSERT_EQ(1, stack()->count());
-    CDbPointQOR* start = nullptr;
-    for (CDbPointQOR* point : ring())
-        if (point->basePosition().distance(GeoPoint2D(10, 0)) < 1e-9)
-            start = point;
+    CDbPointQOR* start = pointAt(GeoPoint2D(10, 0));
     ASSERT_NE(nullptr, start);
     CDbPointQOR* end = afterPointAt(GeoPoint2D(10, 0));
     const double expected[] = {4 + 1 + 2, 5 + 2, 6 + 2};
@@ -339,10 +345,7 @@ TEST_F(SegmentPointTools, ASizeTableCancelledOrLeftAsItWasPushesNothing)
     EXPECT_EQ((QStringList{QStringLiteral("Graded Segment Lengths"), QStringLiteral("Segment Length")}), opened());
     EXPECT_TRUE(DialogScript::instance()->failures().isEmpty()) << DialogScript::instance()->failures().join("; ").toStdString();
     EXPECT_EQ(0, stack()->count());
-    CDbPointQOR* start = nullptr;
-    for (CDbPointQOR* point : ring())
-        if (point->basePosition().distance(GeoPoint2D(10, 0)) < 1e-9)
-            start = point;
+    CDbPointQOR* start = pointAt(GeoPoint2D(10, 0));
     ASSERT_NE(nullptr, start);
     CDbPointQOR* end = afterPointAt(GeoPoint2D(10, 0));
     const double unchanged[] = {4, 5, 6};

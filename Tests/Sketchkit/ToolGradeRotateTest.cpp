@@ -52,16 +52,6 @@ protected:
         expectDeltas(kPoint, { GeoPoint2D(1, -1), GeoPoint2D(0, 0), GeoPoint2D(-1, 1), GeoPoint2D(0, 0) });
     }
 
-    template <typename Item>
-    Item* sceneItem() const
-    {
-        for (QGraphicsItem* item : view->scene()->items()) {
-            if (Item* found = dynamic_cast<Item*>(item))
-                return found;
-        }
-        return nullptr;
-    }
-
     boost::shared_ptr<AbstractTool> tool;
 };
 

@@ -8,6 +8,8 @@
 #include <Shapeview/ViewDriver.h>
 #include <TestSupport/PluginLoader.h>
 
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QUndoStack>
 
@@ -103,6 +105,17 @@ protected:
         tool.mousePressEvent(view.get(), &press);
         EXPECT_TRUE(press.isAccepted());
         EXPECT_EQ(updates + 1, view->cursorUpdates());
+    }
+
+    // The first scene item of a type, or null.
+    template <typename Item>
+    Item* sceneItem() const
+    {
+        for (QGraphicsItem* item : view->scene()->items()) {
+            if (Item* found = dynamic_cast<Item*>(item))
+                return found;
+        }
+        return nullptr;
     }
 
     DocumentPatPtr document;

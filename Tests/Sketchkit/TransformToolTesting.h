@@ -66,17 +66,6 @@ protected:
         return count;
     }
 
-    // The first scene item of a type, or null.
-    template <typename Item>
-    Item* sceneItem() const
-    {
-        for (QGraphicsItem* item : view->scene()->items()) {
-            if (Item* found = dynamic_cast<Item*>(item))
-                return found;
-        }
-        return nullptr;
-    }
-
     Qt::CursorShape cursor() const
     {
         QCursor now;
