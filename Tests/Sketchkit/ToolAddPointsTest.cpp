@@ -50,12 +50,15 @@ protected:
 
     int creates() const { return CommandRecorder::instance()->count(QStringLiteral("AddPointAtIntersectCommand::create")); }
 
-    QGraphicsLineItem* preview() const
+    QGraphicsLineItem* preview() const { return sceneItem<QGraphicsLineItem>(); }
+
+    // Moves the square's four corners to `corners`, in ring order.
+    void reshapeSquare(GeoPoint2D const (&corners)[4])
     {
-        for (QGraphicsItem* item : view->scene()->items())
-            if (QGraphicsLineItem* line = dynamic_cast<QGraphicsLineItem*>(item))
-                return line;
-        return nullptr;
+        std::vector<CDbPointQOR*> ring = square->group()->getFirstGabarit()->points();
+        ASSERT_EQ(4u, ring.size());
+        for (int i = 0; i < 4; ++i)
+            ring[i]->setPosition(corners[i]);
     }
 
     // A click at `from`, a move to `to` and the press that fixes the direction there.
@@ -287,10 +290,7 @@ TEST_F(ToolAddPointsTest, AFlatExtentIsNotEnlargedAcrossItself)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<CDbPointQOR*> ring = square->group()->getFirstGabarit()->points();
-        ASSERT_EQ(4u, ring.size());
-        for (int i = 0; i < 4; ++i)
-            ring[i]->setPosition(c.ring[i]);
+        ASSERT_NO_FATAL_FAILURE(reshapeSquare(c.ring));
         drawDirection(c.from, c.to);
         ASSERT_NE(nullptr, preview());
         EXPECT_FALSE(preview()->isVisible()) << "the chord has no length";
@@ -315,10 +315,7 @@ TEST_F(ToolAddPointsTest, AFlatExtentGetsNoMarginAlongItEither)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<CDbPointQOR*> ring = square->group()->getFirstGabarit()->points();
-        ASSERT_EQ(4u, ring.size());
-        for (int i = 0; i < 4; ++i)
-            ring[i]->setPosition(c.ring[i]);
+        ASSERT_NO_FATAL_FAILURE(reshapeSquare(c.ring));
         drawDirection(c.from, c.to);
         ASSERT_NE(nullptr, preview());
         EXPECT_TRUE(preview()->isVisible());
