@@ -11,7 +11,7 @@
 
 namespace QorSystem {
 
-static_assert(sizeof(CDbPointQOR) == 88, "a point's small fields share the room after its features' flags");
+static_assert(sizeof(CDbPointQOR) == 80, "a point's small fields share the room after its features' flags");
 
 struct CDbPointQOR::Extra
 {
@@ -186,21 +186,22 @@ CDbPointQOR::CDbPointQOR() : CDbPointQOR(0.0, 0.0, NoType) {}
 
 CDbPointQOR::CDbPointQOR(double x, double y, int type)
     : GeoPoint2D(x, y), m_type(static_cast<std::int8_t>(type)), m_selected(false), m_temporary(false),
-      m_curveEnd(false), m_curveStep(0), m_number(0), m_ringIndex(0), m_nextVector(nullptr), m_contour(nullptr),
-      m_indexCurve(nullptr), m_followedCurve(nullptr)
+      m_curveEnd(false), m_curveStep(0), m_indexesCurve(false), m_followsCurve(false), m_number(0), m_ringIndex(0),
+      m_nextVector(nullptr), m_contour(nullptr), m_curve(nullptr)
 {
 }
 
 CDbPointQOR::CDbPointQOR(CDbPointQOR const& other)
     : GeoPoint2D(other), PointFeature(other), m_type(other.m_type), m_selected(other.m_selected),
-      m_temporary(other.m_temporary), m_curveEnd(false), m_curveStep(0), m_number(other.m_number), m_ringIndex(0),
+      m_temporary(other.m_temporary), m_curveEnd(false), m_curveStep(0), m_indexesCurve(false),
+      m_followsCurve(false), m_number(other.m_number), m_ringIndex(0),
       m_extra(other.m_extra ? makeExtra(other.m_extra.get(), other.m_extra->offsetCount) : nullptr),
-      m_nextVector(nullptr), m_contour(nullptr), m_indexCurve(nullptr), m_followedCurve(nullptr)
+      m_nextVector(nullptr), m_contour(nullptr), m_curve(nullptr)
 {
     if (m_extra && m_extra->offsetCount > 0)
         std::memcpy(offsetsOf(m_extra.get()), offsetsOf(other.m_extra.get()), m_extra->offsetCount * sizeof(Offset));
     // The copy belongs to no curve: the offsets it read become its own.
-    if (other.m_followedCurve)
+    if (other.followedCurve())
         setGrading(other.grading());
     // The punch symbol is the point's own.
     if (other.punchFeature())
@@ -261,11 +262,11 @@ void CDbPointQOR::setCurrentPosition(GeoPoint2D const& position)
 std::vector<GeoPoint2D> CDbPointQOR::grading() const
 {
     std::vector<GeoPoint2D> deltas;
-    if (m_followedCurve) {
-        std::size_t const sizes = m_followedCurve->followedSizeCount();
+    if (CurveObject const* curve = followedCurve()) {
+        std::size_t const sizes = curve->followedSizeCount();
         deltas.reserve(sizes);
         for (std::size_t s = 0; s < sizes; ++s)
-            deltas.push_back(m_followedCurve->followerDelta(m_curveStep, s));
+            deltas.push_back(curve->followerDelta(m_curveStep, s));
         return deltas;
     }
     if (!m_extra)
@@ -286,8 +287,8 @@ std::vector<GeoPoint2D> CDbPointQOR::grading() const
 
 std::size_t CDbPointQOR::gradingCount() const
 {
-    if (m_followedCurve)
-        return m_followedCurve->followedSizeCount();
+    if (CurveObject const* curve = followedCurve())
+        return curve->followedSizeCount();
     if (!m_extra)
         return 0;
     return m_extra->curveGrading ? m_extra->curveGrading->sizeCount() : m_extra->offsetCount;
@@ -313,12 +314,14 @@ void CDbPointQOR::keepCurveGrading(std::shared_ptr<CurveInnerGrading const> cons
 
 void CDbPointQOR::ownGrading()
 {
-    if (m_followedCurve || (m_extra && m_extra->curveGrading))
+    if (m_followsCurve || (m_extra && m_extra->curveGrading))
         setGrading(grading());
 }
 
-void CDbPointQOR::followCurve(CurveObject* curve, int step)
+bool CDbPointQOR::followCurve(CurveObject* curve, int step)
 {
+    if (m_indexesCurve && m_curve != curve)
+        return false;
     stopFollowingCurve();
     if (m_extra) {
         Extra& kept = extraWithOffsets(0);
@@ -326,18 +329,43 @@ void CDbPointQOR::followCurve(CurveObject* curve, int step)
         kept.curveStep = 0;
         dropEmptyExtra();
     }
-    m_followedCurve = curve;
+    m_curve = curve;
+    m_followsCurve = true;
     m_curveStep = std::uint8_t(step);
+    return true;
 }
 
 void CDbPointQOR::stopFollowingCurve()
 {
-    if (!m_followedCurve)
+    CurveObject* curve = followedCurve();
+    if (!curve)
         return;
-    CurveObject* curve = m_followedCurve;
-    m_followedCurve = nullptr;
+    dropFollowedCurve();
     curve->forgetFollower(m_curveStep);
     m_curveStep = 0;
+}
+
+void CDbPointQOR::dropFollowedCurve()
+{
+    m_followsCurve = false;
+    if (!m_indexesCurve)
+        m_curve = nullptr;
+}
+
+bool CDbPointQOR::takeIndexCurve(CurveObject* curve)
+{
+    if (m_indexesCurve || (m_followsCurve && m_curve != curve))
+        return false;
+    m_curve = curve;
+    m_indexesCurve = true;
+    return true;
+}
+
+void CDbPointQOR::dropIndexCurve()
+{
+    m_indexesCurve = false;
+    if (!m_followsCurve)
+        m_curve = nullptr;
 }
 
 void CDbPointQOR::offsetsWillChange()
@@ -365,8 +393,8 @@ GeoPoint2D CDbPointQOR::delta(t_0_Based index) const
         return GeoPoint2D();
     if (m_extra && m_extra->irregular)
         return m_extra->irregular->getGradation(index);
-    if (m_followedCurve)
-        return m_followedCurve->followerDelta(m_curveStep, std::size_t(index.value));
+    if (CurveObject const* curve = followedCurve())
+        return curve->followerDelta(m_curveStep, std::size_t(index.value));
     if (!m_extra)
         return GeoPoint2D();
     if (m_extra->curveGrading)
@@ -380,9 +408,9 @@ GeoPoint2D CDbPointQOR::delta(t_0_Based index) const
 
 bool CDbPointQOR::isGraded() const
 {
-    if (m_followedCurve) {
-        for (std::size_t s = 0; s < m_followedCurve->followedSizeCount(); ++s) {
-            if (m_followedCurve->followerDelta(m_curveStep, s) != GeoPoint2D())
+    if (CurveObject const* curve = followedCurve()) {
+        for (std::size_t s = 0; s < curve->followedSizeCount(); ++s) {
+            if (curve->followerDelta(m_curveStep, s) != GeoPoint2D())
                 return true;
         }
     }

@@ -105,8 +105,8 @@ private:
     // The pointer first: a point's own small fields fill the room after the flags.
     std::unique_ptr<Details> m_details;
     int m_featureCode;
-    bool m_marker;
-    bool m_match;
+    bool m_marker : 1;
+    bool m_match : 1;
 };
 
 } // namespace QorSystem
