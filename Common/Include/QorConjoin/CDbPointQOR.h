@@ -121,14 +121,12 @@ private:
         double x;
         double y;
     };
-    // The rare data, its offsets stored right after it.
+    // The rare data, its offsets stored right after it: the features' block, of the point's
+    // own kind.
     struct Extra;
-    struct ExtraDeleter
-    {
-        void operator()(Extra* extra) const;
-    };
-    using ExtraPtr = std::unique_ptr<Extra, ExtraDeleter>;
-    static ExtraPtr makeExtra(Extra const* from, std::size_t offsetCount);
+    static std::unique_ptr<Extra> makeExtra(Extra const* from, std::size_t offsetCount);
+    // The block, or null while the point has none of it.
+    Extra* ext() const;
     static Offset* offsetsOf(Extra* extra);
     static Offset const* offsetsOf(Extra const* extra);
     // The block, made (empty) when missing.
@@ -177,7 +175,6 @@ private:
     int m_number;
     // The place in its contour's ring.
     int m_ringIndex;
-    ExtraPtr m_extra;
     CDbPointQOR* m_nextVector;
     GabaritObject* m_contour;
     // One curve for both roles: where a point's index curve and followed curve would
