@@ -289,6 +289,13 @@ TEST(PointStorage, APointsContourCurveAndTheCurveItReadsFromMayDiffer)
     EXPECT_TRUE(first->givesInnerOffsets());
     EXPECT_EQ(first, contour->curveOf(middle));
     expectSame(GeoPoint2D(2, 3), middle->delta(t_0_Based(0)));
+    // The curve leaves the contour and comes back: the point reads from it all along.
+    contour->setCurves({});
+    EXPECT_EQ(nullptr, contour->curveOf(middle));
+    EXPECT_TRUE(first->givesInnerOffsets());
+    expectSame(GeoPoint2D(2, 3), middle->delta(t_0_Based(0)));
+    contour->addCurve(first);
+    EXPECT_EQ(first, contour->curveOf(middle));
 
     // Another curve off the contour over the same point: the point takes its offsets and
     // keeps its contour curve.
@@ -303,6 +310,33 @@ TEST(PointStorage, APointsContourCurveAndTheCurveItReadsFromMayDiffer)
     second->recalculatesCurve(true, nullptr);
     expectSame(middleOffset(GeoPoint2D(4, 0), GeoPoint2D(-4, 0), GeoPoint2D(0, 4)), middle->delta(t_0_Based(0)));
     EXPECT_EQ(first, contour->curveOf(middle));
+
+    // A copy of a curve reading its point's offsets, onto a point whose contour curve is
+    // another: the point keeps its own offsets and its curve.
+    second->recalculatesCurve(true, nullptr);
+    first->recalculatesCurve(true, nullptr);
+    ASSERT_TRUE(first->givesInnerOffsets());
+    CDbPointQOR* otherStart = group.groupAddVector(new CDbPointPAT(0, 0));
+    CDbPointQOR* otherMiddle = group.groupAddVector(middle->clone());
+    CDbPointQOR* otherEnd = group.groupAddVector(new CDbPointPAT(2, 0));
+    GabaritObject* other = group.addGabarit(new GabaritObject);
+    other->setRing({otherStart, otherMiddle, otherEnd});
+    CurveObject* otherCurve = group.addCurve(new CurveObjectPAT(otherStart, GeoPoint2D(1, 2), otherEnd));
+    otherCurve->setInnerPoints({otherMiddle});
+    other->addCurve(otherCurve);
+    CopiedPoints mapped;
+    mapped.add(start, otherStart);
+    mapped.add(middle, otherMiddle);
+    mapped.add(end, otherEnd);
+    mapped.seal();
+    std::unique_ptr<CurveObject> copied(first->clone(mapped));
+    EXPECT_FALSE(copied->givesInnerOffsets());
+    EXPECT_EQ(otherCurve, other->curveOf(otherMiddle));
+    expectSame(middle->delta(t_0_Based(0)), otherMiddle->delta(t_0_Based(0)));
+    otherStart->setGrading({GeoPoint2D(40, 0)});
+    expectSame(middle->delta(t_0_Based(0)), otherMiddle->delta(t_0_Based(0)));
+    copied.reset();
+    first->setInnerPoints({middle});
 
     // The other way round: the point reads from a curve off the contour, then the contour
     // takes a curve over it.
