@@ -144,11 +144,8 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
     m_nextFeatureId = source.m_nextFeatureId;
 
     m_hasGrainLine = source.m_hasGrainLine;
-    m_grainStart = source.m_grainStart;
-    m_grainEnd = source.m_grainEnd;
+    m_lineEnds.reset(source.m_lineEnds ? new LineEnds(*source.m_lineEnds) : nullptr);
     m_hasMirror = source.m_hasMirror;
-    m_mirrorStart = source.m_mirrorStart;
-    m_mirrorEnd = source.m_mirrorEnd;
     m_symmetry = source.m_symmetry;
     m_desizedSize = source.m_desizedSize;
     m_selected = source.m_selected;
@@ -425,8 +422,29 @@ bool CDbGroupObject::getGrainLine() const
 void CDbGroupObject::setGrainLine(GeoPoint2D const& start, GeoPoint2D const& end)
 {
     m_hasGrainLine = true;
-    m_grainStart = start;
-    m_grainEnd = end;
+    ownLineEnds().grainStart = start;
+    ownLineEnds().grainEnd = end;
+}
+
+CDbGroupObject::LineEnds const& CDbGroupObject::lineEnds() const
+{
+    static LineEnds const none;
+    return m_lineEnds ? *m_lineEnds : none;
+}
+
+CDbGroupObject::LineEnds& CDbGroupObject::ownLineEnds()
+{
+    if (!m_lineEnds)
+        m_lineEnds.reset(new LineEnds);
+    return *m_lineEnds;
+}
+
+template <typename Move>
+void CDbGroupObject::moveLineEnds(Move const& move)
+{
+    LineEnds& ends = ownLineEnds();
+    for (GeoPoint2D* end : {&ends.grainStart, &ends.grainEnd, &ends.mirrorStart, &ends.mirrorEnd})
+        *end = move(*end);
 }
 
 void CDbGroupObject::getGrainLineEndPoint(bool graded, GradationData const* grading, short size, double* x1, double* x2,
@@ -434,9 +452,10 @@ void CDbGroupObject::getGrainLineEndPoint(bool graded, GradationData const* grad
 {
     double startX = 0.0, endX = 0.0, lineY = 0.0;
     if (m_hasGrainLine) {
-        startX = m_grainStart.x();
-        endX = m_grainEnd.x();
-        lineY = (m_grainStart.y() + m_grainEnd.y()) * 0.5;
+        LineEnds const& ends = lineEnds();
+        startX = ends.grainStart.x();
+        endX = ends.grainEnd.x();
+        lineY = (ends.grainStart.y() + ends.grainEnd.y()) * 0.5;
     } else {
         GeoRectangle bounds = (graded && grading) ? getGroupBoundRectInSize(grading, grading->getGradationNum(size - 1)) : getGroupBoundRect(false);
         if (!bounds.isNull()) {
@@ -467,8 +486,8 @@ void CDbGroupObject::getGrainLineFeature(bool* startArrow, bool* endArrow, doubl
 void CDbGroupObject::setMirrorLine(GeoPoint2D const& start, GeoPoint2D const& end)
 {
     m_hasMirror = true;
-    m_mirrorStart = start;
-    m_mirrorEnd = end;
+    ownLineEnds().mirrorStart = start;
+    ownLineEnds().mirrorEnd = end;
 }
 
 GeoRectangle CDbGroupObject::getGroupBoundRect(bool withTexts) const
@@ -515,10 +534,9 @@ void CDbGroupObject::translationTotal(GeoPoint2D const* offset, bool, int)
         c->translate(v);
     for (auto const& t : m_texts)
         t->setPosition(t->position() + v);
-    m_grainStart = m_grainStart + v;
-    m_grainEnd = m_grainEnd + v;
-    m_mirrorStart = m_mirrorStart + v;
-    m_mirrorEnd = m_mirrorEnd + v;
+    // Ends at the origin moved by a zero vector stay there.
+    if (m_lineEnds || v.x() != 0.0 || v.y() != 0.0)
+        moveLineEnds([&v](GeoPoint2D const& end) { return end + v; });
 }
 
 void CDbGroupObject::rotate(double degrees, GeoPoint2D const& centre)
@@ -531,10 +549,7 @@ void CDbGroupObject::rotate(double degrees, GeoPoint2D const& centre)
         t->setPosition(t->position().rotated(degrees, centre));
         t->setRotation(t->rotation() + degrees);
     }
-    m_grainStart = m_grainStart.rotated(degrees, centre);
-    m_grainEnd = m_grainEnd.rotated(degrees, centre);
-    m_mirrorStart = m_mirrorStart.rotated(degrees, centre);
-    m_mirrorEnd = m_mirrorEnd.rotated(degrees, centre);
+    moveLineEnds([degrees, &centre](GeoPoint2D const& end) { return end.rotated(degrees, centre); });
 }
 
 void CDbGroupObject::applyTransform(bool, TransformType type, GeoPoint2D const& a, GeoPoint2D const& b, int,
@@ -559,10 +574,7 @@ void CDbGroupObject::applyTransform(bool, TransformType type, GeoPoint2D const& 
             c->mirror(a, b);
         for (auto const& t : m_texts)
             t->setPosition(axis.mirror(t->position()));
-        m_grainStart = axis.mirror(m_grainStart);
-        m_grainEnd = axis.mirror(m_grainEnd);
-        m_mirrorStart = axis.mirror(m_mirrorStart);
-        m_mirrorEnd = axis.mirror(m_mirrorEnd);
+        moveLineEnds([&axis](GeoPoint2D const& end) { return axis.mirror(end); });
         break;
     }
     case TransformNone:
@@ -740,11 +752,8 @@ void CDbGroupObject::swapGroup(CDbGroupObject& other)
     std::swap(m_nextNumber, other.m_nextNumber);
     std::swap(m_nextFeatureId, other.m_nextFeatureId);
     std::swap(m_hasGrainLine, other.m_hasGrainLine);
-    std::swap(m_grainStart, other.m_grainStart);
-    std::swap(m_grainEnd, other.m_grainEnd);
+    m_lineEnds.swap(other.m_lineEnds);
     std::swap(m_hasMirror, other.m_hasMirror);
-    std::swap(m_mirrorStart, other.m_mirrorStart);
-    std::swap(m_mirrorEnd, other.m_mirrorEnd);
     std::swap(m_symmetry, other.m_symmetry);
     std::swap(m_desizedSize, other.m_desizedSize);
     std::swap(m_selected, other.m_selected);

@@ -11,10 +11,14 @@
 
 namespace QorSystem {
 
-static_assert(sizeof(CDbPointQOR) == 88, "a point's small fields share the room after its features' flags");
+static_assert(sizeof(CDbPointQOR) == 72, "a point's small fields share the room after its features' flags");
 
-struct CDbPointQOR::Extra
+struct CDbPointQOR::Extra : PointFeature::Rare
 {
+    Extra() : Rare(true) {}
+    // Made in room for its offsets too: let go as it was taken.
+    static void operator delete(void* memory) { ::operator delete(memory); }
+
     std::shared_ptr<CurveInnerGrading const> curveGrading;
     std::unique_ptr<IrregularGradationData> irregular;
     double baseX = 0.0;
@@ -103,17 +107,11 @@ bool sameBits(double a, double b)
 
 } // namespace
 
-void CDbPointQOR::ExtraDeleter::operator()(Extra* extra) const
-{
-    extra->~Extra();
-    ::operator delete(extra);
-}
-
-CDbPointQOR::ExtraPtr CDbPointQOR::makeExtra(Extra const* from, std::size_t offsetCount)
+std::unique_ptr<CDbPointQOR::Extra> CDbPointQOR::makeExtra(Extra const* from, std::size_t offsetCount)
 {
     static_assert(sizeof(Extra) % alignof(Offset) == 0, "the offsets follow the block");
     void* raw = ::operator new(sizeof(Extra) + offsetCount * sizeof(Offset));
-    ExtraPtr made(new (raw) Extra);
+    std::unique_ptr<Extra> made(::new (raw) Extra);
     made->offsetCount = std::uint32_t(offsetCount);
     if (from) {
         made->curveGrading = from->curveGrading;
@@ -136,35 +134,43 @@ CDbPointQOR::Offset const* CDbPointQOR::offsetsOf(Extra const* extra)
     return reinterpret_cast<Offset const*>(extra + 1);
 }
 
+CDbPointQOR::Extra* CDbPointQOR::ext() const
+{
+    Rare* block = rare();
+    return block && block->extended ? static_cast<Extra*>(block) : nullptr;
+}
+
 CDbPointQOR::Extra& CDbPointQOR::extra()
 {
-    if (!m_extra)
-        m_extra = makeExtra(nullptr, 0);
-    return *m_extra;
+    if (!ext())
+        replaceRare(makeExtra(nullptr, 0));
+    return *ext();
 }
 
 CDbPointQOR::Extra& CDbPointQOR::extraWithOffsets(std::size_t count)
 {
-    if (!m_extra || m_extra->offsetCount != count) {
-        ExtraPtr made = makeExtra(m_extra.get(), count);
-        if (m_extra) {
+    Extra* current = ext();
+    if (!current || current->offsetCount != count) {
+        std::unique_ptr<Extra> made = makeExtra(current, count);
+        if (current) {
             // The table moves rather than copies.
-            made->irregular = std::move(m_extra->irregular);
+            made->irregular = std::move(current->irregular);
         }
-        m_extra = std::move(made);
+        replaceRare(std::move(made));
     }
-    return *m_extra;
+    return *ext();
 }
 
 void CDbPointQOR::dropEmptyExtra()
 {
-    if (m_extra && !m_extra->curveGrading && !m_extra->irregular && !m_extra->ownBase && m_extra->offsetCount == 0)
-        m_extra.reset();
+    Extra const* kept = ext();
+    if (kept && !kept->curveGrading && !kept->irregular && !kept->ownBase && kept->offsetCount == 0)
+        dropExtendedRare();
 }
 
 bool CDbPointQOR::hasOwnBase() const
 {
-    return m_extra && m_extra->ownBase;
+    return ext() && ext()->ownBase;
 }
 
 void* CDbPointQOR::operator new(std::size_t size)
@@ -186,21 +192,24 @@ CDbPointQOR::CDbPointQOR() : CDbPointQOR(0.0, 0.0, NoType) {}
 
 CDbPointQOR::CDbPointQOR(double x, double y, int type)
     : GeoPoint2D(x, y), m_type(static_cast<std::int8_t>(type)), m_selected(false), m_temporary(false),
-      m_curveEnd(false), m_curveStep(0), m_number(0), m_ringIndex(0), m_nextVector(nullptr), m_contour(nullptr),
-      m_indexCurve(nullptr), m_followedCurve(nullptr)
+      m_curveEnd(false), m_curveStep(0), m_indexesCurve(false), m_followsCurve(false), m_number(0), m_ringIndex(0),
+      m_nextVector(nullptr), m_contour(nullptr), m_curve(nullptr)
 {
 }
 
 CDbPointQOR::CDbPointQOR(CDbPointQOR const& other)
     : GeoPoint2D(other), PointFeature(other), m_type(other.m_type), m_selected(other.m_selected),
-      m_temporary(other.m_temporary), m_curveEnd(false), m_curveStep(0), m_number(other.m_number), m_ringIndex(0),
-      m_extra(other.m_extra ? makeExtra(other.m_extra.get(), other.m_extra->offsetCount) : nullptr),
-      m_nextVector(nullptr), m_contour(nullptr), m_indexCurve(nullptr), m_followedCurve(nullptr)
+      m_temporary(other.m_temporary), m_curveEnd(false), m_curveStep(0), m_indexesCurve(false),
+      m_followsCurve(false), m_number(other.m_number), m_ringIndex(0), m_nextVector(nullptr), m_contour(nullptr),
+      m_curve(nullptr)
 {
-    if (m_extra && m_extra->offsetCount > 0)
-        std::memcpy(offsetsOf(m_extra.get()), offsetsOf(other.m_extra.get()), m_extra->offsetCount * sizeof(Offset));
+    if (Extra const* from = other.ext()) {
+        replaceRare(makeExtra(from, from->offsetCount));
+        if (from->offsetCount > 0)
+            std::memcpy(offsetsOf(ext()), offsetsOf(from), from->offsetCount * sizeof(Offset));
+    }
     // The copy belongs to no curve: the offsets it read become its own.
-    if (other.m_followedCurve)
+    if (other.followedCurve())
         setGrading(other.grading());
     // The punch symbol is the point's own.
     if (other.punchFeature())
@@ -230,23 +239,23 @@ void CDbPointQOR::setPosition(GeoPoint2D const& position)
 {
     set(position.x(), position.y());
     if (hasOwnBase()) {
-        m_extra->ownBase = false;
+        ext()->ownBase = false;
         dropEmptyExtra();
     }
 }
 
 GeoPoint2D CDbPointQOR::basePosition() const
 {
-    return hasOwnBase() ? GeoPoint2D(m_extra->baseX, m_extra->baseY) : GeoPoint2D(x(), y());
+    return hasOwnBase() ? GeoPoint2D(ext()->baseX, ext()->baseY) : GeoPoint2D(x(), y());
 }
 
 void CDbPointQOR::setCurrentPosition(GeoPoint2D const& position)
 {
-    bool const atBase = hasOwnBase() ? sameBits(position.x(), m_extra->baseX) && sameBits(position.y(), m_extra->baseY)
+    bool const atBase = hasOwnBase() ? sameBits(position.x(), ext()->baseX) && sameBits(position.y(), ext()->baseY)
                                      : sameBits(position.x(), x()) && sameBits(position.y(), y());
     if (atBase) {
         if (hasOwnBase()) {
-            m_extra->ownBase = false;
+            ext()->ownBase = false;
             dropEmptyExtra();
         }
     } else if (!hasOwnBase()) {
@@ -261,36 +270,36 @@ void CDbPointQOR::setCurrentPosition(GeoPoint2D const& position)
 std::vector<GeoPoint2D> CDbPointQOR::grading() const
 {
     std::vector<GeoPoint2D> deltas;
-    if (m_followedCurve) {
-        std::size_t const sizes = m_followedCurve->followedSizeCount();
+    if (CurveObject const* curve = followedCurve()) {
+        std::size_t const sizes = curve->followedSizeCount();
         deltas.reserve(sizes);
         for (std::size_t s = 0; s < sizes; ++s)
-            deltas.push_back(m_followedCurve->followerDelta(m_curveStep, s));
+            deltas.push_back(curve->followerDelta(m_curveStep, s));
         return deltas;
     }
-    if (!m_extra)
+    if (!ext())
         return deltas;
-    if (m_extra->curveGrading) {
-        CurveInnerGrading const& shared = *m_extra->curveGrading;
+    if (ext()->curveGrading) {
+        CurveInnerGrading const& shared = *ext()->curveGrading;
         deltas.reserve(shared.sizeCount());
         for (std::size_t s = 0; s < shared.sizeCount(); ++s)
-            deltas.push_back(shared.delta(std::size_t(m_extra->curveStep), s));
+            deltas.push_back(shared.delta(std::size_t(ext()->curveStep), s));
         return deltas;
     }
-    Offset const* offsets = offsetsOf(m_extra.get());
-    deltas.reserve(m_extra->offsetCount);
-    for (std::size_t s = 0; s < m_extra->offsetCount; ++s)
+    Offset const* offsets = offsetsOf(ext());
+    deltas.reserve(ext()->offsetCount);
+    for (std::size_t s = 0; s < ext()->offsetCount; ++s)
         deltas.emplace_back(offsets[s].x, offsets[s].y);
     return deltas;
 }
 
 std::size_t CDbPointQOR::gradingCount() const
 {
-    if (m_followedCurve)
-        return m_followedCurve->followedSizeCount();
-    if (!m_extra)
+    if (CurveObject const* curve = followedCurve())
+        return curve->followedSizeCount();
+    if (!ext())
         return 0;
-    return m_extra->curveGrading ? m_extra->curveGrading->sizeCount() : m_extra->offsetCount;
+    return ext()->curveGrading ? ext()->curveGrading->sizeCount() : ext()->offsetCount;
 }
 
 void CDbPointQOR::followCurveGrading(std::shared_ptr<CurveInnerGrading const> const& grading, int step)
@@ -302,7 +311,7 @@ void CDbPointQOR::followCurveGrading(std::shared_ptr<CurveInnerGrading const> co
 
 void CDbPointQOR::keepCurveGrading(std::shared_ptr<CurveInnerGrading const> const& grading, int step)
 {
-    if (!m_extra && (!grading || grading->sizeCount() == 0))
+    if (!ext() && (!grading || grading->sizeCount() == 0))
         return; // no offsets either way: nothing to keep
     Extra& kept = extraWithOffsets(0);
     // Offsets of no size read as none at all.
@@ -313,31 +322,58 @@ void CDbPointQOR::keepCurveGrading(std::shared_ptr<CurveInnerGrading const> cons
 
 void CDbPointQOR::ownGrading()
 {
-    if (m_followedCurve || (m_extra && m_extra->curveGrading))
+    if (m_followsCurve || (ext() && ext()->curveGrading))
         setGrading(grading());
 }
 
-void CDbPointQOR::followCurve(CurveObject* curve, int step)
+bool CDbPointQOR::followCurve(CurveObject* curve, int step)
 {
+    if (m_indexesCurve && m_curve != curve)
+        return false;
     stopFollowingCurve();
-    if (m_extra) {
+    if (ext()) {
         Extra& kept = extraWithOffsets(0);
         kept.curveGrading.reset();
         kept.curveStep = 0;
         dropEmptyExtra();
     }
-    m_followedCurve = curve;
+    m_curve = curve;
+    m_followsCurve = true;
     m_curveStep = std::uint8_t(step);
+    return true;
 }
 
 void CDbPointQOR::stopFollowingCurve()
 {
-    if (!m_followedCurve)
+    CurveObject* curve = followedCurve();
+    if (!curve)
         return;
-    CurveObject* curve = m_followedCurve;
-    m_followedCurve = nullptr;
+    dropFollowedCurve();
     curve->forgetFollower(m_curveStep);
     m_curveStep = 0;
+}
+
+void CDbPointQOR::dropFollowedCurve()
+{
+    m_followsCurve = false;
+    if (!m_indexesCurve)
+        m_curve = nullptr;
+}
+
+bool CDbPointQOR::takeIndexCurve(CurveObject* curve)
+{
+    if (m_indexesCurve || (m_followsCurve && m_curve != curve))
+        return false;
+    m_curve = curve;
+    m_indexesCurve = true;
+    return true;
+}
+
+void CDbPointQOR::dropIndexCurve()
+{
+    m_indexesCurve = false;
+    if (!m_followsCurve)
+        m_curve = nullptr;
 }
 
 void CDbPointQOR::offsetsWillChange()
@@ -363,16 +399,16 @@ GeoPoint2D CDbPointQOR::delta(t_0_Based index) const
 {
     if (!index.ValidIndex())
         return GeoPoint2D();
-    if (m_extra && m_extra->irregular)
-        return m_extra->irregular->getGradation(index);
-    if (m_followedCurve)
-        return m_followedCurve->followerDelta(m_curveStep, std::size_t(index.value));
-    if (!m_extra)
+    if (ext() && ext()->irregular)
+        return ext()->irregular->getGradation(index);
+    if (CurveObject const* curve = followedCurve())
+        return curve->followerDelta(m_curveStep, std::size_t(index.value));
+    if (!ext())
         return GeoPoint2D();
-    if (m_extra->curveGrading)
-        return m_extra->curveGrading->delta(std::size_t(m_extra->curveStep), std::size_t(index.value));
-    if (size_t(index.value) < m_extra->offsetCount) {
-        Offset const& d = offsetsOf(m_extra.get())[size_t(index.value)];
+    if (ext()->curveGrading)
+        return ext()->curveGrading->delta(std::size_t(ext()->curveStep), std::size_t(index.value));
+    if (size_t(index.value) < ext()->offsetCount) {
+        Offset const& d = offsetsOf(ext())[size_t(index.value)];
         return GeoPoint2D(d.x, d.y);
     }
     return GeoPoint2D();
@@ -380,34 +416,34 @@ GeoPoint2D CDbPointQOR::delta(t_0_Based index) const
 
 bool CDbPointQOR::isGraded() const
 {
-    if (m_followedCurve) {
-        for (std::size_t s = 0; s < m_followedCurve->followedSizeCount(); ++s) {
-            if (m_followedCurve->followerDelta(m_curveStep, s) != GeoPoint2D())
+    if (CurveObject const* curve = followedCurve()) {
+        for (std::size_t s = 0; s < curve->followedSizeCount(); ++s) {
+            if (curve->followerDelta(m_curveStep, s) != GeoPoint2D())
                 return true;
         }
     }
-    if (!m_extra)
+    if (!ext())
         return false;
-    for (std::size_t s = 0; m_extra->curveGrading && s < m_extra->curveGrading->sizeCount(); ++s) {
-        if (m_extra->curveGrading->delta(std::size_t(m_extra->curveStep), s) != GeoPoint2D())
+    for (std::size_t s = 0; ext()->curveGrading && s < ext()->curveGrading->sizeCount(); ++s) {
+        if (ext()->curveGrading->delta(std::size_t(ext()->curveStep), s) != GeoPoint2D())
             return true;
     }
-    Offset const* offsets = offsetsOf(m_extra.get());
-    for (std::size_t s = 0; s < m_extra->offsetCount; ++s) {
+    Offset const* offsets = offsetsOf(ext());
+    for (std::size_t s = 0; s < ext()->offsetCount; ++s) {
         if (GeoPoint2D(offsets[s].x, offsets[s].y) != GeoPoint2D())
             return true;
     }
-    return m_extra->irregular != nullptr;
+    return ext()->irregular != nullptr;
 }
 
 IrregularGradationData const* CDbPointQOR::irregularGradation() const
 {
-    return m_extra ? m_extra->irregular.get() : nullptr;
+    return ext() ? ext()->irregular.get() : nullptr;
 }
 
 void CDbPointQOR::setIrregularGradation(IrregularGradationData const* table)
 {
-    if (!table && !m_extra)
+    if (!table && !ext())
         return;
     offsetsWillChange();
     extra().irregular.reset(table ? new IrregularGradationData(*table) : nullptr);
@@ -475,8 +511,8 @@ void CDbPointQOR::translate(GeoPoint2D const& offset)
     set(x() + offset.x(), y() + offset.y());
     if (hasOwnBase()) {
         GeoPoint2D const base = basePosition() + offset;
-        m_extra->baseX = base.x();
-        m_extra->baseY = base.y();
+        ext()->baseX = base.x();
+        ext()->baseY = base.y();
     }
 }
 
@@ -484,14 +520,14 @@ void CDbPointQOR::turnOffsets(std::function<GeoPoint2D(GeoPoint2D const&)> const
 {
     offsetsWillChange();
     ownGrading();
-    if (!m_extra)
+    if (!ext())
         return;
-    Offset* offsets = offsetsOf(m_extra.get());
-    for (std::size_t s = 0; s < m_extra->offsetCount; ++s) {
+    Offset* offsets = offsetsOf(ext());
+    for (std::size_t s = 0; s < ext()->offsetCount; ++s) {
         GeoPoint2D const turned = turn(GeoPoint2D(offsets[s].x, offsets[s].y));
         offsets[s] = Offset{turned.x(), turned.y()};
     }
-    if (IrregularGradationData* table = m_extra->irregular.get()) {
+    if (IrregularGradationData* table = ext()->irregular.get()) {
         for (short i = 0; i < table->count(); ++i)
             table->setGradation(i, turn(table->getGradation(i)));
     }
@@ -501,8 +537,8 @@ void CDbPointQOR::rotate(double degrees, GeoPoint2D const& centre)
 {
     if (hasOwnBase()) {
         GeoPoint2D const base = basePosition().rotated(degrees, centre);
-        m_extra->baseX = base.x();
-        m_extra->baseY = base.y();
+        ext()->baseX = base.x();
+        ext()->baseY = base.y();
     }
     GeoPoint2D current = position().rotated(degrees, centre);
     set(current.x(), current.y());
@@ -519,8 +555,8 @@ void CDbPointQOR::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
     GeoLine2D direction(GeoPoint2D::origin(), b - a);
     if (hasOwnBase()) {
         GeoPoint2D const base = axis.mirror(basePosition());
-        m_extra->baseX = base.x();
-        m_extra->baseY = base.y();
+        ext()->baseX = base.x();
+        ext()->baseY = base.y();
     }
     GeoPoint2D current = axis.mirror(position());
     set(current.x(), current.y());

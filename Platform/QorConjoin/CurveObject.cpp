@@ -6,6 +6,7 @@
 #include <QorGeo/GeoSegment2D.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace QorSystem {
@@ -26,8 +27,19 @@ CDbPointQOR* mapped(CopiedPoints const& points, CDbPointQOR const* point)
     return points.find(point);
 }
 
-// The first of the curves whose inner points read their offsets from them.
-CurveObject* g_liveCurves = nullptr;
+// The curves whose inner points read their offsets from them. Lives as long as the program:
+// curves may go as late as static documents do.
+std::vector<CurveObject*>& liveCurves()
+{
+    static auto* curves = new std::vector<CurveObject*>;
+    return *curves;
+}
+
+// Whether two numbers are the same bits (so -0 and +0 differ).
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 } // namespace
 
@@ -60,8 +72,27 @@ GeoPoint2D CurveInnerGrading::delta(std::size_t k, std::size_t size) const
 }
 
 CurveObject::CurveObject(CDbPointQOR* start, GeoPoint2D const& control, CDbPointQOR* end)
-    : m_start(start), m_end(end), m_control(control), m_baseControl(control), m_generated(false), m_contour(nullptr)
+    : m_start(start), m_end(end), m_control(control), m_contour(nullptr), m_generated(false)
 {
+}
+
+CurveObject::ControlData& CurveObject::controlData()
+{
+    if (!m_controlData)
+        m_controlData.reset(new ControlData);
+    return *m_controlData;
+}
+
+std::vector<CurveObject::Offset>& CurveObject::controlOffsets()
+{
+    static std::vector<Offset> none;
+    return m_controlData ? m_controlData->grading : none;
+}
+
+void CurveObject::dropEmptyControlData()
+{
+    if (m_controlData && !m_controlData->ownBase && m_controlData->grading.empty())
+        m_controlData.reset();
 }
 
 CurveObject::~CurveObject()
@@ -98,8 +129,7 @@ CurveObject* CurveObjectPAT::clone(CopiedPoints const& points) const
 void CurveObject::copyDataTo(CurveObject& copy, CopiedPoints const& points) const
 {
     copy.m_control = m_control;
-    copy.m_baseControl = m_baseControl;
-    copy.m_controlGrading = m_controlGrading;
+    copy.m_controlData.reset(m_controlData ? new ControlData(*m_controlData) : nullptr);
     copy.m_generated = m_generated;
     copy.m_inner.clear();
     copy.m_inner.reserve(m_inner.size());
@@ -115,12 +145,13 @@ void CurveObject::copyDataTo(CurveObject& copy, CopiedPoints const& points) cons
         if ((m_followers & (std::uint32_t(1) << k)) && !copy.m_inner[size_t(k)])
             return;
     }
+    // A copy whose index names another curve keeps the offsets it was copied with.
     for (int k = 0; k < kMaxFollowers; ++k) {
-        if (m_followers & (std::uint32_t(1) << k)) {
-            copy.m_inner[size_t(k)]->followCurve(&copy, k);
+        if ((m_followers & (std::uint32_t(1) << k)) && copy.m_inner[size_t(k)]->followCurve(&copy, k))
             copy.m_followers |= std::uint32_t(1) << k;
-        }
     }
+    if (copy.m_followers == 0)
+        return;
     copy.m_followedCount = m_followedCount;
     start->m_curveEnd = true;
     end->m_curveEnd = true;
@@ -137,7 +168,10 @@ void CurveObject::setEnds(CDbPointQOR* start, CDbPointQOR* end)
 void CurveObject::setControl(GeoPoint2D const& control)
 {
     m_control = control;
-    m_baseControl = control;
+    if (m_controlData && m_controlData->ownBase) {
+        m_controlData->ownBase = false;
+        dropEmptyControlData();
+    }
 }
 
 CDbPointQOR* CurveObject::curvePoint(short i) const
@@ -181,7 +215,7 @@ double CurveObject::distance(GeoPoint2D const& point, SizeParam) const
 
 std::size_t CurveObject::followedSizeCount() const
 {
-    return std::max(m_start->gradingCount(), std::max(m_end->gradingCount(), m_controlGrading.size()));
+    return std::max(m_start->gradingCount(), std::max(m_end->gradingCount(), controlGradingCount()));
 }
 
 std::vector<double> CurveObject::endOffsets() const
@@ -194,9 +228,9 @@ std::vector<double> CurveObject::endOffsets() const
         double* v = &values[6 * s];
         v[0] = start.x();
         v[1] = start.y();
-        if (s < m_controlGrading.size()) {
-            v[2] = m_controlGrading[s].x;
-            v[3] = m_controlGrading[s].y;
+        if (s < controlGradingCount()) {
+            v[2] = m_controlData->grading[s].x;
+            v[3] = m_controlData->grading[s].y;
         }
         v[4] = end.x();
         v[5] = end.y();
@@ -210,8 +244,8 @@ GeoPoint2D CurveObject::followerDelta(int step, std::size_t size) const
         return GeoPoint2D();
     GeoPoint2D const start = m_start->delta(t_0_Based(int(size)));
     GeoPoint2D const end = m_end->delta(t_0_Based(int(size)));
-    GeoPoint2D const control = size < m_controlGrading.size()
-                                   ? GeoPoint2D(m_controlGrading[size].x, m_controlGrading[size].y)
+    GeoPoint2D const control = size < controlGradingCount()
+                                   ? GeoPoint2D(m_controlData->grading[size].x, m_controlData->grading[size].y)
                                    : GeoPoint2D(0.0, 0.0);
     double const t = double(step + 1) / double(m_followedCount + 1);
     return quadratic(start, control, end, t);
@@ -219,23 +253,20 @@ GeoPoint2D CurveObject::followerDelta(int step, std::size_t size) const
 
 void CurveObject::enterLive()
 {
-    m_livePrevious = nullptr;
-    m_liveNext = g_liveCurves;
-    if (g_liveCurves)
-        g_liveCurves->m_livePrevious = this;
-    g_liveCurves = this;
+    std::vector<CurveObject*>& live = liveCurves();
+    m_liveSlot = std::uint32_t(live.size());
+    live.push_back(this);
 }
 
 void CurveObject::leaveLive()
 {
-    if (m_livePrevious)
-        m_livePrevious->m_liveNext = m_liveNext;
-    else if (g_liveCurves == this)
-        g_liveCurves = m_liveNext;
-    if (m_liveNext)
-        m_liveNext->m_livePrevious = m_livePrevious;
-    m_livePrevious = nullptr;
-    m_liveNext = nullptr;
+    std::vector<CurveObject*>& live = liveCurves();
+    if (m_liveSlot < live.size() && live[m_liveSlot] == this) {
+        live[m_liveSlot] = live.back();
+        live[m_liveSlot]->m_liveSlot = m_liveSlot;
+        live.pop_back();
+    }
+    m_liveSlot = 0;
     m_followers = 0;
     m_followedCount = 0;
 }
@@ -258,7 +289,7 @@ void CurveObject::freeze()
     for (int k = 0; k < kMaxFollowers; ++k) {
         if (followers & (std::uint32_t(1) << k)) {
             CDbPointQOR* p = m_inner[size_t(k)];
-            p->m_followedCurve = nullptr;
+            p->dropFollowedCurve();
             p->keepCurveGrading(grading, k);
         }
     }
@@ -268,15 +299,16 @@ void CurveObject::letFollowersGo()
 {
     for (int k = 0; m_followers != 0 && k < kMaxFollowers; ++k) {
         if (m_followers & (std::uint32_t(1) << k))
-            m_inner[size_t(k)]->m_followedCurve = nullptr;
+            m_inner[size_t(k)]->dropFollowedCurve();
     }
     leaveLive();
 }
 
 void CurveObject::freezeLiveCurves()
 {
-    while (g_liveCurves)
-        g_liveCurves->freeze();
+    std::vector<CurveObject*>& live = liveCurves();
+    while (!live.empty())
+        live.back()->freeze();
 }
 
 void CurveObject::recalculatesCurve(bool, GradationData const*)
@@ -300,19 +332,21 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
     for (size_t k = 0; k < m_inner.size(); ++k) {
         double t = double(k + 1) / double(n);
         CDbPointQOR* p = m_inner[k];
-        p->setPosition(quadratic(m_start->basePosition(), m_baseControl, m_end->basePosition(), t));
+        p->setPosition(quadratic(m_start->basePosition(), baseControl(), m_end->basePosition(), t));
         p->setCurrentPosition(quadratic(m_start->position(), m_control, m_end->position(), t));
         // The quadratic is linear in its three points, so offsets follow the same weights:
         // the points take the three points' offsets.
-        if (live) {
-            p->followCurve(this, int(k));
+        if (live && p->followCurve(this, int(k))) {
             m_followers |= std::uint32_t(1) << k;
         } else {
+            // A point whose index names another curve keeps the offsets in a block.
+            if (!grading && sizes > 0)
+                grading = std::make_shared<CurveInnerGrading const>(endOffsets(), m_inner.size());
             p->followCurveGrading(grading, int(k));
         }
     }
-    if (live) {
-        m_followedCount = std::uint32_t(m_inner.size());
+    if (m_followers != 0) {
+        m_followedCount = std::uint8_t(m_inner.size());
         m_start->m_curveEnd = true;
         m_end->m_curveEnd = true;
         enterLive();
@@ -322,9 +356,9 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
 std::vector<GeoPoint2D> CurveObject::controlGrading() const
 {
     std::vector<GeoPoint2D> deltas;
-    deltas.reserve(m_controlGrading.size());
-    for (Offset const& d : m_controlGrading)
-        deltas.emplace_back(d.x, d.y);
+    deltas.reserve(controlGradingCount());
+    for (std::size_t s = 0; s < controlGradingCount(); ++s)
+        deltas.emplace_back(m_controlData->grading[s].x, m_controlData->grading[s].y);
     return deltas;
 }
 
@@ -335,13 +369,16 @@ void CurveObject::setControlGrading(std::vector<GeoPoint2D> const& deltas)
     offsets.reserve(deltas.size());
     for (GeoPoint2D const& d : deltas)
         offsets.push_back(Offset{d.x(), d.y()});
-    m_controlGrading.swap(offsets);
+    if (offsets.empty() && !m_controlData)
+        return;
+    controlData().grading.swap(offsets);
+    dropEmptyControlData();
 }
 
 GeoPoint2D CurveObject::controlDelta(std::size_t size) const
 {
-    return size < m_controlGrading.size() ? GeoPoint2D(m_controlGrading[size].x, m_controlGrading[size].y)
-                                          : GeoPoint2D();
+    return size < controlGradingCount() ? GeoPoint2D(m_controlData->grading[size].x, m_controlData->grading[size].y)
+                                        : GeoPoint2D();
 }
 
 void CurveObject::setControlSize(t_0_Based index)
@@ -349,21 +386,36 @@ void CurveObject::setControlSize(t_0_Based index)
     GeoPoint2D delta;
     if (index.ValidIndex())
         delta = controlDelta(size_t(index.value));
-    m_control = m_baseControl + delta;
+    GeoPoint2D const base = baseControl();
+    GeoPoint2D const current = base + delta;
+    if (sameBits(current.x(), base.x()) && sameBits(current.y(), base.y())) {
+        if (m_controlData && m_controlData->ownBase) {
+            m_controlData->ownBase = false;
+            dropEmptyControlData();
+        }
+    } else if (!m_controlData || !m_controlData->ownBase) {
+        ControlData& kept = controlData();
+        kept.base = base;
+        kept.ownBase = true;
+    }
+    m_control = current;
 }
 
+// A base control of its own moves with the current one; else the one is both.
 void CurveObject::translate(GeoPoint2D const& offset)
 {
     m_control = m_control + offset;
-    m_baseControl = m_baseControl + offset;
+    if (m_controlData && m_controlData->ownBase)
+        m_controlData->base = m_controlData->base + offset;
 }
 
 void CurveObject::rotate(double degrees, GeoPoint2D const& centre)
 {
     freeze();
     m_control = m_control.rotated(degrees, centre);
-    m_baseControl = m_baseControl.rotated(degrees, centre);
-    for (Offset& d : m_controlGrading) {
+    if (m_controlData && m_controlData->ownBase)
+        m_controlData->base = m_controlData->base.rotated(degrees, centre);
+    for (Offset& d : controlOffsets()) {
         GeoPoint2D const turned = GeoPoint2D(d.x, d.y).rotated(degrees, GeoPoint2D::origin());
         d = Offset{turned.x(), turned.y()};
     }
@@ -375,8 +427,9 @@ void CurveObject::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
     GeoLine2D axis(a, b);
     GeoLine2D direction(GeoPoint2D::origin(), b - a);
     m_control = axis.mirror(m_control);
-    m_baseControl = axis.mirror(m_baseControl);
-    for (Offset& d : m_controlGrading) {
+    if (m_controlData && m_controlData->ownBase)
+        m_controlData->base = axis.mirror(m_controlData->base);
+    for (Offset& d : controlOffsets()) {
         GeoPoint2D const mirrored = direction.mirror(GeoPoint2D(d.x, d.y));
         d = Offset{mirrored.x(), mirrored.y()};
     }

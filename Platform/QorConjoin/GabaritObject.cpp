@@ -45,8 +45,8 @@ void GabaritObject::letCurvesGo()
     for (CurveObject* curve : m_curves) {
         if (curve && curve->m_contour == this) {
             for (CDbPointQOR* point : curve->innerPoints()) {
-                if (point && point->m_indexCurve == curve)
-                    point->m_indexCurve = nullptr;
+                if (point && point->indexCurve() == curve)
+                    point->dropIndexCurve();
             }
             curve->m_contour = nullptr;
         }
@@ -87,9 +87,7 @@ void GabaritObject::indexCurve(CurveObject* curve)
     for (CDbPointQOR* point : curve->innerPoints()) {
         if (!point || curveOf(point))
             continue;
-        if (!point->m_indexCurve)
-            point->m_indexCurve = curve;
-        else
+        if (!point->takeIndexCurve(curve))
             m_curveOfPoint.emplace(point, curve);
     }
 }
@@ -99,8 +97,8 @@ void GabaritObject::unindexCurve(CurveObject const* curve)
     for (CDbPointQOR* point : curve->innerPoints()) {
         if (!point)
             continue;
-        if (point->m_indexCurve == curve) {
-            point->m_indexCurve = nullptr;
+        if (point->indexCurve() == curve) {
+            point->dropIndexCurve();
             continue;
         }
         auto found = m_curveOfPoint.find(point);
@@ -340,7 +338,7 @@ CurveObject* GabaritObject::curveOf(CDbPointQOR const* point) const
         if (found != m_curveOfPoint.end())
             return found->second;
     }
-    CurveObject const* own = point->m_indexCurve;
+    CurveObject const* own = point->indexCurve();
     return own && own->m_contour == this ? const_cast<CurveObject*>(own) : nullptr;
 }
 

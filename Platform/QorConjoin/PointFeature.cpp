@@ -58,10 +58,13 @@ bool isPlainZero(double value)
 
 PointFeature::PointFeature() : m_featureCode(NoFeature), m_marker(false), m_match(false) {}
 
+PointFeature::Rare::~Rare() = default;
+
 PointFeature::PointFeature(PointFeature const& other)
-    : m_details(other.m_details ? new Details(*other.m_details) : nullptr), m_featureCode(other.m_featureCode),
-      m_marker(other.m_marker), m_match(other.m_match)
+    : m_featureCode(other.m_featureCode), m_marker(other.m_marker), m_match(other.m_match)
 {
+    if (other.hasDetails())
+        details() = *other.m_rare->details;
 }
 
 PointFeature& PointFeature::operator=(PointFeature const& other)
@@ -70,7 +73,14 @@ PointFeature& PointFeature::operator=(PointFeature const& other)
         m_featureCode = other.m_featureCode;
         m_marker = other.m_marker;
         m_match = other.m_match;
-        m_details.reset(other.m_details ? new Details(*other.m_details) : nullptr);
+        // What a derived block keeps beside the details stays.
+        if (other.hasDetails()) {
+            details() = *other.m_rare->details;
+        } else if (m_rare) {
+            m_rare->details.reset();
+            if (!m_rare->extended)
+                m_rare.reset();
+        }
     }
     return *this;
 }
@@ -79,14 +89,35 @@ PointFeature::~PointFeature() = default;
 
 PointFeature::Details& PointFeature::details()
 {
-    if (!m_details)
-        m_details.reset(new Details);
-    return *m_details;
+    if (!m_rare)
+        m_rare.reset(new Rare);
+    if (!m_rare->details)
+        m_rare->details.reset(new Details);
+    return *m_rare->details;
+}
+
+void PointFeature::replaceRare(std::unique_ptr<Rare> block)
+{
+    if (m_rare && block)
+        block->details = std::move(m_rare->details);
+    m_rare = std::move(block);
+}
+
+void PointFeature::dropExtendedRare()
+{
+    if (!m_rare || !m_rare->extended)
+        return;
+    std::unique_ptr<Rare> plain;
+    if (m_rare->details) {
+        plain.reset(new Rare);
+        plain->details = std::move(m_rare->details);
+    }
+    m_rare = std::move(plain);
 }
 
 void PointFeature::setNotchDirection(float ux, float uy)
 {
-    if (m_details || !isPlainZero(ux) || !isPlainZero(uy)) {
+    if (hasDetails() || !isPlainZero(ux) || !isPlainZero(uy)) {
         details().ux = ux;
         details().uy = uy;
     }
@@ -94,13 +125,13 @@ void PointFeature::setNotchDirection(float ux, float uy)
 
 void PointFeature::setNotchThird(float uz)
 {
-    if (m_details || !isPlainZero(uz))
+    if (hasDetails() || !isPlainZero(uz))
         details().uz = uz;
 }
 
 void PointFeature::setNotchValues(double first, double second)
 {
-    if (m_details || !isPlainZero(first) || !isPlainZero(second)) {
+    if (hasDetails() || !isPlainZero(first) || !isPlainZero(second)) {
         details().notchValue1 = first;
         details().notchValue2 = second;
     }
@@ -109,7 +140,7 @@ void PointFeature::setNotchValues(double first, double second)
 NotchInside const& PointFeature::notchInside() const
 {
     static NotchInside const none;
-    return m_details ? m_details->notchInside : none;
+    return hasDetails() ? m_rare->details->notchInside : none;
 }
 
 void PointFeature::setNotchInside(NotchInside const& inside)
@@ -119,12 +150,12 @@ void PointFeature::setNotchInside(NotchInside const& inside)
 
 boost::shared_ptr<PunchFeature> PointFeature::punchFeature() const
 {
-    return m_details ? m_details->punch : boost::shared_ptr<PunchFeature>();
+    return hasDetails() ? m_rare->details->punch : boost::shared_ptr<PunchFeature>();
 }
 
 void PointFeature::setPunchFeature(boost::shared_ptr<PunchFeature> const& punch)
 {
-    if (m_details || punch)
+    if (hasDetails() || punch)
         details().punch = punch;
 }
 

@@ -671,3 +671,43 @@ TEST_F(PieceModel, ImportOffsetCountsOnlyFinishedPieces)
 }
 
 } // namespace
+
+TEST(GroupModel, GrainAndMirrorLinesMoveWithTheGroupSetOrNot)
+{
+    // Without lines of their own the ends sit at the origin and move with the group.
+    CDbGroupObject plain;
+    GeoPoint2D const none(0.0, 0.0);
+    plain.translationTotal(&none, false, 0);
+    EXPECT_EQ(GeoPoint2D(0, 0), plain.mirrorStart());
+    GeoPoint2D const by(3.0, -2.0);
+    plain.translationTotal(&by, false, 0);
+    EXPECT_EQ(GeoPoint2D(3, -2), plain.mirrorStart());
+    EXPECT_EQ(GeoPoint2D(3, -2), plain.mirrorEnd());
+    CDbGroupObject turned;
+    turned.rotate(90.0, GeoPoint2D(1, 1));
+    EXPECT_EQ(GeoPoint2D(2, 0), turned.mirrorStart());
+
+    CDbGroupObject lined;
+    lined.setGrainLine(GeoPoint2D(2, 4), GeoPoint2D(8, 6));
+    lined.setMirrorLine(GeoPoint2D(0, -1), GeoPoint2D(10, -1));
+    lined.translationTotal(&by, false, 0);
+    // Mirrored about the y axis: x turns over.
+    lined.applyTransform(false, TransformSymmetry, GeoPoint2D(0, 0), GeoPoint2D(0, 1), 0, nullptr, nullptr, 0.0);
+    double x1 = 0.0, x2 = 0.0, y = 0.0;
+    lined.getGrainLineEndPoint(false, nullptr, 1, &x1, &x2, &y);
+    EXPECT_NEAR(-5.0, x1, 1e-12);
+    EXPECT_NEAR(-11.0, x2, 1e-12);
+    EXPECT_NEAR(3.0, y, 1e-12);
+    EXPECT_EQ(GeoPoint2D(-3, -3), lined.mirrorStart());
+    EXPECT_EQ(GeoPoint2D(-13, -3), lined.mirrorEnd());
+
+    CDbGroupObject copy(&lined, false, DbCopyAll);
+    EXPECT_EQ(GeoPoint2D(-13, -3), copy.mirrorEnd());
+    lined.translationTotal(&by, false, 0);
+    EXPECT_EQ(GeoPoint2D(-13, -3), copy.mirrorEnd());
+    copy.swapGroup(plain);
+    EXPECT_EQ(GeoPoint2D(-13, -3), plain.mirrorEnd());
+    EXPECT_EQ(GeoPoint2D(3, -2), copy.mirrorEnd());
+    EXPECT_TRUE(plain.hasMirrorLine());
+    EXPECT_FALSE(copy.hasMirrorLine());
+}

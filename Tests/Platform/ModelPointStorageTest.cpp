@@ -1,8 +1,11 @@
 // How the model keeps its points: numbers found in place or apart, the base position kept only
-// while it differs, offsets and tables in a block of their own, each contour's curve of a point
-// shared by two contours, and ring neighbours.
+// while it differs, offsets, tables and notch data in a block of their own, each contour's curve
+// of a point shared by two contours, a point's contour curve and the curve it reads offsets
+// from when they differ, a curve's base control kept only while it differs, and ring
+// neighbours.
 #include <QorConjoin/CDbGroupObject.h>
 #include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CopiedPoints.h>
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/GradationData.h>
@@ -28,6 +31,26 @@ void expectSame(GeoPoint2D const& expected, GeoPoint2D const& actual)
 {
     EXPECT_NEAR(expected.x(), actual.x(), 1e-12);
     EXPECT_NEAR(expected.y(), actual.y(), 1e-12);
+}
+
+// The offsets of a curve's one inner point: a quarter of the start's and the end's and half
+// the control's.
+GeoPoint2D middleOffset(GeoPoint2D const& start, GeoPoint2D const& control, GeoPoint2D const& end)
+{
+    return GeoPoint2D(0.25 * start.x() + 0.5 * control.x() + 0.25 * end.x(),
+                      0.25 * start.y() + 0.5 * control.y() + 0.25 * end.y());
+}
+
+// A generated curve from `start` over `middle` to `end`, its control graded by `control`.
+CurveObject* generatedCurve(CDbGroupObject& group, CDbPointQOR* start, CDbPointQOR* middle, CDbPointQOR* end,
+                            GeoPoint2D const& control)
+{
+    CurveObject* made = group.addCurve(new CurveObjectPAT(start, GeoPoint2D(1, 2), end));
+    made->setControlGrading({control});
+    made->setInnerPoints({middle});
+    made->setGenerated(true);
+    made->recalculatesCurve(true, nullptr);
+    return made;
 }
 
 } // namespace
@@ -247,6 +270,196 @@ TEST(PointStorage, EachContourAnswersWithItsOwnCurveOfASharedPoint)
     EXPECT_NE(contours[0]->curveOf(copiedMiddle), contours[1]->curveOf(copiedMiddle));
     EXPECT_EQ(nullptr, contours[0]->curveOf(middle));
     EXPECT_EQ(ofSecond, first->curveOf(middle));
+}
+
+TEST(PointStorage, APointsContourCurveAndTheCurveItReadsFromMayDiffer)
+{
+    CDbGroupObject group;
+    CDbPointQOR* start = group.groupAddVector(new CDbPointPAT(0, 0));
+    CDbPointQOR* middle = group.groupAddVector(new CDbPointPAT(1, 1, CDbPointQOR::CurveInnerPoint));
+    CDbPointQOR* end = group.groupAddVector(new CDbPointPAT(2, 0));
+    start->setGrading({GeoPoint2D(4, 0)});
+    end->setGrading({GeoPoint2D(0, 8)});
+    GabaritObject* contour = group.addGabarit(new GabaritObject);
+    contour->setRing({start, middle, end});
+
+    // One curve for both: the contour's, and the one whose offsets the point reads.
+    CurveObject* first = generatedCurve(group, start, middle, end, GeoPoint2D(2, 2));
+    contour->addCurve(first);
+    EXPECT_TRUE(first->givesInnerOffsets());
+    EXPECT_EQ(first, contour->curveOf(middle));
+    expectSame(GeoPoint2D(2, 3), middle->delta(t_0_Based(0)));
+    // The curve leaves the contour and comes back: the point reads from it all along.
+    contour->setCurves({});
+    EXPECT_EQ(nullptr, contour->curveOf(middle));
+    EXPECT_TRUE(first->givesInnerOffsets());
+    expectSame(GeoPoint2D(2, 3), middle->delta(t_0_Based(0)));
+    contour->addCurve(first);
+    EXPECT_EQ(first, contour->curveOf(middle));
+
+    // Another curve off the contour over the same point: the point takes its offsets and
+    // keeps its contour curve.
+    CurveObject* second = generatedCurve(group, start, middle, end, GeoPoint2D(-4, 0));
+    expectSame(GeoPoint2D(-1, 2), middle->delta(t_0_Based(0)));
+    EXPECT_EQ(first, contour->curveOf(middle));
+    EXPECT_FALSE(first->givesInnerOffsets());
+    // The ends' offsets change: the point's stay, and so does its contour curve.
+    end->setGrading({GeoPoint2D(0, 4)});
+    expectSame(GeoPoint2D(-1, 2), middle->delta(t_0_Based(0)));
+    EXPECT_EQ(first, contour->curveOf(middle));
+    second->recalculatesCurve(true, nullptr);
+    expectSame(middleOffset(GeoPoint2D(4, 0), GeoPoint2D(-4, 0), GeoPoint2D(0, 4)), middle->delta(t_0_Based(0)));
+    EXPECT_EQ(first, contour->curveOf(middle));
+
+    // A copy of a curve reading its point's offsets, onto a point whose contour curve is
+    // another: the point keeps its own offsets and its curve.
+    second->recalculatesCurve(true, nullptr);
+    first->recalculatesCurve(true, nullptr);
+    ASSERT_TRUE(first->givesInnerOffsets());
+    CDbPointQOR* otherStart = group.groupAddVector(new CDbPointPAT(0, 0));
+    CDbPointQOR* otherMiddle = group.groupAddVector(middle->clone());
+    CDbPointQOR* otherEnd = group.groupAddVector(new CDbPointPAT(2, 0));
+    GabaritObject* other = group.addGabarit(new GabaritObject);
+    other->setRing({otherStart, otherMiddle, otherEnd});
+    CurveObject* otherCurve = group.addCurve(new CurveObjectPAT(otherStart, GeoPoint2D(1, 2), otherEnd));
+    otherCurve->setInnerPoints({otherMiddle});
+    other->addCurve(otherCurve);
+    CopiedPoints mapped;
+    mapped.add(start, otherStart);
+    mapped.add(middle, otherMiddle);
+    mapped.add(end, otherEnd);
+    mapped.seal();
+    std::unique_ptr<CurveObject> copied(first->clone(mapped));
+    EXPECT_FALSE(copied->givesInnerOffsets());
+    EXPECT_EQ(otherCurve, other->curveOf(otherMiddle));
+    expectSame(middle->delta(t_0_Based(0)), otherMiddle->delta(t_0_Based(0)));
+    otherStart->setGrading({GeoPoint2D(40, 0)});
+    expectSame(middle->delta(t_0_Based(0)), otherMiddle->delta(t_0_Based(0)));
+    copied.reset();
+    first->setInnerPoints({middle});
+
+    // The other way round: the point reads from a curve off the contour, then the contour
+    // takes a curve over it.
+    first->setInnerPoints({});
+    EXPECT_EQ(nullptr, contour->curveOf(middle));
+    second->recalculatesCurve(true, nullptr);
+    EXPECT_TRUE(second->givesInnerOffsets());
+    CurveObject* third = group.addCurve(new CurveObjectPAT(start, GeoPoint2D(1, 2), end));
+    third->setInnerPoints({middle});
+    contour->addCurve(third);
+    EXPECT_EQ(third, contour->curveOf(middle));
+    EXPECT_TRUE(second->givesInnerOffsets());
+    expectSame(GeoPoint2D(-1, 1), middle->delta(t_0_Based(0)));
+    start->setGrading({GeoPoint2D(8, 0)});
+    expectSame(GeoPoint2D(-1, 1), middle->delta(t_0_Based(0)));
+    EXPECT_EQ(third, contour->curveOf(middle));
+    third->setInnerPoints({});
+    EXPECT_EQ(nullptr, contour->curveOf(middle));
+    expectSame(GeoPoint2D(-1, 1), middle->delta(t_0_Based(0)));
+
+    // A copy of the group: its contour answers with its own curve.
+    third->setInnerPoints({middle});
+    second->recalculatesCurve(true, nullptr);
+    CDbGroupObject copy(&group, false, DbCopyAll);
+    CDbPointQOR* copiedMiddle = copy.vectorByNumber(middle->number());
+    ASSERT_NE(nullptr, copiedMiddle);
+    GabaritObject* copiedContour = copy.getFirstGabarit();
+    ASSERT_NE(nullptr, copiedContour);
+    // The first curve (with no inner point now), then the third.
+    ASSERT_EQ(2u, copiedContour->curves().size());
+    EXPECT_EQ(copiedContour->curves()[1], copiedContour->curveOf(copiedMiddle));
+    expectSame(middleOffset(GeoPoint2D(8, 0), GeoPoint2D(-4, 0), GeoPoint2D(0, 4)), copiedMiddle->delta(t_0_Based(0)));
+}
+
+TEST(PointStorage, ACurvesBaseControlStaysWhileTheCurrentOneMoves)
+{
+    CDbPointPAT start(0, 0), end(10, 0);
+    CurveObjectPAT curve(&start, GeoPoint2D(5, 5), &end);
+    curve.setControlGrading({GeoPoint2D(1, 2), GeoPoint2D(-1, 0)});
+    curve.setControlSize(t_0_Based(0));
+    expectSame(GeoPoint2D(6, 7), curve.control());
+    expectSame(GeoPoint2D(5, 5), curve.baseControl());
+    curve.translate(GeoPoint2D(1, 1));
+    expectSame(GeoPoint2D(7, 8), curve.control());
+    expectSame(GeoPoint2D(6, 6), curve.baseControl());
+    // A quarter turn about the origin: (x, y) to (-y, x), offsets too.
+    curve.rotate(90.0, GeoPoint2D(0, 0));
+    expectSame(GeoPoint2D(-8, 7), curve.control());
+    expectSame(GeoPoint2D(-6, 6), curve.baseControl());
+    curve.setControlSize(t_0_Based(1));
+    expectSame(GeoPoint2D(-6, 5), curve.control());
+    expectSame(GeoPoint2D(-6, 6), curve.baseControl());
+    // Mirrored about the y axis.
+    curve.mirror(GeoPoint2D(0, 0), GeoPoint2D(0, 1));
+    expectSame(GeoPoint2D(6, 5), curve.control());
+    expectSame(GeoPoint2D(6, 6), curve.baseControl());
+
+    CopiedPoints none;
+    std::unique_ptr<CurveObject> copy(curve.clone(none));
+    expectSame(GeoPoint2D(6, 5), copy->control());
+    expectSame(GeoPoint2D(6, 6), copy->baseControl());
+    ASSERT_EQ(2u, copy->controlGradingCount());
+    expectSame(GeoPoint2D(0, -1), copy->controlGrading()[1]);
+
+    // Back at the base size, then placed anew: both go together.
+    curve.setControlSize(t_0_Based(-1));
+    expectSame(GeoPoint2D(6, 6), curve.control());
+    curve.translate(GeoPoint2D(1, 0));
+    expectSame(GeoPoint2D(7, 6), curve.baseControl());
+    copy->setControl(GeoPoint2D(3, 3));
+    expectSame(GeoPoint2D(3, 3), copy->baseControl());
+    copy->setControlGrading({});
+    EXPECT_EQ(0u, copy->controlGradingCount());
+    copy->setControlSize(t_0_Based(0));
+    expectSame(GeoPoint2D(3, 3), copy->control());
+    // -0 and +0 are two positions: a de-sized +0 keeps the base's -0.
+    copy->setControl(GeoPoint2D(-0.0, 1));
+    copy->setControlGrading({GeoPoint2D(0, 0)});
+    copy->setControlSize(t_0_Based(0));
+    EXPECT_FALSE(std::signbit(copy->control().x()));
+    EXPECT_TRUE(std::signbit(copy->baseControl().x()));
+}
+
+TEST(PointStorage, NotchDataStaysBesideOffsetsAndBase)
+{
+    CDbPointPAT point(1, 1);
+    point.setFeatureCode(PointFeature::UserNotch);
+    point.setNotchDirection(0.0f, -1.0f);
+    point.setNotchValues(0.5, 0.25);
+    point.setGrading({GeoPoint2D(1, 0), GeoPoint2D(2, 0)});
+    point.setCurrentPosition(GeoPoint2D(3, 1));
+    point.setPunchFeature(PunchFeature::drillHole());
+    auto expectNotch = [](CDbPointQOR const& p) {
+        EXPECT_EQ(-1.0f, p.notchDirectionY());
+        EXPECT_EQ(0.25, p.notchValue2());
+        ASSERT_TRUE(p.punchFeature());
+        EXPECT_EQ(0.6f, p.punchFeature()->value(PunchFeature::PlusCross));
+    };
+    expectNotch(point);
+    expectSame(GeoPoint2D(2, 0), point.delta(t_0_Based(1)));
+    expectSame(GeoPoint2D(1, 1), point.basePosition());
+
+    std::unique_ptr<CDbPointQOR> copy(point.clone());
+    expectNotch(*copy);
+    expectSame(GeoPoint2D(2, 0), copy->delta(t_0_Based(1)));
+    expectSame(GeoPoint2D(1, 1), copy->basePosition());
+
+    // Offsets and base go: the notch stays.
+    point.setGrading({});
+    point.setCurrentPosition(point.basePosition());
+    EXPECT_FALSE(point.isGraded());
+    expectNotch(point);
+
+    // The features given anew keep the offsets and base; features without notch data drop it.
+    PointFeature& features = *copy;
+    features = PointFeature();
+    EXPECT_EQ(0.0f, copy->notchDirectionY());
+    EXPECT_FALSE(copy->punchFeature());
+    expectSame(GeoPoint2D(2, 0), copy->delta(t_0_Based(1)));
+    expectSame(GeoPoint2D(1, 1), copy->basePosition());
+    features = point;
+    expectNotch(*copy);
+    expectSame(GeoPoint2D(2, 0), copy->delta(t_0_Based(1)));
 }
 
 TEST(PointStorage, ContourDestroyedBeforeItsCurvesLeavesThemFree)

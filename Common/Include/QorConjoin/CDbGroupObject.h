@@ -126,8 +126,8 @@ public:
     // Mirror line.
     bool hasMirrorLine() const { return m_hasMirror; }
     void setMirrorLine(GeoPoint2D const& start, GeoPoint2D const& end);
-    GeoPoint2D const& mirrorStart() const { return m_mirrorStart; }
-    GeoPoint2D const& mirrorEnd() const { return m_mirrorEnd; }
+    GeoPoint2D const& mirrorStart() const { return lineEnds().mirrorStart; }
+    GeoPoint2D const& mirrorEnd() const { return lineEnds().mirrorEnd; }
     int symmetryType() const { return m_symmetry; }
     void setSymmetryType(int type) { m_symmetry = type; }
 
@@ -237,10 +237,21 @@ private:
     std::vector<std::unique_ptr<CDbInternalDart>> m_internalDarts;
     long m_nextFeatureId;
 
-    GeoPoint2D m_grainStart;
-    GeoPoint2D m_grainEnd;
-    GeoPoint2D m_mirrorStart;
-    GeoPoint2D m_mirrorEnd;
+    // The grain and mirror lines' ends, kept in a block made when first set or moved: most
+    // groups have neither (all four at the origin).
+    struct LineEnds
+    {
+        GeoPoint2D grainStart;
+        GeoPoint2D grainEnd;
+        GeoPoint2D mirrorStart;
+        GeoPoint2D mirrorEnd;
+    };
+    LineEnds const& lineEnds() const;
+    LineEnds& ownLineEnds();
+    // Each end moved by `move`.
+    template <typename Move>
+    void moveLineEnds(Move const& move);
+    std::unique_ptr<LineEnds> m_lineEnds;
     QStringList m_editLog;
     CDbGroupObject* m_master = nullptr;
 

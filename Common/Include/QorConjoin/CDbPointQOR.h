@@ -121,14 +121,12 @@ private:
         double x;
         double y;
     };
-    // The rare data, its offsets stored right after it.
+    // The rare data, its offsets stored right after it: the features' block, of the point's
+    // own kind.
     struct Extra;
-    struct ExtraDeleter
-    {
-        void operator()(Extra* extra) const;
-    };
-    using ExtraPtr = std::unique_ptr<Extra, ExtraDeleter>;
-    static ExtraPtr makeExtra(Extra const* from, std::size_t offsetCount);
+    static std::unique_ptr<Extra> makeExtra(Extra const* from, std::size_t offsetCount);
+    // The block, or null while the point has none of it.
+    Extra* ext() const;
     static Offset* offsetsOf(Extra* extra);
     static Offset const* offsetsOf(Extra const* extra);
     // The block, made (empty) when missing.
@@ -143,8 +141,18 @@ private:
     void ownGrading();
     // The shared offsets, without a word to the curves reading this point's offsets.
     void keepCurveGrading(std::shared_ptr<CurveInnerGrading const> const& grading, int step);
-    // Takes its offsets from the curve, inner point `step` of it, from now on.
-    void followCurve(CurveObject* curve, int step);
+    // Takes its offsets from the curve, inner point `step` of it, from now on; false (and
+    // nothing changed) when the point's index names another curve.
+    bool followCurve(CurveObject* curve, int step);
+    // The curve whose offsets the point takes, or null.
+    CurveObject* followedCurve() const { return m_followsCurve ? m_curve : nullptr; }
+    // The curve of the point in its contour's index, or null.
+    CurveObject const* indexCurve() const { return m_indexesCurve ? m_curve : nullptr; }
+    // Takes `curve` as its index curve; false when the point's one curve is another.
+    bool takeIndexCurve(CurveObject* curve);
+    void dropIndexCurve();
+    // No longer takes offsets from its curve, without a word to the curve.
+    void dropFollowedCurve();
     // No longer takes its offsets from a curve (and has none of them).
     void stopFollowingCurve();
     // Before the offsets change: the curves that read this point's offsets keep theirs.
@@ -158,18 +166,20 @@ private:
     std::uint8_t m_temporary : 1;
     // An end of a curve whose inner points may read this point's offsets.
     std::uint8_t m_curveEnd : 1;
-    // The place among the inner points of m_followedCurve.
+    // The place among the inner points of the followed curve.
     std::uint8_t m_curveStep : 5;
+    // What m_curve is to the point: its curve in its contour's curve index (see
+    // GabaritObject), the curve whose offsets it takes, or both.
+    std::uint8_t m_indexesCurve : 1;
+    std::uint8_t m_followsCurve : 1;
     int m_number;
     // The place in its contour's ring.
     int m_ringIndex;
-    ExtraPtr m_extra;
     CDbPointQOR* m_nextVector;
     GabaritObject* m_contour;
-    // The curve whose inner point this is in its contour's curve index (see GabaritObject).
-    CurveObject const* m_indexCurve;
-    // The curve whose offsets the point takes, or null.
-    CurveObject* m_followedCurve;
+    // One curve for both roles: where a point's index curve and followed curve would
+    // differ, the index goes to the contour's table and the offsets to the point's block.
+    CurveObject* m_curve;
 };
 
 // The pattern flavour of a point: every point the model makes is one.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -67,11 +68,11 @@ public:
 
     // The current control point, its base position and its per-size offsets.
     GeoPoint2D const& control() const { return m_control; }
-    GeoPoint2D const& baseControl() const { return m_baseControl; }
+    GeoPoint2D const& baseControl() const { return m_controlData && m_controlData->ownBase ? m_controlData->base : m_control; }
     void setControl(GeoPoint2D const& control);
     // (Kept as plain pairs of numbers, a third smaller.)
     std::vector<GeoPoint2D> controlGrading() const;
-    std::size_t controlGradingCount() const { return m_controlGrading.size(); }
+    std::size_t controlGradingCount() const { return m_controlData ? m_controlData->grading.size() : 0; }
     void setControlGrading(std::vector<GeoPoint2D> const& deltas);
     // The control points of the curve (one).
     virtual std::vector<GeoPoint2D> controlPoints() const { return std::vector<GeoPoint2D>(1, m_control); }
@@ -148,28 +149,38 @@ private:
     void enterLive();
     void leaveLive();
 
-    CDbPointQOR* m_start;
-    CDbPointQOR* m_end;
-    std::vector<CDbPointQOR*> m_inner;
-    GeoPoint2D m_control;
-    GeoPoint2D m_baseControl;
     struct Offset
     {
         double x;
         double y;
     };
+    // What few curves carry: a base control of its own (while de-sized to another size) and
+    // the control's offsets.
+    struct ControlData
+    {
+        bool ownBase = false;
+        GeoPoint2D base;
+        std::vector<Offset> grading;
+    };
     GeoPoint2D controlDelta(std::size_t size) const;
+    ControlData& controlData();
+    // The control's offsets to change in place (none without the block).
+    std::vector<Offset>& controlOffsets();
+    void dropEmptyControlData();
 
-    std::vector<Offset> m_controlGrading;
-    bool m_generated;
+    CDbPointQOR* m_start;
+    CDbPointQOR* m_end;
+    std::vector<CDbPointQOR*> m_inner;
+    GeoPoint2D m_control;
+    std::unique_ptr<ControlData> m_controlData;
     GabaritObject* m_contour;
-    // The inner points reading offsets from the curve, one bit a step, and how many inner
-    // points there were then.
+    // The inner points reading offsets from the curve, one bit a step.
     std::uint32_t m_followers = 0;
-    std::uint32_t m_followedCount = 0;
-    // The list of curves whose points read from them.
-    CurveObject* m_livePrevious = nullptr;
-    CurveObject* m_liveNext = nullptr;
+    // The curve's place in the list of curves whose points read from them.
+    std::uint32_t m_liveSlot = 0;
+    // How many inner points there were when they began to read from the curve.
+    std::uint8_t m_followedCount = 0;
+    bool m_generated;
 };
 
 // The pattern flavour of a curve: every curve the model makes is one.

@@ -128,8 +128,8 @@ private:
     std::vector<CDbPointQOR*> m_cutRing;
     std::vector<CurveObject*> m_curves;
     // Each inner point of the curves goes to the first curve of m_curves that holds it: kept in
-    // the point itself (CDbPointQOR::m_indexCurve), here only when another contour's curve holds
-    // that place.
+    // the point itself (CDbPointQOR::indexCurve), here only when the point's one curve is
+    // another (another contour's, or one whose offsets it takes).
     std::unordered_map<CDbPointQOR const*, CurveObject*> m_curveOfPoint;
     std::vector<std::unique_ptr<Sewing>> m_sewings;
     std::vector<std::unique_ptr<DartContour>> m_darts;

@@ -60,14 +60,14 @@ public:
     void setFeatureCode(int code) { m_featureCode = code; }
 
     // Notch direction (ux, uy) and the third value beside it.
-    float notchDirectionX() const { return m_details ? m_details->ux : 0.0f; }
-    float notchDirectionY() const { return m_details ? m_details->uy : 0.0f; }
-    float notchThird() const { return m_details ? m_details->uz : 0.0f; }
+    float notchDirectionX() const { return hasDetails() ? m_rare->details->ux : 0.0f; }
+    float notchDirectionY() const { return hasDetails() ? m_rare->details->uy : 0.0f; }
+    float notchThird() const { return hasDetails() ? m_rare->details->uz : 0.0f; }
     void setNotchDirection(float ux, float uy);
     void setNotchThird(float uz);
     // The two stored notch values.
-    double notchValue1() const { return m_details ? m_details->notchValue1 : 0.0; }
-    double notchValue2() const { return m_details ? m_details->notchValue2 : 0.0; }
+    double notchValue1() const { return hasDetails() ? m_rare->details->notchValue1 : 0.0; }
+    double notchValue2() const { return hasDetails() ? m_rare->details->notchValue2 : 0.0; }
     void setNotchValues(double first, double second);
 
     // The drawn shape of a user notch (code 10).
@@ -88,7 +88,7 @@ public:
     bool isNotchOriented() const;
     static bool vectorIsNotchOrPunchHole(PointFeature const* feature);
 
-private:
+protected:
     // Notch and punch data, made when a point is first given any: most points have none.
     struct Details
     {
@@ -100,13 +100,33 @@ private:
         NotchInside notchInside;
         boost::shared_ptr<PunchFeature> punch;
     };
+    // The rare data: the details, and what a derived class keeps beside them in a block
+    // of its own kind that derives from this one (marked `extended`).
+    struct Rare
+    {
+        Rare() = default;
+        explicit Rare(bool extendedBlock) : extended(extendedBlock) {}
+        Rare(Rare const&) = delete;
+        Rare& operator=(Rare const&) = delete;
+        virtual ~Rare();
+        std::unique_ptr<Details> details;
+        bool const extended = false;
+    };
+    Rare* rare() const { return m_rare.get(); }
+    // Puts a derived block in place of the current one; the details move over.
+    void replaceRare(std::unique_ptr<Rare> block);
+    // Lets the block go, keeping the details (in a plain block) when there are any.
+    void dropExtendedRare();
+
+private:
+    bool hasDetails() const { return m_rare && m_rare->details; }
     Details& details();
 
     // The pointer first: a point's own small fields fill the room after the flags.
-    std::unique_ptr<Details> m_details;
+    std::unique_ptr<Rare> m_rare;
     int m_featureCode;
-    bool m_marker;
-    bool m_match;
+    bool m_marker : 1;
+    bool m_match : 1;
 };
 
 } // namespace QorSystem
