@@ -531,6 +531,7 @@ std::vector<Polyline> PattDXFMaths::chainPolylines(std::map<int, Polyline>& line
     }
     std::sort(ends.begin(), ends.end());
     std::vector<Polyline> chains;
+    chains.reserve(lines.size());
     while (!lines.empty()) {
         Polyline chain = std::move(lines.begin()->second);
         lines.erase(lines.begin());
