@@ -271,6 +271,7 @@ void G_ChangePointType(Polyline& polyline, double maxLength)
     if (polyline.vertices.size() < 3)
         return;
     std::vector<Point*> vertices;
+    vertices.reserve(polyline.vertices.size());
     for (Point& vertex : polyline.vertices)
         vertices.push_back(&vertex);
     std::vector<Point*> marked;
