@@ -20,8 +20,10 @@
 namespace QorSystem {
 namespace Testing {
 
-// Iterations of a growth benchmark: each is one run of every size.
-int const kGrowthRounds = 7;
+// Iterations of a growth benchmark: each is one run of every size. Enough rounds for each
+// size's least time to settle on a shared machine: over six runs of the same build, the
+// largest factor spread about 0.4 either way with 7 rounds and about 0.15 with 21.
+int const kGrowthRounds = 21;
 
 // The CPU time the process has used, in seconds.
 inline double processSeconds()

@@ -1,5 +1,7 @@
 #include <QorImpExp/AbstractDXFProcessor.h>
 
+#include <utility>
+
 namespace QorSystem {
 namespace Import {
 
@@ -62,7 +64,7 @@ void AbstractDXFProcessor::onNewPoint(ParseState const& state)
     point.attr1 = state.pointZ;
     point.notchAngle = state.pointAngle;
     point.attr3 = state.pointWidth;
-    m_points->push_back(point);
+    m_points->push_back(std::move(point));
 }
 
 void AbstractDXFProcessor::onNewText(ParseState const& state)
@@ -78,7 +80,7 @@ void AbstractDXFProcessor::onNewText(ParseState const& state)
     text.rotation = state.rotation;
     text.value = state.text;
     text.style = state.style;
-    texts->push_back(text);
+    texts->push_back(std::move(text));
 }
 
 void AbstractDXFProcessor::onNewLine(ParseState const& state)
@@ -93,7 +95,7 @@ void AbstractDXFProcessor::onNewLine(ParseState const& state)
     line.end.y = state.y2;
     line.number = layerIndex(state.layer);
     updateLayerIndex(state.layer);
-    m_lines->push_back(line);
+    m_lines->push_back(std::move(line));
 }
 
 // A circle is collected as the arc that goes once round it.
@@ -134,7 +136,7 @@ void AbstractDXFProcessor::onBeginPolyline(ParseState const& state)
     polyline.number = layerIndex(state.layer);
     polyline.flags = state.flags;
     updateLayerIndex(state.layer);
-    m_polylines->push_back(polyline);
+    m_polylines->push_back(std::move(polyline));
     m_vertices = &m_polylines->back().vertices;
 }
 
@@ -154,7 +156,7 @@ void AbstractDXFProcessor::onBeginBlock(ParseState const& state)
     block.flags = state.flags;
     block.baseX = state.x;
     block.baseY = state.y;
-    m_blocks->push_back(block);
+    m_blocks->push_back(std::move(block));
     Block& opened = m_blocks->back();
     m_polylines = &opened.polylines;
     m_points = &opened.points;
@@ -176,7 +178,7 @@ void AbstractDXFProcessor::onBeginSection(ParseState const& state)
         onEndSection(state);
     Section section;
     section.name = state.name;
-    m_sections.push_back(section);
+    m_sections.push_back(std::move(section));
     m_blocks = &m_sections.back().blocks;
     m_sectionTexts = &m_sections.back().texts;
 }

@@ -99,19 +99,20 @@ Polyline closedIfFlagged(Polyline polyline)
     return polyline;
 }
 
-void fileInOrder(PattDXFMaths const& maths, std::map<int, Polyline>& lines, Polyline polyline)
+void fileInOrder(std::map<int, Polyline>& lines, Polyline polyline)
 {
-    polyline.number = lines.empty() ? 0 : lines.rbegin()->first + 1;
-    maths.addToPolylineMap(lines, polyline);
+    int const key = lines.empty() ? 0 : lines.rbegin()->first + 1;
+    polyline.number = key;
+    lines.emplace_hint(lines.end(), key, std::move(polyline));
 }
 
-void readLayers(Block const& block, PattDxfPiece& piece, GrainDirection grain)
+void readLayers(Block& block, PattDxfPiece& piece, GrainDirection grain)
 {
     PattDXFMaths maths(ImpExpDxf);
     for (Line const& line : block.lines) {
         switch (line.layer) {
         case Boundary:
-            fileInOrder(maths, piece.boundary, twoPointPolyline(line));
+            fileInOrder(piece.boundary, twoPointPolyline(line));
             break;
         case GradeReference:
             piece.gradeReferenceLine = line;
@@ -123,10 +124,10 @@ void readLayers(Block const& block, PattDxfPiece& piece, GrainDirection grain)
             if (std::fabs(piece.grainAngle) <= 1e-12)
                 piece.grainAngle = grainAngle(line, grain);
             else
-                fileInOrder(maths, piece.internalLines, twoPointPolyline(line));
+                fileInOrder(piece.internalLines, twoPointPolyline(line));
             break;
         case SewLines:
-            fileInOrder(maths, piece.sewLines, twoPointPolyline(line));
+            fileInOrder(piece.sewLines, twoPointPolyline(line));
             break;
         case BoundaryCurve:
         case InternalCurve:
@@ -135,14 +136,14 @@ void readLayers(Block const& block, PattDxfPiece& piece, GrainDirection grain)
         case Ignored:
             break;
         default:
-            fileInOrder(maths, piece.internalLines, twoPointPolyline(line));
+            fileInOrder(piece.internalLines, twoPointPolyline(line));
             break;
         }
     }
-    for (Polyline const& polyline : block.polylines) {
+    for (Polyline& polyline : block.polylines) {
         switch (polyline.layer) {
         case Boundary:
-            fileInOrder(maths, piece.boundary, polyline);
+            fileInOrder(piece.boundary, std::move(polyline));
             break;
         case GradeReference:
         case GrainLine:
@@ -150,29 +151,29 @@ void readLayers(Block const& block, PattDxfPiece& piece, GrainDirection grain)
             break;
         case InternalLines:
             if (!maths.isOverLine(polyline, piece.boundary))
-                fileInOrder(maths, piece.internalLines, closedIfFlagged(polyline));
+                fileInOrder(piece.internalLines, closedIfFlagged(std::move(polyline)));
             break;
         case SewLines:
-            fileInOrder(maths, piece.sewLines, closedIfFlagged(polyline));
+            fileInOrder(piece.sewLines, closedIfFlagged(std::move(polyline)));
             break;
         case BoundaryCurve: {
-            Polyline curve = polyline;
+            Polyline curve = std::move(polyline);
             maths.optimizeCurve(curve, piece.boundary);
             break;
         }
         case InternalCurve:
         case CutOutCurve: {
-            Polyline curve = closedIfFlagged(polyline);
+            Polyline curve = closedIfFlagged(std::move(polyline));
             maths.optimizeCurve(curve, piece.internalLines);
             break;
         }
         case SewCurve: {
-            Polyline curve = closedIfFlagged(polyline);
+            Polyline curve = closedIfFlagged(std::move(polyline));
             maths.optimizeCurve(curve, piece.sewLines);
             break;
         }
         default: // the mirror line's layer and any other
-            fileInOrder(maths, piece.internalLines, closedIfFlagged(polyline));
+            fileInOrder(piece.internalLines, closedIfFlagged(std::move(polyline)));
             break;
         }
     }
@@ -367,6 +368,12 @@ GradedPieces::GradedPieces(PattDXFMaths& maths, RuleTable& rules, bool fromFile,
       m_allGraded(true),
       m_unpackedVertices(unpackedVertices)
 {
+}
+
+void GradedPieces::expect(std::size_t blocks)
+{
+    if (!m_everySizeDrawn)
+        m_result.reserve(blocks);
 }
 
 void GradedPieces::add(PattDxfPiece piece)

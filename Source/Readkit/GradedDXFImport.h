@@ -38,7 +38,7 @@ Polyline twoPointPolyline(Line const& line);
 Polyline closedIfFlagged(Polyline polyline);
 // Files a polyline under the next number of its map. Keys count within the block, so that
 // the same line of every size of a piece has the same key; the order of the file is kept.
-void fileInOrder(PattDXFMaths const& maths, std::map<int, Polyline>& lines, Polyline polyline);
+void fileInOrder(std::map<int, Polyline>& lines, Polyline polyline);
 // Which way a grain line points: from its start to its end, or back from its end.
 enum class GrainDirection { FromStart, FromEnd };
 // Files the block's lines and polylines in the piece by the internal layers of the graded
@@ -46,7 +46,8 @@ enum class GrainDirection { FromStart, FromEnd };
 // lines (8 unless over the boundary, and any other layer), sew lines (14), the quality
 // validation curves (84 to 87) that refine what was filed before them, and nothing of 100.
 // The first grain line with an angle gives the piece's grain angle; later ones are internal.
-void readLayers(Block const& block, PattDxfPiece& piece, GrainDirection grain);
+// The block's polylines are moved into the piece.
+void readLayers(Block& block, PattDxfPiece& piece, GrainDirection grain);
 // The place of `name` among the sizes, -1 when absent.
 int indexOf(std::vector<std::string> const& sizes, std::string const& name);
 
@@ -84,6 +85,9 @@ public:
     // for their grading packed.
     GradedPieces(PattDXFMaths& maths, RuleTable& rules, bool fromFile, std::size_t unpackedVertices = 100000);
 
+    // Makes room for a piece of each of `blocks` blocks, unless every size is drawn (then a
+    // piece stands for a group of blocks).
+    void expect(std::size_t blocks);
     // Throws an assertion for a size the rule table does not list, when every size is drawn.
     void add(PattDxfPiece piece);
     // The pieces, once the last run is complete.

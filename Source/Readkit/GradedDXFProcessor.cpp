@@ -263,14 +263,19 @@ void GradedDXFProcessor::takeBlocks(PattDXFMaths const& maths, std::function<voi
                                     std::function<void(Block&)> const& asRead)
 {
     for (Section& section : m_sections) {
-        // The packed vertices are scaled as they are unpacked; a block no end packed is
-        // packed now, so that its vertices too are scaled once.
-        for (Block& block : section.blocks)
+        Section texts; // the texts outside the blocks, scaled on their own
+        texts.texts.swap(section.texts);
+        maths.scaleObjectsInSection(texts, m_factor);
+        texts.texts.swap(section.texts);
+        // One block at a time, in one visit: its vertices are scaled as they are unpacked; a
+        // block no end packed is packed first, so that its vertices too are scaled once.
+        while (!section.blocks.empty()) {
+            Section one;
+            one.blocks.splice(one.blocks.end(), section.blocks, section.blocks.begin());
+            Block& block = one.blocks.front();
             if (block.packedVertices.empty())
                 packVertices(block);
-        maths.scaleObjectsInSection(section, m_factor);
-        for (; !section.blocks.empty(); section.blocks.pop_front()) {
-            Block& block = section.blocks.front();
+            maths.scaleObjectsInSection(one, m_factor);
             unpackVertices(block);
             if (asRead)
                 asRead(block);
@@ -279,6 +284,14 @@ void GradedDXFProcessor::takeBlocks(PattDXFMaths const& maths, std::function<voi
             take(block);
         }
     }
+}
+
+std::size_t GradedDXFProcessor::blockCount() const
+{
+    std::size_t count = 0;
+    for (Section const& section : m_sections)
+        count += section.blocks.size();
+    return count;
 }
 
 } // namespace Import

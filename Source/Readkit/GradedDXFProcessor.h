@@ -58,6 +58,8 @@ protected:
     // block's polylines unpacked as read, before they are scaled.
     void takeBlocks(PattDXFMaths const& maths, std::function<void(Block&)> const& take,
                     std::function<void(Block&)> const& asRead = nullptr);
+    // The blocks of every section read so far.
+    std::size_t blockCount() const;
     // The factor changed once the file's unit was known; tolerances in centimetres follow it.
     virtual void factorChanged() {}
     // Keeps a copy of the point, on `layer` and a drill hole if so asked, among the open

@@ -271,6 +271,7 @@ void G_ChangePointType(Polyline& polyline, double maxLength)
     if (polyline.vertices.size() < 3)
         return;
     std::vector<Point*> vertices;
+    vertices.reserve(polyline.vertices.size());
     for (Point& vertex : polyline.vertices)
         vertices.push_back(&vertex);
     std::vector<Point*> marked;
@@ -531,6 +532,7 @@ std::vector<Polyline> PattDXFMaths::chainPolylines(std::map<int, Polyline>& line
     }
     std::sort(ends.begin(), ends.end());
     std::vector<Polyline> chains;
+    chains.reserve(lines.size());
     while (!lines.empty()) {
         Polyline chain = std::move(lines.begin()->second);
         lines.erase(lines.begin());

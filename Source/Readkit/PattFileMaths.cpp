@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace QorSystem {
 namespace Import {
@@ -102,17 +104,21 @@ std::list<QorContourPtr> PattFileMaths::convertToContourList(std::map<int, Polyl
         if (lines.size() >= before)
             lines.erase(lines.begin());
     }
-    // The point types are set over every polyline of every chain.
-    std::vector<Polyline> all;
+    // The point types are set over every polyline of every chain, moved out and back.
+    std::size_t polylines = 0;
     for (std::vector<Polyline> const& chain : chains)
-        all.insert(all.end(), chain.begin(), chain.end());
+        polylines += chain.size();
+    std::vector<Polyline> all;
+    all.reserve(polylines);
+    for (std::vector<Polyline>& chain : chains)
+        all.insert(all.end(), std::make_move_iterator(chain.begin()), std::make_move_iterator(chain.end()));
     if (!keepLineEnds)
         changeLineEndPointType(all);
     changeTypePointOfIntersection(all);
     std::size_t next = 0;
     for (std::vector<Polyline>& chain : chains)
         for (Polyline& polyline : chain)
-            polyline = all[next++];
+            polyline = std::move(all[next++]);
 
     std::list<QorContourPtr> contours;
     for (std::vector<Polyline> const& chain : chains) {

@@ -241,6 +241,42 @@ void importGrowth(benchmark::State& state, Write write)
         "the drawing did not import");
 }
 
+// The same growth of the reading alone: the DXF-AAMA reader's parse of the drawing, without
+// the build of the document, to tell the reader's share from the model's.
+template <typename Write>
+void readGrowth(benchmark::State& state, Write write)
+{
+    QTemporaryDir folder;
+    std::vector<long long> const counts = doublings(state.range(0), 3);
+    std::vector<QString> paths;
+    for (long long count : counts) {
+        paths.push_back(folder.filePath(QStringLiteral("grown%1.dxf").arg(count)));
+        write(paths.back(), int(count));
+    }
+    runInTurn(
+        state, counts,
+        [&](std::size_t i) {
+            QFile file(paths[i]);
+            AAMAProcessor processor;
+            if (!file.open(QIODevice::ReadOnly) || !processor.initProcessing(file, paths[i]))
+                return false;
+            DXFParser(processor).parse(file);
+            benchmark::DoNotOptimize(processor.sections());
+            return true;
+        },
+        "the drawing was not read");
+}
+
+void BM_GrowthPiecesRead(benchmark::State& state)
+{
+    readGrowth(state, [](QString const& path, int count) { BenchDrawings::manyPieces(path, count); });
+}
+
+void BM_GrowthLinesRead(benchmark::State& state)
+{
+    readGrowth(state, [](QString const& path, int count) { BenchDrawings::manyLines(path, count); });
+}
+
 void BM_GrowthPieces(benchmark::State& state)
 {
     importGrowth(state, [](QString const& path, int count) { BenchDrawings::manyPieces(path, count); });
@@ -341,6 +377,8 @@ BENCHMARK(BM_GrowthPieces)->Arg(2500)->Iterations(kGrowthRounds)->Unit(benchmark
 BENCHMARK(BM_GrowthDrawnSizes)->Arg(250)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrowthLines)->Arg(5000)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrowthRuleTexts)->Arg(2500)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthPiecesRead)->Arg(2500)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthLinesRead)->Arg(5000)->Iterations(kGrowthRounds)->Unit(benchmark::kMillisecond);
 // The peak memory of single imports, each measured from the memory before it.
 BENCHMARK(BM_PeakMemoryBenchmarkDrawing)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryDenseDrawing)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -396,6 +396,7 @@ bool AAMAProcessor::buildDocument(Document* target)
         for (Section& section : m_sections)
             sortBlocksByPieceName(section.blocks);
     GradedPieces pieces(maths, rules, fromFile);
+    pieces.expect(blockCount());
     takeBlocks(maths, [&](Block& block) {
         PattDxfPiece piece;
         std::string size = dealText(block, piece);
@@ -403,7 +404,7 @@ bool AAMAProcessor::buildDocument(Document* target)
         piece.pieceName = block.name;
         piece.sizeName = size;
         if (!block.keptPoints.empty())
-            piece.internalPoints = block.keptPoints;
+            piece.internalPoints = std::move(block.keptPoints);
         if (!piece.boundary.empty())
             pieces.add(std::move(piece));
     });

@@ -315,7 +315,7 @@ std::string dealText(PattDxfPiece& piece, Block const& block)
     return size;
 }
 
-bool dealLine(PattDxfPiece& piece, Block const& block)
+bool dealLine(PattDxfPiece& piece, Block& block)
 {
     PattDXFMaths maths(ImpExpDxf);
     for (Line const& line : block.lines) {
@@ -334,17 +334,17 @@ bool dealLine(PattDxfPiece& piece, Block const& block)
         case Ignored:
             break;
         case Boundary:
-            fileInOrder(maths, piece.boundary, twoPointPolyline(line));
+            fileInOrder(piece.boundary, twoPointPolyline(line));
             break;
         case SewLines:
-            fileInOrder(maths, piece.sewLines, twoPointPolyline(line));
+            fileInOrder(piece.sewLines, twoPointPolyline(line));
             break;
         default:
-            fileInOrder(maths, piece.internalLines, twoPointPolyline(line));
+            fileInOrder(piece.internalLines, twoPointPolyline(line));
             break;
         }
     }
-    for (Polyline const& polyline : block.polylines) {
+    for (Polyline& polyline : block.polylines) {
         switch (polyline.layer) {
         case GradeReference:
         case GrainLine:
@@ -355,17 +355,17 @@ bool dealLine(PattDxfPiece& piece, Block const& block)
         case Ignored:
             break;
         case Boundary:
-            fileInOrder(maths, piece.boundary, polyline);
+            fileInOrder(piece.boundary, std::move(polyline));
             break;
         case SewLines:
-            fileInOrder(maths, piece.sewLines, closedIfFlagged(polyline));
+            fileInOrder(piece.sewLines, closedIfFlagged(std::move(polyline)));
             break;
         case InternalLines:
             if (!maths.isOverLine(polyline, piece.boundary))
-                fileInOrder(maths, piece.internalLines, closedIfFlagged(polyline));
+                fileInOrder(piece.internalLines, closedIfFlagged(std::move(polyline)));
             break;
         default:
-            fileInOrder(maths, piece.internalLines, closedIfFlagged(polyline));
+            fileInOrder(piece.internalLines, closedIfFlagged(std::move(polyline)));
             break;
         }
     }
@@ -574,6 +574,7 @@ bool ASTMProcessor::buildDocument(Document* target)
     // In file units, before any scaling.
     getTolerance(m_sections, m_tolerance);
     GradedPieces pieces(maths, rules, fromFile);
+    pieces.expect(blockCount());
     takeBlocks(
         maths,
         [&](Block& block) {
@@ -585,7 +586,7 @@ bool ASTMProcessor::buildDocument(Document* target)
                 piece.pieceName = block.name;
             piece.sizeName = size;
             if (!block.keptPoints.empty())
-                piece.internalPoints = block.keptPoints;
+                piece.internalPoints = std::move(block.keptPoints);
             pieces.add(std::move(piece));
         },
         [this](Block& block) { validateBlock(block, m_tolerance); });

@@ -34,8 +34,8 @@ void getTolerance(std::list<Section> const& sections, double& tolerance);
 // texts of the piece.
 std::string dealText(PattDxfPiece& piece, Block const& block);
 // The block's lines and polylines: boundary, sew lines, internal lines, mirror and grade
-// reference line. True when the block has a boundary.
-bool dealLine(PattDxfPiece& piece, Block const& block);
+// reference line, the polylines moved into the piece. True when the block has a boundary.
+bool dealLine(PattDxfPiece& piece, Block& block);
 
 // Reads graded DXF files of the ASTM layer convention ("DXF-ASTM"): every piece in one size
 // is a block, or a run of the ENTITIES section that starts with a "Piece Name: name" text.

@@ -323,13 +323,14 @@ bool TIIPProcessor::buildDocument(Document* target)
     settleUnit(maths, rules, fromFile);
 
     GradedPieces pieces(maths, rules, fromFile);
+    pieces.expect(blockCount());
     takeBlocks(maths, [&](Block& block) {
         PattDxfPiece piece;
         std::string size = dealText(block, piece);
         readLayers(block, piece, GrainDirection::FromEnd);
         piece.pieceName = block.name;
         piece.sizeName = size;
-        piece.internalPoints = block.keptPoints;
+        piece.internalPoints = std::move(block.keptPoints);
         // The points that marked nothing are drill holes.
         for (Point& point : block.points) {
             point.type = Point::DrillHole;
