@@ -46,7 +46,8 @@ public:
     {
         m_first.reserve(points.size());
         for (size_t i = 0; i < points.size(); ++i)
-            m_first.emplace(points[i].get(), int(i));
+            m_first.emplace_back(points[i].get(), int(i));
+        std::sort(m_first.begin(), m_first.end());
     }
 
     std::vector<QorPointPtr> const& points() const { return m_points; }
@@ -58,8 +59,8 @@ public:
     {
         if (!end)
             return -1;
-        auto const found = m_first.find(end.get());
-        if (found != m_first.end())
+        auto const found = std::lower_bound(m_first.begin(), m_first.end(), Filed(end.get(), -1));
+        if (found != m_first.end() && found->first == end.get())
             return found->second;
         // The dropped repetition of the first point stands for the first point.
         if (!m_contour.points().empty() && m_contour.points().back() == end && !m_points.empty())
@@ -74,7 +75,9 @@ public:
 private:
     std::vector<QorPointPtr> const& m_points;
     QorContour const& m_contour;
-    std::unordered_map<QorPoint const*, int> m_first;
+    // Each point with its positions in the chain, by point and position.
+    typedef std::pair<QorPoint const*, int> Filed;
+    std::vector<Filed> m_first;
 };
 
 // A curve span over chain positions: along a ring it runs forward from `start` to `end`.
@@ -137,21 +140,22 @@ void PieceEditor::setGradingNest(GradingNest const& nest)
     m_piece->group()->setSizeCount(static_cast<short>(m_sizeCount));
 }
 
-std::vector<GeoPoint2D> PieceEditor::sized(std::vector<GeoPoint2D> const& deltas) const
+std::vector<GeoPoint2D> const& PieceEditor::sized(std::vector<GeoPoint2D> const& deltas,
+                                                 std::vector<GeoPoint2D>& scratch) const
 {
-    // Made at its final size in one allocation.
     size_t const count = size_t(std::max(m_sizeCount, 0));
-    std::vector<GeoPoint2D> result;
-    result.reserve(count);
-    result.insert(result.end(), deltas.begin(), deltas.begin() + std::min(count, deltas.size()));
-    result.resize(count);
-    return result;
+    if (deltas.size() == count)
+        return deltas;
+    scratch.assign(deltas.begin(), deltas.begin() + std::min(count, deltas.size()));
+    scratch.resize(count);
+    return scratch;
 }
 
 CDbPointQOR* PieceEditor::newPoint(QorPoint const& point, int type)
 {
     CDbPointQOR* created = new CDbPointPAT(point.x(), point.y(), type);
-    created->setGrading(sized(point.grading));
+    std::vector<GeoPoint2D> scratch;
+    created->setGrading(sized(point.grading, scratch));
     return m_piece->group()->groupAddVector(created);
 }
 
@@ -178,6 +182,7 @@ void PieceEditor::addContour(QorContourPtr const& source)
         return;
     CDbGroupObject* group = m_piece->group();
     std::vector<CDbPointQOR*> created;
+    created.reserve(chain.size());
     for (QorPointPtr const& point : chain)
         created.push_back(newPoint(*point, CDbPointQOR::TurnPoint));
     std::vector<CDbPointQOR*> ring = created;
@@ -188,8 +193,10 @@ void PieceEditor::addContour(QorContourPtr const& source)
     for (Span const& span : spans) {
         QorPointPtr control = span.curve->control();
         CurveObject* curve = new CurveObjectPAT(ring[size_t(span.start)], *control, ring[size_t(span.end)]);
-        curve->setControlGrading(sized(control->grading));
+        std::vector<GeoPoint2D> scratch;
+        curve->setControlGrading(sized(control->grading, scratch));
         std::vector<CDbPointQOR*> inner;
+        inner.reserve(span.inner.size());
         for (int i : span.inner) {
             ring[size_t(i)]->setType(CDbPointQOR::CurveInnerPoint);
             inner.push_back(ring[size_t(i)]);
@@ -204,6 +211,7 @@ void PieceEditor::addContour(QorContourPtr const& source)
     std::unordered_map<CDbPointQOR const*, std::vector<CDbPointQOR*>> followingStart;
     for (CurveObject* curve : generated) {
         std::vector<CDbPointQOR*> inner;
+        inner.reserve(std::size_t(CurveObject::kGeneratedSteps - 1));
         for (int k = 1; k < CurveObject::kGeneratedSteps; ++k)
             inner.push_back(newPoint(QorPoint(0.0, 0.0, QorPoint::CurvePoint), CDbPointQOR::CurveInnerPoint));
         curve->setInnerPoints(inner);
@@ -299,6 +307,7 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
         return closed;
     CDbGroupObject* group = m_piece->group();
     std::vector<CDbPointQOR*> points;
+    points.reserve(chain.size());
     for (QorPointPtr const& point : chain)
         points.push_back(newPoint(*point, CDbPointQOR::TurnPoint));
     // A notch of the line points to the left of its direction there.
@@ -336,8 +345,10 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
             Span const& span = *found->second;
             QorPointPtr control = span.curve->control();
             curve = group->addCurve(new CurveObjectPAT(points[size_t(a)], *control, points[size_t(b)]));
-            curve->setControlGrading(sized(control->grading));
+            std::vector<GeoPoint2D> scratch;
+            curve->setControlGrading(sized(control->grading, scratch));
             std::vector<CDbPointQOR*> innerPoints;
+            innerPoints.reserve(span.inner.empty() ? std::size_t(CurveObject::kGeneratedSteps - 1) : span.inner.size());
             for (int i : span.inner) {
                 points[size_t(i)]->setType(CDbPointQOR::CurveInnerPoint);
                 innerPoints.push_back(points[size_t(i)]);
