@@ -6,6 +6,8 @@
 #include <QorCore/RegularFile.h>
 #include <Shapebase/GradingNest.h>
 
+#include <boost/make_shared.hpp>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -606,7 +608,7 @@ void ImpExpMaths::setPointsGrading(RuleTable& rules, std::vector<Polyline>& chai
 
 void ImpExpMaths::newPoint(QorPointPtr& created, Point const& point)
 {
-    created.reset(new QorPoint(point.x, point.y, QorPoint::PlainPoint));
+    created = boost::make_shared<QorPoint>(point.x, point.y, QorPoint::PlainPoint);
     created->grading = point.grading;
     if (point.type == Point::Notch) {
         // The notch's direction from its angle; none (720) means along the contour normal.
