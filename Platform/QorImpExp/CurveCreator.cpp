@@ -224,6 +224,8 @@ bool CurveCreator::fitSpans(std::vector<Point*> const& points, std::vector<Span>
     for (std::size_t i = 1; i < points.size(); ++i)
         run.steps[i] = points[i - 1]->Distance(points[i]);
     run.along.reserve(points.size());
+    // Each stretch spans two steps or more.
+    spans.reserve(spans.size() + points.size() / 2);
     fit(run, 0, points.size() - 1, spans);
     return true;
 }
