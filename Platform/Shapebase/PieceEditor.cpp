@@ -321,10 +321,11 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
     }
 
     std::vector<Span> spans = findSpans(ends, closed);
-    std::map<int, Span const*> spanAt;
+    // The span from each chain position, the last given there.
+    std::vector<Span const*> spanAt(chain.size(), nullptr);
     std::vector<bool> inner(chain.size(), false);
     for (Span const& span : spans) {
-        spanAt[span.start] = &span;
+        spanAt[size_t(span.start)] = &span;
         for (int i : span.inner)
             inner[size_t(i)] = true;
     }
@@ -340,9 +341,9 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
         int a = anchors[k];
         int b = anchors[(k + 1) % anchors.size()];
         CurveObject* curve = nullptr;
-        auto found = spanAt.find(a);
-        if (found != spanAt.end() && found->second->end == b) {
-            Span const& span = *found->second;
+        Span const* found = spanAt[size_t(a)];
+        if (found && found->end == b) {
+            Span const& span = *found;
             QorPointPtr control = span.curve->control();
             curve = group->addCurve(new CurveObjectPAT(points[size_t(a)], *control, points[size_t(b)]));
             std::vector<GeoPoint2D> scratch;
