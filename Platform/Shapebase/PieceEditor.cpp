@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace QorSystem {
 
@@ -105,6 +106,7 @@ bool curveClosesChain(ChainEnds const& ends)
 std::vector<Span> findSpans(ChainEnds const& ends, bool ring)
 {
     std::vector<Span> spans;
+    spans.reserve(ends.contour().curves().size());
     int n = int(ends.points().size());
     for (QorCurvePtr const& curve : ends.contour().curves()) {
         Span span { curve, ends.find(curve->p1()), ends.find(curve->p2()), {} };
@@ -114,7 +116,7 @@ std::vector<Span> findSpans(ChainEnds const& ends, bool ring)
             std::swap(span.start, span.end);
         for (int i = (span.start + 1) % n; i != span.end; i = (i + 1) % n)
             span.inner.push_back(i);
-        spans.push_back(span);
+        spans.push_back(std::move(span));
     }
     return spans;
 }
