@@ -107,7 +107,14 @@ QORGrade_Chord chordOf(iba_line const* line, unsigned prev, unsigned next)
 
 // Builds the delta arrays of the point at index from the corners at prev and next, whose
 // chord is given.
-int gradeFromCorners(iba_file_data const* model, iba_line* line, unsigned index, unsigned prev, unsigned next,
+// An array for the point: in the model's arena when the point's arrays lie there.
+template <typename T>
+T* arrayFor(iba_file_data* model, iba_point const& point, std::size_t count)
+{
+    return point.in_arena ? model->arena.take<T>(count) : new (std::nothrow) T[count]();
+}
+
+int gradeFromCorners(iba_file_data* model, iba_line* line, unsigned index, unsigned prev, unsigned next,
                      QORGrade_Chord const& chord)
 {
     iba_point& point = line->points[index];
@@ -115,7 +122,7 @@ int gradeFromCorners(iba_file_data const* model, iba_line* line, unsigned index,
     iba_point const& second = line->points[next];
     if (model->num_dimensions == 0)
         return 0;
-    point.deltas = new (std::nothrow) iba_delta_array[model->num_dimensions]();
+    point.deltas = arrayFor<iba_delta_array>(model, point, model->num_dimensions);
     if (!point.deltas)
         return 1;
     point.num_delta_arrays = model->num_dimensions;
@@ -127,7 +134,7 @@ int gradeFromCorners(iba_file_data const* model, iba_line* line, unsigned index,
         std::uint32_t const sizes = model->dimensions[d].num_sizes;
         if (sizes == 0)
             continue;
-        array.delta = new (std::nothrow) iba_delta[sizes]();
+        array.delta = arrayFor<iba_delta>(model, point, sizes);
         if (!array.delta)
             return 1;
         array.count = sizes;
@@ -146,11 +153,12 @@ bool isCorner(iba_line const* line, unsigned i)
 int ibadata_create_intermediate_point(iba_file_data* model, iba_line* line, tag_iba_point_record const* point_record,
                                       int x, int y, int arc)
 {
-    (void)model;
     iba_point* point = ibadata_append_point(line);
     if (!point)
         return 1;
-    point->coords = new (std::nothrow) std::int32_t[1][2];
+    // Intermediate points are many and live as long as the model: their arrays lie in its arena.
+    point->in_arena = 1;
+    point->coords = reinterpret_cast<std::int32_t(*)[2]>(model->arena.take<std::int32_t>(2));
     if (!point->coords)
         return 1;
     point->num_coords = 1;
