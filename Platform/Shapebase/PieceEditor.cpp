@@ -47,8 +47,7 @@ public:
     {
         m_first.reserve(points.size());
         for (size_t i = 0; i < points.size(); ++i)
-            m_first.emplace_back(points[i].get(), int(i));
-        std::sort(m_first.begin(), m_first.end());
+            m_first.emplace(points[i].get(), int(i));
     }
 
     std::vector<QorPointPtr> const& points() const { return m_points; }
@@ -60,8 +59,8 @@ public:
     {
         if (!end)
             return -1;
-        auto const found = std::lower_bound(m_first.begin(), m_first.end(), Filed(end.get(), -1));
-        if (found != m_first.end() && found->first == end.get())
+        auto const found = m_first.find(end.get());
+        if (found != m_first.end())
             return found->second;
         // The dropped repetition of the first point stands for the first point.
         if (!m_contour.points().empty() && m_contour.points().back() == end && !m_points.empty())
@@ -76,9 +75,7 @@ public:
 private:
     std::vector<QorPointPtr> const& m_points;
     QorContour const& m_contour;
-    // Each point with its positions in the chain, by point and position.
-    typedef std::pair<QorPoint const*, int> Filed;
-    std::vector<Filed> m_first;
+    std::unordered_map<QorPoint const*, int> m_first;
 };
 
 // A curve span over chain positions: along a ring it runs forward from `start` to `end`.
