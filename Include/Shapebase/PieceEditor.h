@@ -75,7 +75,10 @@ private:
     // The chain as lines of a kind, one per stretch between turn points; whether the chain
     // was closed.
     bool addLines(QorContourPtr const& contour, bool closed, short kind);
-    std::vector<GeoPoint2D> sized(std::vector<GeoPoint2D> const& deltas) const;
+    // The deltas at the nest's size count, cut or filled with zero offsets: the deltas
+    // themselves when they have that count, else `scratch` made from them.
+    std::vector<GeoPoint2D> const& sized(std::vector<GeoPoint2D> const& deltas,
+                                         std::vector<GeoPoint2D>& scratch) const;
     // The source's notch on the point; `normal` is the direction of a notch given none.
     void setNotch(CDbPointQOR* point, QorPoint const& source, GeoPoint2D const& normal) const;
     // Whether a contour of the piece has a notch at the position.

@@ -3,6 +3,8 @@
 #include <QorGeo/GeoConstants.h>
 #include <Shapebase/GradingNest.h>
 
+#include <boost/make_shared.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -185,7 +187,7 @@ std::size_t middleIndex(std::vector<double> const& lengths, std::size_t first, s
 
 QorPointPtr gradedPoint(GeoPoint2D const& position, std::vector<GeoPoint2D> const& grading, int category)
 {
-    QorPointPtr point(new QorPoint(position.x(), position.y(), category));
+    QorPointPtr point = boost::make_shared<QorPoint>(position.x(), position.y(), category);
     point->grading = grading;
     return point;
 }
@@ -206,16 +208,55 @@ void CurveCreator::TreatPointInflection(std::vector<Point*> const& points, std::
         script()(points, curves, nest);
         return;
     }
+    std::vector<Span> spans;
+    fitSpans(points, spans);
+    for (Span const& span : spans)
+        curves.push_back(curveOf(points, span));
+}
+
+bool CurveCreator::fitSpans(std::vector<Point*> const& points, std::vector<Span>& spans) const
+{
+    if (script())
+        return false;
     if (points.size() < 3)
-        return;
+        return true;
     Run run{points, std::vector<double>(points.size(), 0.0), {}};
     for (std::size_t i = 1; i < points.size(); ++i)
         run.steps[i] = points[i - 1]->Distance(points[i]);
     run.along.reserve(points.size());
-    fit(run, 0, points.size() - 1, curves);
+    // Each stretch spans two steps or more.
+    spans.reserve(spans.size() + points.size() / 2);
+    fit(run, 0, points.size() - 1, spans);
+    return true;
 }
 
-void CurveCreator::fit(Run& run, std::size_t first, std::size_t last, std::vector<QorCurve*>& curves) const
+QorCurve* CurveCreator::curveOf(std::vector<Point*> const& points, Span const& span)
+{
+    Point const& a = *points[span.first];
+    Point const& b = *points[span.last];
+    QorCurve* curve = new QorCurve(gradedPoint(positionOf(a), a.grading, QorPoint::PlainPoint),
+                                   gradedPoint(positionOf(b), b.grading, QorPoint::PlainPoint));
+    curve->control()->set(span.control.x(), span.control.y());
+    controlGrading(points, span, curve->control()->grading);
+    return curve;
+}
+
+void CurveCreator::controlGrading(std::vector<Point*> const& points, Span const& span, std::vector<GeoPoint2D>& out)
+{
+    Point const& a = *points[span.first];
+    Point const& b = *points[span.last];
+    Point const& m = *points[span.middle];
+    std::size_t count = std::max(m.grading.size(), std::max(a.grading.size(), b.grading.size()));
+    out.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        GeoPoint2D const om = offsetAt(m.grading, i);
+        GeoPoint2D const oa = offsetAt(a.grading, i);
+        GeoPoint2D const ob = offsetAt(b.grading, i);
+        out[i].set(om.x() * 2.0 - (oa.x() + ob.x()) * 0.5, om.y() * 2.0 - (oa.y() + ob.y()) * 0.5);
+    }
+}
+
+void CurveCreator::fit(Run& run, std::size_t first, std::size_t last, std::vector<Span>& spans) const
 {
     if (last < first + 2)
         return;
@@ -235,24 +276,11 @@ void CurveCreator::fit(Run& run, std::size_t first, std::size_t last, std::vecto
     for (std::size_t k = first + 1; k < last && close; ++k)
         close = sampled.near(points[k]->x, points[k]->y, length > 0.0 ? along[k - first] / length : 0.0);
     if (!close) {
-        fit(run, first, middle, curves);
-        fit(run, middle, last, curves);
+        fit(run, first, middle, spans);
+        fit(run, middle, last, spans);
         return;
     }
-
-    std::size_t count = std::max(m.grading.size(), std::max(a.grading.size(), b.grading.size()));
-    QorCurve* curve = new QorCurve(gradedPoint(positionOf(a), a.grading, QorPoint::PlainPoint),
-                                   gradedPoint(positionOf(b), b.grading, QorPoint::PlainPoint));
-    curve->control()->set(control.x(), control.y());
-    std::vector<GeoPoint2D>& controlGrading = curve->control()->grading;
-    controlGrading.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        GeoPoint2D const om = offsetAt(m.grading, i);
-        GeoPoint2D const oa = offsetAt(a.grading, i);
-        GeoPoint2D const ob = offsetAt(b.grading, i);
-        controlGrading[i].set(om.x() * 2.0 - (oa.x() + ob.x()) * 0.5, om.y() * 2.0 - (oa.y() + ob.y()) * 0.5);
-    }
-    curves.push_back(curve);
+    spans.push_back(Span{first, middle, last, control});
 }
 
 } // namespace QorSystem

@@ -6,6 +6,8 @@
 #include <QorCore/RegularFile.h>
 #include <Shapebase/GradingNest.h>
 
+#include <boost/make_shared.hpp>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -364,36 +366,37 @@ QorContourPtr ImpExpMaths::convertToContour(std::map<int, Polyline> lines, RuleT
 QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, GradingNest& nest)
 {
     dropRepeatedPoints(chains);
-    // The chains' points end to end, as chainPoints gives them, moved out of the chains.
-    std::vector<Point> points;
+    // The chains' points end to end, as chainPoints gives them; nothing reads the chains
+    // afterwards, so the points a curve takes are moved out of them.
+    std::vector<Point*> points;
     std::size_t vertices = 0;
     for (Polyline const& chain : chains)
         vertices += chain.vertices.size();
     points.reserve(vertices);
     for (Polyline& chain : chains) {
         for (Point& point : chain.vertices) {
-            if (&point == &chain.vertices.front() && !points.empty() && isSamePos(points.back(), point, kJoinTolerance))
+            if (&point == &chain.vertices.front() && !points.empty() && isSamePos(*points.back(), point, kJoinTolerance))
                 continue;
-            points.push_back(std::move(point));
+            points.push_back(&point);
         }
     }
     QorContourPtr contour(new QorContour);
     if (points.empty())
         return contour;
     std::size_t const sizeCount = std::size_t(std::max(nest.sizeCount(), 0));
-    for (Point& point : points)
-        point.grading.resize(sizeCount, GeoPoint2D());
+    for (Point* point : points)
+        point->grading.resize(sizeCount, GeoPoint2D());
     // Closed: the last point repeats the first, or one chain is flagged closed (DXF flag 1).
-    bool repeats = points.size() > 2 && isSamePos(points.front(), points.back(), kJoinTolerance);
+    bool repeats = points.size() > 2 && isSamePos(*points.front(), *points.back(), kJoinTolerance);
     bool flagged = points.size() > 2 && chains.size() == 1 && chains.front().flags > 0 && (chains.front().flags & 1);
     if (repeats || flagged) {
         // The ring starts at a point that is no curve point, so that no run of curve
-        // points wraps round its start.
+        // points wraps round its start; the ring's first point stands at its end too.
         if (repeats)
             points.pop_back();
-        auto anchor = std::find_if(points.begin(), points.end(), isAnchor);
+        auto anchor = std::find_if(points.begin(), points.end(), [](Point const* point) { return isAnchor(*point); });
         if (anchor == points.end())
-            points.front().type = Point::TurnPoint;
+            points.front()->type = Point::TurnPoint;
         else
             std::rotate(points.begin(), anchor, points.end());
         points.push_back(points.front());
@@ -403,9 +406,9 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
     QorPointPtr anchor;
     std::vector<Point> run;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        Point& point = points[i];
+        Point& point = *points[i];
         if (i != 0 && i + 1 != points.size() && !isAnchor(point)) {
-            // Nothing reads this copy of the chain's point again.
+            // Nothing reads the chain's point again.
             run.push_back(std::move(point));
             continue;
         }
@@ -606,7 +609,7 @@ void ImpExpMaths::setPointsGrading(RuleTable& rules, std::vector<Polyline>& chai
 
 void ImpExpMaths::newPoint(QorPointPtr& created, Point const& point)
 {
-    created.reset(new QorPoint(point.x, point.y, QorPoint::PlainPoint));
+    created = boost::make_shared<QorPoint>(point.x, point.y, QorPoint::PlainPoint);
     created->grading = point.grading;
     if (point.type == Point::Notch) {
         // The notch's direction from its angle; none (720) means along the contour normal.

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace QorSystem {
 
@@ -102,6 +103,7 @@ bool curveClosesChain(ChainEnds const& ends)
 std::vector<Span> findSpans(ChainEnds const& ends, bool ring)
 {
     std::vector<Span> spans;
+    spans.reserve(ends.contour().curves().size());
     int n = int(ends.points().size());
     for (QorCurvePtr const& curve : ends.contour().curves()) {
         Span span { curve, ends.find(curve->p1()), ends.find(curve->p2()), {} };
@@ -111,7 +113,7 @@ std::vector<Span> findSpans(ChainEnds const& ends, bool ring)
             std::swap(span.start, span.end);
         for (int i = (span.start + 1) % n; i != span.end; i = (i + 1) % n)
             span.inner.push_back(i);
-        spans.push_back(span);
+        spans.push_back(std::move(span));
     }
     return spans;
 }
@@ -137,21 +139,22 @@ void PieceEditor::setGradingNest(GradingNest const& nest)
     m_piece->group()->setSizeCount(static_cast<short>(m_sizeCount));
 }
 
-std::vector<GeoPoint2D> PieceEditor::sized(std::vector<GeoPoint2D> const& deltas) const
+std::vector<GeoPoint2D> const& PieceEditor::sized(std::vector<GeoPoint2D> const& deltas,
+                                                 std::vector<GeoPoint2D>& scratch) const
 {
-    // Made at its final size in one allocation.
     size_t const count = size_t(std::max(m_sizeCount, 0));
-    std::vector<GeoPoint2D> result;
-    result.reserve(count);
-    result.insert(result.end(), deltas.begin(), deltas.begin() + std::min(count, deltas.size()));
-    result.resize(count);
-    return result;
+    if (deltas.size() == count)
+        return deltas;
+    scratch.assign(deltas.begin(), deltas.begin() + std::min(count, deltas.size()));
+    scratch.resize(count);
+    return scratch;
 }
 
 CDbPointQOR* PieceEditor::newPoint(QorPoint const& point, int type)
 {
     CDbPointQOR* created = new CDbPointPAT(point.x(), point.y(), type);
-    created->setGrading(sized(point.grading));
+    std::vector<GeoPoint2D> scratch;
+    created->setGrading(sized(point.grading, scratch));
     return m_piece->group()->groupAddVector(created);
 }
 
@@ -178,6 +181,7 @@ void PieceEditor::addContour(QorContourPtr const& source)
         return;
     CDbGroupObject* group = m_piece->group();
     std::vector<CDbPointQOR*> created;
+    created.reserve(chain.size());
     for (QorPointPtr const& point : chain)
         created.push_back(newPoint(*point, CDbPointQOR::TurnPoint));
     std::vector<CDbPointQOR*> ring = created;
@@ -188,8 +192,10 @@ void PieceEditor::addContour(QorContourPtr const& source)
     for (Span const& span : spans) {
         QorPointPtr control = span.curve->control();
         CurveObject* curve = new CurveObjectPAT(ring[size_t(span.start)], *control, ring[size_t(span.end)]);
-        curve->setControlGrading(sized(control->grading));
+        std::vector<GeoPoint2D> scratch;
+        curve->setControlGrading(sized(control->grading, scratch));
         std::vector<CDbPointQOR*> inner;
+        inner.reserve(span.inner.size());
         for (int i : span.inner) {
             ring[size_t(i)]->setType(CDbPointQOR::CurveInnerPoint);
             inner.push_back(ring[size_t(i)]);
@@ -204,6 +210,7 @@ void PieceEditor::addContour(QorContourPtr const& source)
     std::unordered_map<CDbPointQOR const*, std::vector<CDbPointQOR*>> followingStart;
     for (CurveObject* curve : generated) {
         std::vector<CDbPointQOR*> inner;
+        inner.reserve(std::size_t(CurveObject::kGeneratedSteps - 1));
         for (int k = 1; k < CurveObject::kGeneratedSteps; ++k)
             inner.push_back(newPoint(QorPoint(0.0, 0.0, QorPoint::CurvePoint), CDbPointQOR::CurveInnerPoint));
         curve->setInnerPoints(inner);
@@ -299,6 +306,7 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
         return closed;
     CDbGroupObject* group = m_piece->group();
     std::vector<CDbPointQOR*> points;
+    points.reserve(chain.size());
     for (QorPointPtr const& point : chain)
         points.push_back(newPoint(*point, CDbPointQOR::TurnPoint));
     // A notch of the line points to the left of its direction there.
@@ -312,10 +320,11 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
     }
 
     std::vector<Span> spans = findSpans(ends, closed);
-    std::map<int, Span const*> spanAt;
+    // The span from each chain position, the last given there.
+    std::vector<Span const*> spanAt(chain.size(), nullptr);
     std::vector<bool> inner(chain.size(), false);
     for (Span const& span : spans) {
-        spanAt[span.start] = &span;
+        spanAt[size_t(span.start)] = &span;
         for (int i : span.inner)
             inner[size_t(i)] = true;
     }
@@ -331,13 +340,15 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
         int a = anchors[k];
         int b = anchors[(k + 1) % anchors.size()];
         CurveObject* curve = nullptr;
-        auto found = spanAt.find(a);
-        if (found != spanAt.end() && found->second->end == b) {
-            Span const& span = *found->second;
+        Span const* found = spanAt[size_t(a)];
+        if (found && found->end == b) {
+            Span const& span = *found;
             QorPointPtr control = span.curve->control();
             curve = group->addCurve(new CurveObjectPAT(points[size_t(a)], *control, points[size_t(b)]));
-            curve->setControlGrading(sized(control->grading));
+            std::vector<GeoPoint2D> scratch;
+            curve->setControlGrading(sized(control->grading, scratch));
             std::vector<CDbPointQOR*> innerPoints;
+            innerPoints.reserve(span.inner.empty() ? std::size_t(CurveObject::kGeneratedSteps - 1) : span.inner.size());
             for (int i : span.inner) {
                 points[size_t(i)]->setType(CDbPointQOR::CurveInnerPoint);
                 innerPoints.push_back(points[size_t(i)]);

@@ -47,6 +47,13 @@ void addTemPoints(PieceEditor& editor, PolylineMap const& lines)
 
 } // namespace
 
+QorContourPtr ConvertMath::outlineContour(PolylineMap& outline, bool keep, GradingNest& nest)
+{
+    if (keep)
+        return convertToContour(outline, nest);
+    return takeContour(std::move(outline), nest);
+}
+
 bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces> const& pieces, QTextCodec const* codec,
                             bool useSewing, bool addTemPoints, bool adjustSewing)
 {
@@ -76,6 +83,14 @@ bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces>&& pie
         setProgress(10);
 
         bool const mirror = record.mirrorLine.number > 0;
+        // The outline is read once more before it becomes a contour, for the mirror line;
+        // the sew lines not at all.
+        Point const& start = record.mirrorLine.start;
+        Point const& end = record.mirrorLine.end;
+        bool mirrorKept = false;
+        auto checkMirror = [&] {
+            mirrorKept = mirror && !mirrorCrossesOutline(start, end, record.outline.begin()->second);
+        };
         // Internal lines become contours one chain at a time, each let go once its lines are
         // in the piece.
         std::vector<std::vector<Polyline>> internals;
@@ -89,7 +104,8 @@ bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces>&& pie
             if (!record.internalLines.empty())
                 internals = contourChains(linesToConvert(record.internalLines, addTemPoints), false);
             setProgress(30);
-            QorContourPtr outline = convertToContour(record.outline, nest);
+            checkMirror();
+            QorContourPtr outline = outlineContour(record.outline, addTemPoints, nest);
             setProgress(40);
             std::list<QorContourPtr> sews = convertToContourList(
                 record.outline, linesToConvert(record.sewingLines, addTemPoints), nest, true);
@@ -114,7 +130,8 @@ bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces>&& pie
         } else {
             internals = contourChains(linesToConvert(record.internalLines, addTemPoints), false);
             setProgress(20);
-            QorContourPtr outline = convertToContour(record.outline, nest);
+            checkMirror();
+            QorContourPtr outline = outlineContour(record.outline, addTemPoints, nest);
             setProgress(30);
             editor->addContour(outline);
             setProgress(40);
@@ -122,10 +139,6 @@ bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces>&& pie
                 Converter::addTemPoints(*editor, record.outline);
             setProgress(70);
         }
-        // The outline is read once more, for the mirror line; the sew lines not at all.
-        Point const& start = record.mirrorLine.start;
-        Point const& end = record.mirrorLine.end;
-        bool const mirrorKept = mirror && !mirrorCrossesOutline(start, end, record.outline.begin()->second);
         PolylineMap().swap(record.outline);
         PolylineMap().swap(record.sewingLines);
         for (std::vector<Polyline>& chain : internals) {

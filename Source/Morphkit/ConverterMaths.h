@@ -76,6 +76,11 @@ public:
     // `sewing`) get turn points at their ends. Works on its own copies.
     virtual std::list<QorContourPtr> convertToContourList(PolylineMap const& outline, PolylineMap lines,
                                                           GradingNest& nest, bool sewing);
+    // convertToContour of polylines that nothing reads afterwards: they move into the chains.
+    QorContourPtr takeContour(PolylineMap&& polylines, GradingNest& nest);
+    // The outline's contour: from a copy when `keep`, else from the outline itself, which
+    // is left empty.
+    QorContourPtr outlineContour(PolylineMap& outline, bool keep, GradingNest& nest);
     // The chains convertToContourList makes its contours of, in the same order, and the
     // contour of one of them (null for a chain without vertices).
     std::vector<std::vector<Polyline>> contourChains(PolylineMap lines, bool sewing);

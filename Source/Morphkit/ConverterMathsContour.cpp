@@ -187,6 +187,17 @@ QorContourPtr ConvertMath::convertToContour(PolylineMap const& polylines, Gradin
     return Import::ImpExpMaths::convertToContour(chains, nest);
 }
 
+QorContourPtr ConvertMath::takeContour(PolylineMap&& polylines, GradingNest& nest)
+{
+    std::vector<Polyline> chains;
+    chains.reserve(polylines.size());
+    for (auto& line : polylines)
+        chains.push_back(std::move(line.second));
+    PolylineMap().swap(polylines);
+    setPointGrand(nest, chains);
+    return Import::ImpExpMaths::convertToContour(chains, nest);
+}
+
 std::list<QorContourPtr> ConvertMath::convertToContourList(PolylineMap const&, PolylineMap lines,
                                                            GradingNest& nest, bool sewing)
 {

@@ -3,8 +3,11 @@
 
 #include <QorImpExp/CurveCreator.h>
 
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
 #include <cmath>
-#include <map>
+#include <utility>
 
 namespace QorSystem {
 namespace Converter {
@@ -30,17 +33,17 @@ bool samePosition(QorPoint const& point, QorPoint const& other)
 
 QorPointPtr plainPoint(Point const& point)
 {
-    QorPointPtr made(new QorPoint(point.x, point.y, QorPoint::PlainPoint));
+    QorPointPtr made = boost::make_shared<QorPoint>(point.x, point.y, QorPoint::PlainPoint);
     made->grading = point.grading;
     return made;
 }
 
-// The position in `points` of the first element at the curve's start; the last element
-// when none is there.
-int startIndex(std::vector<Point*> const& points, QorCurve const& curve)
+// The position in `points` of the first element at the position; the last element when
+// none is there.
+int startIndex(std::vector<Point*> const& points, GeoPoint2D const& position)
 {
     for (std::size_t i = 0; i < points.size(); ++i)
-        if (samePosition(*points[i], *curve.p1()))
+        if (samePosition(points[i]->x, points[i]->y, position.x(), position.y()))
             return int(i);
     return int(points.size()) - 1;
 }
@@ -56,48 +59,123 @@ struct FittedCurves
     }
 };
 
+// One fitted curve as the chain takes it: a curve the curve creator's script made, or a
+// stretch of the points, whose end points are made only when the chain keeps them.
+class Fitted
+{
+public:
+    Fitted(QorCurve* curve, std::vector<Point*> const& points) : m_curve(curve), m_span(), m_points(points) {}
+    Fitted(CurveCreator::Span const& span, std::vector<Point*> const& points)
+        : m_curve(nullptr), m_span(span), m_points(points)
+    {
+    }
+
+    GeoPoint2D start() const { return m_curve ? GeoPoint2D(*m_curve->p1()) : position(m_span.first); }
+    GeoPoint2D end() const { return m_curve ? GeoPoint2D(*m_curve->p2()) : position(m_span.last); }
+
+    QorPointPtr startPoint() const { return m_curve ? m_curve->p1() : plainPoint(*m_points[m_span.first]); }
+    QorPointPtr endPoint() const { return m_curve ? m_curve->p2() : plainPoint(*m_points[m_span.last]); }
+
+    // The start's offsets go to `point`, which stands for the start.
+    void giveStartGrading(QorPoint& point) const
+    {
+        if (m_curve)
+            point.grading.swap(m_curve->p1()->grading);
+        else
+            point.grading = m_points[m_span.first]->grading;
+    }
+
+    void giveEndGrading(QorPoint& point) const
+    {
+        if (m_curve)
+            point.grading.swap(m_curve->p2()->grading);
+        else
+            point.grading = m_points[m_span.last]->grading;
+    }
+
+    // The control's position and offsets go to `control`.
+    void giveControl(QorPoint& control) const
+    {
+        if (m_curve) {
+            control.set(m_curve->control()->x(), m_curve->control()->y());
+            control.grading.swap(m_curve->control()->grading);
+        } else {
+            control.set(m_span.control.x(), m_span.control.y());
+            CurveCreator::controlGrading(m_points, m_span, control.grading);
+        }
+    }
+
+private:
+    GeoPoint2D position(std::size_t i) const { return GeoPoint2D(m_points[i]->x, m_points[i]->y); }
+
+    QorCurve* m_curve;
+    CurveCreator::Span m_span;
+    std::vector<Point*> const& m_points;
+};
+
 } // namespace
 
 void ConvertMath::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*> points, GradingNest& nest,
                               std::vector<Point> const& values, std::vector<QorPointPtr>& outPoints,
                               std::vector<QorCurvePtr>& outCurves)
 {
+    CurveCreator creator(type());
     FittedCurves owned;
-    std::vector<QorCurve*>& fitted = owned.curves;
-    CurveCreator(type()).TreatPointInflection(points, fitted, nest);
+    std::vector<Fitted> fitted;
+    std::vector<CurveCreator::Span> spans;
+    if (creator.fitSpans(points, spans)) {
+        fitted.reserve(spans.size());
+        for (CurveCreator::Span const& span : spans)
+            fitted.emplace_back(span, points);
+    } else {
+        creator.TreatPointInflection(points, owned.curves, nest);
+        fitted.reserve(owned.curves.size());
+        for (QorCurve* curve : owned.curves)
+            fitted.emplace_back(curve, points);
+    }
     if (fitted.empty()) {
         for (Point const& value : values)
             outPoints.push_back(plainPoint(value));
         return;
     }
 
-    // The fitted curves are let go at the end, so their offsets move over instead of being
-    // copied.
     // A later curve on the same start element takes the place of the earlier one.
-    std::map<int, QorCurve*> ordered;
-    for (QorCurve* curve : fitted)
-        ordered[startIndex(points, *curve)] = curve;
+    std::vector<std::pair<int, std::size_t>> ordered;
+    ordered.reserve(fitted.size());
+    for (std::size_t k = 0; k < fitted.size(); ++k)
+        ordered.emplace_back(startIndex(points, fitted[k].start()), k);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](std::pair<int, std::size_t> const& a, std::pair<int, std::size_t> const& b) {
+                         return a.first < b.first;
+                     });
+    std::vector<std::size_t> taking;
+    taking.reserve(ordered.size());
+    for (std::size_t k = 0; k < ordered.size(); ++k)
+        if (k + 1 == ordered.size() || ordered[k + 1].first != ordered[k].first)
+            taking.push_back(ordered[k].second);
     // Only the curves that take part count, so that the last of them reaches p2.
-    std::size_t const count = ordered.size();
-    std::size_t walked = 0;
     QorPointPtr chainEnd = p1;
-    for (auto const& entry : ordered) {
-        QorCurve const& curve = *entry.second;
-        QorPointPtr start = curve.p1();
-        if (samePosition(*start, *chainEnd)) {
+    for (std::size_t walked = 0; walked < taking.size(); ++walked) {
+        Fitted const& curve = fitted[taking[walked]];
+        QorPointPtr start;
+        GeoPoint2D const startAt = curve.start();
+        if (samePosition(startAt.x(), startAt.y(), chainEnd->x(), chainEnd->y())) {
             if (chainEnd == p1)
-                p1->grading.swap(start->grading);
+                curve.giveStartGrading(*p1);
             start = chainEnd;
         } else {
+            start = curve.startPoint();
             deleteVector(points, chainEnd, start, outPoints);
             outPoints.push_back(start);
         }
-        QorPointPtr end = curve.p2();
-        bool const last = walked + 1 == count;
-        if (last && samePosition(*end, *p2)) {
-            p2->grading.swap(end->grading);
+        QorPointPtr end;
+        GeoPoint2D const endAt = curve.end();
+        bool const last = walked + 1 == taking.size();
+        if (last && samePosition(endAt.x(), endAt.y(), p2->x(), p2->y())) {
+            curve.giveEndGrading(*p2);
             end = p2;
         } else {
+            end = curve.endPoint();
             outPoints.push_back(end);
             if (last)
                 deleteVector(points, end, p2, outPoints);
@@ -105,11 +183,9 @@ void ConvertMath::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*
         QorCurvePtr made(new QorCurve(start, end));
         QorPoint& control = *made->control();
         control.setCategory(QorPoint::ControlPoint);
-        control.set(curve.control()->x(), curve.control()->y());
-        control.grading.swap(curve.control()->grading);
+        curve.giveControl(control);
         outCurves.push_back(made);
         chainEnd = end;
-        ++walked;
     }
 }
 

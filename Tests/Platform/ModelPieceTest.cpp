@@ -234,6 +234,32 @@ TEST_F(PieceModel, InternalPointsAreThePointsOffEveryLineAndContour)
     EXPECT_EQ(group->vectors().size() - 2, onLines);
 }
 
+// Of two curves from one point, the later one makes the stretch's curve.
+TEST_F(PieceModel, OfTwoCurvesFromOnePointTheLaterMakesTheLine)
+{
+    PiecePatPtr piece = PiecePat::create(*document, QStringLiteral("Twice"), false);
+    QorContourPtr chain(new QorContour);
+    QorPointPtr a(new QorPoint(0, 0, QorPoint::PlainPoint));
+    QorPointPtr q(new QorPoint(2, 1, QorPoint::CurvePoint));
+    QorPointPtr d(new QorPoint(3, 0, QorPoint::PlainPoint));
+    chain->addPoint(a);
+    chain->addPoint(QorPointPtr(new QorPoint(1, 1, QorPoint::CurvePoint)));
+    chain->addPoint(q);
+    chain->addPoint(d);
+    chain->addCurve(QorCurvePtr(new QorCurve(a, q)));
+    QorCurvePtr later(new QorCurve(a, d));
+    later->control()->set(1.5, 2);
+    chain->addCurve(later);
+    piece->startEdition()->addInternalSegment(chain, false);
+
+    QList<LineObject*> lines = piece->group()->lines();
+    ASSERT_EQ(1, lines.size());
+    ASSERT_NE(nullptr, lines[0]->getCurve());
+    EXPECT_EQ(4, lines[0]->getCurve()->pointNumber());
+    EXPECT_EQ(GeoPoint2D(1.5, 2), lines[0]->getCurve()->control());
+    EXPECT_EQ(GeoPoint2D(3, 0), lines[0]->getV2()->position());
+}
+
 // A point that the line passes twice: a curve from it starts where the line first reaches it.
 TEST_F(PieceModel, CurveEndOnARepeatedPointIsItsFirstPlace)
 {

@@ -32,6 +32,24 @@ public:
     void TreatPointInflection(std::vector<Point*> const& points, std::vector<QorCurve*>& curves,
                               GradingNest const& nest);
 
+    // A fitted stretch of the run: from point `first` to point `last`, its curve through
+    // point `middle`, with its control.
+    struct Span
+    {
+        std::size_t first;
+        std::size_t middle;
+        std::size_t last;
+        GeoPoint2D control;
+    };
+
+    // The stretches TreatPointInflection makes its curves of, in its order; false, and no
+    // stretches, when a script is set (the script makes curves instead).
+    bool fitSpans(std::vector<Point*> const& points, std::vector<Span>& spans) const;
+    // The curve TreatPointInflection makes of a stretch (owned by the caller).
+    static QorCurve* curveOf(std::vector<Point*> const& points, Span const& span);
+    // The offsets of a stretch's control, per size, as its curve has them.
+    static void controlGrading(std::vector<Point*> const& points, Span const& span, std::vector<GeoPoint2D>& out);
+
     // Lets tests dictate the curves (an empty script restores the fitting).
     static void setScript(Script const& script);
 
@@ -45,7 +63,7 @@ private:
         std::vector<double> along;
     };
 
-    void fit(Run& run, std::size_t first, std::size_t last, std::vector<QorCurve*>& curves) const;
+    void fit(Run& run, std::size_t first, std::size_t last, std::vector<Span>& spans) const;
 
     Import::ImpExpType m_type;
 };

@@ -39,6 +39,16 @@ std::int32_t truncatedInt(double v)
     return static_cast<std::int32_t>(v);
 }
 
+// truncatedInt(std::floor(v)), without the library's floor inside the 32-bit range.
+std::int32_t flooredInt(double v)
+{
+    if (v > -2147483648.0 && v < 2147483647.0) {
+        std::int32_t const t = static_cast<std::int32_t>(v);
+        return static_cast<double>(t) > v ? t - 1 : t;
+    }
+    return truncatedInt(std::floor(v));
+}
+
 // Appends the inner points that divide the arc from P to Q about C into equal angles.
 int appendArc(iba_file_data* model, iba_line* line, tag_iba_point_record const* record, long double cx, long double cy,
               int px, int py, int qx, int qy, int direction, long double tolerance)
@@ -57,20 +67,66 @@ int appendArc(iba_file_data* model, iba_line* line, tag_iba_point_record const* 
     return 0;
 }
 
-// Builds the delta arrays of the point at index from the corners at prev and next.
-int gradeFromCorners(iba_file_data const* model, iba_line* line, unsigned index, unsigned prev, unsigned next)
+// The deltas of one dimension of a point from those of its corners, by the point's blend: a
+// corner's size without a delta counts as (0, 0).
+void blendSizes(QORGrade_Blend const& blend, iba_delta_array const& first, iba_delta_array const& second,
+                iba_delta* out, std::uint32_t sizes)
+{
+    std::uint32_t const firstCount = std::min(first.count, sizes);
+    std::uint32_t const secondCount = std::min(second.count, sizes);
+    iba_delta const* a = first.delta;
+    iba_delta const* b = second.delta;
+    // The out array comes zeroed; a delta taken whole is a whole number already.
+    switch (blend.kind) {
+    case QORGrade_Blend::FirstDelta:
+        std::copy(a, a + firstCount, out);
+        return;
+    case QORGrade_Blend::SecondDelta:
+        std::copy(b, b + secondCount, out);
+        return;
+    case QORGrade_Blend::Zero:
+        return;
+    case QORGrade_Blend::Turned:
+        break;
+    }
+    for (std::uint32_t s = 0; s < sizes; ++s) {
+        iba_delta const da = s < firstCount ? a[s] : iba_delta{0, 0};
+        iba_delta const db = s < secondCount ? b[s] : iba_delta{0, 0};
+        double gx = 0, gy = 0;
+        QORGrade_ApplyTurn(blend, da.dx, da.dy, db.dx, db.dy, &gx, &gy);
+        out[s] = iba_delta{flooredInt(gx), flooredInt(gy)};
+    }
+}
+
+QORGrade_Chord chordOf(iba_line const* line, unsigned prev, unsigned next)
+{
+    iba_point const& first = line->points[prev];
+    iba_point const& second = line->points[next];
+    return QORGrade_PrepareChord(first.coords[0][0], first.coords[0][1], second.coords[0][0], second.coords[0][1]);
+}
+
+// Builds the delta arrays of the point at index from the corners at prev and next, whose
+// chord is given.
+// An array for the point: in the model's arena when the point's arrays lie there.
+template <typename T>
+T* arrayFor(iba_file_data* model, iba_point const& point, std::size_t count)
+{
+    return point.in_arena ? model->arena.take<T>(count) : new (std::nothrow) T[count]();
+}
+
+int gradeFromCorners(iba_file_data* model, iba_line* line, unsigned index, unsigned prev, unsigned next,
+                     QORGrade_Chord const& chord)
 {
     iba_point& point = line->points[index];
     iba_point const& first = line->points[prev];
     iba_point const& second = line->points[next];
     if (model->num_dimensions == 0)
         return 0;
-    point.deltas = new (std::nothrow) iba_delta_array[model->num_dimensions]();
+    point.deltas = arrayFor<iba_delta_array>(model, point, model->num_dimensions);
     if (!point.deltas)
         return 1;
     point.num_delta_arrays = model->num_dimensions;
-    QORGrade_Blend const blend = QORGrade_PrepareBlend(first.coords[0][0], first.coords[0][1], second.coords[0][0],
-                                                       second.coords[0][1], point.coords[0][0], point.coords[0][1]);
+    QORGrade_Blend const blend = QORGrade_PrepareBlend(chord, point.coords[0][0], point.coords[0][1]);
     for (std::uint32_t d = 0; d < model->num_dimensions; ++d) {
         iba_delta_array& array = point.deltas[d];
         array.dimension = static_cast<std::int32_t>(d);
@@ -78,17 +134,11 @@ int gradeFromCorners(iba_file_data const* model, iba_line* line, unsigned index,
         std::uint32_t const sizes = model->dimensions[d].num_sizes;
         if (sizes == 0)
             continue;
-        array.delta = new (std::nothrow) iba_delta[sizes]();
+        array.delta = arrayFor<iba_delta>(model, point, sizes);
         if (!array.delta)
             return 1;
         array.count = sizes;
-        for (std::uint32_t s = 0; s < sizes; ++s) {
-            iba_delta const a = s < first.deltas[d].count ? first.deltas[d].delta[s] : iba_delta{0, 0};
-            iba_delta const b = s < second.deltas[d].count ? second.deltas[d].delta[s] : iba_delta{0, 0};
-            double gx = 0, gy = 0;
-            QORGrade_ApplyBlend(blend, a.dx, a.dy, b.dx, b.dy, &gx, &gy);
-            array.delta[s] = iba_delta{truncatedInt(std::floor(gx)), truncatedInt(std::floor(gy))};
-        }
+        blendSizes(blend, first.deltas[d], second.deltas[d], array.delta, sizes);
     }
     return 0;
 }
@@ -103,11 +153,12 @@ bool isCorner(iba_line const* line, unsigned i)
 int ibadata_create_intermediate_point(iba_file_data* model, iba_line* line, tag_iba_point_record const* point_record,
                                       int x, int y, int arc)
 {
-    (void)model;
     iba_point* point = ibadata_append_point(line);
     if (!point)
         return 1;
-    point->coords = new (std::nothrow) std::int32_t[1][2];
+    // Intermediate points are many and live as long as the model: their arrays lie in its arena.
+    point->in_arena = 1;
+    point->coords = reinterpret_cast<std::int32_t(*)[2]>(model->arena.take<std::int32_t>(2));
     if (!point->coords)
         return 1;
     point->num_coords = 1;
@@ -153,7 +204,7 @@ int ibadata_grade_intermediate_point(iba_file_data* model, iba_line* line, unsig
         if (isCorner(line, next))
             break;
     }
-    return gradeFromCorners(model, line, index, prev, next);
+    return gradeFromCorners(model, line, index, prev, next, chordOf(line, prev, next));
 }
 
 int ibadata_grade_line(iba_file_data* model, iba_line* line)
@@ -177,10 +228,18 @@ int ibadata_grade_line(iba_file_data* model, iba_line* line)
         if (isCorner(line, i))
             last = i;
     }
+    // The points between one pair of corners share its chord.
+    unsigned chordPrev = n, chordNext = n;
+    QORGrade_Chord chord{};
     for (unsigned i = 0; i < n; ++i) {
         if (isCorner(line, i) || prev[i] == n)
             continue;
-        if (gradeFromCorners(model, line, i, prev[i], next[i]))
+        if (prev[i] != chordPrev || next[i] != chordNext) {
+            chordPrev = prev[i];
+            chordNext = next[i];
+            chord = chordOf(line, chordPrev, chordNext);
+        }
+        if (gradeFromCorners(model, line, i, prev[i], next[i], chord))
             return 1;
     }
     return 0;

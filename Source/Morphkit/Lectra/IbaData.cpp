@@ -502,8 +502,69 @@ void ibadata_distribute_delta(iba_delta* array, int from, int to, int x, int y)
     array[to] = iba_delta{x, y};
 }
 
+void* IbaArena::bytes(std::size_t size)
+{
+    std::size_t const aligned = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    if (m_used + aligned > m_size) {
+        std::size_t const block = std::max<std::size_t>(aligned, 64 * 1024);
+        std::unique_ptr<unsigned char[]> made(new (std::nothrow) unsigned char[block]);
+        if (!made)
+            return nullptr;
+        m_blocks.push_back(std::move(made));
+        m_used = 0;
+        m_size = block;
+    }
+    void* room = m_blocks.back().get() + m_used;
+    m_used += aligned;
+    return room;
+}
+
+int ibadata_own_arrays(iba_point& p)
+{
+    if (!p.in_arena)
+        return 0;
+    std::int32_t(*coords)[2] = nullptr;
+    if (p.coords && p.num_coords > 0) {
+        coords = new (std::nothrow) std::int32_t[p.num_coords][2];
+        if (!coords)
+            return 1;
+        std::memcpy(coords, p.coords, sizeof(std::int32_t[2]) * p.num_coords);
+    }
+    iba_delta_array* deltas = nullptr;
+    if (p.deltas && p.num_delta_arrays > 0) {
+        deltas = new (std::nothrow) iba_delta_array[p.num_delta_arrays]();
+        bool made = deltas != nullptr;
+        for (std::uint32_t d = 0; made && d < p.num_delta_arrays; ++d) {
+            deltas[d] = p.deltas[d];
+            deltas[d].delta = nullptr;
+            if (p.deltas[d].delta && p.deltas[d].count > 0) {
+                deltas[d].delta = new (std::nothrow) iba_delta[p.deltas[d].count];
+                made = deltas[d].delta != nullptr;
+                if (made)
+                    std::copy(p.deltas[d].delta, p.deltas[d].delta + p.deltas[d].count, deltas[d].delta);
+            }
+        }
+        if (!made) {
+            for (std::uint32_t d = 0; deltas && d < p.num_delta_arrays; ++d)
+                delete[] deltas[d].delta;
+            delete[] deltas;
+            delete[] coords;
+            return 1;
+        }
+    }
+    p.coords = coords;
+    p.deltas = deltas;
+    p.in_arena = 0;
+    return 0;
+}
+
 void ibadata_free_point(iba_point& p)
 {
+    if (p.in_arena) {
+        // The arena lets its memory go with the model.
+        p = iba_point();
+        return;
+    }
     delete[] p.coords;
     for (std::uint32_t d = 0; d < p.num_delta_arrays; ++d)
         delete[] p.deltas[d].delta;

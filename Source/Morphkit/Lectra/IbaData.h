@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <vector>
 
 // The piece model of one loaded IBA file: its grading dimensions with their size lists and
@@ -53,6 +56,9 @@ struct iba_point
     std::int32_t line_type;
     std::uint32_t num_delta_arrays;
     iba_delta_array* deltas;
+    // Set when the coordinates and delta arrays lie in the model's arena, not in arrays of
+    // their own (ibadata_own_arrays gives them their own).
+    std::int32_t in_arena;
 };
 
 struct iba_line
@@ -61,6 +67,33 @@ struct iba_line
     std::int32_t first_line;
     std::int32_t cutout;
     iba_point* points;
+};
+
+// Memory handed out in order and let go all at once with the model: the arrays of its
+// intermediate points, many and small, which live as long as the model does.
+class IbaArena
+{
+public:
+    IbaArena() = default;
+    IbaArena(IbaArena const&) = delete;
+    IbaArena& operator=(IbaArena const&) = delete;
+
+    // Value-initialised room for `count` objects of a trivial type; null when memory runs out.
+    template <typename T>
+    T* take(std::size_t count)
+    {
+        T* room = static_cast<T*>(bytes(sizeof(T) * count));
+        for (std::size_t i = 0; room && i < count; ++i)
+            new (&room[i]) T();
+        return room;
+    }
+
+private:
+    void* bytes(std::size_t size);
+
+    std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+    std::size_t m_used = 0;
+    std::size_t m_size = 0;
 };
 
 struct iba_file_data
@@ -78,6 +111,7 @@ struct iba_file_data
     QString fabric;
     QString quantity;
     std::uint32_t base_size_position;
+    IbaArena arena;
 };
 
 // Load results.
@@ -129,6 +163,9 @@ iba_point* ibadata_append_point(iba_line* line);
 
 // Frees a point's coordinates and delta arrays and clears it.
 void ibadata_free_point(iba_point& point);
+// Gives a point whose arrays lie in its model's arena arrays of its own, which can be
+// replaced and freed one by one; 0, or 1 when memory runs out.
+int ibadata_own_arrays(iba_point& point);
 
 // Fills array[from..to] (either direction) from array[from] towards (x, y) in equal steps.
 void ibadata_distribute_delta(iba_delta* array, int from, int to, int x, int y);

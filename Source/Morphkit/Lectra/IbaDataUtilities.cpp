@@ -40,6 +40,7 @@ iba_delta_array ibadata_create_copy_delta_array(iba_delta_array const& from)
 iba_point ibadata_create_copy_point(iba_point const& from)
 {
     iba_point to = from;
+    to.in_arena = 0;
     to.coords = nullptr;
     if (from.coords && from.num_coords > 0) {
         to.coords = new std::int32_t[from.num_coords][2];
@@ -216,6 +217,8 @@ int IBADataAddDimension(void* handle)
     for (std::uint32_t l = 0; l < model->num_lines; ++l) {
         for (std::uint32_t p = 0; p < model->lines[l].num_points; ++p) {
             iba_point& point = model->lines[l].points[p];
+            if (ibadata_own_arrays(point))
+                return 1;
             iba_delta_array* arrays = new iba_delta_array[point.num_delta_arrays + 1]();
             std::copy(point.deltas, point.deltas + point.num_delta_arrays, arrays);
             iba_delta_array& zero = arrays[point.num_delta_arrays];
@@ -251,6 +254,8 @@ int ibadata_apply_bsl_transform(iba_file_data* model, unsigned dim, void* transl
             iba_point& point = model->lines[l].points[p];
             if (dim >= point.num_delta_arrays || point.deltas[dim].count != dimension.num_sizes)
                 continue;
+            if (ibadata_own_arrays(point))
+                return 1;
             iba_delta_array& array = point.deltas[dim];
             iba_delta* remapped = new iba_delta[std::max(count, 1)]();
             for (int k = 0; k < count; ++k) {

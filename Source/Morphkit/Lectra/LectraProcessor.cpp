@@ -93,8 +93,9 @@ void setGrading(iba_point const& source, int sizeCount, int basePosition, iba_fi
         return;
     iba_delta_array const& array = source.deltas[0];
     point.grading.reserve(std::max<std::size_t>(array.count, static_cast<std::size_t>(std::max(sizeCount, 0))));
-    for (std::uint32_t k = 0; k < array.count; ++k)
-        point.grading.push_back(GeoPoint2D(array.delta[k].dx / 100.0, array.delta[k].dy / 100.0));
+    iba_delta const* delta = array.delta;
+    for (std::uint32_t k = 0, count = array.count; k < count; ++k)
+        point.grading.emplace_back(delta[k].dx / 100.0, delta[k].dy / 100.0);
     Lectra::setNotGradingPointToZero(sizeCount, static_cast<int>(array.count), basePosition, piece, point);
 }
 

@@ -29,6 +29,32 @@ struct QORGrade_Blend
 
 QORGrade_Blend QORGrade_PrepareBlend(double x1, double y1, double x2, double y2, double x, double y);
 
+// The part of a blend that depends on the chord's two ends alone, shared by every point
+// graded between them.
+struct QORGrade_Chord
+{
+    double x1, y1, x2, y2;
+    double length;
+    double angle12; // the chord's angle at the first end
+    double angle21; // and at the second
+};
+
+QORGrade_Chord QORGrade_PrepareChord(double x1, double y1, double x2, double y2);
+// QORGrade_PrepareBlend(x1, y1, x2, y2, x, y) for the chord's ends, to the last bit.
+QORGrade_Blend QORGrade_PrepareBlend(QORGrade_Chord const& chord, double x, double y);
+
+// The delta of a point of a Turned blend from the two deltas.
+inline void QORGrade_ApplyTurn(QORGrade_Blend const& blend, double dx1, double dy1, double dx2, double dy2,
+                               double* gx, double* gy)
+{
+    double const x1 = dx1 * blend.cos1 - dy1 * blend.sin1;
+    double const y1 = dx1 * blend.sin1 + dy1 * blend.cos1;
+    double const x2 = dx2 * blend.cos2 - dy2 * blend.sin2;
+    double const y2 = dx2 * blend.sin2 + dy2 * blend.cos2;
+    *gx = blend.w1 * x1 + blend.w2 * x2;
+    *gy = blend.w1 * y1 + blend.w2 * y2;
+}
+
 // The delta of the point from the two deltas; inline, as it runs once a size.
 inline void QORGrade_ApplyBlend(QORGrade_Blend const& blend, double dx1, double dy1, double dx2, double dy2,
                                 double* gx, double* gy)
@@ -49,12 +75,7 @@ inline void QORGrade_ApplyBlend(QORGrade_Blend const& blend, double dx1, double 
     case QORGrade_Blend::Turned:
         break;
     }
-    double const x1 = dx1 * blend.cos1 - dy1 * blend.sin1;
-    double const y1 = dx1 * blend.sin1 + dy1 * blend.cos1;
-    double const x2 = dx2 * blend.cos2 - dy2 * blend.sin2;
-    double const y2 = dx2 * blend.sin2 + dy2 * blend.cos2;
-    *gx = blend.w1 * x1 + blend.w2 * x2;
-    *gy = blend.w1 * y1 + blend.w2 * y2;
+    QORGrade_ApplyTurn(blend, dx1, dy1, dx2, dy2, gx, gy);
 }
 
 } // namespace QorSystem

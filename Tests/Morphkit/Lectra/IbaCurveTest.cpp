@@ -40,7 +40,7 @@ struct Curve
     ~Curve()
     {
         for (unsigned i = 0; i < line.num_points; ++i)
-            delete[] line.points[i].coords;
+            ibadata_free_point(line.points[i]);
         std::free(line.points);
     }
     std::vector<Pt> points() const

@@ -214,6 +214,7 @@ TEST(IbaData, GradesIntermediatePointsFromTheCornersAround)
     iba_line* line = &loaded.models[0]->lines[0];
     for (unsigned i : {2u, 4u}) {
         iba_point& p = line->points[i];
+        ASSERT_EQ(0, ibadata_own_arrays(p));
         for (unsigned k = 0; k < p.num_delta_arrays; ++k)
             delete[] p.deltas[k].delta;
         delete[] p.deltas;

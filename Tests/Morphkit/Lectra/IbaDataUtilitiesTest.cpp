@@ -160,6 +160,82 @@ TEST(IbaDataUtilities, BslTransformRemapsDeltasAndSizes)
     BSLTransCloseTrans(&translation);
 }
 
+namespace {
+
+// A loaded fixture with the curve points (no corners) its load makes, and their deltas in
+// the first dimension as loaded.
+struct LoadedCurves {
+    LoadedCurves()
+    {
+        std::vector<iba_file_data*> list;
+        void* handle = nullptr;
+        EXPECT_EQ(IbaLoaded,
+            IBADataLoadFile(QString::fromLatin1(MORPHKIT_DATA_DIR "/iba_curves.iba"), &handle, 1.0, 0.025, list));
+        model = list.empty() ? nullptr : list.front();
+        for (unsigned l = 0; model && l < model->num_lines; ++l)
+            for (unsigned p = 0; p < model->lines[l].num_points; ++p)
+                if (model->lines[l].points[p].corner == 0) {
+                    points.emplace_back(l, p);
+                    loaded.push_back(deltasOf(model, l, p, 0));
+                }
+    }
+    ~LoadedCurves() { IBADataReleaseFile(model); }
+    Pairs deltas(std::size_t k, unsigned dim) const { return deltasOf(model, points[k].first, points[k].second, dim); }
+
+    iba_file_data* model = nullptr;
+    std::vector<std::pair<unsigned, unsigned>> points;
+    std::vector<Pairs> loaded;
+};
+
+} // namespace
+
+// The curve points a load makes between the records' points take an added dimension and a
+// size transform as the records' points do; the model goes as a whole afterwards.
+TEST(IbaDataUtilities, CurvePointsOfALoadedModelTakeAnAddedDimension)
+{
+    LoadedCurves m;
+    ASSERT_FALSE(m.points.empty()) << "the fixture has curve points";
+    ASSERT_EQ(0, IBADataAddDimension(m.model));
+    for (std::size_t k = 0; k < m.points.size(); ++k) {
+        EXPECT_EQ(m.loaded[k], m.deltas(k, 0)) << k;
+        EXPECT_EQ((Pairs { { 0, 0 } }), m.deltas(k, 1)) << k;
+    }
+}
+
+TEST(IbaDataUtilities, CurvePointsOfALoadedModelTakeASizeTransform)
+{
+    LoadedCurves m;
+    ASSERT_FALSE(m.points.empty()) << "the fixture has curve points";
+    // A second piece of the last two sizes alone: those two are common.
+    unsigned sizes = 0;
+    unsigned base = 0;
+    IBADataGetNumSizes(m.model, 0, &sizes);
+    IBADataGetBaseSizeIndex(m.model, 0, &base);
+    ASSERT_GE(sizes, 3u);
+    void* translation = nullptr;
+    BSLTransOpenTrans(&translation);
+    int piece = 0;
+    BSLTransAddPiece(translation, &piece);
+    std::vector<int> values(sizes);
+    for (unsigned s = 0; s < sizes; ++s) {
+        int numeric = 0;
+        char* name = nullptr;
+        IBADataGetSizeInfo(m.model, 0, s, &values[s], &numeric, &name);
+        BSLTransAddSize(translation, piece, nullptr, values[s], 0);
+    }
+    BSLTransSetBaseIndex(translation, piece, int(base));
+    BSLTransAddPiece(translation, &piece);
+    BSLTransAddSize(translation, piece, nullptr, values[sizes - 2], 0);
+    BSLTransAddSize(translation, piece, nullptr, values[sizes - 1], 0);
+    ASSERT_EQ(0, BSLTransCreateCommon(translation));
+    ASSERT_EQ(0, IBADataApplyBSLTransform(m.model, 0, translation, 0));
+    BSLTransCloseTrans(&translation);
+    for (std::size_t k = 0; k < m.points.size(); ++k) {
+        Pairs const& loaded = m.loaded[k];
+        EXPECT_EQ(Pairs(loaded.end() - 2, loaded.end()), m.deltas(k, 0)) << k;
+    }
+}
+
 TEST(IbaDataUtilities, NotchLineMergesIntoANearSegment)
 {
     struct Case {
