@@ -431,8 +431,7 @@ std::list<QorContourPtr> ImpExpMaths::convertToContourList(std::map<int, Polylin
                                                            std::map<int, Polyline>& lines, RuleTable& rules,
                                                            bool forSewing)
 {
-    std::map<int, Polyline> remaining = lines;
-    std::vector<Polyline> chains = chainPolylines(remaining);
+    std::vector<Polyline> chains = chainPolylines(lines);
     if (!forSewing)
         changeLineEndPointType(chains);
     changeTypePointOfIntersection(chains);
