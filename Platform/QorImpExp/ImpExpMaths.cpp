@@ -431,6 +431,12 @@ std::list<QorContourPtr> ImpExpMaths::convertToContourList(std::map<int, Polylin
                                                            std::map<int, Polyline>& lines, RuleTable& rules,
                                                            bool forSewing)
 {
+    return convertToContourList(boundary, std::map<int, Polyline>(lines), rules, forSewing);
+}
+
+std::list<QorContourPtr> ImpExpMaths::convertToContourList(std::map<int, Polyline>&, std::map<int, Polyline>&& lines,
+                                                           RuleTable& rules, bool forSewing)
+{
     std::vector<Polyline> chains = chainPolylines(lines);
     if (!forSewing)
         changeLineEndPointType(chains);

@@ -814,14 +814,14 @@ void PattDXFMaths::addPieces(DocumentPat& document, RuleTable& rules, std::vecto
         if (!record.sewLines.empty() && sewing) {
             if (!record.internalLines.empty()) {
                 deleteOverPointInSewAndinternalline(record.sewLines, record.internalLines);
-                internals = convertToContourList(record.boundary, record.internalLines, rules, false);
+                internals = convertToContourList(record.boundary, std::move(record.internalLines), rules, false);
             }
             sewPointToBorderPoint(record.boundary, record.sewLines, factor, mirror);
             setProgress(base + step * 0.125);
             // The record is this function's own: its outline is moved into the contour.
             QorContourPtr outline = convertToContour(std::move(record.boundary), rules);
             setProgress(base + step / 6);
-            std::list<QorContourPtr> sews = convertToContourList(record.boundary, record.sewLines, rules, true);
+            std::list<QorContourPtr> sews = convertToContourList(record.boundary, std::move(record.sewLines), rules, true);
             setProgress(base + step * 0.25);
             if (sews.size() >= 2) {
                 auto closed = std::find_if(sews.begin(), sews.end(), isClosedContour);
@@ -837,7 +837,7 @@ void PattDXFMaths::addPieces(DocumentPat& document, RuleTable& rules, std::vecto
                 editor->addContour(outline);
             setProgress(base + step / 3);
         } else {
-            internals = convertToContourList(record.boundary, record.internalLines, rules, false);
+            internals = convertToContourList(record.boundary, std::move(record.internalLines), rules, false);
             QorContourPtr outline = convertToContour(std::move(record.boundary), rules);
             setProgress(base + step / 5);
             editor->addContour(outline);

@@ -27,7 +27,14 @@ void layoutNewPieces(DocumentPat& document, std::vector<AbstractPiecePtr> const&
     auto moveBy = [](PiecePatPtr const& piece, double x, double y) {
         PiecePat::startEdition(piece)->layoutPiece(QorPoint(x, y, QorPoint::PlainPoint));
     };
-    std::multimap<double, PiecePatPtr> byHeight;
+    // Each piece is centred and measured while its points are at hand, then placed and handed
+    // to the document in one more visit: two passes over the pieces, not three.
+    struct Placed
+    {
+        PiecePatPtr piece;
+        GeoRectangle bounds;
+    };
+    std::multimap<double, Placed> byHeight;
     double sumOfWidths = 0.0;
     for (AbstractPiecePtr const& abstract : pieces) {
         PiecePatPtr piece = boost::dynamic_pointer_cast<PiecePat>(abstract);
@@ -39,9 +46,12 @@ void layoutNewPieces(DocumentPat& document, std::vector<AbstractPiecePtr> const&
             moveBy(piece, centre.x(), centre.y());
         }
         sumOfWidths += std::max(bounds.width(), 0.0);
-        byHeight.insert(std::make_pair(std::max(bounds.height(), 0.0), piece));
+        double const height = std::max(bounds.height(), 0.0);
+        byHeight.insert(std::make_pair(height, Placed{piece, piece->boundingRect(0, 0, 0)}));
     }
 
+    std::vector<GeoPoint2D> moves;
+    moves.reserve(byHeight.size());
     double lowest = 0.0;
     if (!byHeight.empty()) {
         double const count = double(byHeight.size());
@@ -50,11 +60,9 @@ void layoutNewPieces(DocumentPat& document, std::vector<AbstractPiecePtr> const&
         double const gap = 0.05 * average;
         GeoPoint2D pen(0.0, 0.0);
         for (auto const& entry : byHeight) {
-            GeoRectangle bounds = entry.second->boundingRect(0, 0, 0);
-            if (!bounds.empty()) {
-                GeoPoint2D corner = leftTop(bounds);
-                moveBy(entry.second, pen.x() - corner.x(), pen.y() - corner.y());
-            }
+            GeoRectangle const& bounds = entry.second.bounds;
+            GeoPoint2D corner = bounds.empty() ? pen : leftTop(bounds);
+            moves.push_back(GeoPoint2D(pen.x() - corner.x(), pen.y() - corner.y()));
             lowest = std::min(lowest, pen.y() - std::max(bounds.height(), 0.0));
             pen.setX(pen.x() + std::max(bounds.width(), 0.0) + gap);
             if (!(pen.x() < rowLimit)) {
@@ -65,9 +73,13 @@ void layoutNewPieces(DocumentPat& document, std::vector<AbstractPiecePtr> const&
     }
 
     double const x0 = document.importOffsetX();
+    std::size_t index = 0;
     for (auto const& entry : byHeight) {
-        moveBy(entry.second, x0, -lowest);
-        document.updatePiece(entry.second, true);
+        GeoPoint2D const& move = moves[index++];
+        if (!entry.second.bounds.empty())
+            moveBy(entry.second.piece, move.x(), move.y());
+        moveBy(entry.second.piece, x0, -lowest);
+        document.updatePiece(entry.second.piece, true);
     }
 }
 

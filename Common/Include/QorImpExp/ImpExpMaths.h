@@ -86,11 +86,14 @@ public:
     // One contour of the chains, in order; points graded as they are, sized to the nest. The
     // chains' vertices are moved into it.
     virtual QorContourPtr convertToContour(std::vector<Polyline>& chains, GradingNest& nest);
-    // One contour per chain of `lines` (which is emptied), graded by the rules; internal
+    // One contour per chain of `lines` (left as it was), graded by the rules; internal
     // lines (not `forSewing`) get turn points at their ends.
     virtual std::list<QorContourPtr> convertToContourList(std::map<int, Polyline>& boundary,
                                                           std::map<int, Polyline>& lines, RuleTable& rules,
                                                           bool forSewing);
+    // The same, the lines chained in place (no copy of them first).
+    std::list<QorContourPtr> convertToContourList(std::map<int, Polyline>& boundary, std::map<int, Polyline>&& lines,
+                                                  RuleTable& rules, bool forSewing);
     // Where a sew line's end lies on the outline: on a vertex, or on the segment from the
     // vertex at `first` to the one at `second` (indices in their polyline) of the outline
     // polyline filed under `key`.
