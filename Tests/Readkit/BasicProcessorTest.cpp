@@ -581,3 +581,20 @@ TEST(BasicBuild, PolylineOnAMirroredPlaneTakesItsOwnNormal)
         EXPECT_NEAR(3.0, lines[0]->getV2()->basePosition().y(), 1e-9);
     }
 }
+
+// An open polyline ends on its last vertex: that vertex's bulge draws nothing (ezdxf too
+// draws no arc for it). A closed one's last bulge is the arc back to the first vertex.
+TEST(BasicBuild, OpenPolylineIgnoresItsLastBulge)
+{
+    setBasicOptions(QStringLiteral("1"));
+    PlainDrawing drawing;
+    drawing.section("ENTITIES").entity("LWPOLYLINE").group(90, "2").group(70, "0");
+    drawing.number(10, 0).number(20, 0).number(10, 10).number(20, 0).number(42, 1).endSection();
+    DocumentPat document;
+    ASSERT_TRUE(importBasic(drawing.bytes(), document));
+    ASSERT_EQ(1, document.pieces().size());
+    QList<LineObject*> lines = linesOf(document.pieces()[0]);
+    ASSERT_EQ(1, lines.size());
+    EXPECT_FALSE(lines[0]->getCurve());
+    EXPECT_DOUBLE_EQ(10.0, lengthOf(lines[0]));
+}
