@@ -2,6 +2,7 @@
 #include "ASTM/ASTMProcessor.h"
 #include "ProcessorCallbacks.h"
 #include "TIIP/TIIPProcessor.h"
+#include "GradedDXFImport.h"
 
 #include <QBuffer>
 
@@ -70,4 +71,33 @@ TEST(GradedDXFProcessor, AnEndedBlockWaitsPacked)
     checkBlockWaitsPacked<AAMAProcessor>("AAMA");
     checkBlockWaitsPacked<ASTMProcessor>("ASTM");
     checkBlockWaitsPacked<TIIPProcessor>("TIIP");
+}
+
+// A notch point on a vertex gives it both notch values, its angle and its flag, and makes it
+// a notch; the vertex keeps its place, layer and grade rule.
+TEST(GradedDXFProcessor, ANotchGivesTheVertexItsNotchValues)
+{
+    Point vertex;
+    vertex.layer = 1;
+    vertex.tag = 7;
+    vertex.x = 2.0;
+    vertex.y = 3.0;
+    Point notch;
+    notch.layer = 4;
+    notch.x = 2.00001;
+    notch.y = 3.0;
+    notch.attr1 = 0.3;
+    notch.attr3 = 0.5;
+    notch.notchAngle = 45.0;
+    notch.attrFlag = true;
+    copyNotch(vertex, notch);
+    EXPECT_EQ(Point::Notch, vertex.type);
+    EXPECT_EQ(0.3, vertex.attr1);
+    EXPECT_EQ(0.5, vertex.attr3);
+    EXPECT_EQ(45.0, vertex.notchAngle);
+    EXPECT_TRUE(vertex.attrFlag);
+    EXPECT_EQ(2.0, vertex.x);
+    EXPECT_EQ(3.0, vertex.y);
+    EXPECT_EQ(1, vertex.layer);
+    EXPECT_EQ(7, vertex.tag);
 }
