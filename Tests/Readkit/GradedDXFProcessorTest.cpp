@@ -4,7 +4,12 @@
 #include "TIIP/TIIPProcessor.h"
 #include "GradedDXFImport.h"
 
+#include <QorCore/MessageBoxCloser.h>
+#include <QorImpExp/DXFParser.h>
+
+#include <QApplication>
 #include <QBuffer>
+#include <QCursor>
 
 #include <gtest/gtest.h>
 
@@ -100,4 +105,44 @@ TEST(GradedDXFProcessor, ANotchGivesTheVertexItsNotchValues)
     EXPECT_EQ(3.0, vertex.y);
     EXPECT_EQ(1, vertex.layer);
     EXPECT_EQ(7, vertex.tag);
+}
+
+// The build lifts the host's wait cursor for its warnings and sets the wait cursor again only
+// after the grading warning: built without a host cursor, a group without its sample size
+// leaves the wait cursor set, a graded one none.
+TEST(GradedDXFProcessor, TheWaitCursorComesBackAfterTheGradingWarningOnly)
+{
+    for (bool graded : {false, true}) {
+        SCOPED_TRACE(graded ? "graded" : "not graded");
+        AAMADrawing drawing;
+        double x = 0.0;
+        for (QByteArray const size : {QByteArray("S"), QByteArray("M"), QByteArray("L")}) {
+            if (size == "M" && !graded)
+                continue;
+            drawing.block("A_" + size).rectangle(x, 0, 10, 20).line(5, x, -2, x, -1);
+            drawing.text(1, x + 1, 1, "SIZE: " + size).text(1, x + 1, 2, "PIECE NAME: A").endBlock();
+            x += 30.0;
+        }
+        setAAMAOptions();
+        MessageBoxCloser::instance()->clear();
+        QByteArray bytes = drawing.bytes({"SAMPLE SIZE: M"});
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        AAMAProcessor processor;
+        ASSERT_TRUE(processor.initProcessing(device, QStringLiteral("drawing.dxf")));
+        DXFParser(processor).parse(device);
+        ASSERT_EQ(nullptr, QApplication::overrideCursor());
+        DocumentPat document;
+        ASSERT_TRUE(processor.buildDocument(&document));
+        EXPECT_EQ(graded ? 0u : 1u, MessageBoxCloser::instance()->boxes().size());
+        QCursor const* cursor = QApplication::overrideCursor();
+        if (graded) {
+            EXPECT_EQ(nullptr, cursor);
+        } else {
+            ASSERT_NE(nullptr, cursor);
+            EXPECT_EQ(Qt::WaitCursor, cursor->shape());
+        }
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
 }
