@@ -62,6 +62,40 @@ void checkOpenBlockScaledOnce(char const* reader)
     EXPECT_NE(std::string::npos, summary.find("\"bbox\":[0,0,20,20]")) << summary;
 }
 
+// A notch that lies on no vertex goes to the vertex at most 0.01 cm from it, else onto the
+// edge at most 0.01 cm from it, as a vertex of its own; a hair farther it lies on no line.
+template <typename Processor>
+void checkNotchReach(char const* reader)
+{
+    struct Case
+    {
+        double x, y;
+        std::size_t vertices;
+        int notchAt; // the vertex that is the notch, -1 for none
+    };
+    const Case cases[] = {
+        {10.007, -0.007, 4, 1}, // 0.0099 from the corner (10, 0)
+        {10.008, -0.008, 4, -1}, // 0.0113 from it
+        {5.0, 0.0099, 5, 1},
+        {5.0, 0.0101, 4, -1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << reader << " notch at " << c.x << ", " << c.y);
+        ProcessorCallbacks<Processor> callbacks;
+        callbacks.polyline(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+        callbacks.point(4, c.x, c.y);
+        callbacks.endBlock();
+        ASSERT_EQ(1u, callbacks.block().polylines.size());
+        std::list<Point> const& vertices = callbacks.block().polylines.front().vertices;
+        ASSERT_EQ(c.vertices, vertices.size());
+        int index = 0;
+        for (Point const& vertex : vertices) {
+            EXPECT_EQ(index == c.notchAt, vertex.type == Point::Notch) << "vertex " << index;
+            ++index;
+        }
+    }
+}
+
 } // namespace
 
 TEST(GradedDXFProcessor, AnOpenBlockIsScaledOnce)
@@ -145,4 +179,10 @@ TEST(GradedDXFProcessor, TheWaitCursorComesBackAfterTheGradingWarningOnly)
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     }
+}
+
+TEST(GradedDXFProcessor, ALooseNotchReachesAHundredthOfACentimetre)
+{
+    checkNotchReach<AAMAProcessor>("AAMA");
+    checkNotchReach<ASTMProcessor>("ASTM");
 }
