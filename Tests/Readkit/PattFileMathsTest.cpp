@@ -201,3 +201,54 @@ TEST(PlotRecordPieces, EmptyPolylinesAndEmptyRecordsBuildPlainPieces)
         EXPECT_EQ(QString(), piece->name());
     }
 }
+
+// Built pieces handed over leave the building document, every one of them, the first too: they
+// belong to the document alone, also once the building document is gone.
+TEST(PlotRecordPieces, HandedOverPiecesBelongToTheDocumentAlone)
+{
+    DocumentPat document;
+    {
+        PattFileMaths maths(ImpExpPlot);
+        std::vector<DxfPieces> records(3);
+        RuleTable rules;
+        DocumentPat built;
+        maths.addRecordPieces(built, records, rules, true);
+        ASSERT_EQ(3, built.pieces().size());
+        G_HandOverPieces(built, document);
+        EXPECT_TRUE(built.pieces().isEmpty());
+    }
+    ASSERT_EQ(3, document.pieces().size());
+    for (PiecePatPtr const& piece : document.pieces())
+        EXPECT_NE(nullptr, piece->group()->document());
+}
+
+// A notch's third value decides its kind: at most 1e-12 (either sign) a direction notch
+// (kind 2), above it a V notch (kind 4) whose sign is 1 for a first value above 0, else -1.
+TEST(PlotContourList, NotchKindAndSignAtTheirBounds)
+{
+    struct Case
+    {
+        double third, first;
+        int kind;
+        double a, b;
+    };
+    const Case cases[] = {
+        {1e-12, 5.0, 2, 1.0, 0.0},  {-1e-12, 5.0, 2, 1.0, 0.0}, {2e-12, 5.0, 4, 1.0, 5.0},
+        {-2e-12, 5.0, 4, 1.0, 5.0}, {0.5, 0.0, 4, -1.0, 0.0},   {0.5, 1e-300, 4, 1.0, 1e-300},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "third " << c.third << ", first " << c.first);
+        Polyline line = polyline({{0, 0, 1}, {1, 0, 3}, {2, 0, 1}});
+        Point& notch = *std::next(line.vertices.begin());
+        notch.attr3 = c.third;
+        notch.attr1 = c.first;
+        notch.notchAngle = 0.0;
+        std::list<QorContourPtr> contours = contoursOf({line});
+        ASSERT_EQ(1u, contours.size());
+        ASSERT_EQ(3u, contours.front()->points().size());
+        QorPointPtr const& point = contours.front()->points()[1];
+        EXPECT_EQ(c.kind, point->notchKind());
+        EXPECT_NEAR(c.a, point->notchA(), 1e-12);
+        EXPECT_EQ(c.b, point->notchB());
+    }
+}
