@@ -3,6 +3,8 @@
 #include "PattFileMaths.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/GabaritObject.h>
 #include <QorImpExp/RuleTable.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/GradingNest.h>
@@ -251,4 +253,33 @@ TEST(PlotContourList, NotchKindAndSignAtTheirBounds)
         EXPECT_NEAR(c.a, point->notchA(), 1e-12);
         EXPECT_EQ(c.b, point->notchB());
     }
+}
+
+// A closed boundary whose control points leave two anchors keeps them all as control points:
+// two curves, from each anchor to the other. (One anchor alone would leave one curve back to
+// itself, so its middle control point turns.)
+TEST(PlotRecordPieces, ARingOfTwoAnchorsKeepsItsCurves)
+{
+    PattFileMaths maths(ImpExpPlot);
+    std::vector<DxfPieces> records(1);
+    records[0].boundary[0] = polyline({{0, 0, 1}, {5, -2, 2}, {10, 0, 1}, {5, 8, 2}, {0, 0, 1}});
+    RuleTable rules;
+    DocumentPat built;
+    maths.addRecordPieces(built, records, rules, false);
+    ASSERT_EQ(1, built.pieces().size());
+    ASSERT_EQ(1, built.pieces()[0]->group()->gabarits().size());
+    EXPECT_EQ(2u, built.pieces()[0]->group()->gabarits().front()->curves().size());
+}
+
+// A polyline of control points alone runs from its first to its last one, each taken out of
+// the run once: the points as drawn, one curve from the first to the last.
+TEST(PlotContourList, ARunAloneRunsFromItsFirstToItsLastPoint)
+{
+    std::list<QorContourPtr> alone = contoursOf({polyline({{0, 0, 2}, {1, 1, 2}, {2, 0, 2}})}, true);
+    ASSERT_EQ(1u, alone.size());
+    QorContour const& contour = *alone.front();
+    EXPECT_EQ((Points{{0, 0, 2}, {1, 1, 2}, {2, 0, 2}}), pointsOf(contour));
+    ASSERT_EQ(1u, contour.curves().size());
+    EXPECT_EQ(contour.points()[0], contour.curves()[0]->p1());
+    EXPECT_EQ(contour.points()[2], contour.curves()[0]->p2());
 }
