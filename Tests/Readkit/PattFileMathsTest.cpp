@@ -283,3 +283,16 @@ TEST(PlotContourList, ARunAloneRunsFromItsFirstToItsLastPoint)
     EXPECT_EQ(contour.points()[0], contour.curves()[0]->p1());
     EXPECT_EQ(contour.points()[2], contour.curves()[0]->p2());
 }
+
+// A run that closes a polyline back onto the contour's first point ends on a point there with
+// that point's grading.
+TEST(PlotContourList, AClosingRunEndsWithTheFirstPointsGrading)
+{
+    Polyline line = polyline({{0, 0, 1}, {4, 0, 1}, {4, 4, 2}, {0, 4, 2}});
+    line.vertices.front().grading = {GeoPoint2D(0.5, 0), GeoPoint2D(1, 0.25)};
+    std::list<QorContourPtr> contours = contoursOf({line}, true);
+    ASSERT_EQ(1u, contours.size());
+    std::vector<QorPointPtr> const& points = contours.front()->points();
+    ASSERT_EQ(5u, points.size());
+    EXPECT_EQ(points.front()->grading, points.back()->grading);
+}
