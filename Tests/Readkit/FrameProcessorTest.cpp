@@ -193,6 +193,18 @@ TEST_F(FrameProcessorTest, AFileThatCannotBeReadAgainIsRefused)
     EXPECT_EQ(DocumentReport::dump(*document), before);
 }
 
+// The document is told of the change once when the values come in, not when the file is refused.
+TEST_F(FrameProcessorTest, TheDocumentIsToldOfAnImportOnce)
+{
+    int told = 0;
+    document->database()->setChangeNotification([&told]() { ++told; });
+    EXPECT_TRUE(import(header() + record("CF", "Hip", "1\t2\t3", "5\t6\t7")));
+    EXPECT_EQ(1, told);
+    EXPECT_FALSE(import(header() + record("CF", "Hip", "1\tabc\t3", "5\t6\t7")));
+    EXPECT_EQ(1, told);
+    document->database()->setChangeNotification(boost::function0<void>());
+}
+
 TEST_F(FrameProcessorTest, ARefusalInSweepTwoPutsBackWhatSweepOneApplied)
 {
     // Neck has a level but no measure: sweep 2. Waist is at level zero: sweep 1.
