@@ -192,3 +192,17 @@ TEST(DrawingSpline, EllipseSeenFromBelowTurnsTheOtherWay)
     EXPECT_NEAR(0.0, chain.vertices.back().x, 1e-9);
     EXPECT_NEAR(-1.0, chain.vertices.back().y, 1e-9);
 }
+
+// An ELLIPSE's ratio of its axes is above 0: 0 or a negative ratio draws nothing.
+TEST(DrawingSpline, EllipseNeedsAPositiveRatio)
+{
+    for (double ratio : {-0.5, 0.0, 1e-6, 0.5}) {
+        SCOPED_TRACE(ratio);
+        ParseState state;
+        addPoint(state, 0, 0.0, 0.0);
+        addPoint(state, 1, 2.0, 0.0);
+        state.numbers.push_back({40, ratio});
+        Polyline chain;
+        EXPECT_EQ(ratio > 0.0, ellipseChain(state, 0.001, chain));
+    }
+}
