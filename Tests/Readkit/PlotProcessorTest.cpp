@@ -120,6 +120,23 @@ TEST(FileOptionsPanel, TheScaleFieldTakesPercentagesFromZero)
     EXPECT_EQ(std::make_pair(true, false), validator->validAndInRange(ReaderOptions::textOfScale(-0.0001)));
 }
 
+// The row chosen in the panel is written back to the options it edits, the first row (Inch)
+// too, so that a panel opened again on them shows the same row.
+TEST(FileOptionsPanel, EveryChosenRowIsWrittenBack)
+{
+    ReaderOptions options;
+    FileOptionsWidget panel(true, &options);
+    QComboBox* units = panel.findChild<QComboBox*>(QStringLiteral("selectUnit"));
+    ASSERT_TRUE(units);
+    for (int row : {3, 0, 1, 2, 0}) {
+        SCOPED_TRACE(row);
+        units->setCurrentIndex(row);
+        EXPECT_EQ(row, options.unitNumber());
+        FileOptionsWidget again(true, &options);
+        EXPECT_EQ(row, again.findChild<QComboBox*>(QStringLiteral("selectUnit"))->currentIndex());
+    }
+}
+
 TEST(FileOptionsPanel, SettingsPassBetweenHPGLAndSTD)
 {
     {
