@@ -186,3 +186,22 @@ TEST(GradedDXFProcessor, ALooseNotchReachesAHundredthOfACentimetre)
     checkNotchReach<AAMAProcessor>("AAMA");
     checkNotchReach<ASTMProcessor>("ASTM");
 }
+
+// A piece text is the drawing's text field by field: place, height, turn, value and style.
+TEST(GradedDXFProcessor, APieceTextIsTheTextFieldByField)
+{
+    Text text;
+    text.x = 1.5;
+    text.y = -2.5;
+    text.height = 0.3;
+    text.rotation = 30.0;
+    text.value = "FRONT";
+    text.style = "STANDARD";
+    QorText const made = pieceText(text);
+    EXPECT_EQ(1.5, made.x);
+    EXPECT_EQ(-2.5, made.y);
+    EXPECT_EQ(0.3, made.height);
+    EXPECT_EQ(30.0, made.rotation);
+    EXPECT_EQ(QStringLiteral("FRONT"), made.text);
+    EXPECT_EQ(QStringLiteral("STANDARD"), made.style);
+}
