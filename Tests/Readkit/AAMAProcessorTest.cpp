@@ -68,6 +68,41 @@ TEST(AAMAProcessorCallbacks, PointsMarkTheVerticesOfTheLastPolyline)
     }
 }
 
+// A rule text hands its rule to every vertex, line end, point and kept point at its place, in
+// every list given; one that already has the rule is flagged; an absent list is passed over.
+TEST(AAMAProcessorCallbacks, GradingNestInfoReachesEveryListAtItsPlace)
+{
+    auto at = [](double x, double y) {
+        Point point;
+        point.x = x;
+        point.y = y;
+        return point;
+    };
+    Polyline polyline;
+    polyline.vertices = {at(1, 1), at(5, 5)};
+    std::list<Polyline> polylines = {polyline};
+    Line line;
+    line.start = at(5, 5);
+    line.end = at(1, 1);
+    std::list<Line> lines = {line};
+    std::list<Point> points = {at(1, 1)};
+    std::list<Point> kept = {at(1, 1)};
+    Point info = at(1.0005, 1);
+    info.tag = 7;
+    GradingNestInfo(&polylines, &lines, &kept, &points, info, 0.001, 0);
+    EXPECT_EQ(7, polylines.front().vertices.front().tag);
+    EXPECT_EQ(0, polylines.front().vertices.back().tag);
+    EXPECT_EQ(0, lines.front().start.tag);
+    EXPECT_EQ(7, lines.front().end.tag);
+    EXPECT_EQ(7, points.front().tag);
+    EXPECT_EQ(7, kept.front().tag);
+    EXPECT_FALSE(points.front().flag);
+
+    GradingNestInfo(nullptr, nullptr, nullptr, &points, info, 0.001, 0);
+    EXPECT_TRUE(points.front().flag);
+    EXPECT_FALSE(polylines.front().vertices.front().flag);
+}
+
 TEST(AAMAProcessorCallbacks, PointsLeftForTheBlockEnd)
 {
     Callbacks drawing;

@@ -360,6 +360,25 @@ TEST(ASTMBuildParts, LinesOfABlock)
     EXPECT_FALSE(dealLine(none, block));
 }
 
+// Lines and polylines of layer 100 are ignored; layer 99 and 101 are internal lines.
+TEST(ASTMBuildParts, LayerHundredIsIgnored)
+{
+    for (int layer : {99, 100, 101}) {
+        SCOPED_TRACE(layer);
+        Block block;
+        Line line;
+        line.layer = layer;
+        line.start.y = 5;
+        line.end.x = 10;
+        line.end.y = 5;
+        block.lines = {line};
+        block.polylines = {polylineOf(1, 1, {{0, 0}, {10, 0}, {10, 10}}, 1), polylineOf(layer, 2, {{2, 2}, {8, 2}})};
+        PattDxfPiece piece;
+        ASSERT_TRUE(dealLine(piece, block));
+        EXPECT_EQ(layer == 100 ? 0u : 2u, piece.internalLines.size());
+    }
+}
+
 TEST(ASTMProcessorOptions, SettingsAndFactor)
 {
     QSettings().setValue(QString::fromLatin1(ASTMProcessor::kOptionsKey),

@@ -498,3 +498,103 @@ TEST(BasicBuild, ManyBlocksKeepProgressInRange)
     for (int value : progress)
         ASSERT_TRUE(value >= 0 && value <= 100) << value;
 }
+
+// INSERTs inside an inserted or a plain block are placed 16 deep at most: a chain of blocks,
+// each a line and an INSERT of the next, brings in the lines of the block that is placed and
+// of the 16 blocks its INSERTs nest; the 17th nested INSERT is left out and named.
+TEST(BasicBuild, InsertsNestSixteenDeepAtMost)
+{
+    setBasicOptions(QStringLiteral("1"));
+    struct Case {
+        char const* name;
+        bool fromEntities; // placed by an INSERT of the ENTITIES section, else a block of its own
+        char const* piece;
+        char const* firstLeftOut;
+    };
+    Case const cases[] = {{"inserted", true, "C1", "C18"}, {"plain block", false, "TOP", "C17"}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlainDrawing drawing;
+        drawing.section("BLOCKS");
+        if (!c.fromEntities)
+            drawing.block("TOP").line(0, -1, 1, -1).entity("INSERT").group(2, "C1").number(10, 0).number(20, 0).endBlock();
+        for (int i = 1; i <= 20; ++i) {
+            drawing.block("C" + QByteArray::number(i)).line(0, i, 1, i);
+            if (i < 20)
+                drawing.entity("INSERT").group(2, "C" + QByteArray::number(i + 1)).number(10, 0).number(20, 0);
+            drawing.endBlock();
+        }
+        drawing.endSection();
+        if (c.fromEntities)
+            drawing.section("ENTITIES").entity("INSERT").group(2, "C1").number(10, 0).number(20, 0).endSection();
+        MessageBoxCloser::instance()->clear();
+        DocumentPat document;
+        ASSERT_TRUE(importBasic(drawing.bytes(), document));
+        ASSERT_EQ(1, document.pieces().size());
+        EXPECT_EQ(QString::fromLatin1(c.piece), document.pieces()[0]->name());
+        EXPECT_EQ(17, linesOf(document.pieces()[0]).size());
+        ASSERT_EQ(1u, MessageBoxCloser::instance()->boxes().size());
+        QString const warning = MessageBoxCloser::instance()->boxes().front().text;
+        EXPECT_TRUE(warning.contains(QStringLiteral("1 INSERTs name no block of the file (or nest too deep), the first \"%1\"")
+                                         .arg(QString::fromLatin1(c.firstLeftOut))))
+            << warning.toStdString();
+    }
+}
+
+// An INSERT between two blocks belongs to no block: the block before it keeps its own drawing.
+TEST(BasicBuild, InsertBetweenBlocksPlacesNothing)
+{
+    setBasicOptions(QStringLiteral("1"));
+    PlainDrawing drawing;
+    drawing.section("BLOCKS").block("A").line(0, 0, 1, 0).endBlock();
+    drawing.entity("INSERT").group(2, "B").number(10, 0).number(20, 0);
+    drawing.block("B").line(0, 5, 1, 5).line(0, 6, 1, 6).endBlock().endSection();
+    DocumentPat document;
+    ASSERT_TRUE(importBasic(drawing.bytes(), document));
+    ASSERT_GE(document.pieces().size(), 1);
+    EXPECT_EQ(QStringLiteral("A"), document.pieces()[0]->name());
+    EXPECT_EQ(1, linesOf(document.pieces()[0]).size());
+}
+
+// A polyline on the plane seen from below (normal -z), the normal given where each kind gives
+// it (a POLYLINE at its start, an LWPOLYLINE with its vertices): by the arbitrary axis rule
+// (2, 3) and (5, 3) lie at (-2, 3) and (-5, 3).
+TEST(BasicBuild, PolylineOnAMirroredPlaneTakesItsOwnNormal)
+{
+    setBasicOptions(QStringLiteral("1"));
+    PlainDrawing polyline;
+    polyline.section("ENTITIES").entity("POLYLINE").group(66, "1").group(70, "0").number(210, 0).number(220, 0);
+    polyline.number(230, -1).entity("VERTEX").number(10, 2).number(20, 3).entity("VERTEX").number(10, 5).number(20, 3);
+    polyline.group(0, "SEQEND").endSection();
+    PlainDrawing light;
+    light.section("ENTITIES").entity("LWPOLYLINE").group(90, "2").group(70, "0").number(10, 2).number(20, 3);
+    light.number(10, 5).number(20, 3).number(210, 0).number(220, 0).number(230, -1).endSection();
+    for (PlainDrawing const* drawing : {&polyline, &light}) {
+        DocumentPat document;
+        ASSERT_TRUE(importBasic(drawing->bytes(), document));
+        ASSERT_EQ(1, document.pieces().size());
+        QList<LineObject*> lines = linesOf(document.pieces()[0]);
+        ASSERT_EQ(1, lines.size());
+        EXPECT_NEAR(-2.0, lines[0]->getV1()->basePosition().x(), 1e-9);
+        EXPECT_NEAR(3.0, lines[0]->getV1()->basePosition().y(), 1e-9);
+        EXPECT_NEAR(-5.0, lines[0]->getV2()->basePosition().x(), 1e-9);
+        EXPECT_NEAR(3.0, lines[0]->getV2()->basePosition().y(), 1e-9);
+    }
+}
+
+// An open polyline ends on its last vertex: that vertex's bulge draws nothing (ezdxf too
+// draws no arc for it). A closed one's last bulge is the arc back to the first vertex.
+TEST(BasicBuild, OpenPolylineIgnoresItsLastBulge)
+{
+    setBasicOptions(QStringLiteral("1"));
+    PlainDrawing drawing;
+    drawing.section("ENTITIES").entity("LWPOLYLINE").group(90, "2").group(70, "0");
+    drawing.number(10, 0).number(20, 0).number(10, 10).number(20, 0).number(42, 1).endSection();
+    DocumentPat document;
+    ASSERT_TRUE(importBasic(drawing.bytes(), document));
+    ASSERT_EQ(1, document.pieces().size());
+    QList<LineObject*> lines = linesOf(document.pieces()[0]);
+    ASSERT_EQ(1, lines.size());
+    EXPECT_FALSE(lines[0]->getCurve());
+    EXPECT_DOUBLE_EQ(10.0, lengthOf(lines[0]));
+}

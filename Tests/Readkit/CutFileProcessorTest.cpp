@@ -168,3 +168,16 @@ TEST(CutFileBuild, RecordNumbers)
     record.boundary[0] = line;
     EXPECT_EQ(4, cutRecordNumber(record));
 }
+
+// A read file builds into a pattern document only: no document or another kind is refused.
+TEST(CutFileBuild, AReadFileNeedsAPatternDocument)
+{
+    CutFileProcessor processor;
+    QByteArray bytes = square(0, 0, 400);
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(processor.createFileContent(device));
+    EXPECT_FALSE(processor.buildDocument(nullptr));
+    Document foreign;
+    EXPECT_FALSE(processor.buildDocument(&foreign));
+}

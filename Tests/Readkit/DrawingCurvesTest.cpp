@@ -143,3 +143,66 @@ TEST(DrawingSpline, FarFromTheOriginAsNearIt)
     }
     EXPECT_LT(0, curvePoints);
 }
+
+// The plane of a normal by the arbitrary axis rule, seen from above: where ezdxf's OCS puts
+// the object point (2, 3), a hair each side of 1/64 in x and in y among the cases.
+TEST(DrawingMap, PlaneOfANormalIsEzdxfsObjectSystem)
+{
+    struct Case
+    {
+        double normal[3];
+        double x, y;
+    };
+    const Case cases[] = {
+        { { 0.0, 0.0, -1.0 }, -2.0, 3.0 },
+        { { 0.6, 0.0, 0.8 }, -2.4, 2.0 },
+        { { 0.0, 0.6, 0.8 }, -2.0, -2.4 },
+        { { 0.0156, 0.0, 1.0 }, 1.9997566844090613, 3.0 },
+        { { 0.0157, 0.0, 1.0 }, -2.9996303333379486, 2.0 },
+        { { 0.0, 0.0156, 1.0 }, 2.0, 2.999635026613592 },
+        { { 0.0, 0.0157, 1.0 }, -2.0, -2.9996303333379486 },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.normal[0] << ", " << c.normal[1] << ", " << c.normal[2]);
+        double x = 2.0, y = 3.0;
+        planeOf(c.normal).apply(x, y);
+        EXPECT_NEAR(c.x, x, 1e-12);
+        EXPECT_NEAR(c.y, y, 1e-12);
+    }
+}
+
+// An ELLIPSE's minor axis is the normal times its major axis: seen from below (normal -z) the
+// quarter from (2, 0) ends at (0, -1), where ezdxf puts its end point.
+TEST(DrawingSpline, EllipseSeenFromBelowTurnsTheOtherWay)
+{
+    ParseState state;
+    addPoint(state, 0, 0.0, 0.0);
+    addPoint(state, 1, 2.0, 0.0);
+    state.numbers.push_back({40, 0.5});
+    state.numbers.push_back({41, 0.0});
+    state.numbers.push_back({42, std::acos(-1.0) / 2.0});
+    state.extrusion[0] = 0.0;
+    state.extrusion[1] = 0.0;
+    state.extrusion[2] = -1.0;
+    Polyline chain;
+    ASSERT_TRUE(ellipseChain(state, 0.001, chain));
+    ASSERT_FALSE(chain.vertices.empty());
+    EXPECT_NEAR(2.0, chain.vertices.front().x, 1e-12);
+    EXPECT_NEAR(0.0, chain.vertices.front().y, 1e-12);
+    EXPECT_NEAR(0.0, chain.vertices.back().x, 1e-9);
+    EXPECT_NEAR(-1.0, chain.vertices.back().y, 1e-9);
+}
+
+// An ELLIPSE's ratio of its axes is above 0: 0 or a negative ratio draws nothing.
+TEST(DrawingSpline, EllipseNeedsAPositiveRatio)
+{
+    for (double ratio : {-0.5, 0.0, 1e-6, 0.5}) {
+        SCOPED_TRACE(ratio);
+        ParseState state;
+        addPoint(state, 0, 0.0, 0.0);
+        addPoint(state, 1, 2.0, 0.0);
+        state.numbers.push_back({40, ratio});
+        Polyline chain;
+        EXPECT_EQ(ratio > 0.0, ellipseChain(state, 0.001, chain));
+    }
+}

@@ -173,6 +173,38 @@ TEST_F(FrameProcessorTest, RejectedFilesLeaveTheDocumentAsItWas)
     }
 }
 
+// A device that cannot go back to its start once read (a pipe): the applying sweeps find no
+// header, and the file is refused as of an invalid format, the document as it was.
+TEST_F(FrameProcessorTest, AFileThatCannotBeReadAgainIsRefused)
+{
+    struct OnceOnly : QBuffer
+    {
+        bool seek(qint64 to) override { return to == 0 && pos() > 0 ? false : QBuffer::seek(to); }
+    };
+    QString const before = DocumentReport::dump(*document);
+    OnceOnly device;
+    device.setData(header() + record("CF", "Hip", "1\t2\t3", "5\t6\t7"));
+    device.open(QIODevice::ReadOnly);
+    FrameProcessor processor;
+    EXPECT_TRUE(processor.canImport(document.get()));
+    EXPECT_TRUE(processor.createFileContent(device));
+    EXPECT_FALSE(processor.buildDocument(document.get()));
+    EXPECT_EQ(processor.failure(), QString::fromLatin1(kInvalid));
+    EXPECT_EQ(DocumentReport::dump(*document), before);
+}
+
+// The document is told of the change once when the values come in, not when the file is refused.
+TEST_F(FrameProcessorTest, TheDocumentIsToldOfAnImportOnce)
+{
+    int told = 0;
+    document->database()->setChangeNotification([&told]() { ++told; });
+    EXPECT_TRUE(import(header() + record("CF", "Hip", "1\t2\t3", "5\t6\t7")));
+    EXPECT_EQ(1, told);
+    EXPECT_FALSE(import(header() + record("CF", "Hip", "1\tabc\t3", "5\t6\t7")));
+    EXPECT_EQ(1, told);
+    document->database()->setChangeNotification(boost::function0<void>());
+}
+
 TEST_F(FrameProcessorTest, ARefusalInSweepTwoPutsBackWhatSweepOneApplied)
 {
     // Neck has a level but no measure: sweep 2. Waist is at level zero: sweep 1.

@@ -2,8 +2,14 @@
 #include "ASTM/ASTMProcessor.h"
 #include "ProcessorCallbacks.h"
 #include "TIIP/TIIPProcessor.h"
+#include "GradedDXFImport.h"
 
+#include <QorCore/MessageBoxCloser.h>
+#include <QorImpExp/DXFParser.h>
+
+#include <QApplication>
 #include <QBuffer>
+#include <QCursor>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +62,40 @@ void checkOpenBlockScaledOnce(char const* reader)
     EXPECT_NE(std::string::npos, summary.find("\"bbox\":[0,0,20,20]")) << summary;
 }
 
+// A notch that lies on no vertex goes to the vertex at most 0.01 cm from it, else onto the
+// edge at most 0.01 cm from it, as a vertex of its own; a hair farther it lies on no line.
+template <typename Processor>
+void checkNotchReach(char const* reader)
+{
+    struct Case
+    {
+        double x, y;
+        std::size_t vertices;
+        int notchAt; // the vertex that is the notch, -1 for none
+    };
+    const Case cases[] = {
+        {10.007, -0.007, 4, 1}, // 0.0099 from the corner (10, 0)
+        {10.008, -0.008, 4, -1}, // 0.0113 from it
+        {5.0, 0.0099, 5, 1},
+        {5.0, 0.0101, 4, -1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << reader << " notch at " << c.x << ", " << c.y);
+        ProcessorCallbacks<Processor> callbacks;
+        callbacks.polyline(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+        callbacks.point(4, c.x, c.y);
+        callbacks.endBlock();
+        ASSERT_EQ(1u, callbacks.block().polylines.size());
+        std::list<Point> const& vertices = callbacks.block().polylines.front().vertices;
+        ASSERT_EQ(c.vertices, vertices.size());
+        int index = 0;
+        for (Point const& vertex : vertices) {
+            EXPECT_EQ(index == c.notchAt, vertex.type == Point::Notch) << "vertex " << index;
+            ++index;
+        }
+    }
+}
+
 } // namespace
 
 TEST(GradedDXFProcessor, AnOpenBlockIsScaledOnce)
@@ -70,4 +110,98 @@ TEST(GradedDXFProcessor, AnEndedBlockWaitsPacked)
     checkBlockWaitsPacked<AAMAProcessor>("AAMA");
     checkBlockWaitsPacked<ASTMProcessor>("ASTM");
     checkBlockWaitsPacked<TIIPProcessor>("TIIP");
+}
+
+// A notch point on a vertex gives it both notch values, its angle and its flag, and makes it
+// a notch; the vertex keeps its place, layer and grade rule.
+TEST(GradedDXFProcessor, ANotchGivesTheVertexItsNotchValues)
+{
+    Point vertex;
+    vertex.layer = 1;
+    vertex.tag = 7;
+    vertex.x = 2.0;
+    vertex.y = 3.0;
+    Point notch;
+    notch.layer = 4;
+    notch.x = 2.00001;
+    notch.y = 3.0;
+    notch.attr1 = 0.3;
+    notch.attr3 = 0.5;
+    notch.notchAngle = 45.0;
+    notch.attrFlag = true;
+    copyNotch(vertex, notch);
+    EXPECT_EQ(Point::Notch, vertex.type);
+    EXPECT_EQ(0.3, vertex.attr1);
+    EXPECT_EQ(0.5, vertex.attr3);
+    EXPECT_EQ(45.0, vertex.notchAngle);
+    EXPECT_TRUE(vertex.attrFlag);
+    EXPECT_EQ(2.0, vertex.x);
+    EXPECT_EQ(3.0, vertex.y);
+    EXPECT_EQ(1, vertex.layer);
+    EXPECT_EQ(7, vertex.tag);
+}
+
+// The build lifts the host's wait cursor for its warnings and sets the wait cursor again only
+// after the grading warning: built without a host cursor, a group without its sample size
+// leaves the wait cursor set, a graded one none.
+TEST(GradedDXFProcessor, TheWaitCursorComesBackAfterTheGradingWarningOnly)
+{
+    for (bool graded : {false, true}) {
+        SCOPED_TRACE(graded ? "graded" : "not graded");
+        AAMADrawing drawing;
+        double x = 0.0;
+        for (QByteArray const size : {QByteArray("S"), QByteArray("M"), QByteArray("L")}) {
+            if (size == "M" && !graded)
+                continue;
+            drawing.block("A_" + size).rectangle(x, 0, 10, 20).line(5, x, -2, x, -1);
+            drawing.text(1, x + 1, 1, "SIZE: " + size).text(1, x + 1, 2, "PIECE NAME: A").endBlock();
+            x += 30.0;
+        }
+        setAAMAOptions();
+        MessageBoxCloser::instance()->clear();
+        QByteArray bytes = drawing.bytes({"SAMPLE SIZE: M"});
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        AAMAProcessor processor;
+        ASSERT_TRUE(processor.initProcessing(device, QStringLiteral("drawing.dxf")));
+        DXFParser(processor).parse(device);
+        ASSERT_EQ(nullptr, QApplication::overrideCursor());
+        DocumentPat document;
+        ASSERT_TRUE(processor.buildDocument(&document));
+        EXPECT_EQ(graded ? 0u : 1u, MessageBoxCloser::instance()->boxes().size());
+        QCursor const* cursor = QApplication::overrideCursor();
+        if (graded) {
+            EXPECT_EQ(nullptr, cursor);
+        } else {
+            ASSERT_NE(nullptr, cursor);
+            EXPECT_EQ(Qt::WaitCursor, cursor->shape());
+        }
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+}
+
+TEST(GradedDXFProcessor, ALooseNotchReachesAHundredthOfACentimetre)
+{
+    checkNotchReach<AAMAProcessor>("AAMA");
+    checkNotchReach<ASTMProcessor>("ASTM");
+}
+
+// A piece text is the drawing's text field by field: place, height, turn, value and style.
+TEST(GradedDXFProcessor, APieceTextIsTheTextFieldByField)
+{
+    Text text;
+    text.x = 1.5;
+    text.y = -2.5;
+    text.height = 0.3;
+    text.rotation = 30.0;
+    text.value = "FRONT";
+    text.style = "STANDARD";
+    QorText const made = pieceText(text);
+    EXPECT_EQ(1.5, made.x);
+    EXPECT_EQ(-2.5, made.y);
+    EXPECT_EQ(0.3, made.height);
+    EXPECT_EQ(30.0, made.rotation);
+    EXPECT_EQ(QStringLiteral("FRONT"), made.text);
+    EXPECT_EQ(QStringLiteral("STANDARD"), made.style);
 }

@@ -84,6 +84,18 @@ TEST_F(MeasurementChartProcessorTest, SetsChartsAndCreatesTheOthersUnderFreeName
 }
 
 // Names are matched as the set matches them: exactly, else the one match blanks and case aside.
+// The document is told of the change once when charts come in, not when the file is refused.
+TEST_F(MeasurementChartProcessorTest, TheDocumentIsToldOfAnImportOnce)
+{
+    int told = 0;
+    document->database()->setChangeNotification([&told]() { ++told; });
+    EXPECT_TRUE(import(header() + "Bust\t81\t85\t89\r"));
+    EXPECT_EQ(1, told);
+    EXPECT_FALSE(import(header() + "Bust\t81\tabc\t89\r"));
+    EXPECT_EQ(1, told);
+    document->database()->setChangeNotification(boost::function0<void>());
+}
+
 TEST_F(MeasurementChartProcessorTest, NamesMatchBlanksAndCaseAside)
 {
     EXPECT_TRUE(import(header() + " bust\t82\t86\t90\rACROSS\t1\t2\t3\r"));

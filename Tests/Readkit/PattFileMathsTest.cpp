@@ -3,6 +3,8 @@
 #include "PattFileMaths.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/GabaritObject.h>
 #include <QorImpExp/RuleTable.h>
 #include <Shapebase/DocumentPat.h>
 #include <Shapebase/GradingNest.h>
@@ -200,4 +202,97 @@ TEST(PlotRecordPieces, EmptyPolylinesAndEmptyRecordsBuildPlainPieces)
         EXPECT_TRUE(piece->group()->lines().isEmpty());
         EXPECT_EQ(QString(), piece->name());
     }
+}
+
+// Built pieces handed over leave the building document, every one of them, the first too: they
+// belong to the document alone, also once the building document is gone.
+TEST(PlotRecordPieces, HandedOverPiecesBelongToTheDocumentAlone)
+{
+    DocumentPat document;
+    {
+        PattFileMaths maths(ImpExpPlot);
+        std::vector<DxfPieces> records(3);
+        RuleTable rules;
+        DocumentPat built;
+        maths.addRecordPieces(built, records, rules, true);
+        ASSERT_EQ(3, built.pieces().size());
+        G_HandOverPieces(built, document);
+        EXPECT_TRUE(built.pieces().isEmpty());
+    }
+    ASSERT_EQ(3, document.pieces().size());
+    for (PiecePatPtr const& piece : document.pieces())
+        EXPECT_NE(nullptr, piece->group()->document());
+}
+
+// A notch's third value decides its kind: at most 1e-12 (either sign) a direction notch
+// (kind 2), above it a V notch (kind 4) whose sign is 1 for a first value above 0, else -1.
+TEST(PlotContourList, NotchKindAndSignAtTheirBounds)
+{
+    struct Case
+    {
+        double third, first;
+        int kind;
+        double a, b;
+    };
+    const Case cases[] = {
+        {1e-12, 5.0, 2, 1.0, 0.0},  {-1e-12, 5.0, 2, 1.0, 0.0}, {2e-12, 5.0, 4, 1.0, 5.0},
+        {-2e-12, 5.0, 4, 1.0, 5.0}, {0.5, 0.0, 4, -1.0, 0.0},   {0.5, 1e-300, 4, 1.0, 1e-300},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "third " << c.third << ", first " << c.first);
+        Polyline line = polyline({{0, 0, 1}, {1, 0, 3}, {2, 0, 1}});
+        Point& notch = *std::next(line.vertices.begin());
+        notch.attr3 = c.third;
+        notch.attr1 = c.first;
+        notch.notchAngle = 0.0;
+        std::list<QorContourPtr> contours = contoursOf({line});
+        ASSERT_EQ(1u, contours.size());
+        ASSERT_EQ(3u, contours.front()->points().size());
+        QorPointPtr const& point = contours.front()->points()[1];
+        EXPECT_EQ(c.kind, point->notchKind());
+        EXPECT_NEAR(c.a, point->notchA(), 1e-12);
+        EXPECT_EQ(c.b, point->notchB());
+    }
+}
+
+// A closed boundary whose control points leave two anchors keeps them all as control points:
+// two curves, from each anchor to the other. (One anchor alone would leave one curve back to
+// itself, so its middle control point turns.)
+TEST(PlotRecordPieces, ARingOfTwoAnchorsKeepsItsCurves)
+{
+    PattFileMaths maths(ImpExpPlot);
+    std::vector<DxfPieces> records(1);
+    records[0].boundary[0] = polyline({{0, 0, 1}, {5, -2, 2}, {10, 0, 1}, {5, 8, 2}, {0, 0, 1}});
+    RuleTable rules;
+    DocumentPat built;
+    maths.addRecordPieces(built, records, rules, false);
+    ASSERT_EQ(1, built.pieces().size());
+    ASSERT_EQ(1, built.pieces()[0]->group()->gabarits().size());
+    EXPECT_EQ(2u, built.pieces()[0]->group()->gabarits().front()->curves().size());
+}
+
+// A polyline of control points alone runs from its first to its last one, each taken out of
+// the run once: the points as drawn, one curve from the first to the last.
+TEST(PlotContourList, ARunAloneRunsFromItsFirstToItsLastPoint)
+{
+    std::list<QorContourPtr> alone = contoursOf({polyline({{0, 0, 2}, {1, 1, 2}, {2, 0, 2}})}, true);
+    ASSERT_EQ(1u, alone.size());
+    QorContour const& contour = *alone.front();
+    EXPECT_EQ((Points{{0, 0, 2}, {1, 1, 2}, {2, 0, 2}}), pointsOf(contour));
+    ASSERT_EQ(1u, contour.curves().size());
+    EXPECT_EQ(contour.points()[0], contour.curves()[0]->p1());
+    EXPECT_EQ(contour.points()[2], contour.curves()[0]->p2());
+}
+
+// A run that closes a polyline back onto the contour's first point ends on a point there with
+// that point's grading.
+TEST(PlotContourList, AClosingRunEndsWithTheFirstPointsGrading)
+{
+    Polyline line = polyline({{0, 0, 1}, {4, 0, 1}, {4, 4, 2}, {0, 4, 2}});
+    line.vertices.front().grading = {GeoPoint2D(0.5, 0), GeoPoint2D(1, 0.25)};
+    std::list<QorContourPtr> contours = contoursOf({line}, true);
+    ASSERT_EQ(1u, contours.size());
+    std::vector<QorPointPtr> const& points = contours.front()->points();
+    ASSERT_EQ(5u, points.size());
+    EXPECT_EQ(points.front()->grading, points.back()->grading);
 }

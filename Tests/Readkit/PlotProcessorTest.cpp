@@ -13,6 +13,7 @@
 #include <QorConjoin/LineObject.h>
 #include <QorConjoin/TextQOR.h>
 #include <QorCore/MessageBoxCloser.h>
+#include <QorCore/QorValidatorBase.h>
 #include <Shapebase/DocumentReport.h>
 
 #include <QComboBox>
@@ -98,6 +99,41 @@ TEST(FileOptionsPanel, RowsPerFlagAndUnits)
     for (char const* text : {"abc", "", "-20 %"}) {
         panel.findChild<QLineEdit*>(QStringLiteral("editScale"))->setText(QString::fromLatin1(text));
         EXPECT_EQ(1.0, panel.scale()) << text;
+    }
+}
+
+// The scale field takes percentages: text that is none is not acceptable input, and its range
+// starts at 0 %, a hair below it is out of range.
+TEST(FileOptionsPanel, TheScaleFieldTakesPercentagesFromZero)
+{
+    FileOptionsWidget panel(false);
+    QLineEdit* scale = panel.findChild<QLineEdit*>(QStringLiteral("editScale"));
+    ASSERT_TRUE(scale);
+    EXPECT_TRUE(scale->hasAcceptableInput());
+    scale->setText(QStringLiteral("abc"));
+    EXPECT_FALSE(scale->hasAcceptableInput());
+    scale->setText(ReaderOptions::textOfScale(1.5));
+    EXPECT_TRUE(scale->hasAcceptableInput());
+    QorValidatorBase const* validator = qobject_cast<QorValidatorBase const*>(scale->validator());
+    ASSERT_TRUE(validator);
+    EXPECT_EQ(std::make_pair(true, true), validator->validAndInRange(ReaderOptions::textOfScale(0.0)));
+    EXPECT_EQ(std::make_pair(true, false), validator->validAndInRange(ReaderOptions::textOfScale(-0.0001)));
+}
+
+// The row chosen in the panel is written back to the options it edits, the first row (Inch)
+// too, so that a panel opened again on them shows the same row.
+TEST(FileOptionsPanel, EveryChosenRowIsWrittenBack)
+{
+    ReaderOptions options;
+    FileOptionsWidget panel(true, &options);
+    QComboBox* units = panel.findChild<QComboBox*>(QStringLiteral("selectUnit"));
+    ASSERT_TRUE(units);
+    for (int row : {3, 0, 1, 2, 0}) {
+        SCOPED_TRACE(row);
+        units->setCurrentIndex(row);
+        EXPECT_EQ(row, options.unitNumber());
+        FileOptionsWidget again(true, &options);
+        EXPECT_EQ(row, again.findChild<QComboBox*>(QStringLiteral("selectUnit"))->currentIndex());
     }
 }
 
