@@ -219,6 +219,20 @@ void BM_ImportManyPieces(benchmark::State& state)
     importGrown(state, [](QString const&, QString const& path, int pieces) { BenchDrawings::manyPieces(path, pieces); });
 }
 
+// The drawing written at N, 2N and 4N into `folder`: the counts and the paths.
+template <typename Write>
+std::vector<QString> writeDoublings(benchmark::State& state, QTemporaryDir const& folder, Write write,
+                                    std::vector<long long>* counts)
+{
+    *counts = doublings(state.range(0), 3);
+    std::vector<QString> paths;
+    for (long long count : *counts) {
+        paths.push_back(folder.filePath(QStringLiteral("grown%1.dxf").arg(count)));
+        write(paths.back(), int(count));
+    }
+    return paths;
+}
+
 // How the import's CPU time grows with one dimension of the drawing: the drawing written
 // at N, 2N and 4N, imported in turn; the counters are runInTurn's ("per_doubling", the larger
 // of the two factors; goal: at most 2.2).
@@ -226,12 +240,8 @@ template <typename Write>
 void importGrowth(benchmark::State& state, Write write)
 {
     QTemporaryDir folder;
-    std::vector<long long> const counts = doublings(state.range(0), 3);
-    std::vector<QString> paths;
-    for (long long count : counts) {
-        paths.push_back(folder.filePath(QStringLiteral("grown%1.dxf").arg(count)));
-        write(paths.back(), int(count));
-    }
+    std::vector<long long> counts;
+    std::vector<QString> const paths = writeDoublings(state, folder, write, &counts);
     runInTurn(
         state, counts,
         [&](std::size_t i) {
@@ -247,12 +257,8 @@ template <typename Write>
 void readGrowth(benchmark::State& state, Write write)
 {
     QTemporaryDir folder;
-    std::vector<long long> const counts = doublings(state.range(0), 3);
-    std::vector<QString> paths;
-    for (long long count : counts) {
-        paths.push_back(folder.filePath(QStringLiteral("grown%1.dxf").arg(count)));
-        write(paths.back(), int(count));
-    }
+    std::vector<long long> counts;
+    std::vector<QString> const paths = writeDoublings(state, folder, write, &counts);
     runInTurn(
         state, counts,
         [&](std::size_t i) {
