@@ -70,6 +70,14 @@ TEST_F(SewingLines, EndsAreJoinedToTheOutline)
         {"no same-segment order when the start was not inserted", square(),
          {{1, polyline({at(7, 0.5), at(5, 5), at(3, 0.005)})}}, false, 1, "0,0 3,0.005 10,0 10,10 0,10 0,0",
          "1: 7,0.5 5,5 3,0.005"},
+        {"an end within 0.1 of a vertex on that vertex's side stays where it is", square(),
+         {{1, polyline({at(10, 0.05), at(5, 5), at(5, 10)})}}, false, 2, "0,0 10,0 10,0.05 10,10 5,10 0,10 0,0",
+         "1: 10,0.05 5,5 5,10"},
+        {"a last end within 0.1 of a vertex on that vertex's side stays where it is", square(),
+         {{1, polyline({at(5, 10), at(5, 5), at(0, 9.95)})}}, false, 2, "0,0 10,0 10,10 5,10 0,10 0,9.95 0,0",
+         "1: 5,10 5,5 0,9.95"},
+        {"a closed sew line of two vertices beside a mirror line keeps one", square(),
+         {{1, polyline({at(5, 5), at(5, 5)})}}, true, 0, "0,0 10,0 10,10 0,10 0,0", "1: 5,5"},
         {"sew lines meeting end to end are one", square(),
          {{1, polyline({at(0, 0), at(5, 5)})}, {2, polyline({at(5, 5), at(10, 0)})}}, false, 2,
          "0,0 10,0 10,10 0,10 0,0", "1: 0,0 5,5 10,0"},
@@ -82,6 +90,19 @@ TEST_F(SewingLines, EndsAreJoinedToTheOutline)
         EXPECT_EQ(c.outlineAfter, shape(outline.at(1).vertices)) << c.name;
         EXPECT_EQ(c.sewingAfter, shape(sewing)) << c.name;
     }
+}
+
+// Q exactly 0.01 away is not projected together with P: it takes its own foot afterwards, the
+// polygon being asked once for P and once for Q.
+TEST_F(SewingLines, AnEndExactlySmallAwayIsNotProjectedWithTheStart)
+{
+    Testing::Maths maths;
+    PolylineMap outline{{1, square()}};
+    PolylineMap sewing{{1, polyline({at(3, 0.05), at(5, 5), at(7, 0.01)})}};
+    EXPECT_EQ(2, maths.sewPointToBorderPoint(outline, sewing, 0.00001, false));
+    EXPECT_EQ("0,0 3,0 7,0 10,0 10,10 0,10 0,0", shape(outline.at(1).vertices));
+    EXPECT_EQ("1: 3,0 3,0.05 5,5 7,0.01 7,0", shape(sewing));
+    EXPECT_EQ(2, Import::ImpExpMaths::thinAnswers().isPolygoneCalls);
 }
 
 TEST_F(SewingLines, AnEndOnAVertexMakesItATurnPoint)
