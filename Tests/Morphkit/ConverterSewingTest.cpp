@@ -105,6 +105,29 @@ TEST_F(SewingLines, AnEndExactlySmallAwayIsNotProjectedWithTheStart)
     EXPECT_EQ(2, Import::ImpExpMaths::thinAnswers().isPolygoneCalls);
 }
 
+// A tolerance of 2 makes the insertion limit 2 * 0.01 = 0.02 and the reach 2.
+TEST_F(SewingLines, ALargerToleranceWidensTheInsertionLimitAndTheReach)
+{
+    struct Case
+    {
+        char const* name;
+        Point start;
+        char const* outlineAfter;
+        char const* sewingAfter;
+    } const cases[] = {
+        {"0.015 away: inserted where it is", at(3, 0.015), "0,0 3,0.015 10,0 10,10 0,10 0,0", "1: 3,0.015 5,5 10,10"},
+        {"1.5 away: its foot", at(3, 1.5), "0,0 3,0 10,0 10,10 0,10 0,0", "1: 3,0 3,1.5 5,5 10,10"},
+    };
+    for (Case const& c : cases) {
+        Testing::Maths maths;
+        PolylineMap outline{{1, square()}};
+        PolylineMap sewing{{1, polyline({c.start, at(5, 5), at(10, 10)})}};
+        EXPECT_EQ(2, maths.sewPointToBorderPoint(outline, sewing, 2.0, false)) << c.name;
+        EXPECT_EQ(c.outlineAfter, shape(outline.at(1).vertices)) << c.name;
+        EXPECT_EQ(c.sewingAfter, shape(sewing)) << c.name;
+    }
+}
+
 TEST_F(SewingLines, AnEndOnAVertexMakesItATurnPoint)
 {
     Testing::Maths maths;
@@ -171,6 +194,10 @@ TEST_F(SewingLines, SortingAgainstTheOutlinesRectangle)
           {3, polyline({at(1, 1), at(9, 1), at(9, 9), at(1, 1)}, 3)},
           {4, polyline({at(-5, 1), at(1, 1)}, 4)}},
          -1, "1: 0,0 10,0 10,10 0,10 0,0", "3: 1,1 9,1 9,9 1,1", "1: 2,2 3,2 3,3 2,2; 2: 1,1 11,9; 4: -5,1 1,1"},
+        // With a mirror line the open one would be the kept candidate and the closed one would go.
+        {"a mirror line numbered 0 counts as absent",
+         {{1, polyline({at(1, 1), at(9, 9)})}, {2, polyline({at(2, 2), at(3, 2), at(3, 3), at(2, 2)}, 6)}}, 0,
+         "1: 0,0 10,0 10,10 0,10 0,0", "1: 1,1 9,9; 2: 2,2 3,2 3,3 2,2", ""},
         {"the largest candidate reaching beyond becomes internal",
          {{1, polyline({at(5, 5), at(12, 5), at(12, 8), at(5, 5)}, 3)}}, -1, "1: 0,0 10,0 10,10 0,10 0,0", "",
          "3: 5,5 12,5 12,8 5,5"},
