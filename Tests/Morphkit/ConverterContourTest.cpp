@@ -103,6 +103,26 @@ TEST(ConverterChaining, OneContourPerChainInKeyOrder)
     EXPECT_EQ(2u, lines.size()) << "the caller's map is not changed";
 }
 
+// The back end adjusts the end types of internal lines only; sewing lines keep theirs.
+TEST(ConverterChaining, OnlyInternalLinesHaveTheirEndTypesAdjusted)
+{
+    Testing::Maths maths;
+    PolylineMap const lines{{1, polyline({at(0, 0), at(5, 1, Point::CurvePoint), at(10, 0, Point::CurvePoint)})}};
+    std::vector<Polyline> adjusted{lines.at(1)};
+    Import::changeLineEndPointType(adjusted);
+    ASSERT_NE(Point::CurvePoint, adjusted.front().vertices.back().type) << "the fixture shows the adjustment";
+
+    for (bool sewing : {false, true}) {
+        std::vector<std::vector<Polyline>> groups = maths.contourChains(lines, sewing);
+        ASSERT_EQ(1u, groups.size());
+        ASSERT_EQ(1u, groups.front().size());
+        std::list<Point> const& ends = groups.front().front().vertices;
+        Polyline const& expected = sewing ? lines.at(1) : adjusted.front();
+        EXPECT_EQ(expected.vertices.front().type, ends.front().type) << sewing;
+        EXPECT_EQ(expected.vertices.back().type, ends.back().type) << sewing;
+    }
+}
+
 TEST(ConverterConnect, JoinsCoincidingEndsIntoTheSmallerKey)
 {
     struct Case
