@@ -167,6 +167,29 @@ TEST(ConverterConnect, JoinsCoincidingEndsIntoTheSmallerKey)
     EXPECT_EQ(8, lines.at(1).number) << "the attributes of the former polyline 2";
 }
 
+// Ends 2e-13 apart coincide (isSamePos, 1e-12) also when 0 lies between them, in x or in y,
+// whichever end is the lower.
+TEST(ConverterConnect, EndsThatCoincideAcrossZeroJoin)
+{
+    double const e = 1e-13;
+    struct Case
+    {
+        char const* name;
+        Point end, start;
+    } const cases[] = {
+        {"x rising", at(-e, 3), at(e, 3)},
+        {"x falling", at(e, 3), at(-e, 3)},
+        {"y rising", at(3, -e), at(3, e)},
+        {"y falling", at(3, e), at(3, -e)},
+    };
+    for (Case const& c : cases) {
+        PolylineMap lines{{1, polyline({at(-5, -5), c.end})}, {2, polyline({c.start, at(5, 5)})}};
+        G_ConnectLine(lines);
+        ASSERT_EQ(1u, lines.size()) << c.name;
+        EXPECT_EQ(3u, lines.at(1).vertices.size()) << c.name;
+    }
+}
+
 TEST(ConverterContourHelpers, ClosureRectangleAndStepping)
 {
     Testing::Maths maths;
