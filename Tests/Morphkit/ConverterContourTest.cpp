@@ -196,6 +196,8 @@ TEST(ConverterContourHelpers, ClosureRectangleAndStepping)
     EXPECT_FALSE(maths.isPolylineClosed(polyline({at(0, 0), at(0, 0)})));
     EXPECT_TRUE(maths.isPolylineClosed(polyline({at(0, 0), at(1, 0), at(0.05, 0)})));
     EXPECT_FALSE(maths.isPolylineClosed(polyline({at(0, 0), at(1, 0), at(0.2, 0)})));
+    // 0.06² + 0.08² is exactly 0.01 in doubles: not below the limit.
+    EXPECT_FALSE(maths.isPolylineClosed(polyline({at(0, 0), at(1, 0), at(0.06, 0.08)})));
 
     double minX = -1, minY = -2, maxX = -3, maxY = -4;
     EXPECT_FALSE(G_GetEnclosingRectangle(std::list<Point>(), minX, minY, maxX, maxY));
