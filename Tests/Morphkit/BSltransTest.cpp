@@ -190,3 +190,11 @@ TEST(BSltrans, StandardFormRefusesAPieceWithoutSizes)
     EXPECT_EQ(BSLTransCreateStandard(handle), 2);
     BSLTransCloseTrans(&handle);
 }
+
+TEST(BSltrans, ATranslationWithoutPiecesClosesAndClearsItsHandle)
+{
+    void* handle = nullptr;
+    ASSERT_EQ(BSLTransOpenTrans(&handle), 0);
+    EXPECT_EQ(BSLTransCloseTrans(&handle), 0);
+    EXPECT_EQ(handle, nullptr);
+}
