@@ -407,3 +407,14 @@ TEST(Iba2Dxf, FilesAreWrittenInTheAskedFolder)
     EXPECT_EQ(3, IBA2DXFWriteFile(conversion.handle, 0)) << "a path past the limit is refused";
     EXPECT_EQ(2, IBA2DXFWriteFile(conversion.handle, 1));
 }
+
+TEST(Iba2Dxf, EachAddedFileAnswersItsPosition)
+{
+    Conversion conversion(0, 0, -1);
+    for (unsigned expected : { 0u, 1u }) {
+        std::string name = "P";
+        unsigned index = 99;
+        ASSERT_EQ(0, IBA2DXFAddIBAFile(conversion.handle, nullptr, &name[0], &index));
+        EXPECT_EQ(expected, index);
+    }
+}
