@@ -418,3 +418,33 @@ TEST(Iba2Dxf, EachAddedFileAnswersItsPosition)
         EXPECT_EQ(expected, index);
     }
 }
+
+// Without 0x1 or 0x2 no grade-rule file is written; the properties set on a file reach its
+// piece, with flips 0, 0, 0.
+TEST(Iba2Dxf, PropertiesReachThePieceAndNoRulesAreWrittenUnasked)
+{
+    QTemporaryDir dir;
+    Models models;
+    Conversion conversion(0, 0, -1, dir.path().toStdString());
+    conversion.add(models.add({ numbered({ 34, 36 }, 0) }, triangle({ { { 0, 0 }, { 10, 5 } } })), "FRONT");
+    char fabric[] = "Wool";
+    EXPECT_EQ(0, IBA2DXFSetIBAProperties(conversion.handle, 0, 2, 1, fabric));
+    EXPECT_EQ(2, IBA2DXFSetIBAProperties(conversion.handle, 1, 2, 1, fabric));
+    ASSERT_EQ(0, IBA2DXFConvert(conversion.handle));
+
+    char* description = nullptr;
+    char* category = nullptr;
+    char* written = nullptr;
+    int quantity1 = 0, quantity2 = 0, flipX = -1, flipY = -1, flipXY = -1;
+    ASSERT_EQ(0, DXFGetPieceAttributesEx(conversion.drawing(0), 0, &description, &category, &quantity1, &quantity2,
+                     &flipX, &flipY, &flipXY, &written));
+    EXPECT_EQ(2, quantity1);
+    EXPECT_EQ(1, quantity2);
+    EXPECT_STREQ("Wool", written);
+    EXPECT_EQ(0, flipX);
+    EXPECT_EQ(0, flipY);
+    EXPECT_EQ(0, flipXY);
+
+    ASSERT_EQ(0, IBA2DXFWriteFile(conversion.handle, 0));
+    EXPECT_EQ((QStringList { QStringLiteral("MODEL.dxf") }), QDir(dir.path()).entryList(QDir::Files));
+}
