@@ -448,3 +448,17 @@ TEST(Iba2Dxf, PropertiesReachThePieceAndNoRulesAreWrittenUnasked)
     ASSERT_EQ(0, IBA2DXFWriteFile(conversion.handle, 0));
     EXPECT_EQ((QStringList { QStringLiteral("MODEL.dxf") }), QDir(dir.path()).entryList(QDir::Files));
 }
+
+// Coordinates are taken at the base sizes, whatever size the caller left active.
+TEST(Iba2Dxf, ASizeLeftActiveByTheCallerIsSetBack)
+{
+    Models models;
+    Conversion conversion(0, 0, -1);
+    void* model = models.add({ numbered({ 34, 36 }, 0) }, { { { at(100, 0, { { { 0, 0 }, { 30, 0 } } }) }, true } });
+    ASSERT_EQ(0, IBADataSetActiveSize(model, 0, 1));
+    conversion.add(model, "P");
+    ASSERT_EQ(0, IBA2DXFConvert(conversion.handle));
+    void* drawing = conversion.drawing(0);
+    DXFResetActiveSize(drawing, 0);
+    EXPECT_DOUBLE_EQ(10.0, pointOf(drawing, 0, 0, 0).x);
+}
