@@ -193,6 +193,24 @@ TEST(DxfRuleReader, ARuleLineOfTheLongestLengthIsReadWhole)
     EXPECT_EQ((std::vector<double>{2.5, 4.125}), seven->dy);
 }
 
+// The first and smallest size count: one pair a rule.
+TEST(DxfRuleReader, ATableOfOneSizeReadsOnePairARule)
+{
+    DxfFolder folder;
+    std::string const text =
+        ruleFile("NUMBER OF SIZES: 1\nSIZE LIST: M\n", "RULE: DELTA 3\n   0.5000,  -1.2500\nRULE: DELTA 4\n 2,3\n");
+    TablePtr table(dxf_load_rule_table(folder.write("t.rul", text).c_str()));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(2, table->rule_count);
+    dxf_rule_record const* three = dxf_find_rule(table.get(), 3);
+    ASSERT_TRUE(three);
+    EXPECT_EQ((std::vector<double>{0.5}), three->dx);
+    EXPECT_EQ((std::vector<double>{-1.25}), three->dy);
+    dxf_rule_record const* four = dxf_find_rule(table.get(), 4);
+    ASSERT_TRUE(four);
+    EXPECT_EQ((std::vector<double>{2}), four->dx);
+}
+
 TEST(DxfRuleReader, SizeCountsThatCannotBeRightAreRefused)
 {
     DxfFolder folder;
