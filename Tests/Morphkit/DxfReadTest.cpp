@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -76,6 +77,21 @@ TEST(DxfGroupReader, CopiesAreBoundedAndLongLinesStayInStep)
     char small[6];
     EXPECT_EQ(0, dxf_get_attribute(text, 1, small, sizeof small));
     EXPECT_STREQ("xxxxx", small);
+}
+
+TEST(DxfGroupReader, LineAndGroupReadsAnswerMinusOneAtTheEnd)
+{
+    DxfFolder folder;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(folder.write("g.dxf", "  0\nEOF\n  8\n").c_str(), "r"),
+                                               &std::fclose);
+    ASSERT_TRUE(file);
+    int code = -1;
+    char value[kDxfValueLength + 1];
+    EXPECT_EQ(0, dxfread_get_entry(file.get(), &code, value));
+    EXPECT_EQ(0, code);
+    EXPECT_STREQ("EOF", value);
+    EXPECT_EQ(-1, dxfread_get_entry(file.get(), &code, value)) << "a code without its value";
+    EXPECT_EQ(-1, dxfread_get_string(file.get(), value));
 }
 
 TEST(DxfGroupReader, TruncatedOrMissingFiles)
