@@ -165,6 +165,26 @@ TEST(GerberArchive, RepeatedDotsAreDroppedAndDotFieldsRead)
     EXPECT_EQ(1, std::next(dots.begin(), 2)->interpolated);
 }
 
+// Only flags bit 0 announces a label; other bits read none.
+TEST(GerberArchive, OnlyFlagsBitZeroAnnouncesALineLabel)
+{
+    ArchiveFolder folder;
+    Piece piece = squarePiece();
+    piece.lines = {line(1, 'I', {dot(0, 0), dot(10, 10)}), line(2, 'J', {dot(50, 50), dot(60, 60)})};
+    piece.lines[0].flags = 1;
+    piece.lines[0].label = "LABEL1";
+    piece.lines[1].flags = 2;
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {pieceEntry("p.tmp", piece)})));
+    ASSERT_EQ(1u, parser.pieces().size());
+    std::vector<Gerber::tag_ggtpiece_line> const lines(parser.pieces()[0].lines.begin(), parser.pieces()[0].lines.end());
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ("LABEL1", lines[1].label);
+    EXPECT_EQ("", lines[2].label);
+    ASSERT_EQ(2u, lines[2].dots.size());
+    EXPECT_EQ(60, lines[2].dots.back().x);
+}
+
 // Each case is one entry between two good ones; only it is lost, with a warning naming it.
 struct HostileCase
 {
@@ -388,6 +408,19 @@ TEST_F(Quantities, UnequalPairsPutACopyBeforeThePieceWhichAloneGetsTheFabric)
     EXPECT_EQ("FRONT", records[1].pieceName);
     EXPECT_EQ(QStringList(), addedTexts(records[2]));
     EXPECT_EQ(0, records[2].symmetryType);
+}
+
+// (2, 5, 1, 3): the pairing lowers q2 and q0 by 1, q1 and q0 by 1, q1 and q3 by 3, leaving
+// (0, 1, 0, 0) for the next piece of the name (matched without regard to case).
+TEST_F(Quantities, ThePairingPairsTheLargerOfQ1AndQ2WithTheLargerOfQ0AndQ3)
+{
+    convert({"FRONT", "front"}, {modelEntry("FRONT", 2, 5, 1, 3)});
+    ASSERT_EQ(3u, records.size());
+    EXPECT_EQ(QStringList({"QUANTITY:5,1"}), addedTexts(records[0]));
+    EXPECT_EQ(QStringList({"QUANTITY:1,0"}), addedTexts(records[1]));
+    EXPECT_EQ(1, records[1].symmetryType);
+    EXPECT_EQ(QStringList({"QUANTITY:0,1"}), addedTexts(records[2]));
+    EXPECT_EQ(1, records[2].symmetryType);
 }
 
 TEST_F(Quantities, TheShortFormGivesTheDefaultQuantity)
