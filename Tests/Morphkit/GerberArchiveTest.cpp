@@ -185,6 +185,19 @@ TEST(GerberArchive, OnlyFlagsBitZeroAnnouncesALineLabel)
     EXPECT_EQ(60, lines[2].dots.back().x);
 }
 
+// Dots of the least width (interpolated, 14 bytes) that end exactly at the body's end.
+TEST(GerberArchive, ALastLineEndingAtTheBodysEndIsRead)
+{
+    ArchiveFolder folder;
+    Piece piece = squarePiece();
+    piece.lines = {line(1, 'I', {interpolatedDot(0, 0), interpolatedDot(10, 10)})};
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {pieceEntry("p.tmp", piece)})));
+    ASSERT_EQ(1u, parser.pieces().size());
+    ASSERT_EQ(2u, parser.pieces()[0].lines.size());
+    EXPECT_EQ(10, parser.pieces()[0].lines.back().dots.back().x);
+}
+
 // Each case is one entry between two good ones; only it is lost, with a warning naming it.
 struct HostileCase
 {
@@ -387,6 +400,8 @@ TEST_F(Quantities, TextsAndSymmetryByTheEntrysQuantities)
         {"(0,2,0,0)", {0, 2, 0, 0}, {"QUANTITY:0,2"}, 1},
         {"(0,0,1,0)", {0, 0, 1, 0}, {"QUANTITY:0,1"}, 2},
         {"(1,1,0,0)", {1, 1, 0, 0}, {"QUANTITY:1,1"}, 0},
+        {"(0,1,0,0): q1 of 1", {0, 1, 0, 0}, {"QUANTITY:0,1"}, 1},
+        {"(0,0,0,1): q3 of 1", {0, 0, 0, 1}, {"QUANTITY:1,0"}, 3},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
