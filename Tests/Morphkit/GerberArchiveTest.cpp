@@ -254,6 +254,7 @@ TEST(GerberArchive, AMalformedEntryIsLostAloneWithAWarning)
         {"40000 lines", statedCounts(-1, -1, -1, 40000)},
         {"short header", QByteArray(30, '\x14')},
         {"body ends in a dot", pieceRecord(squarePiece()).left(54 + 98 + 20)},
+        {"body ends before its counts", record(20, "BAD", QByteArray(60, '\0'))},
     };
     for (HostileCase const& c : cases) {
         SCOPED_TRACE(c.name);
