@@ -141,6 +141,24 @@ TEST(GerberArchive, BreakIntervalsReadOnePairEachAndFillTheirSteps)
     }
 }
 
+// The eight zero bytes after the rules are skipped only when they are there.
+TEST(GerberArchive, DotsRightAfterTheRulesAreReadWhole)
+{
+    ArchiveFolder folder;
+    Piece piece = squarePiece();
+    piece.sizes = numberedSizes({1, 2});
+    piece.rules = {Rule{7, {{10, 1}}}};
+    piece.ruleZeros = false;
+    piece.own = {dot(4000, 0, 1), dot(4000, 4000, 1), dot(0, 4000, 1), dot(4000, 0, 1)};
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {pieceEntry("p.tmp", piece)})));
+    ASSERT_EQ(1u, parser.pieces().size());
+    std::list<Gerber::tag_ggtpiece_dot> const& dots = parser.pieces()[0].lines.front().dots;
+    ASSERT_EQ(4u, dots.size());
+    EXPECT_EQ(4000, dots.front().x);
+    EXPECT_EQ(4000, std::next(dots.begin())->y);
+}
+
 TEST(GerberArchive, RepeatedDotsAreDroppedAndDotFieldsRead)
 {
     ArchiveFolder folder;
