@@ -253,6 +253,29 @@ TEST(GerberConversion, LinesWhoseEndsMeetAreJoined)
     EXPECT_EQ("0,0 1,0", shapeOf(map[1].vertices));
 }
 
+// Each of the four meetings of ends keeps b's vertices in the order along the joined line.
+TEST(GerberConversion, AMergeKeepsTheOrderAlongTheJoinedLine)
+{
+    struct Case
+    {
+        char const* name;
+        std::list<Point> b;
+        char const* joined;
+    } const cases[] = {
+        {"b's end on a's start", {typed(-2, 1, 0), typed(-1, 1, 0), typed(0, 0, 0)}, "-2,1 -1,1 0,0 1,0"},
+        {"b's end on a's end", {typed(3, 1, 0), typed(2, 1, 0), typed(1, 0, 0)}, "0,0 1,0 2,1 3,1"},
+        {"b's start on a's start", {typed(0, 0, 0), typed(-1, 1, 0), typed(-2, 1, 0)}, "-2,1 -1,1 0,0 1,0"},
+        {"b's start on a's end", {typed(1, 0, 0), typed(2, 1, 0), typed(3, 1, 0)}, "0,0 1,0 2,1 3,1"},
+    };
+    for (Case const& c : cases) {
+        std::list<Point> a = {typed(0, 0, 0), typed(1, 0, 0)};
+        std::list<Point> b = c.b;
+        EXPECT_TRUE(mergeLines(a, b)) << c.name;
+        EXPECT_EQ(c.joined, shapeOf(a)) << c.name;
+        EXPECT_TRUE(b.empty()) << c.name;
+    }
+}
+
 TEST(GerberConversion, LinesWithCurvePointsJoinOnlyWithTheSameId)
 {
     Polyline curved = line({typed(0, 0, 0), typed(0.5, 0.2, 2), typed(1, 0, 0)}, 4);
