@@ -192,6 +192,15 @@ TEST(GerberConversion, CurveRunsAreThinnedOrSmoothed)
     EXPECT_EQ("0,0 1,0 2.5,0.5 4,3 5,3", shapeOf(smoothed));
 }
 
+// Off the axes: (1, 2) lies on the chord from (0, 1) to (2, 3) and goes; (2, 3) is off the
+// chord from (1, 2) to (3, 5) and stays.
+TEST(GerberConversion, ThinningTestsTheChordAwayFromTheAxes)
+{
+    std::list<Point> points = {typed(0, 1, 0), typed(1, 2, 2), typed(2, 3, 2), typed(3, 5, 0)};
+    rebuildRuns(points, false);
+    EXPECT_EQ("0,1 2,3 3,5", shapeOf(points));
+}
+
 TEST(GerberConversion, TheSplineRunsFromTheFirstToTheLastPoint)
 {
     std::vector<Point> run = {typed(0, 0, 0), typed(1, 1, 2), typed(2, 1, 2), typed(3, 0, 0)};
