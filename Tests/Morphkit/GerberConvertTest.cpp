@@ -88,6 +88,7 @@ TEST(GerberConversion, GradingBySizeWindowAndPerStepDeltas)
         {"piece base 2 in a 7-size set with base 3", 5, 2, {{1, 0}, {2, 0}, {4, 0}, {8, 0}}, 7, 3,
          "0,0 -3,0 -2,0 0,0 4,0 12,0 0,0"},
         {"more sizes than the document", 5, 2, {{1, 0}, {2, 0}, {4, 0}, {8, 0}}, 3, 1, "-2,0 0,0 4,0"},
+        {"a base one past the last size grades nothing", 2, 2, {{10, 0}}, 3, 2, "0,0 0,0 0,0"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
