@@ -138,6 +138,20 @@ TEST_F(DictatedCurves, OfTwoCurvesOnOneStartTheLaterTakesPartAndEndsTheChain)
     EXPECT_EQ("1,0.1 2,0.4 4,1.6 5,2.5", Testing::shapeOf(outPoints)) << "the points up to p2 are kept";
 }
 
+// A curve whose start lies at no element is ordered at the last element's position: after a
+// curve on the last but one.
+TEST_F(DictatedCurves, ACurveStartingAtNoElementIsOrderedAtTheLast)
+{
+    CurveCreator::setScript([](std::vector<Point*> const& points, std::vector<QorCurve*>& curves, GradingNest const&) {
+        curves.push_back(new QorCurve(pointAt(*points[5]), pointAt(*points[6])));
+        curves.push_back(new QorCurve(pointAt(at(100, 100)), pointAt(*points[6])));
+    });
+    run(7);
+    ASSERT_EQ(2u, outCurves.size());
+    EXPECT_EQ(5.0, outCurves[0]->p1()->x());
+    EXPECT_EQ(100.0, outCurves[1]->p1()->x());
+}
+
 TEST(ConverterDeleteVector, PointsStrictlyBetweenTwoPositions)
 {
     std::vector<Point> values = stretch(6);
