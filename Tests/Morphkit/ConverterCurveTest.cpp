@@ -175,6 +175,30 @@ TEST(ConverterDeleteVector, PointsStrictlyBetweenTwoPositions)
     }
 }
 
+// Same position: both coordinates within 1e-12, the bound included.
+TEST(ConverterDeleteVector, SamePositionTakesBothCoordinatesWithinTheBound)
+{
+    struct Case
+    {
+        char const* name;
+        std::vector<Point> values;
+        char const* appended;
+    } const cases[] = {
+        {"an element sharing only y with the end", {at(0, 0), at(1, 3), at(2, 2), at(3, 3)}, "1,3 2,2"},
+        {"the start 1e-12 away in y", {at(0, 1e-12), at(1, 1), at(3, 3)}, "1,1"},
+        {"the start 1e-12 away in x", {at(1e-12, 0), at(1, 1), at(3, 3)}, "1,1"},
+    };
+    for (Case const& c : cases) {
+        std::vector<Point> values = c.values;
+        std::vector<Point*> points;
+        for (Point& value : values)
+            points.push_back(&value);
+        std::vector<QorPointPtr> out;
+        deleteVector(points, pointAt(at(0, 0)), pointAt(at(3, 3)), out);
+        EXPECT_EQ(c.appended, Testing::shapeOf(out)) << c.name;
+    }
+}
+
 TEST(ConverterCurveCreator, FitsCurvesWithinTheToleranceOfEveryPoint)
 {
     // A quarter circle of radius 10 in 1-degree steps: one quadratic cannot hold it within
