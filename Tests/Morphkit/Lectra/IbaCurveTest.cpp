@@ -187,6 +187,11 @@ TEST(IbaCurve, CircleChordAndRotationHelpers)
     EXPECT_NEAR(1, double(cx), 1e-12);
     EXPECT_NEAR(1, double(cy), 1e-12);
     EXPECT_NEAR(2, double(r2), 1e-12);
+    // Off the origin, the centre 3 and 4 away from the first point: r² = 25.
+    ASSERT_EQ(0, ibadata_get_circle(10, 10, 16, 10, 10, 18, &cx, &cy, &r2));
+    EXPECT_NEAR(13, double(cx), 1e-12);
+    EXPECT_NEAR(14, double(cy), 1e-12);
+    EXPECT_NEAR(25, double(r2), 1e-12);
     EXPECT_EQ(-1, ibadata_get_circle(0, 0, 1, 1, 3, 3, &cx, &cy, &r2));
 
     long double length = 0;
