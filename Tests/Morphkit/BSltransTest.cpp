@@ -190,3 +190,39 @@ TEST(BSltrans, StandardFormRefusesAPieceWithoutSizes)
     EXPECT_EQ(BSLTransCreateStandard(handle), 2);
     BSLTransCloseTrans(&handle);
 }
+
+TEST(BSltrans, ATranslationWithoutPiecesClosesAndClearsItsHandle)
+{
+    void* handle = nullptr;
+    ASSERT_EQ(BSLTransOpenTrans(&handle), 0);
+    EXPECT_EQ(BSLTransCloseTrans(&handle), 0);
+    EXPECT_EQ(handle, nullptr);
+}
+
+// A size added by name has number 0 whatever number comes with it; a new piece's translated
+// base index is 0 before any form is built.
+TEST(BSltrans, ANamedSizeHasNumberZeroAndANewPieceBaseZero)
+{
+    void* handle = nullptr;
+    BSLTransOpenTrans(&handle);
+    int piece = -1;
+    ASSERT_EQ(BSLTransAddPiece(handle, &piece), 0);
+    int count = -1;
+    int base = -1;
+    ASSERT_EQ(BSLTransGetNumSizes(handle, piece, &count, &base), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(base, 0);
+
+    char label[] = "S";
+    ASSERT_EQ(BSLTransAddSize(handle, piece, label, 7, 1), 0);
+    ASSERT_EQ(BSLTransCreateCommon(handle), 0);
+    char* name = nullptr;
+    int number = -1;
+    int named = 0;
+    int mapped = -1;
+    ASSERT_EQ(BSLTransGetSizeInfo(handle, piece, 0, &name, &number, &named, &mapped), 0);
+    EXPECT_STREQ(name, "S");
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(named, 1);
+    BSLTransCloseTrans(&handle);
+}

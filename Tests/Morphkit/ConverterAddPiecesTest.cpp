@@ -371,3 +371,47 @@ Piece 2 "Tri" style 2 production yes
 )", DocumentReport::dump(doc).toStdString());
 }
 } // namespace
+
+namespace {
+
+// A vertical mirror line through x, long enough to meet anything of the cases below.
+Point mirrorTop(double x) { return at(x, 50); }
+Point mirrorFoot(double x) { return at(x, -50); }
+
+// The vertex tolerance holds in both coordinates at once and at both ends of a side; a side
+// of den exactly 1 is tested like any other.
+TEST_F(AddPieces, TheCrossingTestsTheVertexToleranceInBothCoordinatesAtBothEnds)
+{
+    Polyline const oblique = polyline({at(0, 2), at(10, 12)});
+    Polyline const flat = polyline({at(0, 0), at(10, 0.1)});
+    struct Case
+    {
+        char const* name;
+        Polyline side;
+        Point start, end;
+        bool crosses;
+    } const cases[] = {
+        {"0.005 from the first vertex in x and y", oblique, mirrorFoot(0.005), mirrorTop(0.005), false},
+        {"0.005 from the last vertex in x and y", oblique, mirrorFoot(9.995), mirrorTop(9.995), false},
+        {"0.005 from the first vertex in y only", flat, mirrorFoot(0.5), mirrorTop(0.5), true},
+        {"0.005 from the last vertex in y only", flat, mirrorFoot(9.5), mirrorTop(9.5), true},
+        // dS = (-1, 1), dL = (0, 1): den = 1 * 0 - 1 * (-1) = 1; they meet at (0.5, 0.5).
+        {"a side of den 1", polyline({at(1, 0), at(0, 1)}), at(0.5, -0.5), at(0.5, 0.5), true},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(c.crosses, ConvertMath::mirrorCrossesOutline(c.start, c.end, c.side)) << c.name;
+}
+
+// A sew line taken as an internal line beside a mirror line stays open.
+TEST_F(AddPieces, ASewLineTakenAsAnInternalLineStaysOpen)
+{
+    ConverterPieces record = squareRecord("p");
+    record.sewingLines[2] = polyline({at(1, 1), at(5, 5), at(9, 1)}, 2);
+    record.mirrorLine.number = 1;
+    record.mirrorLine.start = at(5, -20);
+    record.mirrorLine.end = at(5, -10);
+    EXPECT_TRUE(add({record}));
+    EXPECT_EQ(2, internalLineCount(group(0))) << "two sides, no closing one";
+}
+
+} // namespace

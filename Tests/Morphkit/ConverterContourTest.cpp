@@ -103,6 +103,26 @@ TEST(ConverterChaining, OneContourPerChainInKeyOrder)
     EXPECT_EQ(2u, lines.size()) << "the caller's map is not changed";
 }
 
+// The back end adjusts the end types of internal lines only; sewing lines keep theirs.
+TEST(ConverterChaining, OnlyInternalLinesHaveTheirEndTypesAdjusted)
+{
+    Testing::Maths maths;
+    PolylineMap const lines{{1, polyline({at(0, 0), at(5, 1, Point::CurvePoint), at(10, 0, Point::CurvePoint)})}};
+    std::vector<Polyline> adjusted{lines.at(1)};
+    Import::changeLineEndPointType(adjusted);
+    ASSERT_NE(Point::CurvePoint, adjusted.front().vertices.back().type) << "the fixture shows the adjustment";
+
+    for (bool sewing : {false, true}) {
+        std::vector<std::vector<Polyline>> groups = maths.contourChains(lines, sewing);
+        ASSERT_EQ(1u, groups.size());
+        ASSERT_EQ(1u, groups.front().size());
+        std::list<Point> const& ends = groups.front().front().vertices;
+        Polyline const& expected = sewing ? lines.at(1) : adjusted.front();
+        EXPECT_EQ(expected.vertices.front().type, ends.front().type) << sewing;
+        EXPECT_EQ(expected.vertices.back().type, ends.back().type) << sewing;
+    }
+}
+
 TEST(ConverterConnect, JoinsCoincidingEndsIntoTheSmallerKey)
 {
     struct Case
@@ -147,12 +167,37 @@ TEST(ConverterConnect, JoinsCoincidingEndsIntoTheSmallerKey)
     EXPECT_EQ(8, lines.at(1).number) << "the attributes of the former polyline 2";
 }
 
+// Ends 2e-13 apart coincide (isSamePos, 1e-12) also when 0 lies between them, in x or in y,
+// whichever end is the lower.
+TEST(ConverterConnect, EndsThatCoincideAcrossZeroJoin)
+{
+    double const e = 1e-13;
+    struct Case
+    {
+        char const* name;
+        Point end, start;
+    } const cases[] = {
+        {"x rising", at(-e, 3), at(e, 3)},
+        {"x falling", at(e, 3), at(-e, 3)},
+        {"y rising", at(3, -e), at(3, e)},
+        {"y falling", at(3, e), at(3, -e)},
+    };
+    for (Case const& c : cases) {
+        PolylineMap lines{{1, polyline({at(-5, -5), c.end})}, {2, polyline({c.start, at(5, 5)})}};
+        G_ConnectLine(lines);
+        ASSERT_EQ(1u, lines.size()) << c.name;
+        EXPECT_EQ(3u, lines.at(1).vertices.size()) << c.name;
+    }
+}
+
 TEST(ConverterContourHelpers, ClosureRectangleAndStepping)
 {
     Testing::Maths maths;
     EXPECT_FALSE(maths.isPolylineClosed(polyline({at(0, 0), at(0, 0)})));
     EXPECT_TRUE(maths.isPolylineClosed(polyline({at(0, 0), at(1, 0), at(0.05, 0)})));
     EXPECT_FALSE(maths.isPolylineClosed(polyline({at(0, 0), at(1, 0), at(0.2, 0)})));
+    // 0.06² + 0.08² is exactly 0.01 in doubles: not below the limit.
+    EXPECT_FALSE(maths.isPolylineClosed(polyline({at(0, 0), at(1, 0), at(0.06, 0.08)})));
 
     double minX = -1, minY = -2, maxX = -3, maxY = -4;
     EXPECT_FALSE(G_GetEnclosingRectangle(std::list<Point>(), minX, minY, maxX, maxY));

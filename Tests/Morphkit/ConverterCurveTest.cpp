@@ -138,6 +138,20 @@ TEST_F(DictatedCurves, OfTwoCurvesOnOneStartTheLaterTakesPartAndEndsTheChain)
     EXPECT_EQ("1,0.1 2,0.4 4,1.6 5,2.5", Testing::shapeOf(outPoints)) << "the points up to p2 are kept";
 }
 
+// A curve whose start lies at no element is ordered at the last element's position: after a
+// curve on the last but one.
+TEST_F(DictatedCurves, ACurveStartingAtNoElementIsOrderedAtTheLast)
+{
+    CurveCreator::setScript([](std::vector<Point*> const& points, std::vector<QorCurve*>& curves, GradingNest const&) {
+        curves.push_back(new QorCurve(pointAt(*points[5]), pointAt(*points[6])));
+        curves.push_back(new QorCurve(pointAt(at(100, 100)), pointAt(*points[6])));
+    });
+    run(7);
+    ASSERT_EQ(2u, outCurves.size());
+    EXPECT_EQ(5.0, outCurves[0]->p1()->x());
+    EXPECT_EQ(100.0, outCurves[1]->p1()->x());
+}
+
 TEST(ConverterDeleteVector, PointsStrictlyBetweenTwoPositions)
 {
     std::vector<Point> values = stretch(6);
@@ -158,6 +172,30 @@ TEST(ConverterDeleteVector, PointsStrictlyBetweenTwoPositions)
         std::vector<QorPointPtr> out;
         deleteVector(points, pointAt(c.start), pointAt(c.end), out);
         EXPECT_EQ(c.appended, Testing::shapeOf(out));
+    }
+}
+
+// Same position: both coordinates within 1e-12, the bound included.
+TEST(ConverterDeleteVector, SamePositionTakesBothCoordinatesWithinTheBound)
+{
+    struct Case
+    {
+        char const* name;
+        std::vector<Point> values;
+        char const* appended;
+    } const cases[] = {
+        {"an element sharing only y with the end", {at(0, 0), at(1, 3), at(2, 2), at(3, 3)}, "1,3 2,2"},
+        {"the start 1e-12 away in y", {at(0, 1e-12), at(1, 1), at(3, 3)}, "1,1"},
+        {"the start 1e-12 away in x", {at(1e-12, 0), at(1, 1), at(3, 3)}, "1,1"},
+    };
+    for (Case const& c : cases) {
+        std::vector<Point> values = c.values;
+        std::vector<Point*> points;
+        for (Point& value : values)
+            points.push_back(&value);
+        std::vector<QorPointPtr> out;
+        deleteVector(points, pointAt(at(0, 0)), pointAt(at(3, 3)), out);
+        EXPECT_EQ(c.appended, Testing::shapeOf(out)) << c.name;
     }
 }
 

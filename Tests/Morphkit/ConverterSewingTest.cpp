@@ -70,6 +70,14 @@ TEST_F(SewingLines, EndsAreJoinedToTheOutline)
         {"no same-segment order when the start was not inserted", square(),
          {{1, polyline({at(7, 0.5), at(5, 5), at(3, 0.005)})}}, false, 1, "0,0 3,0.005 10,0 10,10 0,10 0,0",
          "1: 7,0.5 5,5 3,0.005"},
+        {"an end within 0.1 of a vertex on that vertex's side stays where it is", square(),
+         {{1, polyline({at(10, 0.05), at(5, 5), at(5, 10)})}}, false, 2, "0,0 10,0 10,0.05 10,10 5,10 0,10 0,0",
+         "1: 10,0.05 5,5 5,10"},
+        {"a last end within 0.1 of a vertex on that vertex's side stays where it is", square(),
+         {{1, polyline({at(5, 10), at(5, 5), at(0, 9.95)})}}, false, 2, "0,0 10,0 10,10 5,10 0,10 0,9.95 0,0",
+         "1: 5,10 5,5 0,9.95"},
+        {"a closed sew line of two vertices beside a mirror line keeps one", square(),
+         {{1, polyline({at(5, 5), at(5, 5)})}}, true, 0, "0,0 10,0 10,10 0,10 0,0", "1: 5,5"},
         {"sew lines meeting end to end are one", square(),
          {{1, polyline({at(0, 0), at(5, 5)})}, {2, polyline({at(5, 5), at(10, 0)})}}, false, 2,
          "0,0 10,0 10,10 0,10 0,0", "1: 0,0 5,5 10,0"},
@@ -79,6 +87,42 @@ TEST_F(SewingLines, EndsAreJoinedToTheOutline)
         PolylineMap outline{{1, c.outline}};
         PolylineMap sewing = c.sewing;
         EXPECT_EQ(c.joined, maths.sewPointToBorderPoint(outline, sewing, 0.00001, c.mirror)) << c.name;
+        EXPECT_EQ(c.outlineAfter, shape(outline.at(1).vertices)) << c.name;
+        EXPECT_EQ(c.sewingAfter, shape(sewing)) << c.name;
+    }
+}
+
+// Q exactly 0.01 away is not projected together with P: it takes its own foot afterwards, the
+// polygon being asked once for P and once for Q.
+TEST_F(SewingLines, AnEndExactlySmallAwayIsNotProjectedWithTheStart)
+{
+    Testing::Maths maths;
+    PolylineMap outline{{1, square()}};
+    PolylineMap sewing{{1, polyline({at(3, 0.05), at(5, 5), at(7, 0.01)})}};
+    EXPECT_EQ(2, maths.sewPointToBorderPoint(outline, sewing, 0.00001, false));
+    EXPECT_EQ("0,0 3,0 7,0 10,0 10,10 0,10 0,0", shape(outline.at(1).vertices));
+    EXPECT_EQ("1: 3,0 3,0.05 5,5 7,0.01 7,0", shape(sewing));
+    EXPECT_EQ(2, Import::ImpExpMaths::thinAnswers().isPolygoneCalls);
+}
+
+// A tolerance of 2 makes the insertion limit 2 * 0.01 = 0.02 and the reach 2.
+TEST_F(SewingLines, ALargerToleranceWidensTheInsertionLimitAndTheReach)
+{
+    struct Case
+    {
+        char const* name;
+        Point start;
+        char const* outlineAfter;
+        char const* sewingAfter;
+    } const cases[] = {
+        {"0.015 away: inserted where it is", at(3, 0.015), "0,0 3,0.015 10,0 10,10 0,10 0,0", "1: 3,0.015 5,5 10,10"},
+        {"1.5 away: its foot", at(3, 1.5), "0,0 3,0 10,0 10,10 0,10 0,0", "1: 3,0 3,1.5 5,5 10,10"},
+    };
+    for (Case const& c : cases) {
+        Testing::Maths maths;
+        PolylineMap outline{{1, square()}};
+        PolylineMap sewing{{1, polyline({c.start, at(5, 5), at(10, 10)})}};
+        EXPECT_EQ(2, maths.sewPointToBorderPoint(outline, sewing, 2.0, false)) << c.name;
         EXPECT_EQ(c.outlineAfter, shape(outline.at(1).vertices)) << c.name;
         EXPECT_EQ(c.sewingAfter, shape(sewing)) << c.name;
     }
@@ -150,6 +194,10 @@ TEST_F(SewingLines, SortingAgainstTheOutlinesRectangle)
           {3, polyline({at(1, 1), at(9, 1), at(9, 9), at(1, 1)}, 3)},
           {4, polyline({at(-5, 1), at(1, 1)}, 4)}},
          -1, "1: 0,0 10,0 10,10 0,10 0,0", "3: 1,1 9,1 9,9 1,1", "1: 2,2 3,2 3,3 2,2; 2: 1,1 11,9; 4: -5,1 1,1"},
+        // With a mirror line the open one would be the kept candidate and the closed one would go.
+        {"a mirror line numbered 0 counts as absent",
+         {{1, polyline({at(1, 1), at(9, 9)})}, {2, polyline({at(2, 2), at(3, 2), at(3, 3), at(2, 2)}, 6)}}, 0,
+         "1: 0,0 10,0 10,10 0,10 0,0", "1: 1,1 9,9; 2: 2,2 3,2 3,3 2,2", ""},
         {"the largest candidate reaching beyond becomes internal",
          {{1, polyline({at(5, 5), at(12, 5), at(12, 8), at(5, 5)}, 3)}}, -1, "1: 0,0 10,0 10,10 0,10 0,0", "",
          "3: 5,5 12,5 12,8 5,5"},

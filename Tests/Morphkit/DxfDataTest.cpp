@@ -162,6 +162,18 @@ TEST(DxfModel, TwinRulesAreMergedAndTheNumberReused)
     EXPECT_EQ(DXFFixupGradeRule(d.h, 7, &merged), kDxfBadIndex);
 }
 
+TEST(DxfModel, ARuleMergedAgainIsNoTwinOfItself)
+{
+    Drawing d;
+    d.sizes({{"S", "M"}});
+    int rule = d.rule({{{1, 2}, {0, 0}}});
+    int merged = -1;
+    ASSERT_EQ(DXFFixupGradeRule(d.h, rule, &merged), kDxfOk);
+    EXPECT_EQ(rule, merged);
+    EXPECT_EQ(1, d.ruleCount());
+    EXPECT_EQ(rule, d.rule({{{1, 2}, {0, 0}}})) << "still there to merge into";
+}
+
 TEST(DxfModel, TwinsAreFoundByTheirOffsetsOfNow)
 {
     Drawing d;
@@ -197,6 +209,39 @@ TEST(DxfModel, MarkedPointIsGradedFromItsNeighboursByDistance)
     EXPECT_DOUBLE_EQ(dx, 0.75 * -4 + 0.25 * 12);
     EXPECT_DOUBLE_EQ(dy, 0.75 * 8 + 0.25 * -4);
     EXPECT_EQ(dxf_get_point(dxf_get_element(dxf_get_piece(d.file(), piece), element), 1)->grading_mark, 0);
+}
+
+// At distance 0 from a neighbour the marked point takes that neighbour's pair, the one
+// before it first.
+TEST(DxfModel, AMarkedPointOnANeighbourTakesThatNeighboursPair)
+{
+    struct Case
+    {
+        char const* name;
+        double beforeX, nextX;
+        double dx, dy;
+    } const cases[] = {
+        {"on the one before", 0, 4, -4, 8},
+        {"on the next", -4, 0, 12, -4},
+        {"on both", 0, 0, -4, 8},
+    };
+    for (Case const& c : cases) {
+        Drawing d;
+        d.sizes({{"S", "M"}});
+        int before = d.rule({{{-4, 8}, {0, 0}}});
+        int next = d.rule({{{12, -4}, {0, 0}}});
+        int piece = d.piece("P");
+        int element = d.element(piece, 1, 0);
+        d.point(piece, element, c.beforeX, 0, before);
+        d.point(piece, element, 0, 0, -1);
+        d.point(piece, element, c.nextX, 0, next);
+        DXFMarkPointForGrading(d.h, piece, element, 1);
+        ASSERT_EQ(DXFFixupGrading(d.h, piece, element), kDxfOk) << c.name;
+        double dx = 0, dy = 0;
+        DXFGetDelta(d.h, piece, element, 1, 0, 0, &dx, &dy);
+        EXPECT_DOUBLE_EQ(c.dx, dx) << c.name;
+        EXPECT_DOUBLE_EQ(c.dy, dy) << c.name;
+    }
 }
 
 TEST(DxfModel, MarkedPointAmongMarkedNeighboursKeepsItsRule)

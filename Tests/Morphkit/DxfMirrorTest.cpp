@@ -145,6 +145,25 @@ TEST(DxfMirror, HalfOutlineIsCompletedOnTheOtherSide)
     EXPECT_NEAR(dx, 2.0, 1e-12);
 }
 
+// One point on the line unfolds the element but leaves it open; two close it.
+TEST(DxfMirror, AnElementTouchingTheLineOnceStaysOpen)
+{
+    for (bool twice : {false, true}) {
+        SCOPED_TRACE(twice);
+        HalfPiece h;
+        h.sizes({{"S", "M"}});
+        std::vector<Pos> points = {{30, 100}, {40, 50}, {0, 20}};
+        if (twice)
+            points.insert(points.begin(), Pos{0, 100});
+        int e = h.line(points, 8, 0);
+        h.line({{0, 0}, {0, 100}}, kDxfMirrorLineType);
+        EXPECT_EQ(DXFProcessMirrorLine(h.h, h.p), kDxfOk);
+        int closed = -1;
+        DXFGetElementAttributes(h.h, h.p, e, nullptr, &closed);
+        EXPECT_EQ(twice ? 1 : 0, closed);
+    }
+}
+
 TEST(DxfMirror, ContactsAreReported)
 {
     struct Case
@@ -183,6 +202,26 @@ TEST(DxfMirror, GradingThatLeavesTheLineIsReportedAndStillUnfolded)
     d.point(p, m, 0, 100, -1);
     EXPECT_EQ(DXFProcessMirrorLine(d.h, p), kDxfGradingLeaves);
     expectPositions(positions(d, p, 0), {{0, 100}, {30, 50}, {0, 0}, {-30, 50}});
+}
+
+// On the line y = x a point graded by (5, 5) stays on it; by (5, -5) it leaves.
+TEST(DxfMirror, GradingAlongASlopedLineStaysOnIt)
+{
+    for (bool along : {true, false}) {
+        SCOPED_TRACE(along);
+        Drawing d;
+        d.sizes({{"S", "M"}});
+        int rule = d.rule({{{5, along ? 5.0 : -5.0}, {0, 0}}});
+        int p = d.piece("P");
+        int e = d.element(p, 1, 0);
+        d.point(p, e, 100, 100, rule);
+        d.point(p, e, 100, 50, -1);
+        d.point(p, e, 0, 0, -1);
+        int m = d.element(p, kDxfMirrorLineType, 0);
+        d.point(p, m, 0, 0, -1);
+        d.point(p, m, 100, 100, -1);
+        EXPECT_EQ(along ? kDxfOk : kDxfGradingLeaves, DXFProcessMirrorLine(d.h, p));
+    }
 }
 
 TEST(DxfMirror, BothSidesLeaveThatElementAndUnfoldTheOthers)

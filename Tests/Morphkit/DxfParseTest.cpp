@@ -465,7 +465,7 @@ TEST(DxfLoader, ANotchMarksTheVertexOfExactlyItsPosition)
 
 // One piece of `vertices` boundary points in size M of a rule table of `sizes` sizes (named
 // by one letter each, so that the list fits its line).
-std::string gradedSquare(DxfFolder& folder, int vertices, int sizes)
+std::string gradedSquare(DxfFolder& folder, int vertices, int sizes, void (*more)(DxfText&) = nullptr)
 {
     std::string list = "M";
     for (int k = 1; k < sizes; ++k)
@@ -476,7 +476,10 @@ std::string gradedSquare(DxfFolder& folder, int vertices, int sizes)
     for (int k = 0; k < vertices; ++k)
         outline.push_back({std::cos(k * 6.283185307179586 / vertices) * 100.0, std::sin(k * 6.283185307179586 / vertices) * 100.0});
     DxfText t;
-    t.section("BLOCKS").block("FRONT_M").polyline(1, true, outline).text("Piece Name:FRONT").text("Size:M").endBlock();
+    t.section("BLOCKS").block("FRONT_M").polyline(1, true, outline).text("Piece Name:FRONT").text("Size:M");
+    if (more)
+        more(t);
+    t.endBlock();
     t.endSection().section("ENTITIES").text("Piece Name:FRONT").text("Sample Size:M").text("Units:METRIC");
     t.text("Grade Rule Table:t").g(0, "INSERT").g(8, "1").g(2, "FRONT_M").g(10, 0.0).g(20, 0.0).endSection();
     return folder.write("graded.dxf", t.str());
@@ -496,6 +499,32 @@ TEST(DxfLoader, GradedValuesPastTheBoundAreRefusedInWords)
     ASSERT_EQ(0, drawing.status) << DXFGetLoadMessage();
     EXPECT_EQ(4000u, drawing.sizes(0).size());
     EXPECT_EQ(2500, drawing.points(0, 0));
+}
+
+// Of the entities past the notch layer only points carry graded values: at the bound a text
+// there changes nothing, a point goes past it.
+TEST(DxfLoader, OnlyPointsPastTheNotchLayerCountTowardsTheBound)
+{
+    DxfFolder folder;
+    {
+        Loaded drawing(gradedSquare(folder, 2500, 4000, [](DxfText& t) { t.point(8, 1, 1); }));
+        EXPECT_EQ(5, drawing.status);
+        EXPECT_STREQ("more than 10000000 graded values (4000 sizes times 2501 points)", DXFGetLoadMessage());
+    }
+    Loaded drawing(gradedSquare(folder, 2500, 4000, [](DxfText& t) { t.text("Note", 1, 1, 8); }));
+    EXPECT_EQ(0, drawing.status) << DXFGetLoadMessage();
+}
+
+TEST(DxfLoader, ALineEndsAtItsSecondPoint)
+{
+    DxfFolder folder;
+    DxfText t;
+    t.block("B").text("Piece Name:A").text("Size:M").polyline(1, true, {{0, 0}, {100, 0}, {100, 50}, {0, 50}});
+    t.g(0, "LINE").g(8, "8").g(10, 10.0).g(20, 10.0).g(11, 20.0).g(21, 30.0);
+    Loaded drawing(folder.write("line.dxf", sizeDrawing({t.endBlock()}, "M")));
+    ASSERT_EQ(0, drawing.status) << DXFGetLoadMessage();
+    EXPECT_DOUBLE_EQ(20.0, pointOf(drawing, 0, 1, 1).x);
+    EXPECT_DOUBLE_EQ(30.0, pointOf(drawing, 0, 1, 1).y);
 }
 
 // A sparse file just past the largest drawing read.

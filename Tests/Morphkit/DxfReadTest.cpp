@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -76,6 +77,21 @@ TEST(DxfGroupReader, CopiesAreBoundedAndLongLinesStayInStep)
     char small[6];
     EXPECT_EQ(0, dxf_get_attribute(text, 1, small, sizeof small));
     EXPECT_STREQ("xxxxx", small);
+}
+
+TEST(DxfGroupReader, LineAndGroupReadsAnswerMinusOneAtTheEnd)
+{
+    DxfFolder folder;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(folder.write("g.dxf", "  0\nEOF\n  8\n").c_str(), "r"),
+                                               &std::fclose);
+    ASSERT_TRUE(file);
+    int code = -1;
+    char value[kDxfValueLength + 1];
+    EXPECT_EQ(0, dxfread_get_entry(file.get(), &code, value));
+    EXPECT_EQ(0, code);
+    EXPECT_STREQ("EOF", value);
+    EXPECT_EQ(-1, dxfread_get_entry(file.get(), &code, value)) << "a code without its value";
+    EXPECT_EQ(-1, dxfread_get_string(file.get(), value));
 }
 
 TEST(DxfGroupReader, TruncatedOrMissingFiles)
@@ -191,6 +207,24 @@ TEST(DxfRuleReader, ARuleLineOfTheLongestLengthIsReadWhole)
     ASSERT_TRUE(seven);
     EXPECT_EQ((std::vector<double>{1.5, 3.25}), seven->dx);
     EXPECT_EQ((std::vector<double>{2.5, 4.125}), seven->dy);
+}
+
+// The first and smallest size count: one pair a rule.
+TEST(DxfRuleReader, ATableOfOneSizeReadsOnePairARule)
+{
+    DxfFolder folder;
+    std::string const text =
+        ruleFile("NUMBER OF SIZES: 1\nSIZE LIST: M\n", "RULE: DELTA 3\n   0.5000,  -1.2500\nRULE: DELTA 4\n 2,3\n");
+    TablePtr table(dxf_load_rule_table(folder.write("t.rul", text).c_str()));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(2, table->rule_count);
+    dxf_rule_record const* three = dxf_find_rule(table.get(), 3);
+    ASSERT_TRUE(three);
+    EXPECT_EQ((std::vector<double>{0.5}), three->dx);
+    EXPECT_EQ((std::vector<double>{-1.25}), three->dy);
+    dxf_rule_record const* four = dxf_find_rule(table.get(), 4);
+    ASSERT_TRUE(four);
+    EXPECT_EQ((std::vector<double>{2}), four->dx);
 }
 
 TEST(DxfRuleReader, SizeCountsThatCannotBeRightAreRefused)

@@ -141,6 +141,24 @@ TEST(GerberArchive, BreakIntervalsReadOnePairEachAndFillTheirSteps)
     }
 }
 
+// The eight zero bytes after the rules are skipped only when they are there.
+TEST(GerberArchive, DotsRightAfterTheRulesAreReadWhole)
+{
+    ArchiveFolder folder;
+    Piece piece = squarePiece();
+    piece.sizes = numberedSizes({1, 2});
+    piece.rules = {Rule{7, {{10, 1}}}};
+    piece.ruleZeros = false;
+    piece.own = {dot(4000, 0, 1), dot(4000, 4000, 1), dot(0, 4000, 1), dot(4000, 0, 1)};
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {pieceEntry("p.tmp", piece)})));
+    ASSERT_EQ(1u, parser.pieces().size());
+    std::list<Gerber::tag_ggtpiece_dot> const& dots = parser.pieces()[0].lines.front().dots;
+    ASSERT_EQ(4u, dots.size());
+    EXPECT_EQ(4000, dots.front().x);
+    EXPECT_EQ(4000, std::next(dots.begin())->y);
+}
+
 TEST(GerberArchive, RepeatedDotsAreDroppedAndDotFieldsRead)
 {
     ArchiveFolder folder;
@@ -163,6 +181,39 @@ TEST(GerberArchive, RepeatedDotsAreDroppedAndDotFieldsRead)
     EXPECT_EQ(9, second.referenceLine);
     EXPECT_EQ("N\t", second.attribute);
     EXPECT_EQ(1, std::next(dots.begin(), 2)->interpolated);
+}
+
+// Only flags bit 0 announces a label; other bits read none.
+TEST(GerberArchive, OnlyFlagsBitZeroAnnouncesALineLabel)
+{
+    ArchiveFolder folder;
+    Piece piece = squarePiece();
+    piece.lines = {line(1, 'I', {dot(0, 0), dot(10, 10)}), line(2, 'J', {dot(50, 50), dot(60, 60)})};
+    piece.lines[0].flags = 1;
+    piece.lines[0].label = "LABEL1";
+    piece.lines[1].flags = 2;
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {pieceEntry("p.tmp", piece)})));
+    ASSERT_EQ(1u, parser.pieces().size());
+    std::vector<Gerber::tag_ggtpiece_line> const lines(parser.pieces()[0].lines.begin(), parser.pieces()[0].lines.end());
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ("LABEL1", lines[1].label);
+    EXPECT_EQ("", lines[2].label);
+    ASSERT_EQ(2u, lines[2].dots.size());
+    EXPECT_EQ(60, lines[2].dots.back().x);
+}
+
+// Dots of the least width (interpolated, 14 bytes) that end exactly at the body's end.
+TEST(GerberArchive, ALastLineEndingAtTheBodysEndIsRead)
+{
+    ArchiveFolder folder;
+    Piece piece = squarePiece();
+    piece.lines = {line(1, 'I', {interpolatedDot(0, 0), interpolatedDot(10, 10)})};
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {pieceEntry("p.tmp", piece)})));
+    ASSERT_EQ(1u, parser.pieces().size());
+    ASSERT_EQ(2u, parser.pieces()[0].lines.size());
+    EXPECT_EQ(10, parser.pieces()[0].lines.back().dots.back().x);
 }
 
 // Each case is one entry between two good ones; only it is lost, with a warning naming it.
@@ -221,6 +272,7 @@ TEST(GerberArchive, AMalformedEntryIsLostAloneWithAWarning)
         {"40000 lines", statedCounts(-1, -1, -1, 40000)},
         {"short header", QByteArray(30, '\x14')},
         {"body ends in a dot", pieceRecord(squarePiece()).left(54 + 98 + 20)},
+        {"body ends before its counts", record(20, "BAD", QByteArray(60, '\0'))},
     };
     for (HostileCase const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,6 +419,8 @@ TEST_F(Quantities, TextsAndSymmetryByTheEntrysQuantities)
         {"(0,2,0,0)", {0, 2, 0, 0}, {"QUANTITY:0,2"}, 1},
         {"(0,0,1,0)", {0, 0, 1, 0}, {"QUANTITY:0,1"}, 2},
         {"(1,1,0,0)", {1, 1, 0, 0}, {"QUANTITY:1,1"}, 0},
+        {"(0,1,0,0): q1 of 1", {0, 1, 0, 0}, {"QUANTITY:0,1"}, 1},
+        {"(0,0,0,1): q3 of 1", {0, 0, 0, 1}, {"QUANTITY:1,0"}, 3},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -388,6 +442,19 @@ TEST_F(Quantities, UnequalPairsPutACopyBeforeThePieceWhichAloneGetsTheFabric)
     EXPECT_EQ("FRONT", records[1].pieceName);
     EXPECT_EQ(QStringList(), addedTexts(records[2]));
     EXPECT_EQ(0, records[2].symmetryType);
+}
+
+// (2, 5, 1, 3): the pairing lowers q2 and q0 by 1, q1 and q0 by 1, q1 and q3 by 3, leaving
+// (0, 1, 0, 0) for the next piece of the name (matched without regard to case).
+TEST_F(Quantities, ThePairingPairsTheLargerOfQ1AndQ2WithTheLargerOfQ0AndQ3)
+{
+    convert({"FRONT", "front"}, {modelEntry("FRONT", 2, 5, 1, 3)});
+    ASSERT_EQ(3u, records.size());
+    EXPECT_EQ(QStringList({"QUANTITY:5,1"}), addedTexts(records[0]));
+    EXPECT_EQ(QStringList({"QUANTITY:1,0"}), addedTexts(records[1]));
+    EXPECT_EQ(1, records[1].symmetryType);
+    EXPECT_EQ(QStringList({"QUANTITY:0,1"}), addedTexts(records[2]));
+    EXPECT_EQ(1, records[2].symmetryType);
 }
 
 TEST_F(Quantities, TheShortFormGivesTheDefaultQuantity)

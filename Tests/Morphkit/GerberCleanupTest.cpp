@@ -166,6 +166,18 @@ TEST(GerberCleanup, TheTurnAtADotMakesItACornerOrACurvePoint)
     EXPECT_EQ(0.0, GerberParser::Avoir_Angle(0, 0, 0, 1));
 }
 
+// In a closed line the last dot becomes a corner when it is a notch, and only then.
+TEST(GerberCleanup, TheLastDotOfAClosedLineIsACornerWhenANotch)
+{
+    for (int type : {kNotchDot, kPlainDot}) {
+        SCOPED_TRACE(type);
+        ggtpiece_piece piece =
+            pieceOf({lineOf(1, 'I', {at(0, 0), at(10000, 0), at(10000, 10000), at(0, 0, type)})});
+        GerberParser::cleanUpLines(piece);
+        EXPECT_EQ(type == kNotchDot, piece.lines.back().dots.back().isCorner());
+    }
+}
+
 TEST(GerberCleanup, TwoDotLinesAndOpenEnds)
 {
     ggtpiece_piece piece = pieceOf({lineOf(1, 'I', {at(0, 0), at(1000, 0, kPlainDot, "A")})});

@@ -88,6 +88,7 @@ TEST(GerberConversion, GradingBySizeWindowAndPerStepDeltas)
         {"piece base 2 in a 7-size set with base 3", 5, 2, {{1, 0}, {2, 0}, {4, 0}, {8, 0}}, 7, 3,
          "0,0 -3,0 -2,0 0,0 4,0 12,0 0,0"},
         {"more sizes than the document", 5, 2, {{1, 0}, {2, 0}, {4, 0}, {8, 0}}, 3, 1, "-2,0 0,0 4,0"},
+        {"a base one past the last size grades nothing", 2, 2, {{10, 0}}, 3, 2, "0,0 0,0 0,0"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,6 +193,15 @@ TEST(GerberConversion, CurveRunsAreThinnedOrSmoothed)
     EXPECT_EQ("0,0 1,0 2.5,0.5 4,3 5,3", shapeOf(smoothed));
 }
 
+// Off the axes: (1, 2) lies on the chord from (0, 1) to (2, 3) and goes; (2, 3) is off the
+// chord from (1, 2) to (3, 5) and stays.
+TEST(GerberConversion, ThinningTestsTheChordAwayFromTheAxes)
+{
+    std::list<Point> points = {typed(0, 1, 0), typed(1, 2, 2), typed(2, 3, 2), typed(3, 5, 0)};
+    rebuildRuns(points, false);
+    EXPECT_EQ("0,1 2,3 3,5", shapeOf(points));
+}
+
 TEST(GerberConversion, TheSplineRunsFromTheFirstToTheLastPoint)
 {
     std::vector<Point> run = {typed(0, 0, 0), typed(1, 1, 2), typed(2, 1, 2), typed(3, 0, 0)};
@@ -251,6 +261,29 @@ TEST(GerberConversion, LinesWhoseEndsMeetAreJoined)
     Polyline apart = line({typed(1.01, 0, 0), typed(2, 0, 0)}, 2);
     EXPECT_FALSE(connectTo(map, apart));
     EXPECT_EQ("0,0 1,0", shapeOf(map[1].vertices));
+}
+
+// Each of the four meetings of ends keeps b's vertices in the order along the joined line.
+TEST(GerberConversion, AMergeKeepsTheOrderAlongTheJoinedLine)
+{
+    struct Case
+    {
+        char const* name;
+        std::list<Point> b;
+        char const* joined;
+    } const cases[] = {
+        {"b's end on a's start", {typed(-2, 1, 0), typed(-1, 1, 0), typed(0, 0, 0)}, "-2,1 -1,1 0,0 1,0"},
+        {"b's end on a's end", {typed(3, 1, 0), typed(2, 1, 0), typed(1, 0, 0)}, "0,0 1,0 2,1 3,1"},
+        {"b's start on a's start", {typed(0, 0, 0), typed(-1, 1, 0), typed(-2, 1, 0)}, "-2,1 -1,1 0,0 1,0"},
+        {"b's start on a's end", {typed(1, 0, 0), typed(2, 1, 0), typed(3, 1, 0)}, "0,0 1,0 2,1 3,1"},
+    };
+    for (Case const& c : cases) {
+        std::list<Point> a = {typed(0, 0, 0), typed(1, 0, 0)};
+        std::list<Point> b = c.b;
+        EXPECT_TRUE(mergeLines(a, b)) << c.name;
+        EXPECT_EQ(c.joined, shapeOf(a)) << c.name;
+        EXPECT_TRUE(b.empty()) << c.name;
+    }
 }
 
 TEST(GerberConversion, LinesWithCurvePointsJoinOnlyWithTheSameId)

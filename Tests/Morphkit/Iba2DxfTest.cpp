@@ -407,3 +407,58 @@ TEST(Iba2Dxf, FilesAreWrittenInTheAskedFolder)
     EXPECT_EQ(3, IBA2DXFWriteFile(conversion.handle, 0)) << "a path past the limit is refused";
     EXPECT_EQ(2, IBA2DXFWriteFile(conversion.handle, 1));
 }
+
+TEST(Iba2Dxf, EachAddedFileAnswersItsPosition)
+{
+    Conversion conversion(0, 0, -1);
+    for (unsigned expected : { 0u, 1u }) {
+        std::string name = "P";
+        unsigned index = 99;
+        ASSERT_EQ(0, IBA2DXFAddIBAFile(conversion.handle, nullptr, &name[0], &index));
+        EXPECT_EQ(expected, index);
+    }
+}
+
+// Without 0x1 or 0x2 no grade-rule file is written; the properties set on a file reach its
+// piece, with flips 0, 0, 0.
+TEST(Iba2Dxf, PropertiesReachThePieceAndNoRulesAreWrittenUnasked)
+{
+    QTemporaryDir dir;
+    Models models;
+    Conversion conversion(0, 0, -1, dir.path().toStdString());
+    conversion.add(models.add({ numbered({ 34, 36 }, 0) }, triangle({ { { 0, 0 }, { 10, 5 } } })), "FRONT");
+    char fabric[] = "Wool";
+    EXPECT_EQ(0, IBA2DXFSetIBAProperties(conversion.handle, 0, 2, 1, fabric));
+    EXPECT_EQ(2, IBA2DXFSetIBAProperties(conversion.handle, 1, 2, 1, fabric));
+    ASSERT_EQ(0, IBA2DXFConvert(conversion.handle));
+
+    char* description = nullptr;
+    char* category = nullptr;
+    char* written = nullptr;
+    int quantity1 = 0, quantity2 = 0, flipX = -1, flipY = -1, flipXY = -1;
+    ASSERT_EQ(0, DXFGetPieceAttributesEx(conversion.drawing(0), 0, &description, &category, &quantity1, &quantity2,
+                     &flipX, &flipY, &flipXY, &written));
+    EXPECT_EQ(2, quantity1);
+    EXPECT_EQ(1, quantity2);
+    EXPECT_STREQ("Wool", written);
+    EXPECT_EQ(0, flipX);
+    EXPECT_EQ(0, flipY);
+    EXPECT_EQ(0, flipXY);
+
+    ASSERT_EQ(0, IBA2DXFWriteFile(conversion.handle, 0));
+    EXPECT_EQ((QStringList { QStringLiteral("MODEL.dxf") }), QDir(dir.path()).entryList(QDir::Files));
+}
+
+// Coordinates are taken at the base sizes, whatever size the caller left active.
+TEST(Iba2Dxf, ASizeLeftActiveByTheCallerIsSetBack)
+{
+    Models models;
+    Conversion conversion(0, 0, -1);
+    void* model = models.add({ numbered({ 34, 36 }, 0) }, { { { at(100, 0, { { { 0, 0 }, { 30, 0 } } }) }, true } });
+    ASSERT_EQ(0, IBADataSetActiveSize(model, 0, 1));
+    conversion.add(model, "P");
+    ASSERT_EQ(0, IBA2DXFConvert(conversion.handle));
+    void* drawing = conversion.drawing(0);
+    DXFResetActiveSize(drawing, 0);
+    EXPECT_DOUBLE_EQ(10.0, pointOf(drawing, 0, 0, 0).x);
+}

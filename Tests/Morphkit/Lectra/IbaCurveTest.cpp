@@ -80,6 +80,8 @@ TEST(IbaCurve, DistancesAnglesAndDirection)
     EXPECT_EQ(0, double(ibadata_get_line_distance(5, 5, 5, 5, 50, 30)));
     EXPECT_NEAR(90, double(ibadata_clockwise_angle_difference(0, 0, 0, 100, 100, 0)), 1e-5);
     EXPECT_NEAR(270, double(ibadata_clockwise_angle_difference(0, 0, 100, 0, 0, 100)), 1e-5);
+    EXPECT_NEAR(270, double(ibadata_clockwise_angle_difference(10, 20, 110, 20, 10, 120)), 1e-5) << "off the origin";
+    EXPECT_NEAR(90, double(ibadata_clockwise_angle_difference(10, 20, 10, 120, 110, 20)), 1e-5) << "off the origin";
     // Half a degree and a hair counterclockwise come out just below 360; the same point 0.
     EXPECT_NEAR(359.5, double(ibadata_clockwise_angle_difference(0, 0, 100, 0, 100 * std::cos(0.5 * kDegree),
                                                                  100 * std::sin(0.5 * kDegree))), 1e-5);
@@ -187,6 +189,11 @@ TEST(IbaCurve, CircleChordAndRotationHelpers)
     EXPECT_NEAR(1, double(cx), 1e-12);
     EXPECT_NEAR(1, double(cy), 1e-12);
     EXPECT_NEAR(2, double(r2), 1e-12);
+    // Off the origin, the centre 3 and 4 away from the first point: r² = 25.
+    ASSERT_EQ(0, ibadata_get_circle(10, 10, 16, 10, 10, 18, &cx, &cy, &r2));
+    EXPECT_NEAR(13, double(cx), 1e-12);
+    EXPECT_NEAR(14, double(cy), 1e-12);
+    EXPECT_NEAR(25, double(r2), 1e-12);
     EXPECT_EQ(-1, ibadata_get_circle(0, 0, 1, 1, 3, 3, &cx, &cy, &r2));
 
     long double length = 0;

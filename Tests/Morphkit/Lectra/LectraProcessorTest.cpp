@@ -169,6 +169,8 @@ TEST(LectraGeneration, SplitsQuantityPairsIntoTwoRecords)
         {"Quantity:1,0", {"Quantity:1,0"}},
         {"QUANTITY:3,2", {"QUANTITY:3,0", "QUANTITY:1,2"}},
         {"Fabric:2,1", {"Fabric:2,1"}},
+        {"Quantity:2,0", {"Quantity:2,0"}},
+        {"Quantity:1", {"Quantity:1,0"}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.quantity);

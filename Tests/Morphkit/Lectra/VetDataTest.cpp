@@ -198,6 +198,7 @@ TEST(VetData, TakesTheLargestGroupOfEqualSizeListsAsReference)
     EXPECT_EQ(1, VETDataAreBSLsEqual(v.models[1], v.models[2]));
     EXPECT_EQ(0, VETDataAreBSLsEqual(v.models[0], v.models[1]));
     EXPECT_EQ(1, VETDataAreBSLsEqualInDim(v.models[0], v.models[1], 1)); // neither has it
+    EXPECT_EQ(1, VETDataAreBSLsEqualInDim(v.models[1], v.models[2], 0)) << "both have it, equal";
     EXPECT_EQ(0, VETDataAreBSLsEqualInDim(v.models[0], v.models[1], 0));
     // A missing model shares no size list, not even the lack of a dimension.
     EXPECT_EQ(0, VETDataAreBSLsEqual(nullptr, v.models[0]));

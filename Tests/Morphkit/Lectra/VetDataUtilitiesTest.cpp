@@ -110,6 +110,7 @@ TEST(VetDataUtilities, CopyHoldsCopiesOfArticlesAndModels)
     ASSERT_EQ(0, VETDataCreateCopy(&copyHandle, original.variant));
     vetdata_variant* copy = static_cast<vetdata_variant*>(copyHandle);
     EXPECT_EQ(QStringLiteral("dir"), copy->dir);
+    EXPECT_EQ(1.0, copy->factor1);
     EXPECT_EQ(0.025, copy->factor2);
     EXPECT_EQ(1234u, copy->cut_short_at);
     EXPECT_EQ(5u, copy->articles_dropped);
