@@ -269,3 +269,35 @@ TEST_F(Ruler, EndsMirroredAboutAnAxisAreTwoPoints)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+TEST_F(Ruler, TicksAndArrowheadsOfASlantedMeasurementStartTwoPercentInward)
+{
+    // From (1, 2) to (4, 6), 5 long: the inward points are 0.1 from each end.
+    use("ruler");
+    driver->drag(GeoPoint2D(1, 2), GeoPoint2D(4, 6));
+    ASSERT_EQ(1, drawings().size());
+    QList<QGraphicsItem*> parts = drawings()[0]->childItems();
+    ASSERT_EQ(5, parts.size());
+    QPointF const ends[] = {QPointF(1, 2), QPointF(4, 6)};
+    QPointF const inner[] = {QPointF(1.06, 2.08), QPointF(3.94, 5.92)};
+    for (int end : {0, 1}) {
+        SCOPED_TRACE(end);
+        QLineF tick = qgraphicsitem_cast<QGraphicsLineItem*>(parts[1 + end])->line();
+        EXPECT_NEAR(0.2, tick.length(), 1e-9);
+        EXPECT_NEAR(ends[end].x(), (tick.x1() + tick.x2()) / 2, 1e-9) << "centred on its end";
+        EXPECT_NEAR(ends[end].y(), (tick.y1() + tick.y2()) / 2, 1e-9);
+        EXPECT_NEAR(0.0, tick.dx() * 3 + tick.dy() * 4, 1e-9) << "across the measured line";
+        QPolygonF triangle = qgraphicsitem_cast<QGraphicsPolygonItem*>(parts[3 + end])->polygon();
+        ASSERT_EQ(3, triangle.size());
+        EXPECT_NEAR(ends[end].x(), triangle[0].x(), 1e-9);
+        EXPECT_NEAR(ends[end].y(), triangle[0].y(), 1e-9);
+        // The two back corners sit either side of the inward point, 0.1 from the tip.
+        QPointF middle = (triangle[1] + triangle[2]) / 2;
+        double const c = std::cos(20.0 * M_PI / 180.0);
+        EXPECT_NEAR(ends[end].x() + c * (inner[end].x() - ends[end].x()), middle.x(), 1e-9);
+        EXPECT_NEAR(ends[end].y() + c * (inner[end].y() - ends[end].y()), middle.y(), 1e-9);
+        EXPECT_NEAR(0.1, QLineF(triangle[0], triangle[1]).length(), 1e-9);
+    }
+    openWindows<P2PDistanceDialog>()[0]->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
