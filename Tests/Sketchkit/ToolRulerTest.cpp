@@ -18,6 +18,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsPolygonItem>
 #include <QLabel>
+#include <QPen>
 #include <QTableWidget>
 
 #include <cmath>
@@ -135,7 +136,13 @@ TEST_F(Ruler, AClickMoveAndClickMeasureAsADrag)
     EXPECT_TRUE(openWindows<P2PDistanceDialog>().isEmpty());
     ASSERT_EQ(1, measuringLines().size());
     EXPECT_FALSE(measuringLines()[0]->isVisible());
-    EXPECT_EQ(Qt::DashLine, measuringLines()[0]->pen().style());
+    QPen const pen = measuringLines()[0]->pen();
+    EXPECT_EQ(Qt::DashLine, pen.style());
+    EXPECT_EQ(QColor(Qt::gray), pen.color());
+    EXPECT_EQ(Qt::SolidPattern, pen.brush().style());
+    EXPECT_EQ(0.0, pen.widthF()) << "cosmetic";
+    EXPECT_EQ(Qt::SquareCap, pen.capStyle());
+    EXPECT_EQ(Qt::BevelJoin, pen.joinStyle());
     driver->move(GeoPoint2D(3, 4));
     EXPECT_TRUE(measuringLines()[0]->isVisible());
     driver->key(Qt::Key_Alt, true); // ignored while measuring
