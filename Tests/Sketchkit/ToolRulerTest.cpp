@@ -91,6 +91,7 @@ TEST_F(Ruler, ADragOpensTheDistanceWindowWithItsDrawing)
     driver->drag(GeoPoint2D(0, 0), GeoPoint2D(10, 0));
     QList<P2PDistanceDialog*> windows = openWindows<P2PDistanceDialog>();
     ASSERT_EQ(1, windows.size());
+    EXPECT_EQ(Qt::NonModal, windows[0]->windowModality()) << "it stays open beside the view";
     EXPECT_EQ(QStringLiteral("10.00 cm"), windows[0]->findChild<QLabel*>(QStringLiteral("labelDistance"))->text());
     EXPECT_TRUE(measuringLines().isEmpty()) << "the dashed line goes with the measurement";
     ASSERT_EQ(1, drawings().size());
@@ -178,6 +179,7 @@ TEST_F(Ruler, AltOpensTheSelectionLengthsWhenSomethingIsMeasurable)
     driver->click(GeoPoint2D(20, 20), Qt::RightButton, Qt::AltModifier);
     QList<SelectionLengthsDialog*> windows = openWindows<SelectionLengthsDialog>();
     ASSERT_EQ(1, windows.size());
+    EXPECT_EQ(Qt::NonModal, windows[0]->windowModality());
     QTableWidget* table = windows[0]->findChild<QTableWidget*>(QStringLiteral("tableLengths"));
     ASSERT_EQ(3, table->rowCount());
     double const expected[] = {std::hypot(5.4, 0.0), 6.0, 6.6};
