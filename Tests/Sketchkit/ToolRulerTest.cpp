@@ -92,6 +92,7 @@ TEST_F(Ruler, ADragOpensTheDistanceWindowWithItsDrawing)
     QList<P2PDistanceDialog*> windows = openWindows<P2PDistanceDialog>();
     ASSERT_EQ(1, windows.size());
     EXPECT_EQ(Qt::NonModal, windows[0]->windowModality()) << "it stays open beside the view";
+    EXPECT_EQ(windows[0], windows[0]->focusWidget()) << "given the focus";
     EXPECT_EQ(QStringLiteral("10.00 cm"), windows[0]->findChild<QLabel*>(QStringLiteral("labelDistance"))->text());
     EXPECT_TRUE(measuringLines().isEmpty()) << "the dashed line goes with the measurement";
     ASSERT_EQ(1, drawings().size());
@@ -147,7 +148,9 @@ TEST_F(Ruler, AClickMoveAndClickMeasureAsADrag)
     driver->move(GeoPoint2D(3, 4));
     EXPECT_TRUE(measuringLines()[0]->isVisible());
     driver->key(Qt::Key_Alt, true); // ignored while measuring
+    int const beforeClick = view->cursorUpdates();
     driver->click(GeoPoint2D(3, 4), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(beforeClick + 2, view->cursorUpdates()) << "the press and the measuring release";
     driver->key(Qt::Key_Alt, false);
     ASSERT_EQ(1, openWindows<P2PDistanceDialog>().size());
     EXPECT_EQ(QStringLiteral("5.00 cm"),
@@ -180,6 +183,7 @@ TEST_F(Ruler, AltOpensTheSelectionLengthsWhenSomethingIsMeasurable)
     QList<SelectionLengthsDialog*> windows = openWindows<SelectionLengthsDialog>();
     ASSERT_EQ(1, windows.size());
     EXPECT_EQ(Qt::NonModal, windows[0]->windowModality());
+    EXPECT_EQ(windows[0], windows[0]->focusWidget()) << "given the focus";
     QTableWidget* table = windows[0]->findChild<QTableWidget*>(QStringLiteral("tableLengths"));
     ASSERT_EQ(3, table->rowCount());
     double const expected[] = {std::hypot(5.4, 0.0), 6.0, 6.6};
