@@ -292,3 +292,30 @@ TEST_F(ParallelLinesTool, TheCommandRefusesNoDistance)
         EXPECT_EQ(nullptr, ParallelLinesCommand::create(document, data, param)) << distance;
     }
 }
+
+TEST_F(ParallelLinesTool, AltIsItsOnlyKeyAndTheShadowIsADashedCosmeticLine)
+{
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Alt));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift));
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool)) << "another key leaves Alt as it was";
+
+    line->setSelected(true);
+    int before = shadows();
+    driver->click(GeoPoint2D(5, 2));
+    driver->move(GeoPoint2D(5, 3.3));
+    ASSERT_EQ(before + 1, shadows());
+    QGraphicsPathItem* shadow = nullptr;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (QGraphicsPathItem* path = dynamic_cast<QGraphicsPathItem*>(item))
+            if (!path->parentItem() && path->pen().style() == Qt::DashLine)
+                shadow = path;
+    ASSERT_NE(nullptr, shadow);
+    QPen const pen = shadow->pen();
+    EXPECT_EQ(QColor(Qt::darkGray), pen.color());
+    EXPECT_EQ(Qt::SolidPattern, pen.brush().style());
+    EXPECT_EQ(0.0, pen.widthF()) << "cosmetic";
+    EXPECT_EQ(Qt::SquareCap, pen.capStyle());
+    EXPECT_EQ(Qt::BevelJoin, pen.joinStyle());
+    tool->stop();
+}
