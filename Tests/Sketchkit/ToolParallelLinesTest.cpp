@@ -319,3 +319,15 @@ TEST_F(ParallelLinesTool, AltIsItsOnlyKeyAndTheShadowIsADashedCosmeticLine)
     EXPECT_EQ(Qt::BevelJoin, pen.joinStyle());
     tool->stop();
 }
+
+TEST_F(ParallelLinesTool, AMoveOntoTheLineEndsAtTheDistanceOfNothing)
+{
+    line->setSelected(true);
+    driver->click(GeoPoint2D(5, 2));
+    driver->move(GeoPoint2D(5, 3.3));
+    GetInfoBox()->clear();
+    driver->move(GeoPoint2D(5, 2));
+    for (InfoBox::Call const& call : GetInfoBox()->calls())
+        EXPECT_NE(16u, call.field) << "no distance shown for a move onto the line";
+    tool->stop();
+}
