@@ -331,3 +331,23 @@ TEST_F(ParallelLinesTool, AMoveOntoTheLineEndsAtTheDistanceOfNothing)
         EXPECT_NE(16u, call.field) << "no distance shown for a move onto the line";
     tool->stop();
 }
+
+TEST_F(ParallelLinesTool, StopEndsTheDragAndForgetsAlt)
+{
+    driver->key(Qt::Key_Alt, true);
+    tool->stop();
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+
+    line->setSelected(true);
+    int before = shadows();
+    driver->click(GeoPoint2D(5, 2));
+    driver->move(GeoPoint2D(5, 3.3));
+    tool->stop();
+    EXPECT_EQ(before, shadows());
+    // The next press on the line starts a new drag.
+    driver->click(GeoPoint2D(5, 2));
+    driver->move(GeoPoint2D(5, 3.3));
+    EXPECT_EQ(before + 1, shadows());
+    EXPECT_EQ(0, stack()->count());
+    tool->stop();
+}
