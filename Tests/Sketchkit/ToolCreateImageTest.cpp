@@ -300,3 +300,48 @@ TEST_F(ToolCreateImageTest, AMoveWorksAtAScaleBelowOnePixelACentimetre)
     EXPECT_NEAR(20.0, ring[0].y(), 1.2) << "the whole outline moved up by about 20 cm";
     EXPECT_NEAR(ring[0].y(), ring[1].y(), 1e-9);
 }
+
+TEST_F(ToolCreateImageTest, APressInsideAnImagePieceMovesNothing)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    GetInfoBox()->clear();
+    driver->press(GeoPoint2D(22, 2));
+    driver->move(GeoPoint2D(22, 4));
+    driver->move(GeoPoint2D(23, 5));
+    driver->release(GeoPoint2D(23, 5));
+    expectRing(kRingB, ringOf(image));
+    EXPECT_FALSE(GetInfoBox()->isShown(kFieldDx));
+}
+
+TEST_F(ToolCreateImageTest, APressOnTheSelectedOutlineLeavesTheSelectionAsItWas)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    // 0.6 cm from a corner: the press picks the edge, the square around it the corner too.
+    for (GeoPoint2D const& at : {GeoPoint2D(22, 0), GeoPoint2D(20.6, 0)}) {
+        SCOPED_TRACE(at.x());
+        driver->click(at);
+        int const changes = view->scene()->selectionChanges();
+        driver->click(at);
+        EXPECT_EQ(changes, view->scene()->selectionChanges());
+    }
+}
+
+TEST_F(ToolCreateImageTest, EachMoveAppliesOnlyItsOwnOffset)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    driver->drag(GeoPoint2D(22, 0), GeoPoint2D(23, 3));
+    expectRing(moved(kRingB, GeoPoint2D(1, 3)), ringOf(image), 1e-6);
+    driver->drag(GeoPoint2D(23, 3), GeoPoint2D(25, 3));
+    expectRing(moved(kRingB, GeoPoint2D(3, 3)), ringOf(image), 1e-6);
+    // A move cut short by stop() leaves nothing for the next one.
+    driver->press(GeoPoint2D(25, 3));
+    driver->move(GeoPoint2D(25, 6));
+    driver->move(GeoPoint2D(25, 9));
+    tool->stop();
+    expectRing(moved(kRingB, GeoPoint2D(3, 3)), ringOf(image), 1e-6);
+    driver->drag(GeoPoint2D(25, 3), GeoPoint2D(25, 4));
+    expectRing(moved(kRingB, GeoPoint2D(3, 4)), ringOf(image), 1e-6);
+}
