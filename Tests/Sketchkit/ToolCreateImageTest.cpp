@@ -319,6 +319,9 @@ TEST_F(ToolCreateImageTest, APressOnTheSelectedOutlineLeavesTheSelectionAsItWas)
     PiecePatPtr image = imageOfB();
     ASSERT_TRUE(image);
     // 0.6 cm from a corner: the press picks the edge, the square around it the corner too.
+    int const before = view->scene()->selectionChanges();
+    driver->click(GeoPoint2D(22, 0));
+    EXPECT_EQ(before + 1, view->scene()->selectionChanges()) << "a press that selects the outline says so";
     for (GeoPoint2D const& at : {GeoPoint2D(22, 0), GeoPoint2D(20.6, 0)}) {
         SCOPED_TRACE(at.x());
         driver->click(at);
@@ -344,4 +347,25 @@ TEST_F(ToolCreateImageTest, EachMoveAppliesOnlyItsOwnOffset)
     expectRing(moved(kRingB, GeoPoint2D(3, 3)), ringOf(image), 1e-6);
     driver->drag(GeoPoint2D(25, 3), GeoPoint2D(25, 4));
     expectRing(moved(kRingB, GeoPoint2D(3, 4)), ringOf(image), 1e-6);
+}
+
+TEST_F(ToolCreateImageTest, ShiftAndSpaceAreTakenWhileMovingAndFixedObjectsStopTheFeed)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Space)) << "not moving";
+    driver->press(GeoPoint2D(22, 0));
+    driver->move(GeoPoint2D(22, 1));
+    driver->move(GeoPoint2D(22, 2));
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Space));
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Shift));
+    EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Shift));
+    // From here objects stay in place: the rest of the move only shows its offset.
+    ViewFilter fixed;
+    fixed.setVisible(ViewFilter::kFixedObjects, true);
+    view->setFilter(fixed);
+    driver->move(GeoPoint2D(22, 5));
+    EXPECT_NEAR(5.0, GetInfoBox()->value(kFieldDy), 1e-6);
+    driver->release(GeoPoint2D(22, 5));
+    expectRing(moved(kRingB, GeoPoint2D(0, 2)), ringOf(image), 1e-6);
 }
