@@ -509,3 +509,28 @@ TEST_F(PieceWalking, LabelASitsAtThePieceCentreAndACancelledWalkLeavesNoPivotAnd
     EXPECT_EQ(QPointF(0, 0), itemOf(1)->transformOriginPoint()) << "B's item is reset, not only put back";
     EXPECT_EQ(0, stack()->count());
 }
+
+TEST_F(PieceWalking, RotationKeysOfAnOppositeWalkTakeOneCorrectionFromNoTurn)
+{
+    // Every step of B runs against A's: the raw angle is a half turn. Against no turn before
+    // the first key it differs by 180, so it is corrected once, and every later key equals it.
+    Testing::addSquare(*document, 0, 0, 10);
+    Testing::addSquare(*document, 20, 0, 10);
+    MonotonicClock::freeze();
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    answer(false);
+    driver->click(GeoPoint2D(5, 0.05));
+    driver->click(GeoPoint2D(25, 9.95));
+    spin();
+    ASSERT_TRUE(tool->running());
+    double const raw = GeoPoint2D(-1, 0).angle(GeoPoint2D(1, 0));
+    ASSERT_NEAR(180.0, std::fabs(raw), 1e-9);
+    double const key = raw > 0 ? raw - 360.0 : raw + 360.0;
+    for (double at : {0.02, 0.06}) {
+        MonotonicClock::advance(at == 0.02 ? 0.02 : 0.04);
+        spin();
+        EXPECT_NEAR(key, itemOf(1)->rotation(), 1e-6) << at;
+    }
+    driver->key(Qt::Key_Space, true);
+    tool->stop();
+}
