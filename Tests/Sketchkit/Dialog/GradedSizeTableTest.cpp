@@ -141,6 +141,25 @@ TEST_F(AddPointTable, AValueTypedWithSeveralCellsSelectedGoesToEachOfThem)
     expectColumn({0, 4, 0, 4, -4}, *table, kDistance + 2);
 }
 
+TEST_F(AddPointTable, StepsTypedIntoTwoRowsRecomputeTheStepsBeyondAndOtherColumnsKeepTheirCells)
+{
+    // Base row 2. S = 1 in rows 1 and 3: each V is its neighbour's plus 1, and the rows beyond
+    // (0 and 4) keep their V with a step recomputed from it.
+    select(*table, {{1, kDistance + 2}, {3, kDistance + 2}});
+    table->item(3, kDistance + 2)->setData(Qt::DisplayRole, QVariant::fromValue(Length(1.0)));
+    expectColumn({0, 1, 0, 1, 0}, *table, kDistance);
+    expectColumn({0, 1, 0, 1, 0}, *table, kDistance + 1);
+    expectColumn({-1, 1, 0, 1, -1}, *table, kDistance + 2);
+
+    // A typed value goes only to the selected cells of its own column.
+    build(5, 2);
+    select(*table, {{0, kDistance}, {3, kDistance + 1}});
+    table->item(0, kDistance)->setData(Qt::DisplayRole, QVariant::fromValue(Length(4.0)));
+    expectColumn({4, 0, 0, 0, 0}, *table, kDistance);
+    expectColumn({4, 0, 0, 0, 0}, *table, kDistance + 1);
+    expectColumn({4, 0, 0, 0, 0}, *table, kDistance + 2);
+}
+
 TEST_F(AddPointTable, TheBaseRowsDifferenceAndStepAreReadOnlyAndOneSizeChangesNothingElse)
 {
     EXPECT_FALSE(table->item(2, kDistance + 1)->flags() & Qt::ItemIsEditable);
