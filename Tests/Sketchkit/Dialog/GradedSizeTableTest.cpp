@@ -120,6 +120,8 @@ TEST_F(AddPointTable, TheRulesKeepDistanceDifferenceAndStepConsistent)
          {-2, -1, 0, 5, 6}, {-1, -1, 0, 5, 1}},
         {"then D = 3 in row 0", zeroToFour + QStringList{"tableLengths[0,5]=3"}, {5, 1, 2, 3, 4}, {3, -1, 0, 1, 2},
          {4, -1, 0, 1, 1}},
+        {"then S = 5 in row 1: the first size keeps its step", zeroToFour + QStringList{"tableLengths[1,6]=5"},
+         {6, 7, 2, 3, 4}, {4, 5, 0, 1, 2}, {-1, 5, 0, 1, 1}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
