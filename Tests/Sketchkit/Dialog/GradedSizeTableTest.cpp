@@ -160,6 +160,16 @@ TEST_F(AddPointTable, StepsTypedIntoTwoRowsRecomputeTheStepsBeyondAndOtherColumn
     expectColumn({4, 0, 0, 0, 0}, *table, kDistance);
     expectColumn({4, 0, 0, 0, 0}, *table, kDistance + 1);
     expectColumn({4, 0, 0, 0, 0}, *table, kDistance + 2);
+
+    // The base being the first size, and the last.
+    for (int base : {0, 2}) {
+        SCOPED_TRACE(base);
+        build(3, base);
+        type(*dialog, {"tableLengths[1,4]=5"});
+        expectColumn({0, 5, 0}, *table, kDistance);
+        expectColumn({0, 5, 0}, *table, kDistance + 1);
+        expectColumn(base == 0 ? std::vector<double>{0, 5, -5} : std::vector<double>{-5, 5, 0}, *table, kDistance + 2);
+    }
 }
 
 TEST_F(AddPointTable, TheBaseRowsDifferenceAndStepAreReadOnlyAndOneSizeChangesNothingElse)
