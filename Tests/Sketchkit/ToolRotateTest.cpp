@@ -326,5 +326,9 @@ TEST_F(ToolRotateTest, TheBaseClickShowsBothLinesAndStartValuesAndShiftRoundsIts
         if (QGraphicsLineItem* line = dynamic_cast<QGraphicsLineItem*>(item))
             visible += line->isVisible() ? 1 : 0;
     EXPECT_EQ(2, visible) << "the base line and the turning arm";
+    // Turned on to 75 degrees: a rotation of 30, the arm's own direction 30 + 45.
+    driver->move(GeoPoint2D(10 * std::cos(75 * degree), 10 * std::sin(75 * degree)));
+    EXPECT_NEAR(30.0, GetInfoBox()->value(32), 1.0);
+    EXPECT_NEAR(75.0, GetInfoBox()->value(64), 1.0);
     tool->stop();
 }
