@@ -7,6 +7,8 @@
 #include <QGraphicsRectItem>
 #include <QLineEdit>
 
+#include <cmath>
+
 using namespace QorSystem;
 using namespace QorSystem::Testing;
 
@@ -167,4 +169,24 @@ TEST_F(ToolCreatePointTest, DialogAlwaysOpensAtZero)
     QorLocale locale;
     QString zero = locale.formatLength(0.0, QorLocale::WithSymbol);
     EXPECT_EQ((QStringList{ zero, zero, zero, locale.formatAngle(0.0, QorLocale::WithSymbol) }), texts);
+}
+
+TEST_F(ToolCreatePointTest, WithTheGridOnTheAltPointIsNotRoundedAndThePressedOneIs)
+{
+    DocumentView::setSnapToGrid(true);
+    DocumentView::setGridSize(0.5);
+    double const step = QorLocale().lengthUnit().toCentimeter(0.5);
+    GeoPoint2D const clicked = onPixel(GeoPoint2D(-20.3, -20.3));
+    answerDialog(QStringLiteral("accept editOffsetX=3 editOffsetY=4"));
+    altClick(clicked);
+    ASSERT_EQ(1, document->pieces().size());
+    EXPECT_TRUE(holds(lastPiece()->group()->internalPoints(), clicked + GeoPoint2D(3, 4)))
+        << "every snap kind but the grid's";
+
+    driver->press(GeoPoint2D(-5.3, -5.3));
+    driver->release(GeoPoint2D(-5.3, -5.3));
+    ASSERT_EQ(2, stack()->count());
+    GeoPoint2D const rounded(std::round(-5.3 / step) * step, std::round(-5.3 / step) * step);
+    EXPECT_TRUE(holds(lastPiece()->group()->internalPoints(), rounded)) << "the press takes the grid";
+    DocumentView::setSnapToGrid(false);
 }
