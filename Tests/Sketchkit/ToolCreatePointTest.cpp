@@ -60,6 +60,7 @@ TEST_F(ToolCreatePointTest, PressDragReleaseAddsThePointWhereTheMarkerStands)
     ASSERT_EQ(1, markers().size());
     EXPECT_TRUE(markers()[0]->isVisible());
     EXPECT_TRUE(markers()[0]->flags() & QGraphicsItem::ItemIgnoresTransformations);
+    EXPECT_EQ(QRectF(-2, -2, 4, 4), markers()[0]->rect()) << "4 by 4 pixels about the point";
     driver->move(GeoPoint2D(-3, -4));
     driver->release(GeoPoint2D(-3, -4));
     EXPECT_TRUE(markers().isEmpty());
