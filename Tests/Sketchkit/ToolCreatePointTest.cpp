@@ -5,6 +5,9 @@
 #include <QorCore/QorLocale.h>
 
 #include <QGraphicsRectItem>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QLineEdit>
 
 #include <cmath>
@@ -190,4 +193,28 @@ TEST_F(ToolCreatePointTest, WithTheGridOnTheAltPointIsNotRoundedAndThePressedOne
     GeoPoint2D const rounded(std::round(-5.3 / step) * step, std::round(-5.3 / step) * step);
     EXPECT_TRUE(holds(lastPiece()->group()->internalPoints(), rounded)) << "the press takes the grid";
     DocumentView::setSnapToGrid(false);
+}
+
+TEST_F(ToolCreatePointTest, TheMarkerPaintsWithoutAntialiasingAndTheAltPressIsAccepted)
+{
+    driver->press(GeoPoint2D(-5, -5));
+    ASSERT_EQ(1, markers().size());
+    QImage image(20, 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(10, 10);
+    QStyleOptionGraphicsItem option;
+    markers()[0]->paint(&painter, &option, nullptr);
+    EXPECT_FALSE(painter.testRenderHint(QPainter::Antialiasing));
+    painter.end();
+    driver->release(GeoPoint2D(-5, -5));
+
+    answerDialog(QStringLiteral("reject"));
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(GeoPoint2D(-20, -20)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::AltModifier);
+    press.setAccepted(false);
+    tool->mousePressEvent(view.get(), &press);
+    EXPECT_TRUE(press.isAccepted()) << "also when the dialog is cancelled";
 }
