@@ -210,3 +210,48 @@ TEST_F(AlignToolsTest, TheBandStartsHiddenWithZeroOnThePanel)
     }
     tool->stop();
 }
+
+TEST_F(AlignToolsTest, ShiftRoundsTheBandsAngleAboutAStartAwayFromTheOrigin)
+{
+    use("align");
+    GeoPoint2D const start(10, 10); // a corner of the fixed square
+    driver->press(start);
+    ASSERT_NE(nullptr, band());
+    // About 21.8 degrees from the start, rounded to the 15-degree step; the length stays.
+    GeoPoint2D const pointer = onPixel(GeoPoint2D(20, 14));
+    driver->move(pointer, Qt::ShiftModifier);
+    QLineF const line = band()->line();
+    EXPECT_NEAR(start.x(), line.x1(), 1e-9);
+    EXPECT_NEAR(start.y(), line.y1(), 1e-9);
+    EXPECT_NEAR(15.0, std::atan2(line.dy(), line.dx()) * 180.0 / 3.14159265358979323846, 1e-6);
+    EXPECT_NEAR(pointer.distance(start), line.length(), 1e-9);
+    tool->stop();
+}
+
+TEST_F(AlignToolsTest, TheBandShowsUnderACentimetreAndOnlyTheLeftReleaseEndsIt)
+{
+    use("align");
+    int const updates = view->cursorUpdates();
+    driver->press(GeoPoint2D(0, 0));
+    EXPECT_EQ(updates + 1, view->cursorUpdates()) << "the press updates the cursor";
+    ASSERT_NE(nullptr, band());
+    driver->move(onPixel(GeoPoint2D(0.8, 0)), Qt::ShiftModifier);
+    EXPECT_TRUE(band()->isVisible()) << "0.8 cm long";
+    // As in the Shift test above: the band turned to 0 degrees near the corner (20, 0.3).
+    GeoPoint2D const pointer = onPixel(GeoPoint2D(20.3, 0.1));
+    driver->move(pointer, Qt::ShiftModifier);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+        driver->release(pointer, button, Qt::ShiftModifier);
+    EXPECT_EQ(0, stack()->count());
+    ASSERT_NE(nullptr, band()) << "another button's release leaves the band";
+    driver->release(pointer, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(1, stack()->count());
+    EXPECT_TRUE(movingHas(GeoPoint2D(20, 0)));
+
+    // Every left press is accepted, also one on nothing.
+    QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(GeoPoint2D(-30, -30)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    press.setAccepted(false);
+    tool->mousePressEvent(view.get(), &press);
+    EXPECT_TRUE(press.isAccepted());
+}

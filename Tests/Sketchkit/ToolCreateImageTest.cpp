@@ -4,9 +4,11 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorCursor.h>
+#include <Shapebase/PatternSelection.h>
 #include <Shapebase/QorUndoCommand.h>
 #include <Shapebase/ViewFilter.h>
 #include <Shapeview/CommandRecorder.h>
+#include <Shapeview/DocumentScene.h>
 #include <TestSupport/DocumentBuilders.h>
 
 #include <QApplication>
@@ -206,7 +208,9 @@ TEST_F(ToolCreateImageTest, MoveOfAnImageContourAppliesAtOnce)
     EXPECT_NEAR(1.0, GetInfoBox()->value(kFieldDx), 1e-6);
     EXPECT_NEAR(3.0, GetInfoBox()->value(kFieldDy), 1e-6);
     EXPECT_NEAR(std::sqrt(10.0), GetInfoBox()->value(kFieldLength), 1e-6);
+    int const updates = view->cursorUpdates();
     driver->release(GeoPoint2D(23, 3));
+    EXPECT_EQ(updates + 1, view->cursorUpdates()) << "the release updates the cursor";
     EXPECT_EQ(commands, stack()->count());
     EXPECT_EQ(image, imagePieces().value(0));
     expectRing(moved(kRingB, GeoPoint2D(1, 3)), ringOf(image), 1e-6);
@@ -275,3 +279,93 @@ TEST_F(ToolCreateImageTest, APointDragStartsAtZeroOnThePanel)
 }
 
 } // namespace
+
+TEST_F(ToolCreateImageTest, AMoveWorksAtAScaleBelowOnePixelACentimetre)
+{
+    // The zone pick's scale check asks only for a scale above nothing. A pixel being 1.1 cm,
+    // the press picks the edge by a tight pick of the scene point.
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    view->setScale(0.9);
+    ASSERT_DOUBLE_EQ(0.9, view->getScale());
+    DocumentPatPtr doc = document;
+    view->scene()->setPickScript([doc](GeoPoint2D const&, double) -> boost::shared_ptr<Selection> {
+        return PatternSelection::pickAt(doc, GeoPoint2D(22, 0), 0.01);
+    });
+    EXPECT_NO_THROW(driver->press(GeoPoint2D(22, 0)));
+    driver->move(GeoPoint2D(22, 20));
+    driver->release(GeoPoint2D(22, 20));
+    std::vector<GeoPoint2D> ring = ringOf(image);
+    ASSERT_EQ(4u, ring.size());
+    EXPECT_NEAR(20.0, ring[0].y(), 1.2) << "the whole outline moved up by about 20 cm";
+    EXPECT_NEAR(ring[0].y(), ring[1].y(), 1e-9);
+}
+
+TEST_F(ToolCreateImageTest, APressInsideAnImagePieceMovesNothing)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    GetInfoBox()->clear();
+    driver->press(GeoPoint2D(22, 2));
+    driver->move(GeoPoint2D(22, 4));
+    driver->move(GeoPoint2D(23, 5));
+    driver->release(GeoPoint2D(23, 5));
+    expectRing(kRingB, ringOf(image));
+    EXPECT_FALSE(GetInfoBox()->isShown(kFieldDx));
+}
+
+TEST_F(ToolCreateImageTest, APressOnTheSelectedOutlineLeavesTheSelectionAsItWas)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    // 0.6 cm from a corner: the press picks the edge, the square around it the corner too.
+    int const before = view->scene()->selectionChanges();
+    driver->click(GeoPoint2D(22, 0));
+    EXPECT_EQ(before + 1, view->scene()->selectionChanges()) << "a press that selects the outline says so";
+    for (GeoPoint2D const& at : {GeoPoint2D(22, 0), GeoPoint2D(20.6, 0)}) {
+        SCOPED_TRACE(at.x());
+        driver->click(at);
+        int const changes = view->scene()->selectionChanges();
+        driver->click(at);
+        EXPECT_EQ(changes, view->scene()->selectionChanges());
+    }
+}
+
+TEST_F(ToolCreateImageTest, EachMoveAppliesOnlyItsOwnOffset)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    driver->drag(GeoPoint2D(22, 0), GeoPoint2D(23, 3));
+    expectRing(moved(kRingB, GeoPoint2D(1, 3)), ringOf(image), 1e-6);
+    driver->drag(GeoPoint2D(23, 3), GeoPoint2D(25, 3));
+    expectRing(moved(kRingB, GeoPoint2D(3, 3)), ringOf(image), 1e-6);
+    // A move cut short by stop() leaves nothing for the next one.
+    driver->press(GeoPoint2D(25, 3));
+    driver->move(GeoPoint2D(25, 6));
+    driver->move(GeoPoint2D(25, 9));
+    tool->stop();
+    expectRing(moved(kRingB, GeoPoint2D(3, 3)), ringOf(image), 1e-6);
+    driver->drag(GeoPoint2D(25, 3), GeoPoint2D(25, 4));
+    expectRing(moved(kRingB, GeoPoint2D(3, 4)), ringOf(image), 1e-6);
+}
+
+TEST_F(ToolCreateImageTest, ShiftAndSpaceAreTakenWhileMovingAndFixedObjectsStopTheFeed)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Space)) << "not moving";
+    driver->press(GeoPoint2D(22, 0));
+    driver->move(GeoPoint2D(22, 1));
+    driver->move(GeoPoint2D(22, 2));
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Space));
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Shift));
+    EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Shift));
+    // From here objects stay in place: the rest of the move only shows its offset.
+    ViewFilter fixed;
+    fixed.setVisible(ViewFilter::kFixedObjects, true);
+    view->setFilter(fixed);
+    driver->move(GeoPoint2D(22, 5));
+    EXPECT_NEAR(5.0, GetInfoBox()->value(kFieldDy), 1e-6);
+    driver->release(GeoPoint2D(22, 5));
+    expectRing(moved(kRingB, GeoPoint2D(0, 2)), ringOf(image), 1e-6);
+}

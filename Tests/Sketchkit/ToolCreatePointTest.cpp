@@ -5,7 +5,12 @@
 #include <QorCore/QorLocale.h>
 
 #include <QGraphicsRectItem>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QLineEdit>
+
+#include <cmath>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -58,6 +63,7 @@ TEST_F(ToolCreatePointTest, PressDragReleaseAddsThePointWhereTheMarkerStands)
     ASSERT_EQ(1, markers().size());
     EXPECT_TRUE(markers()[0]->isVisible());
     EXPECT_TRUE(markers()[0]->flags() & QGraphicsItem::ItemIgnoresTransformations);
+    EXPECT_EQ(QRectF(-2, -2, 4, 4), markers()[0]->rect()) << "4 by 4 pixels about the point";
     driver->move(GeoPoint2D(-3, -4));
     driver->release(GeoPoint2D(-3, -4));
     EXPECT_TRUE(markers().isEmpty());
@@ -167,4 +173,48 @@ TEST_F(ToolCreatePointTest, DialogAlwaysOpensAtZero)
     QorLocale locale;
     QString zero = locale.formatLength(0.0, QorLocale::WithSymbol);
     EXPECT_EQ((QStringList{ zero, zero, zero, locale.formatAngle(0.0, QorLocale::WithSymbol) }), texts);
+}
+
+TEST_F(ToolCreatePointTest, WithTheGridOnTheAltPointIsNotRoundedAndThePressedOneIs)
+{
+    DocumentView::setSnapToGrid(true);
+    DocumentView::setGridSize(0.5);
+    double const step = QorLocale().lengthUnit().toCentimeter(0.5);
+    GeoPoint2D const clicked = onPixel(GeoPoint2D(-20.3, -20.3));
+    answerDialog(QStringLiteral("accept editOffsetX=3 editOffsetY=4"));
+    altClick(clicked);
+    ASSERT_EQ(1, document->pieces().size());
+    EXPECT_TRUE(holds(lastPiece()->group()->internalPoints(), clicked + GeoPoint2D(3, 4)))
+        << "every snap kind but the grid's";
+
+    driver->press(GeoPoint2D(-5.3, -5.3));
+    driver->release(GeoPoint2D(-5.3, -5.3));
+    ASSERT_EQ(2, stack()->count());
+    GeoPoint2D const rounded(std::round(-5.3 / step) * step, std::round(-5.3 / step) * step);
+    EXPECT_TRUE(holds(lastPiece()->group()->internalPoints(), rounded)) << "the press takes the grid";
+    DocumentView::setSnapToGrid(false);
+}
+
+TEST_F(ToolCreatePointTest, TheMarkerPaintsWithoutAntialiasingAndTheAltPressIsAccepted)
+{
+    driver->press(GeoPoint2D(-5, -5));
+    ASSERT_EQ(1, markers().size());
+    QImage image(20, 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(10, 10);
+    QStyleOptionGraphicsItem option;
+    markers()[0]->paint(&painter, &option, nullptr);
+    EXPECT_FALSE(painter.testRenderHint(QPainter::Antialiasing));
+    painter.end();
+    driver->release(GeoPoint2D(-5, -5));
+
+    answerDialog(QStringLiteral("reject"));
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(GeoPoint2D(-20, -20)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::AltModifier);
+    press.setAccepted(false);
+    tool->mousePressEvent(view.get(), &press);
+    EXPECT_TRUE(press.isAccepted()) << "also when the dialog is cancelled";
 }

@@ -292,3 +292,80 @@ TEST_F(ParallelLinesTool, TheCommandRefusesNoDistance)
         EXPECT_EQ(nullptr, ParallelLinesCommand::create(document, data, param)) << distance;
     }
 }
+
+TEST_F(ParallelLinesTool, AltIsItsOnlyKeyAndTheShadowIsADashedCosmeticLine)
+{
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Alt));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift));
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool)) << "another key leaves Alt as it was";
+
+    line->setSelected(true);
+    int before = shadows();
+    driver->click(GeoPoint2D(5, 2));
+    driver->move(GeoPoint2D(5, 3.3));
+    ASSERT_EQ(before + 1, shadows());
+    QGraphicsPathItem* shadow = nullptr;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (QGraphicsPathItem* path = dynamic_cast<QGraphicsPathItem*>(item))
+            if (!path->parentItem() && path->pen().style() == Qt::DashLine)
+                shadow = path;
+    ASSERT_NE(nullptr, shadow);
+    QPen const pen = shadow->pen();
+    EXPECT_EQ(QColor(Qt::darkGray), pen.color());
+    EXPECT_EQ(Qt::SolidPattern, pen.brush().style());
+    EXPECT_EQ(0.0, pen.widthF()) << "cosmetic";
+    EXPECT_EQ(Qt::SquareCap, pen.capStyle());
+    EXPECT_EQ(Qt::BevelJoin, pen.joinStyle());
+    tool->stop();
+}
+
+TEST_F(ParallelLinesTool, AMoveOntoTheLineEndsAtTheDistanceOfNothing)
+{
+    line->setSelected(true);
+    driver->click(GeoPoint2D(5, 2));
+    driver->move(GeoPoint2D(5, 3.3));
+    GetInfoBox()->clear();
+    driver->move(GeoPoint2D(5, 2));
+    for (InfoBox::Call const& call : GetInfoBox()->calls())
+        EXPECT_NE(16u, call.field) << "no distance shown for a move onto the line";
+    tool->stop();
+}
+
+TEST_F(ParallelLinesTool, StopEndsTheDragAndForgetsAlt)
+{
+    driver->key(Qt::Key_Alt, true);
+    tool->stop();
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+
+    line->setSelected(true);
+    int before = shadows();
+    driver->click(GeoPoint2D(5, 2));
+    driver->move(GeoPoint2D(5, 3.3));
+    tool->stop();
+    EXPECT_EQ(before, shadows());
+    // The next press on the line starts a new drag.
+    driver->click(GeoPoint2D(5, 2));
+    driver->move(GeoPoint2D(5, 3.3));
+    EXPECT_EQ(before + 1, shadows());
+    EXPECT_EQ(0, stack()->count());
+    tool->stop();
+}
+
+TEST_F(ParallelLinesTool, EveryLeftPressIsAcceptedAndAShortDragDrawsALine)
+{
+    line->setSelected(true);
+    for (GeoPoint2D const& at : {GeoPoint2D(30, 30), GeoPoint2D(5, 2)}) {
+        SCOPED_TRACE(testing::Message() << "at " << at.x() << ", " << at.y());
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        press.setAccepted(false);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_TRUE(press.isAccepted());
+    }
+    tool->stop();
+    // Any distance above nothing draws, also one below a centimetre (0.8 cm, past the snap zone).
+    drag(GeoPoint2D(5, 2.8));
+    ASSERT_EQ(1u, parallelHeights().size());
+    EXPECT_NEAR(2.8, parallelHeights()[0], kPixel);
+}

@@ -1,5 +1,6 @@
 // The piece walking tool, driven through the view: piece B walks along piece A, then the
 // dialog's lengths and choice of place end in commands on the undo stack.
+#include "ToolBase.h"
 #include "ToolTesting.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
@@ -476,5 +477,60 @@ TEST_F(PieceWalking, AltAloneAnswersTrueAndTheMarkerIsARedDotOfFourPixels)
     EXPECT_EQ(QColor(Qt::red), dot->pen().color());
     EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
     EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Space)) << "the jump to the end";
+    tool->stop();
+}
+
+TEST_F(PieceWalking, LabelASitsAtThePieceCentreAndACancelledWalkLeavesNoPivotAndBUntransformed)
+{
+    Testing::addSquare(*document, 0, 0, 10);
+    Testing::addSquare(*document, 20, 0, 10);
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    ToolBase* base = dynamic_cast<ToolBase*>(tool.get());
+    ASSERT_NE(nullptr, base);
+    driver->click(GeoPoint2D(5, 0.05));
+    EXPECT_TRUE(base->hasPivot());
+    QGraphicsSimpleTextItem* label = nullptr;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (QGraphicsSimpleTextItem* text = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(item))
+            label = text;
+    ASSERT_NE(nullptr, label);
+    QRectF const bounds = itemOf(0)->boundingRect();
+    EXPECT_EQ(bounds.center(), label->pos()) << "the centre of A's bounding box";
+
+    answer(false);
+    driver->click(GeoPoint2D(25, 9.95));
+    driver->key(Qt::Key_Space, true);
+    driver->key(Qt::Key_Space, false);
+    ASSERT_EQ(1, opened().size());
+    EXPECT_FALSE(base->hasPivot());
+    EXPECT_EQ(0, labels());
+    EXPECT_EQ(QPointF(0, 0), itemOf(1)->pos());
+    EXPECT_EQ(0.0, itemOf(1)->rotation());
+    EXPECT_EQ(QPointF(0, 0), itemOf(1)->transformOriginPoint()) << "B's item is reset, not only put back";
+    EXPECT_EQ(0, stack()->count());
+}
+
+TEST_F(PieceWalking, RotationKeysOfAnOppositeWalkTakeOneCorrectionFromNoTurn)
+{
+    // Every step of B runs against A's: the raw angle is a half turn. Against no turn before
+    // the first key it differs by 180, so it is corrected once, and every later key equals it.
+    Testing::addSquare(*document, 0, 0, 10);
+    Testing::addSquare(*document, 20, 0, 10);
+    MonotonicClock::freeze();
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    answer(false);
+    driver->click(GeoPoint2D(5, 0.05));
+    driver->click(GeoPoint2D(25, 9.95));
+    spin();
+    ASSERT_TRUE(tool->running());
+    double const raw = GeoPoint2D(-1, 0).angle(GeoPoint2D(1, 0));
+    ASSERT_NEAR(180.0, std::fabs(raw), 1e-9);
+    double const key = raw > 0 ? raw - 360.0 : raw + 360.0;
+    for (double at : {0.02, 0.06}) {
+        MonotonicClock::advance(at == 0.02 ? 0.02 : 0.04);
+        spin();
+        EXPECT_NEAR(key, itemOf(1)->rotation(), 1e-6) << at;
+    }
+    driver->key(Qt::Key_Space, true);
     tool->stop();
 }

@@ -304,3 +304,31 @@ TEST_F(ToolRotateTest, ThePivotClickAddsAHiddenDottedCosmeticGrayBaseLine)
     EXPECT_EQ(Qt::BevelJoin, pen.joinStyle());
     tool->stop();
 }
+
+TEST_F(ToolRotateTest, TheBaseClickShowsBothLinesAndStartValuesAndShiftRoundsItsDirectionFromTheAxis)
+{
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift)) << "Alt is its only key";
+    GetInfoBox()->showValue(4, 7.0, true);
+    GetInfoBox()->showValue(8, 7.0, true);
+    GetInfoBox()->showValue(16, 7.0, true);
+    clickPivot(GeoPoint2D(0, 0));
+    for (unsigned field : { 4u, 8u, 16u })
+        EXPECT_EQ(0.0, GetInfoBox()->value(field)) << field;
+    GetInfoBox()->showValue(128, 7.0, true);
+    // At 44 degrees with Shift: the base's direction is rounded to 45, measured from the x axis.
+    const double degree = kPi / 180.0;
+    driver->press(GeoPoint2D(10, 10 * std::tan(44 * degree)), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_NEAR(45.0, GetInfoBox()->value(64), 1e-6);
+    EXPECT_EQ(0.0, GetInfoBox()->value(32));
+    EXPECT_EQ(0.0, GetInfoBox()->value(128));
+    int visible = 0;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (QGraphicsLineItem* line = dynamic_cast<QGraphicsLineItem*>(item))
+            visible += line->isVisible() ? 1 : 0;
+    EXPECT_EQ(2, visible) << "the base line and the turning arm";
+    // Turned on to 75 degrees: a rotation of 30, the arm's own direction 30 + 45.
+    driver->move(GeoPoint2D(10 * std::cos(75 * degree), 10 * std::sin(75 * degree)));
+    EXPECT_NEAR(30.0, GetInfoBox()->value(32), 1.0);
+    EXPECT_NEAR(75.0, GetInfoBox()->value(64), 1.0);
+    tool->stop();
+}

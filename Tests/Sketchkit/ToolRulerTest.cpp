@@ -18,6 +18,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsPolygonItem>
 #include <QLabel>
+#include <QPen>
 #include <QTableWidget>
 
 #include <cmath>
@@ -90,6 +91,8 @@ TEST_F(Ruler, ADragOpensTheDistanceWindowWithItsDrawing)
     driver->drag(GeoPoint2D(0, 0), GeoPoint2D(10, 0));
     QList<P2PDistanceDialog*> windows = openWindows<P2PDistanceDialog>();
     ASSERT_EQ(1, windows.size());
+    EXPECT_EQ(Qt::NonModal, windows[0]->windowModality()) << "it stays open beside the view";
+    EXPECT_EQ(windows[0], windows[0]->focusWidget()) << "given the focus";
     EXPECT_EQ(QStringLiteral("10.00 cm"), windows[0]->findChild<QLabel*>(QStringLiteral("labelDistance"))->text());
     EXPECT_TRUE(measuringLines().isEmpty()) << "the dashed line goes with the measurement";
     ASSERT_EQ(1, drawings().size());
@@ -135,11 +138,19 @@ TEST_F(Ruler, AClickMoveAndClickMeasureAsADrag)
     EXPECT_TRUE(openWindows<P2PDistanceDialog>().isEmpty());
     ASSERT_EQ(1, measuringLines().size());
     EXPECT_FALSE(measuringLines()[0]->isVisible());
-    EXPECT_EQ(Qt::DashLine, measuringLines()[0]->pen().style());
+    QPen const pen = measuringLines()[0]->pen();
+    EXPECT_EQ(Qt::DashLine, pen.style());
+    EXPECT_EQ(QColor(Qt::gray), pen.color());
+    EXPECT_EQ(Qt::SolidPattern, pen.brush().style());
+    EXPECT_EQ(0.0, pen.widthF()) << "cosmetic";
+    EXPECT_EQ(Qt::SquareCap, pen.capStyle());
+    EXPECT_EQ(Qt::BevelJoin, pen.joinStyle());
     driver->move(GeoPoint2D(3, 4));
     EXPECT_TRUE(measuringLines()[0]->isVisible());
     driver->key(Qt::Key_Alt, true); // ignored while measuring
+    int const beforeClick = view->cursorUpdates();
     driver->click(GeoPoint2D(3, 4), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(beforeClick + 2, view->cursorUpdates()) << "the press and the measuring release";
     driver->key(Qt::Key_Alt, false);
     ASSERT_EQ(1, openWindows<P2PDistanceDialog>().size());
     EXPECT_EQ(QStringLiteral("5.00 cm"),
@@ -171,6 +182,8 @@ TEST_F(Ruler, AltOpensTheSelectionLengthsWhenSomethingIsMeasurable)
     driver->click(GeoPoint2D(20, 20), Qt::RightButton, Qt::AltModifier);
     QList<SelectionLengthsDialog*> windows = openWindows<SelectionLengthsDialog>();
     ASSERT_EQ(1, windows.size());
+    EXPECT_EQ(Qt::NonModal, windows[0]->windowModality());
+    EXPECT_EQ(windows[0], windows[0]->focusWidget()) << "given the focus";
     QTableWidget* table = windows[0]->findChild<QTableWidget*>(QStringLiteral("tableLengths"));
     ASSERT_EQ(3, table->rowCount());
     double const expected[] = {std::hypot(5.4, 0.0), 6.0, 6.6};
@@ -268,4 +281,36 @@ TEST_F(Ruler, EndsMirroredAboutAnAxisAreTwoPoints)
         windows[0]->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(Ruler, TicksAndArrowheadsOfASlantedMeasurementStartTwoPercentInward)
+{
+    // From (1, 2) to (4, 6), 5 long: the inward points are 0.1 from each end.
+    use("ruler");
+    driver->drag(GeoPoint2D(1, 2), GeoPoint2D(4, 6));
+    ASSERT_EQ(1, drawings().size());
+    QList<QGraphicsItem*> parts = drawings()[0]->childItems();
+    ASSERT_EQ(5, parts.size());
+    QPointF const ends[] = {QPointF(1, 2), QPointF(4, 6)};
+    QPointF const inner[] = {QPointF(1.06, 2.08), QPointF(3.94, 5.92)};
+    for (int end : {0, 1}) {
+        SCOPED_TRACE(end);
+        QLineF tick = qgraphicsitem_cast<QGraphicsLineItem*>(parts[1 + end])->line();
+        EXPECT_NEAR(0.2, tick.length(), 1e-9);
+        EXPECT_NEAR(ends[end].x(), (tick.x1() + tick.x2()) / 2, 1e-9) << "centred on its end";
+        EXPECT_NEAR(ends[end].y(), (tick.y1() + tick.y2()) / 2, 1e-9);
+        EXPECT_NEAR(0.0, tick.dx() * 3 + tick.dy() * 4, 1e-9) << "across the measured line";
+        QPolygonF triangle = qgraphicsitem_cast<QGraphicsPolygonItem*>(parts[3 + end])->polygon();
+        ASSERT_EQ(3, triangle.size());
+        EXPECT_NEAR(ends[end].x(), triangle[0].x(), 1e-9);
+        EXPECT_NEAR(ends[end].y(), triangle[0].y(), 1e-9);
+        // The two back corners sit either side of the inward point, 0.1 from the tip.
+        QPointF middle = (triangle[1] + triangle[2]) / 2;
+        double const c = std::cos(20.0 * M_PI / 180.0);
+        EXPECT_NEAR(ends[end].x() + c * (inner[end].x() - ends[end].x()), middle.x(), 1e-9);
+        EXPECT_NEAR(ends[end].y() + c * (inner[end].y() - ends[end].y()), middle.y(), 1e-9);
+        EXPECT_NEAR(0.1, QLineF(triangle[0], triangle[1]).length(), 1e-9);
+    }
+    openWindows<P2PDistanceDialog>()[0]->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -120,6 +120,8 @@ TEST_F(AddPointTable, TheRulesKeepDistanceDifferenceAndStepConsistent)
          {-2, -1, 0, 5, 6}, {-1, -1, 0, 5, 1}},
         {"then D = 3 in row 0", zeroToFour + QStringList{"tableLengths[0,5]=3"}, {5, 1, 2, 3, 4}, {3, -1, 0, 1, 2},
          {4, -1, 0, 1, 1}},
+        {"then S = 5 in row 1: the first size keeps its step", zeroToFour + QStringList{"tableLengths[1,6]=5"},
+         {6, 7, 2, 3, 4}, {4, 5, 0, 1, 2}, {-1, 5, 0, 1, 1}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +141,35 @@ TEST_F(AddPointTable, AValueTypedWithSeveralCellsSelectedGoesToEachOfThem)
     expectColumn({4, 4, 0, 4, 0}, *table, kDistance);
     expectColumn({4, 4, 0, 4, 0}, *table, kDistance + 1);
     expectColumn({0, 4, 0, 4, -4}, *table, kDistance + 2);
+}
+
+TEST_F(AddPointTable, StepsTypedIntoTwoRowsRecomputeTheStepsBeyondAndOtherColumnsKeepTheirCells)
+{
+    // Base row 2. S = 1 in rows 1 and 3: each V is its neighbour's plus 1, and the rows beyond
+    // (0 and 4) keep their V with a step recomputed from it.
+    select(*table, {{1, kDistance + 2}, {3, kDistance + 2}});
+    table->item(3, kDistance + 2)->setData(Qt::DisplayRole, QVariant::fromValue(Length(1.0)));
+    expectColumn({0, 1, 0, 1, 0}, *table, kDistance);
+    expectColumn({0, 1, 0, 1, 0}, *table, kDistance + 1);
+    expectColumn({-1, 1, 0, 1, -1}, *table, kDistance + 2);
+
+    // A typed value goes only to the selected cells of its own column.
+    build(5, 2);
+    select(*table, {{0, kDistance}, {3, kDistance + 1}});
+    table->item(0, kDistance)->setData(Qt::DisplayRole, QVariant::fromValue(Length(4.0)));
+    expectColumn({4, 0, 0, 0, 0}, *table, kDistance);
+    expectColumn({4, 0, 0, 0, 0}, *table, kDistance + 1);
+    expectColumn({4, 0, 0, 0, 0}, *table, kDistance + 2);
+
+    // The base being the first size, and the last.
+    for (int base : {0, 2}) {
+        SCOPED_TRACE(base);
+        build(3, base);
+        type(*dialog, {"tableLengths[1,4]=5"});
+        expectColumn({0, 5, 0}, *table, kDistance);
+        expectColumn({0, 5, 0}, *table, kDistance + 1);
+        expectColumn(base == 0 ? std::vector<double>{0, 5, -5} : std::vector<double>{-5, 5, 0}, *table, kDistance + 2);
+    }
 }
 
 TEST_F(AddPointTable, TheBaseRowsDifferenceAndStepAreReadOnlyAndOneSizeChangesNothingElse)
