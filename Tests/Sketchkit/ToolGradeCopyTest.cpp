@@ -163,7 +163,7 @@ TEST_F(ToolGradeCopyTest, EveryLeftPressUpdatesTheCursorAndStopClearsTheKeepFlag
         ASSERT_TRUE(paste->isArmed());
         expectPressTakenWithCursorUpdate(*tool, kEmpty); // a paste that gives no command
         EXPECT_TRUE(paste->isArmed());
-        driver->key(Qt::Key_Shift, true);
+        EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Shift)) << "Shift while armed is recorded";
         ASSERT_TRUE(paste->keepsSource());
         tool->stop();
         EXPECT_FALSE(paste->isArmed());
