@@ -342,7 +342,9 @@ TEST_F(DartDialogsTest, InternalDialogShowsEachRowWhenItsLengthIsAboveZero)
         double finishedA, pleatA, pleatB, finishedB;
         QStringList shown, hidden;
     } const cases[] = {
-        {"nothing", 0, 0, 0, 0, {"buttonPunchPivotA", "buttonPunchPivotB", "buttonPunchCenter2"},
+        // The centre row is always shown.
+        {"nothing", 0, 0, 0, 0,
+         {"buttonPunchPivotA", "buttonPunchPivotB", "buttonPunchCenter1", "buttonPunchCenter2", "buttonPunchCenter3"},
          {"buttonPunchFLA1", "buttonPunchFLA3", "buttonPunchPleatA1", "buttonPunchPleatA3", "buttonPunchPleatB3",
           "buttonPunchFLB1"}},
         {"short finished lengths", 0.01, 0, 0, 0.01, {"buttonPunchFLA1", "buttonPunchFLA3", "buttonPunchFLB3"},
