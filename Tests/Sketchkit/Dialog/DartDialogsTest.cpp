@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -345,8 +346,9 @@ TEST_F(DartDialogsTest, InternalDialogShowsEachRowWhenItsLengthIsAboveZero)
         // The centre row is always shown.
         {"nothing", 0, 0, 0, 0,
          {"buttonPunchPivotA", "buttonPunchPivotB", "buttonPunchCenter1", "buttonPunchCenter2", "buttonPunchCenter3"},
-         {"buttonPunchFLA1", "buttonPunchFLA3", "buttonPunchPleatA1", "buttonPunchPleatA3", "buttonPunchPleatB3",
-          "buttonPunchFLB1"}},
+         {"buttonPunchFLA1", "buttonPunchFLA2", "buttonPunchFLA3", "buttonPunchPleatA1", "buttonPunchPleatA2",
+          "buttonPunchPleatA3", "buttonPunchPleatB1", "buttonPunchPleatB2", "buttonPunchPleatB3", "buttonPunchFLB1",
+          "buttonPunchFLB2", "buttonPunchFLB3"}},
         {"short finished lengths", 0.01, 0, 0, 0.01, {"buttonPunchFLA1", "buttonPunchFLA3", "buttonPunchFLB3"},
          {"buttonPunchPivotA", "buttonPunchPivotB", "buttonPunchPleatA1"}},
         {"a short pleat A", 0, 0.01, 0, 0, {"buttonPunchPleatA1", "buttonPunchPleatA2", "buttonPunchPleatA3"},
@@ -367,6 +369,54 @@ TEST_F(DartDialogsTest, InternalDialogShowsEachRowWhenItsLengthIsAboveZero)
         for (QString const& name : c.hidden)
             EXPECT_FALSE(child<QAbstractButton>(dialog, name.toLatin1().constData())->isVisibleTo(&dialog)) << name.toStdString();
     }
+}
+
+// Each length shown comes back from its own field.
+TEST_F(DartDialogsTest, EveryLengthComesBackFromItsField)
+{
+    InternalDartInfo internal;
+    internal.clockwise = true;
+    internal.width = 1;
+    internal.lengthA = 2;
+    internal.lengthB = 3;
+    internal.pleatLengthA = 4;
+    internal.pleatLengthB = 5;
+    internal.finishedLengthA = 6;
+    internal.finishedLengthB = 7;
+    internal.punchDistanceA = 8;
+    internal.punchDistanceB = 9;
+    internal.punchDistanceFromSide = 10;
+    InternalDartInfo const in = InternalDartDialog(internal, false, nullptr).dartInfo();
+    EXPECT_TRUE(in.clockwise);
+    EXPECT_EQ((std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+              (std::vector<double>{in.width, in.lengthA, in.lengthB, in.pleatLengthA, in.pleatLengthB, in.finishedLengthA,
+                                   in.finishedLengthB, in.punchDistanceA, in.punchDistanceB, in.punchDistanceFromSide}));
+
+    ContourDartInfo contour;
+    contour.clockwise = true;
+    contour.punchHoleDistance = 1;
+    contour.punchHoleDistanceFromSide = 2;
+    contour.cutJugAt = 3;
+    contour.width = 4;
+    contour.internalWidth = 5;
+    contour.length = 6;
+    contour.finishedLength = 7;
+    contour.finishedLengthB = 8;
+    contour.pleatLength = 9;
+    ContourDartInfo const external = ExternalDartDialog(contour, false, nullptr).dartInfo();
+    EXPECT_TRUE(external.clockwise);
+    EXPECT_EQ((std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}),
+              (std::vector<double>{external.punchHoleDistance, external.punchHoleDistanceFromSide, external.cutJugAt,
+                                   external.width, external.internalWidth, external.length, external.finishedLength,
+                                   external.finishedLengthB, external.pleatLength}));
+    // The contour dart has no internal width and no side B: those keep the default.
+    ContourDartInfo const fresh;
+    ContourDartInfo const out = ContourDartDialog(contour, false, nullptr).dartInfo();
+    EXPECT_TRUE(out.clockwise);
+    EXPECT_EQ((std::vector<double>{1, 2, 3, 4, fresh.internalWidth, 6, 7, fresh.finishedLengthB, 9}),
+              (std::vector<double>{out.punchHoleDistance, out.punchHoleDistanceFromSide, out.cutJugAt, out.width,
+                                   out.internalWidth, out.length, out.finishedLength, out.finishedLengthB,
+                                   out.pleatLength}));
 }
 
 TEST_F(DartDialogsTest, ExternalDialogPreviewFollowsTheDirection)
