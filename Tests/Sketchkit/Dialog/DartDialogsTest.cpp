@@ -419,6 +419,40 @@ TEST_F(DartDialogsTest, EveryLengthComesBackFromItsField)
                                    out.pleatLength}));
 }
 
+TEST_F(DartDialogsTest, ExternalDialogShowsEachRowByItsLengths)
+{
+    // Side A by its finished length (the pivot otherwise), side B only with the pleat too.
+    QStringList const sideA = {"buttonPunchFLA1", "buttonPunchFLA2", "buttonPunchFLA3"};
+    QStringList const sideB = {"buttonPunchFLB1", "buttonPunchFLB2", "buttonPunchFLB3"};
+    QStringList const pleat = {"buttonPunchPleat1", "buttonPunchPleat2", "buttonPunchPleat3"};
+    QStringList const pivot = {"buttonPunchPivot"};
+    QStringList const notches = {"buttonNotch1", "buttonNotch2", "buttonNotch3"};
+    struct Case
+    {
+        char const* name;
+        double finishedA, finishedB, pleatLength;
+        QStringList shown, hidden;
+    } const cases[] = {
+        {"nothing", 0, 0, 0, pivot + notches, sideA + sideB + pleat},
+        {"side A", 1, 0, 0, sideA + notches, pivot + sideB + pleat},
+        {"side B without a pleat", 0, 1, 0, pivot + notches, sideA + sideB + pleat},
+        {"a pleat without side B", 0, 0, 1, pivot + pleat, sideA + sideB},
+        {"side B with a pleat", 1, 1, 1, sideA + sideB + pleat + notches, pivot},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContourDartInfo info;
+        info.finishedLength = c.finishedA;
+        info.finishedLengthB = c.finishedB;
+        info.pleatLength = c.pleatLength;
+        ExternalDartDialog dialog(info, false, nullptr);
+        for (QString const& name : c.shown)
+            EXPECT_TRUE(child<QAbstractButton>(dialog, name.toLatin1().constData())->isVisibleTo(&dialog)) << name.toStdString();
+        for (QString const& name : c.hidden)
+            EXPECT_FALSE(child<QAbstractButton>(dialog, name.toLatin1().constData())->isVisibleTo(&dialog)) << name.toStdString();
+    }
+}
+
 TEST_F(DartDialogsTest, ExternalDialogPreviewFollowsTheDirection)
 {
     ExternalDartDialog dialog(ContourDartInfo(), false, nullptr);
