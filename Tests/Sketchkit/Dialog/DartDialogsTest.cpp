@@ -189,12 +189,14 @@ TEST_F(DartDialogsTest, ExternalDialogEnablesSideBWithThePleat)
 {
     ExternalDartDialog dialog(4.0, nullptr);
     EXPECT_FALSE(child<QLineEdit>(dialog, "editInternalWidth")->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(dialog, "editFinishedLengthB")->isEnabled());
     EXPECT_FALSE(child<QCheckBox>(dialog, "checkRemove")->isVisibleTo(&dialog));
     EXPECT_DOUBLE_EQ(4.0, dialog.dartInfo().length);
     typeInto(dialog, "editFinishedLengthB", QStringLiteral("1"));
     EXPECT_FALSE(child<QAbstractButton>(dialog, "buttonPunchFLB1")->isVisibleTo(&dialog)) << "no pleat yet";
     typeInto(dialog, "editPleatLength", QStringLiteral("2"));
     EXPECT_TRUE(child<QLineEdit>(dialog, "editInternalWidth")->isEnabled());
+    EXPECT_TRUE(child<QLineEdit>(dialog, "editFinishedLengthB")->isEnabled());
     EXPECT_TRUE(child<QAbstractButton>(dialog, "buttonPunchFLB1")->isVisibleTo(&dialog));
     EXPECT_EQ(QStringLiteral("dart_external_wpleat.png"), previewPicture(dialog));
 }
@@ -421,7 +423,8 @@ TEST_F(DartDialogsTest, EveryLengthComesBackFromItsField)
 
 TEST_F(DartDialogsTest, ExternalDialogShowsEachRowByItsLengths)
 {
-    // Side A by its finished length (the pivot otherwise), side B only with the pleat too.
+    // Side A by its finished length (the pivot otherwise), side B only with the pleat too;
+    // lengths a hair above zero count.
     QStringList const sideA = {"buttonPunchFLA1", "buttonPunchFLA2", "buttonPunchFLA3"};
     QStringList const sideB = {"buttonPunchFLB1", "buttonPunchFLB2", "buttonPunchFLB3"};
     QStringList const pleat = {"buttonPunchPleat1", "buttonPunchPleat2", "buttonPunchPleat3"};
@@ -434,10 +437,10 @@ TEST_F(DartDialogsTest, ExternalDialogShowsEachRowByItsLengths)
         QStringList shown, hidden;
     } const cases[] = {
         {"nothing", 0, 0, 0, pivot + notches, sideA + sideB + pleat},
-        {"side A", 1, 0, 0, sideA + notches, pivot + sideB + pleat},
-        {"side B without a pleat", 0, 1, 0, pivot + notches, sideA + sideB + pleat},
-        {"a pleat without side B", 0, 0, 1, pivot + pleat, sideA + sideB},
-        {"side B with a pleat", 1, 1, 1, sideA + sideB + pleat + notches, pivot},
+        {"side A", 0.01, 0, 0, sideA + notches, pivot + sideB + pleat},
+        {"side B without a pleat", 0, 0.01, 0, pivot + notches, sideA + sideB + pleat},
+        {"a pleat without side B", 0, 0, 0.01, pivot + pleat, sideA + sideB},
+        {"side B with a pleat", 0.01, 0.01, 0.01, sideA + sideB + pleat + notches, pivot},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
