@@ -211,6 +211,16 @@ TEST_F(DartDialogsTest, TheInfoFormShowsRemoveAndLockedDisablesOk)
     EXPECT_FALSE(child<QDialogButtonBox>(locked, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
     ContourDartDialog open(info, false, nullptr);
     EXPECT_TRUE(child<QDialogButtonBox>(open, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+    // The external and internal darts' viewers alike.
+    ExternalDartDialog lockedExternal(info, true, nullptr);
+    EXPECT_TRUE(child<QCheckBox>(lockedExternal, "checkRemove")->isVisibleTo(&lockedExternal));
+    EXPECT_FALSE(child<QDialogButtonBox>(lockedExternal, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+    ExternalDartDialog openExternal(info, false, nullptr);
+    EXPECT_TRUE(child<QDialogButtonBox>(openExternal, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+    InternalDartDialog lockedInternal(InternalDartInfo(), true, nullptr);
+    EXPECT_FALSE(child<QDialogButtonBox>(lockedInternal, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+    InternalDartDialog openInternal(InternalDartInfo(), false, nullptr);
+    EXPECT_TRUE(child<QDialogButtonBox>(openInternal, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
 }
 
 // The default is written with its fields: a settings object reading the file afresh, as the
