@@ -126,6 +126,19 @@ TEST_F(TextDialogTest, LockedInfoDisablesOkAndTextNotEditableDisablesTheText)
     EXPECT_FALSE(child<QComboBox>(dialog, "selectText")->isEnabled());
 }
 
+TEST_F(TextDialogTest, AnEditableTextOpensWithTheFocusAndItsWholeTextSelected)
+{
+    TextInfo info;
+    info.textEditable = true;
+    info.text = QStringLiteral("FRONT");
+    TextDialog dialog(info);
+    QPlainTextEdit* edit = child<QPlainTextEdit>(dialog, "editText");
+    EXPECT_EQ(edit, dialog.focusWidget());
+    EXPECT_EQ(QStringLiteral("FRONT"), edit->textCursor().selectedText());
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_TRUE(child<QComboBox>(dialog, "selectText")->isEnabled());
+}
+
 TEST_F(TextDialogTest, OnlyTheLastEntryOfTheTextListOpensItsEditor)
 {
     QSettings().setValue(QStringLiteral("text_list"), QStringList{QStringLiteral("FRONT"), QStringLiteral("BACK")});
