@@ -431,6 +431,36 @@ TEST_F(DartDialogsTest, EveryLengthComesBackFromItsField)
                                    out.pleatLength}));
 }
 
+TEST_F(DartDialogsTest, ContourDialogShowsEachRowByItsLength)
+{
+    // Lengths a hair above zero count; the notches are always shown.
+    QStringList const finished = {"buttonPunchFL1", "buttonPunchFL2", "buttonPunchFL3"};
+    QStringList const pleat = {"buttonPunchPleat1", "buttonPunchPleat2", "buttonPunchPleat3"};
+    QStringList const pivot = {"buttonPunchPivot"};
+    QStringList const notches = {"buttonNotch1", "buttonNotch2", "buttonNotch3"};
+    struct Case
+    {
+        char const* name;
+        double finishedLength, pleatLength;
+        QStringList shown, hidden;
+    } const cases[] = {
+        {"nothing", 0, 0, pivot + notches, finished + pleat},
+        {"a finished length", 0.01, 0, finished + notches, pivot + pleat},
+        {"a pleat", 0, 0.01, pivot + pleat + notches, finished},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContourDartInfo info;
+        info.finishedLength = c.finishedLength;
+        info.pleatLength = c.pleatLength;
+        ContourDartDialog dialog(info, false, nullptr);
+        for (QString const& name : c.shown)
+            EXPECT_TRUE(child<QAbstractButton>(dialog, name.toLatin1().constData())->isVisibleTo(&dialog)) << name.toStdString();
+        for (QString const& name : c.hidden)
+            EXPECT_FALSE(child<QAbstractButton>(dialog, name.toLatin1().constData())->isVisibleTo(&dialog)) << name.toStdString();
+    }
+}
+
 TEST_F(DartDialogsTest, ExternalDialogShowsEachRowByItsLengths)
 {
     // Side A by its finished length (the pivot otherwise), side B only with the pleat too;
