@@ -148,4 +148,27 @@ TEST_F(ToolGradeCopyTest, OtherButtonsAreLeftAlone)
     }
 }
 
+TEST_F(ToolGradeCopyTest, EveryLeftPressUpdatesTheCursorAndStopClearsTheKeepFlag)
+{
+    for (char const* id : {"grcopy", "grcopypath"}) {
+        SCOPED_TRACE(id);
+        boost::shared_ptr<AbstractTool> tool = use(id);
+        ToolGradePaste* paste = dynamic_cast<ToolGradePaste*>(tool.get());
+        ASSERT_NE(nullptr, paste);
+        EXPECT_FALSE(paste->keepsSource()) << "built with the keep flag clear";
+        answerDialog(true);
+        expectPressTakenWithCursorUpdate(*tool, kEmpty); // no source
+        GeoPoint2D const source = std::string(id) == "grcopy" ? kPoint : GeoPoint2D(7.5, 5.5);
+        expectPressTakenWithCursorUpdate(*tool, source); // source, armed
+        ASSERT_TRUE(paste->isArmed());
+        expectPressTakenWithCursorUpdate(*tool, kEmpty); // a paste that gives no command
+        EXPECT_TRUE(paste->isArmed());
+        EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Shift)) << "Shift while armed is recorded";
+        ASSERT_TRUE(paste->keepsSource());
+        tool->stop();
+        EXPECT_FALSE(paste->isArmed());
+        EXPECT_FALSE(paste->keepsSource()) << "stop() clears the keep flag";
+    }
+}
+
 } // namespace

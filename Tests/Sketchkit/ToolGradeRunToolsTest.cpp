@@ -8,6 +8,7 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorCore/QorCursor.h>
 #include <Shapeview/IrregularScaleCommand.h>
+#include <Shapeview/ItemHighlighter.h>
 
 #include <QCheckBox>
 #include <QSettings>
@@ -267,6 +268,29 @@ TEST_F(ToolGradeRunToolsTest, IrregularScaleMovesTheRunOrLogsASimulation)
     stack()->undo();
     piece = boost::dynamic_pointer_cast<PiecePat>(document->pieces().first());
     EXPECT_TRUE(piece->group()->editLog().isEmpty());
+}
+
+TEST_F(ToolGradeRunToolsTest, IrregularScaleNumbersTheRunUncircledAndRefreshesTheCursorOnTheFirstClick)
+{
+    boost::shared_ptr<AbstractTool> tool = use("iscale");
+    QList<ItemHighlighter::Mark> marks;
+    answerDialog(false, {}, [&marks](QDialog&) { marks = ItemHighlighter::liveMarks(); });
+    expectPressTakenWithCursorUpdate(*tool, GeoPoint2D(0, 0));
+    EXPECT_EQ(QorCursor::cross().shape(), cursor(*tool));
+    expectPressTakenWithCursorUpdate(*tool, GeoPoint2D(10, 0));
+    EXPECT_EQ(1, dialogs);
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor(*tool)) << "cancelled: idle again";
+    // The run (0, 0), (5, 0), (10, 0), numbered in row order, without rings.
+    std::vector<GeoPoint2D> const run = {GeoPoint2D(0, 0), GeoPoint2D(5, 0), GeoPoint2D(10, 0)};
+    ASSERT_EQ(int(run.size()), marks.size());
+    for (int i = 0; i < marks.size(); ++i) {
+        EXPECT_NEAR(run[i].x(), marks[i].at.x(), 1e-9) << i;
+        EXPECT_NEAR(run[i].y(), marks[i].at.y(), 1e-9) << i;
+        EXPECT_EQ(i + 1, marks[i].number);
+        EXPECT_FALSE(marks[i].circled) << i;
+    }
+    EXPECT_TRUE(ItemHighlighter::liveMarks().isEmpty());
+    EXPECT_EQ(0, stack()->count());
 }
 
 TEST_F(ToolGradeRunToolsTest, IrregularScaleOfAnEmptyRunOpensNoDialog)

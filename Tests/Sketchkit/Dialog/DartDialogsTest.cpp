@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -188,12 +189,14 @@ TEST_F(DartDialogsTest, ExternalDialogEnablesSideBWithThePleat)
 {
     ExternalDartDialog dialog(4.0, nullptr);
     EXPECT_FALSE(child<QLineEdit>(dialog, "editInternalWidth")->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(dialog, "editFinishedLengthB")->isEnabled());
     EXPECT_FALSE(child<QCheckBox>(dialog, "checkRemove")->isVisibleTo(&dialog));
     EXPECT_DOUBLE_EQ(4.0, dialog.dartInfo().length);
     typeInto(dialog, "editFinishedLengthB", QStringLiteral("1"));
     EXPECT_FALSE(child<QAbstractButton>(dialog, "buttonPunchFLB1")->isVisibleTo(&dialog)) << "no pleat yet";
     typeInto(dialog, "editPleatLength", QStringLiteral("2"));
     EXPECT_TRUE(child<QLineEdit>(dialog, "editInternalWidth")->isEnabled());
+    EXPECT_TRUE(child<QLineEdit>(dialog, "editFinishedLengthB")->isEnabled());
     EXPECT_TRUE(child<QAbstractButton>(dialog, "buttonPunchFLB1")->isVisibleTo(&dialog));
     EXPECT_EQ(QStringLiteral("dart_external_wpleat.png"), previewPicture(dialog));
 }
@@ -208,6 +211,16 @@ TEST_F(DartDialogsTest, TheInfoFormShowsRemoveAndLockedDisablesOk)
     EXPECT_FALSE(child<QDialogButtonBox>(locked, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
     ContourDartDialog open(info, false, nullptr);
     EXPECT_TRUE(child<QDialogButtonBox>(open, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+    // The external and internal darts' viewers alike.
+    ExternalDartDialog lockedExternal(info, true, nullptr);
+    EXPECT_TRUE(child<QCheckBox>(lockedExternal, "checkRemove")->isVisibleTo(&lockedExternal));
+    EXPECT_FALSE(child<QDialogButtonBox>(lockedExternal, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+    ExternalDartDialog openExternal(info, false, nullptr);
+    EXPECT_TRUE(child<QDialogButtonBox>(openExternal, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+    InternalDartDialog lockedInternal(InternalDartInfo(), true, nullptr);
+    EXPECT_FALSE(child<QDialogButtonBox>(lockedInternal, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+    InternalDartDialog openInternal(InternalDartInfo(), false, nullptr);
+    EXPECT_TRUE(child<QDialogButtonBox>(openInternal, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
 }
 
 // The default is written with its fields: a settings object reading the file afresh, as the
@@ -342,9 +355,12 @@ TEST_F(DartDialogsTest, InternalDialogShowsEachRowWhenItsLengthIsAboveZero)
         double finishedA, pleatA, pleatB, finishedB;
         QStringList shown, hidden;
     } const cases[] = {
-        {"nothing", 0, 0, 0, 0, {"buttonPunchPivotA", "buttonPunchPivotB", "buttonPunchCenter2"},
-         {"buttonPunchFLA1", "buttonPunchFLA3", "buttonPunchPleatA1", "buttonPunchPleatA3", "buttonPunchPleatB3",
-          "buttonPunchFLB1"}},
+        // The centre row is always shown.
+        {"nothing", 0, 0, 0, 0,
+         {"buttonPunchPivotA", "buttonPunchPivotB", "buttonPunchCenter1", "buttonPunchCenter2", "buttonPunchCenter3"},
+         {"buttonPunchFLA1", "buttonPunchFLA2", "buttonPunchFLA3", "buttonPunchPleatA1", "buttonPunchPleatA2",
+          "buttonPunchPleatA3", "buttonPunchPleatB1", "buttonPunchPleatB2", "buttonPunchPleatB3", "buttonPunchFLB1",
+          "buttonPunchFLB2", "buttonPunchFLB3"}},
         {"short finished lengths", 0.01, 0, 0, 0.01, {"buttonPunchFLA1", "buttonPunchFLA3", "buttonPunchFLB3"},
          {"buttonPunchPivotA", "buttonPunchPivotB", "buttonPunchPleatA1"}},
         {"a short pleat A", 0, 0.01, 0, 0, {"buttonPunchPleatA1", "buttonPunchPleatA2", "buttonPunchPleatA3"},
@@ -360,6 +376,119 @@ TEST_F(DartDialogsTest, InternalDialogShowsEachRowWhenItsLengthIsAboveZero)
         info.pleatLengthB = c.pleatB;
         info.finishedLengthB = c.finishedB;
         InternalDartDialog dialog(info, false, nullptr);
+        for (QString const& name : c.shown)
+            EXPECT_TRUE(child<QAbstractButton>(dialog, name.toLatin1().constData())->isVisibleTo(&dialog)) << name.toStdString();
+        for (QString const& name : c.hidden)
+            EXPECT_FALSE(child<QAbstractButton>(dialog, name.toLatin1().constData())->isVisibleTo(&dialog)) << name.toStdString();
+    }
+}
+
+// Each length shown comes back from its own field.
+TEST_F(DartDialogsTest, EveryLengthComesBackFromItsField)
+{
+    InternalDartInfo internal;
+    internal.clockwise = true;
+    internal.width = 1;
+    internal.lengthA = 2;
+    internal.lengthB = 3;
+    internal.pleatLengthA = 4;
+    internal.pleatLengthB = 5;
+    internal.finishedLengthA = 6;
+    internal.finishedLengthB = 7;
+    internal.punchDistanceA = 8;
+    internal.punchDistanceB = 9;
+    internal.punchDistanceFromSide = 10;
+    InternalDartInfo const in = InternalDartDialog(internal, false, nullptr).dartInfo();
+    EXPECT_TRUE(in.clockwise);
+    EXPECT_EQ((std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+              (std::vector<double>{in.width, in.lengthA, in.lengthB, in.pleatLengthA, in.pleatLengthB, in.finishedLengthA,
+                                   in.finishedLengthB, in.punchDistanceA, in.punchDistanceB, in.punchDistanceFromSide}));
+
+    ContourDartInfo contour;
+    contour.clockwise = true;
+    contour.punchHoleDistance = 1;
+    contour.punchHoleDistanceFromSide = 2;
+    contour.cutJugAt = 3;
+    contour.width = 4;
+    contour.internalWidth = 5;
+    contour.length = 6;
+    contour.finishedLength = 7;
+    contour.finishedLengthB = 8;
+    contour.pleatLength = 9;
+    ContourDartInfo const external = ExternalDartDialog(contour, false, nullptr).dartInfo();
+    EXPECT_TRUE(external.clockwise);
+    EXPECT_EQ((std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}),
+              (std::vector<double>{external.punchHoleDistance, external.punchHoleDistanceFromSide, external.cutJugAt,
+                                   external.width, external.internalWidth, external.length, external.finishedLength,
+                                   external.finishedLengthB, external.pleatLength}));
+    // The contour dart has no internal width and no side B: those keep the default.
+    ContourDartInfo const fresh;
+    ContourDartInfo const out = ContourDartDialog(contour, false, nullptr).dartInfo();
+    EXPECT_TRUE(out.clockwise);
+    EXPECT_EQ((std::vector<double>{1, 2, 3, 4, fresh.internalWidth, 6, 7, fresh.finishedLengthB, 9}),
+              (std::vector<double>{out.punchHoleDistance, out.punchHoleDistanceFromSide, out.cutJugAt, out.width,
+                                   out.internalWidth, out.length, out.finishedLength, out.finishedLengthB,
+                                   out.pleatLength}));
+}
+
+TEST_F(DartDialogsTest, ContourDialogShowsEachRowByItsLength)
+{
+    // Lengths a hair above zero count; the notches are always shown.
+    QStringList const finished = {"buttonPunchFL1", "buttonPunchFL2", "buttonPunchFL3"};
+    QStringList const pleat = {"buttonPunchPleat1", "buttonPunchPleat2", "buttonPunchPleat3"};
+    QStringList const pivot = {"buttonPunchPivot"};
+    QStringList const notches = {"buttonNotch1", "buttonNotch2", "buttonNotch3"};
+    struct Case
+    {
+        char const* name;
+        double finishedLength, pleatLength;
+        QStringList shown, hidden;
+    } const cases[] = {
+        {"nothing", 0, 0, pivot + notches, finished + pleat},
+        {"a finished length", 0.01, 0, finished + notches, pivot + pleat},
+        {"a pleat", 0, 0.01, pivot + pleat + notches, finished},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContourDartInfo info;
+        info.finishedLength = c.finishedLength;
+        info.pleatLength = c.pleatLength;
+        ContourDartDialog dialog(info, false, nullptr);
+        for (QString const& name : c.shown)
+            EXPECT_TRUE(child<QAbstractButton>(dialog, name.toLatin1().constData())->isVisibleTo(&dialog)) << name.toStdString();
+        for (QString const& name : c.hidden)
+            EXPECT_FALSE(child<QAbstractButton>(dialog, name.toLatin1().constData())->isVisibleTo(&dialog)) << name.toStdString();
+    }
+}
+
+TEST_F(DartDialogsTest, ExternalDialogShowsEachRowByItsLengths)
+{
+    // Side A by its finished length (the pivot otherwise), side B only with the pleat too;
+    // lengths a hair above zero count.
+    QStringList const sideA = {"buttonPunchFLA1", "buttonPunchFLA2", "buttonPunchFLA3"};
+    QStringList const sideB = {"buttonPunchFLB1", "buttonPunchFLB2", "buttonPunchFLB3"};
+    QStringList const pleat = {"buttonPunchPleat1", "buttonPunchPleat2", "buttonPunchPleat3"};
+    QStringList const pivot = {"buttonPunchPivot"};
+    QStringList const notches = {"buttonNotch1", "buttonNotch2", "buttonNotch3"};
+    struct Case
+    {
+        char const* name;
+        double finishedA, finishedB, pleatLength;
+        QStringList shown, hidden;
+    } const cases[] = {
+        {"nothing", 0, 0, 0, pivot + notches, sideA + sideB + pleat},
+        {"side A", 0.01, 0, 0, sideA + notches, pivot + sideB + pleat},
+        {"side B without a pleat", 0, 0.01, 0, pivot + notches, sideA + sideB + pleat},
+        {"a pleat without side B", 0, 0, 0.01, pivot + pleat, sideA + sideB},
+        {"side B with a pleat", 0.01, 0.01, 0.01, sideA + sideB + pleat + notches, pivot},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContourDartInfo info;
+        info.finishedLength = c.finishedA;
+        info.finishedLengthB = c.finishedB;
+        info.pleatLength = c.pleatLength;
+        ExternalDartDialog dialog(info, false, nullptr);
         for (QString const& name : c.shown)
             EXPECT_TRUE(child<QAbstractButton>(dialog, name.toLatin1().constData())->isVisibleTo(&dialog)) << name.toStdString();
         for (QString const& name : c.hidden)

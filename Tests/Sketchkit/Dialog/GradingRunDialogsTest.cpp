@@ -441,6 +441,24 @@ TEST_F(GradingRunDialogs, IrregularScaleKeepsXAndYWithDistanceAndAngle)
     EXPECT_FALSE(dialog.permanent());
 }
 
+TEST_F(GradingRunDialogs, IrregularScaleReadsACellOfAnotherKindAsZero)
+{
+    IrregularScaleDialog dialog(2);
+    QTableWidget* table = child<QTableWidget>(dialog, "tableOffset");
+    typeLength(*table, 0, 3, 5.0);
+    // An angle cell holding text reads as 0 degrees: the row points along x.
+    table->item(0, 4)->setData(Qt::DisplayRole, QStringLiteral("north"));
+    EXPECT_NEAR(0.0, angleAt(*table, 0, 4), 1e-12);
+    EXPECT_NEAR(5.0, dialog.offsets()[0].x(), 1e-12);
+    EXPECT_NEAR(0.0, dialog.offsets()[0].y(), 1e-12);
+    // A length cell holding text reads as 0 cm.
+    typeLength(*table, 1, 2, 3.0);
+    table->item(1, 1)->setData(Qt::DisplayRole, QStringLiteral("wide"));
+    EXPECT_NEAR(0.0, dialog.offsets()[1].x(), 1e-12);
+    EXPECT_NEAR(3.0, G_GetValue(table, 1, 3), 1e-12);
+    EXPECT_NEAR(90.0, angleAt(*table, 1, 4), 1e-12);
+}
+
 TEST_F(GradingRunDialogs, IrregularScaleWithoutPointsHasNoRow)
 {
     for (int count : {0, -1, -2}) {

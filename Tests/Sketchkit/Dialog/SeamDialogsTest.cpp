@@ -139,6 +139,25 @@ TEST(SewingInfoDialogTest, EachAllowanceTypeShowsAndReadsBackItsFields)
     }
 }
 
+TEST(SewingInfoDialogTest, ChoosingVariableShowsBothRowsAndConstantOneAgain)
+{
+    SewingInfo info;
+    info.allowanceType = 0;
+    info.valueSide1 = 1.0;
+    SewingInfoDialog dialog(info);
+    dialog.show();
+    ASSERT_FALSE(child<QLineEdit>(dialog, "editValue2")->isVisible());
+    child<QCheckBox>(dialog, "checkVariable")->click();
+    EXPECT_EQ(Qt::Checked, stateOf(dialog, "checkVariable"));
+    EXPECT_EQ(Qt::Unchecked, stateOf(dialog, "checkConstant"));
+    EXPECT_TRUE(child<QLineEdit>(dialog, "editValue2")->isVisible());
+    EXPECT_EQ(QStringLiteral("Value on Side 1:"), child<QLabel>(dialog, "labelValue1")->text());
+    child<QCheckBox>(dialog, "checkConstant")->click();
+    EXPECT_EQ(Qt::Unchecked, stateOf(dialog, "checkVariable"));
+    EXPECT_FALSE(child<QLineEdit>(dialog, "editValue2")->isVisible());
+    EXPECT_EQ(QStringLiteral("Value:"), child<QLabel>(dialog, "labelValue1")->text());
+}
+
 TEST(SewingInfoDialogTest, ConstantFullyOnGivesTypeZeroAndAZeroValueIsShown)
 {
     SewingInfo info;

@@ -12,8 +12,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTextOption>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -111,7 +115,8 @@ TEST_F(TextDialogTest, TextListInsertsAtTheCursorAndShowsItsHeadAgain)
     child<QPlainTextEdit>(dialog, "editText")->moveCursor(QTextCursor::End);
     list->setCurrentIndex(2);
     list->setCurrentIndex(2);
-    EXPECT_EQ(QStringLiteral("CUT BACKBACK"), dialog.text());
+    list->setCurrentIndex(1);
+    EXPECT_EQ(QStringLiteral("CUT BACKBACKFRONT"), dialog.text()) << "the first text of the list too";
     EXPECT_EQ(0, list->currentIndex());
 }
 
@@ -124,6 +129,67 @@ TEST_F(TextDialogTest, LockedInfoDisablesOkAndTextNotEditableDisablesTheText)
     EXPECT_FALSE(child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
     EXPECT_FALSE(child<QPlainTextEdit>(dialog, "editText")->isEnabled());
     EXPECT_FALSE(child<QComboBox>(dialog, "selectText")->isEnabled());
+}
+
+TEST_F(TextDialogTest, SizesAndAlignmentsFollowTheirTables)
+{
+    {
+        TextDialog dialog{TextInfo()};
+        QComboBox* sizes = child<QComboBox>(dialog, "selectLetterSize");
+        int const expected[] = {6, 8, 10, 18, 24, 27, 30, 36};
+        ASSERT_EQ(8, sizes->count());
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(QString::number(expected[i]), sizes->itemText(i));
+            EXPECT_EQ(expected[i], sizes->itemData(i, Qt::UserRole).toInt());
+        }
+    }
+    // (info's alignment) -> (horizontal index, vertical index, text alignment); "Above" stands
+    // on its anchor with its bottom edge.
+    struct Case
+    {
+        int alignment;
+        int horizontal;
+        int vertical;
+        Qt::Alignment shown;
+    } const cases[] = {
+        {Qt::AlignHCenter | Qt::AlignBottom, 1, 0, Qt::AlignHCenter},
+        {Qt::AlignLeft | Qt::AlignVCenter, 0, 1, Qt::AlignLeft},
+        {Qt::AlignRight | Qt::AlignTop, 2, 2, Qt::AlignRight},
+        {Qt::AlignHCenter | Qt::AlignVCenter, 1, 1, Qt::AlignHCenter},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.alignment);
+        TextInfo info;
+        info.alignment = c.alignment;
+        TextDialog dialog(info);
+        EXPECT_EQ(c.horizontal, child<QComboBox>(dialog, "selectAlignment")->currentIndex());
+        EXPECT_EQ(c.vertical, child<QComboBox>(dialog, "selectVAlign")->currentIndex());
+        EXPECT_EQ(c.alignment, int(dialog.alignment()));
+        QPlainTextEdit* edit = child<QPlainTextEdit>(dialog, "editText");
+        EXPECT_EQ(c.shown, edit->document()->defaultTextOption().alignment());
+    }
+    // Choosing a horizontal alignment shows the text so.
+    TextDialog dialog{TextInfo()};
+    QComboBox* horizontal = child<QComboBox>(dialog, "selectAlignment");
+    QPlainTextEdit* edit = child<QPlainTextEdit>(dialog, "editText");
+    for (auto const& choice : {std::make_pair(0, Qt::AlignLeft), std::make_pair(2, Qt::AlignRight),
+                               std::make_pair(1, Qt::AlignHCenter)}) {
+        horizontal->setCurrentIndex(choice.first);
+        EXPECT_EQ(Qt::Alignment(choice.second), edit->document()->defaultTextOption().alignment()) << choice.first;
+    }
+}
+
+TEST_F(TextDialogTest, AnEditableTextOpensWithTheFocusAndItsWholeTextSelected)
+{
+    TextInfo info;
+    info.textEditable = true;
+    info.text = QStringLiteral("FRONT");
+    TextDialog dialog(info);
+    QPlainTextEdit* edit = child<QPlainTextEdit>(dialog, "editText");
+    EXPECT_EQ(edit, dialog.focusWidget());
+    EXPECT_EQ(QStringLiteral("FRONT"), edit->textCursor().selectedText());
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_TRUE(child<QComboBox>(dialog, "selectText")->isEnabled());
 }
 
 TEST_F(TextDialogTest, OnlyTheLastEntryOfTheTextListOpensItsEditor)
