@@ -185,6 +185,23 @@ TEST_F(FrameViewersTest, SegmentViewerShowsAndAppliesTheRecord)
     EXPECT_EQ(FrameSegment::XAxis, side->constraint());
 }
 
+// An influence counts as changed only when it moves by more than 1e-12: 1e-12 exactly is
+// none, 2e-12 is one.
+TEST_F(FrameViewersTest, SegmentInfluenceChangesOnlyPastItsTolerance)
+{
+    QString element = QStringLiteral("Side");
+    side->setInfluence(0.0);
+    EXPECT_FALSE(show(element, true, [](QDialog& dialog) {
+        typeInto(dialog, "editInfluence", QStringLiteral("0.0000000001"));
+    }));
+    EXPECT_EQ(0, pushedCommands());
+    EXPECT_TRUE(show(element, true, [](QDialog& dialog) {
+        typeInto(dialog, "editInfluence", QStringLiteral("0.0000000002"));
+    }));
+    EXPECT_DOUBLE_EQ(2e-12, side->influence());
+    EXPECT_EQ(1, pushedCommands());
+}
+
 // A cancelled segment dialog changes nothing and the viewer answers false.
 TEST_F(FrameViewersTest, CancelledSegmentViewerChangesNothing)
 {
