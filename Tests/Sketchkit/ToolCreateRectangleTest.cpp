@@ -1,4 +1,5 @@
 #include "ShapeToolTesting.h"
+#include "ToolCreateRectangle.h"
 
 #include <QorConjoin/LineObject.h>
 #include <QorCore/InfoBox.h>
@@ -64,6 +65,20 @@ TEST_F(ToolCreateRectangleTest, DragDrawsTheRectangleAndUndoRemovesIt)
     EXPECT_EQ(drawn - 1, document->pieces().size());
     stack()->redo();
     EXPECT_EQ(drawn, document->pieces().size());
+}
+
+// While the drag goes on, the preview is on the view's scene from the press point to the
+// mouse; the release takes it off.
+TEST_F(ToolCreateRectangleTest, ThePreviewIsOnTheSceneDuringTheDrag)
+{
+    use("rect");
+    driver->press(GeoPoint2D(1, 1));
+    driver->move(GeoPoint2D(4, 3));
+    ToolCreateRectangle::RectItem* preview = sceneItem<ToolCreateRectangle::RectItem>();
+    ASSERT_NE(nullptr, preview);
+    expectBounds(GeoRectangle(preview->rect()), 1, 1, 4, 3);
+    driver->release(GeoPoint2D(4, 3));
+    EXPECT_EQ(nullptr, sceneItem<ToolCreateRectangle::RectItem>());
 }
 
 TEST_F(ToolCreateRectangleTest, GridStepsTheSizeNotTheSnappedCorner)
