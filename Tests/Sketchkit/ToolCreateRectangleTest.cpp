@@ -67,12 +67,15 @@ TEST_F(ToolCreateRectangleTest, DragDrawsTheRectangleAndUndoRemovesIt)
     EXPECT_EQ(drawn, document->pieces().size());
 }
 
-// While the drag goes on, the preview is on the view's scene from the press point to the
-// mouse; the release takes it off.
+// The press shows a width and a height of 0; while the drag goes on, the preview is on the
+// view's scene from the press point to the mouse; the release takes it off.
 TEST_F(ToolCreateRectangleTest, ThePreviewIsOnTheSceneDuringTheDrag)
 {
     use("rect");
     driver->press(GeoPoint2D(1, 1));
+    EXPECT_TRUE(GetInfoBox()->isShown(kWidthField));
+    EXPECT_EQ(0.0, GetInfoBox()->value(kWidthField));
+    EXPECT_EQ(0.0, GetInfoBox()->value(kHeightField));
     driver->move(GeoPoint2D(4, 3));
     ToolCreateRectangle::RectItem* preview = sceneItem<ToolCreateRectangle::RectItem>();
     ASSERT_NE(nullptr, preview);
