@@ -339,6 +339,43 @@ TEST_F(SegmentToolTest, AltWhileDrawingOffersTheLinesVectorFromThePress)
     EXPECT_FALSE(GetInfoBox()->isShown(16)) << "the line under way is dropped";
 }
 
+// Alt while a line from a point away from the origin is under way: the dialog starts from the
+// line's vector, its end less its start.
+TEST_F(SegmentToolTest, AltWhileDrawingOffersTheVectorOfALineAwayFromTheOrigin)
+{
+    driver->press(GeoPoint2D(1, 2));
+    driver->move(GeoPoint2D(5, 5));
+    DialogScript::instance()->enqueue(DialogScript::Answer{true, {}});
+    driver->key(Qt::Key_Alt, true);
+    driver->press(GeoPoint2D(10, 10), Qt::LeftButton, Qt::AltModifier);
+    expectOneLine(GeoPoint2D(10, 10), GeoPoint2D(14, 13));
+}
+
+// An offset counts as zero while each coordinate is below 0.0001: 0.000099 asks for no
+// segment, 0.000101 does.
+TEST_F(SegmentToolTest, AnOffsetBelowATenThousandthInEachCoordinateIsZero)
+{
+    struct Case
+    {
+        char const* x;
+        char const* y;
+        int commands;
+    };
+    const Case cases[] = {{"0.000099", "0", 0}, {"0", "0.000099", 0}, {"0.000101", "0", 1}, {"0", "0.000101", 1}};
+    int asked = 0;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        DialogScript::instance()->enqueue(DialogScript::Answer{
+            true, {{QStringLiteral("editDistanceX"), QString::fromLatin1(c.x)},
+                   {QStringLiteral("editDistanceY"), QString::fromLatin1(c.y)}}});
+        tool->onKeyChanged(true, Qt::Key_Alt);
+        driver->press(GeoPoint2D(2, 2), Qt::LeftButton, Qt::AltModifier);
+        EXPECT_EQ(0u, DialogScript::instance()->pending());
+        asked += c.commands;
+        EXPECT_EQ(asked, CommandRecorder::instance()->count(QStringLiteral("AddSegmentCommand::create")));
+    }
+}
+
 // Alt while idle: the dialog starts from a zero offset, so accepting it as it opens draws nothing.
 TEST_F(SegmentToolTest, AltWhileIdleOffersAZeroOffset)
 {
