@@ -209,6 +209,14 @@ TEST_F(SelectToolTest, ClickShowsTheObjectInformationInDebuggingMode)
     EXPECT_EQ(1, ObjectInfo::shown().size());
 }
 
+// A click on empty space in debugging mode shows the information of a new pick at the press.
+TEST_F(SelectToolTest, ClickOnEmptySpaceShowsThePicksInformationInDebuggingMode)
+{
+    DebugState::instance()->setActive(true);
+    driver->click(GeoPoint2D(-5.0, -5.0));
+    EXPECT_EQ(1, ObjectInfo::shown().size());
+}
+
 TEST_F(SelectToolTest, ZonePicksWithinTheSnapTolerance)
 {
     struct Case
