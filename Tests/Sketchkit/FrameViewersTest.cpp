@@ -127,6 +127,22 @@ TEST_F(FrameViewersTest, CenterViewerGroupsCharacteristicAndRename)
     EXPECT_EQ(1, pushedCommands()) << "the undone group alone";
 }
 
+// The centre viewer's dialog shows the element's own set, fixed.
+TEST_F(FrameViewersTest, CenterViewerShowsItsOwnSetFixed)
+{
+    QString element = QStringLiteral("Front");
+    bool editable = true;
+    QStringList sets;
+    show(element, false, [&](QDialog& dialog) {
+        QComboBox* box = dialog.findChild<QComboBox*>(QStringLiteral("selectSet"));
+        editable = box->isEditable();
+        for (int i = 0; i < box->count(); ++i)
+            sets << box->itemText(i);
+    });
+    EXPECT_FALSE(editable);
+    EXPECT_EQ(QStringList{QStringLiteral("Set 1")}, sets);
+}
+
 TEST_F(FrameViewersTest, LockedCenterKeepsItsCharacteristicAndTakesARename)
 {
     waist->setLockCharacteristic(true);
