@@ -188,6 +188,28 @@ TEST_F(SegmentToolTest, ShiftKeyRecomputesTheEndWithoutAMove)
     EXPECT_NEAR(1.0, GetInfoBox()->value(8), 0.11);
 }
 
+// Only Shift turns the end: Control pressed while drawing leaves it where the mouse put it.
+TEST_F(SegmentToolTest, OtherKeysLeaveTheEndAlone)
+{
+    driver->press(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(10, 1));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Control));
+    EXPECT_NEAR(1.0, GetInfoBox()->value(8), 0.11);
+}
+
+// The press that ends a line is taken.
+TEST_F(SegmentToolTest, ThePressThatEndsALineIsTaken)
+{
+    driver->press(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(4, 3));
+    QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(GeoPoint2D(4, 3)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    press.setAccepted(false);
+    tool->mousePressEvent(view.get(), &press);
+    EXPECT_TRUE(press.isAccepted());
+    EXPECT_EQ(1, stack()->count());
+}
+
 // The start lies on a piece's corner off the 2 cm grid, so it keeps its place while the end
 // follows the grid's steps from it. Ends computed by hand: the mouse goes onto the grid, Shift
 // turns it to the rounded angle about the start, and the end then moves by the start's offset
