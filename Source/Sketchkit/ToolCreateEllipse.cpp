@@ -135,7 +135,8 @@ void ToolCreateEllipse::startDrag(DocumentView* view, QMouseEvent* event)
     m_pressPoint = snappedPoint(view, event->pos(), kAllSnaps).first;
     // Keys changed before the first move reshape from the press point, not from an old drag.
     m_currentPoint = m_pressPoint;
-    m_preview->setRect(QRectF(m_pressPoint.toQPointF(), QSizeF()));
+    // QSizeF() is (-1, -1): an empty preview needs the size (0, 0).
+    m_preview->setRect(QRectF(m_pressPoint.toQPointF(), QSizeF(0.0, 0.0)));
     m_centred = !(event->modifiers() & Qt::ControlModifier);
     QString control = S_KeyToString(Qt::ControlModifier);
     if (m_circle) {

@@ -127,6 +127,22 @@ TEST_F(FrameViewersTest, CenterViewerGroupsCharacteristicAndRename)
     EXPECT_EQ(1, pushedCommands()) << "the undone group alone";
 }
 
+// The centre viewer's dialog shows the element's own set, fixed.
+TEST_F(FrameViewersTest, CenterViewerShowsItsOwnSetFixed)
+{
+    QString element = QStringLiteral("Front");
+    bool editable = true;
+    QStringList sets;
+    show(element, false, [&](QDialog& dialog) {
+        QComboBox* box = dialog.findChild<QComboBox*>(QStringLiteral("selectSet"));
+        editable = box->isEditable();
+        for (int i = 0; i < box->count(); ++i)
+            sets << box->itemText(i);
+    });
+    EXPECT_FALSE(editable);
+    EXPECT_EQ(QStringList{QStringLiteral("Set 1")}, sets);
+}
+
 TEST_F(FrameViewersTest, LockedCenterKeepsItsCharacteristicAndTakesARename)
 {
     waist->setLockCharacteristic(true);
@@ -183,6 +199,23 @@ TEST_F(FrameViewersTest, SegmentViewerShowsAndAppliesTheRecord)
     doc->undoStack()->redo();
     EXPECT_EQ(QStringLiteral("Seam"), side->name());
     EXPECT_EQ(FrameSegment::XAxis, side->constraint());
+}
+
+// An influence counts as changed only when it moves by more than 1e-12: 1e-12 exactly is
+// none, 2e-12 is one.
+TEST_F(FrameViewersTest, SegmentInfluenceChangesOnlyPastItsTolerance)
+{
+    QString element = QStringLiteral("Side");
+    side->setInfluence(0.0);
+    EXPECT_FALSE(show(element, true, [](QDialog& dialog) {
+        typeInto(dialog, "editInfluence", QStringLiteral("0.0000000001"));
+    }));
+    EXPECT_EQ(0, pushedCommands());
+    EXPECT_TRUE(show(element, true, [](QDialog& dialog) {
+        typeInto(dialog, "editInfluence", QStringLiteral("0.0000000002"));
+    }));
+    EXPECT_DOUBLE_EQ(2e-12, side->influence());
+    EXPECT_EQ(1, pushedCommands());
 }
 
 // A cancelled segment dialog changes nothing and the viewer answers false.

@@ -71,6 +71,34 @@ TEST(GraphicsAngleItem, LabelSitsOutsideTheMiddleOfTheArc)
     EXPECT_EQ(QString::fromUtf8("-90.00°"), GraphicsAngleItem(GeoPoint2D(), 0.0, -90.0).label());
 }
 
+// The label's baseline start for a label 30 wide with an ascent of 8, worked out by hand: the
+// arc's middle at radius 20 in the direction a = -(start + span / 2), then half the width and
+// 5 pixels outward along a, half the ascent down and 5 plus half the ascent outward.
+TEST(GraphicsAngleItem, LabelStartsFivePixelsOutsideTheArcsMiddle)
+{
+    struct Case
+    {
+        char const* name;
+        double start;
+        double span;
+        QPointF expected;
+    };
+    const Case cases[] = {
+        {"a = 0: right of the centre", 0.0, 0.0, QPointF(25.0, 4.0)},
+        {"a = -90: above", 0.0, 180.0, QPointF(-15.0, -25.0)},
+        {"a = 90: below", -45.0, -90.0, QPointF(-15.0, 33.0)},
+        {"a = -180: left", 90.0, 180.0, QPointF(-55.0, 4.0)},
+        {"a = -45: above right", 0.0, 90.0,
+         QPointF(20.0 * std::sqrt(0.5) - 15.0 + 20.0 * std::sqrt(0.5), -20.0 * std::sqrt(0.5) + 4.0 - 9.0 * std::sqrt(0.5))},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointF start = GraphicsAngleItem(GeoPoint2D(), c.start, c.span).labelPosition(30.0, 8.0);
+        EXPECT_NEAR(c.expected.x(), start.x(), 1e-9);
+        EXPECT_NEAR(c.expected.y(), start.y(), 1e-9);
+    }
+}
+
 TEST(GraphicsAngleItem, DrawsTheArcCounterClockwiseFromTheStart)
 {
     QGraphicsScene scene(-100, -100, 200, 200);

@@ -188,6 +188,28 @@ TEST_F(SegmentToolTest, ShiftKeyRecomputesTheEndWithoutAMove)
     EXPECT_NEAR(1.0, GetInfoBox()->value(8), 0.11);
 }
 
+// Only Shift turns the end: Control pressed while drawing leaves it where the mouse put it.
+TEST_F(SegmentToolTest, OtherKeysLeaveTheEndAlone)
+{
+    driver->press(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(10, 1));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Control));
+    EXPECT_NEAR(1.0, GetInfoBox()->value(8), 0.11);
+}
+
+// The press that ends a line is taken.
+TEST_F(SegmentToolTest, ThePressThatEndsALineIsTaken)
+{
+    driver->press(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(4, 3));
+    QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(GeoPoint2D(4, 3)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    press.setAccepted(false);
+    tool->mousePressEvent(view.get(), &press);
+    EXPECT_TRUE(press.isAccepted());
+    EXPECT_EQ(1, stack()->count());
+}
+
 // The start lies on a piece's corner off the 2 cm grid, so it keeps its place while the end
 // follows the grid's steps from it. Ends computed by hand: the mouse goes onto the grid, Shift
 // turns it to the rounded angle about the start, and the end then moves by the start's offset
@@ -337,6 +359,43 @@ TEST_F(SegmentToolTest, AltWhileDrawingOffersTheLinesVectorFromThePress)
     ASSERT_EQ(QStringList{QStringLiteral("Draw Segment")}, DialogScript::instance()->answeredTitles());
     expectOneLine(GeoPoint2D(10, 10), GeoPoint2D(14, 13));
     EXPECT_FALSE(GetInfoBox()->isShown(16)) << "the line under way is dropped";
+}
+
+// Alt while a line from a point away from the origin is under way: the dialog starts from the
+// line's vector, its end less its start.
+TEST_F(SegmentToolTest, AltWhileDrawingOffersTheVectorOfALineAwayFromTheOrigin)
+{
+    driver->press(GeoPoint2D(1, 2));
+    driver->move(GeoPoint2D(5, 5));
+    DialogScript::instance()->enqueue(DialogScript::Answer{true, {}});
+    driver->key(Qt::Key_Alt, true);
+    driver->press(GeoPoint2D(10, 10), Qt::LeftButton, Qt::AltModifier);
+    expectOneLine(GeoPoint2D(10, 10), GeoPoint2D(14, 13));
+}
+
+// An offset counts as zero while each coordinate is below 0.0001: 0.000099 asks for no
+// segment, 0.000101 does.
+TEST_F(SegmentToolTest, AnOffsetBelowATenThousandthInEachCoordinateIsZero)
+{
+    struct Case
+    {
+        char const* x;
+        char const* y;
+        int commands;
+    };
+    const Case cases[] = {{"0.000099", "0", 0}, {"0", "0.000099", 0}, {"0.000101", "0", 1}, {"0", "0.000101", 1}};
+    int asked = 0;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        DialogScript::instance()->enqueue(DialogScript::Answer{
+            true, {{QStringLiteral("editDistanceX"), QString::fromLatin1(c.x)},
+                   {QStringLiteral("editDistanceY"), QString::fromLatin1(c.y)}}});
+        tool->onKeyChanged(true, Qt::Key_Alt);
+        driver->press(GeoPoint2D(2, 2), Qt::LeftButton, Qt::AltModifier);
+        EXPECT_EQ(0u, DialogScript::instance()->pending());
+        asked += c.commands;
+        EXPECT_EQ(asked, CommandRecorder::instance()->count(QStringLiteral("AddSegmentCommand::create")));
+    }
 }
 
 // Alt while idle: the dialog starts from a zero offset, so accepting it as it opens draws nothing.

@@ -363,6 +363,30 @@ TEST_F(ToolCreateCurveTest, DraggingACurveReshapesItWithItsValuesShown)
     EXPECT_TRUE(curvedLines(*main.doc).size() == 1u);
 }
 
+// A fresh tool's state word is 1 before anything happens.
+TEST_F(ToolCreateCurveTest, AFreshToolsStateWordIsOne)
+{
+    boost::shared_ptr<AbstractTool> fresh = factory->createTool("curve");
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(1, *static_cast<int*>(fresh->getData()));
+}
+
+// A depth within 1e-12 of 0, as the reshaper gives for a straight curve that has not moved,
+// shows as 0.
+TEST_F(ToolCreateCurveTest, AReshapingDepthNextToZeroShowsAsZero)
+{
+    run({{Click, A}, {Click, GeoPoint2D(5.0, 0.0)}, {Click, C}});
+    ASSERT_EQ(1u, curvedLines(*main.doc).size());
+    InfoBox* panel = GetInfoBox();
+    // Halfway between two computed points, away from both.
+    GeoPoint2D onCurve(1.875, 0.0);
+    main.driver->press(onCurve);
+    ASSERT_TRUE(panel->isShown(512)) << "the reshaper took the press";
+    main.driver->move(onCurve);
+    EXPECT_EQ(0.0, panel->value(512));
+    main.driver->release(onCurve);
+}
+
 // A click the reshaper takes but no drag follows reshapes nothing; its point starts a curve.
 TEST_F(ToolCreateCurveTest, AReshapingClickStartsACurveAtItsPoint)
 {

@@ -1,4 +1,5 @@
 #include "ShapeToolTesting.h"
+#include "ToolCreateEllipse.h"
 
 #include <QorConjoin/LineObject.h>
 #include <QorCore/InfoBox.h>
@@ -48,6 +49,31 @@ TEST_F(ToolCreateEllipseTest, DragDrawsTheShape)
     }
     stack()->undo();
     EXPECT_EQ(4, document->pieces().size());
+}
+
+// Mended: the press puts an empty preview at the press point on the scene (it was a square of
+// 1 cm up and left of it); the release takes it off. A click and a second press away with no
+// move between draw nothing.
+TEST_F(ToolCreateEllipseTest, ThePressPutsAnEmptyPreviewAtThePressPoint)
+{
+    for (char const* id : {"ellipse", "circle"}) {
+        SCOPED_TRACE(id);
+        use(id);
+        driver->press(GeoPoint2D(2, 1));
+        ToolCreateEllipse::EllipseItem* preview = sceneItem<ToolCreateEllipse::EllipseItem>();
+        ASSERT_NE(nullptr, preview);
+        EXPECT_TRUE(preview->rect().isEmpty());
+        expectBounds(GeoRectangle(preview->rect()), 2, 1, 2, 1);
+        driver->move(GeoPoint2D(4, 2));
+        driver->release(GeoPoint2D(4, 2));
+        EXPECT_EQ(nullptr, sceneItem<ToolCreateEllipse::EllipseItem>());
+
+        int const commands = stack()->count();
+        driver->click(GeoPoint2D(2, 2));
+        driver->press(GeoPoint2D(5, 5));
+        EXPECT_EQ(commands, stack()->count());
+        EXPECT_EQ(nullptr, sceneItem<ToolCreateEllipse::EllipseItem>()) << "the tool stopped";
+    }
 }
 
 TEST_F(ToolCreateEllipseTest, LiveValuesAndKeys)

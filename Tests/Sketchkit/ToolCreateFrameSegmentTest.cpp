@@ -56,6 +56,24 @@ TEST_F(ToolCreateFrameSegmentTest, InvalidClicksKeepTheFirstPoint)
     EXPECT_EQ(segment, set()->segments().value(0));
 }
 
+TEST_F(ToolCreateFrameSegmentTest, EveryLeftPressIsAcceptedAndUpdatesTheCursor)
+{
+    boost::shared_ptr<AbstractTool> tool = useTool("frameseg");
+    answerDialogs(false);
+    // Refused, first point, refused with a first point stored, second point (dialog cancelled).
+    for (GeoPoint2D const& at : {kInside, A, kInside, B}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        int const updates = view->cursorUpdates();
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        press.ignore();
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_TRUE(press.isAccepted());
+        EXPECT_EQ(updates + 1, view->cursorUpdates());
+    }
+    EXPECT_EQ(1u, shown.size());
+}
+
 TEST_F(ToolCreateFrameSegmentTest, CancelledDialogMakesNothing)
 {
     useTool("frameseg");

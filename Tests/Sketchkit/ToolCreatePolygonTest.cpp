@@ -278,4 +278,38 @@ TEST_F(ToolCreatePolygonTest, PreviewLinesShowAndHideWithTheirLength)
     }
 }
 
+// Away from the X axis: the rubber band hides again at the third vertex, and a press there
+// again, without a move, adds nothing.
+TEST_F(ToolCreatePolygonTest, AtTheThirdVertexTheBandHidesAndAPressWithoutAMoveAddsNothing)
+{
+    use("polygon");
+    driver->click(GeoPoint2D(0, 2));
+    driver->move(GeoPoint2D(4, 2));
+    driver->click(GeoPoint2D(4, 2));
+    driver->move(GeoPoint2D(4, 6));
+    driver->click(GeoPoint2D(4, 6));
+    QGraphicsLineItem* rubber = lineDrawnWith(view->scene(), Qt::DashLine);
+    ASSERT_NE(nullptr, rubber);
+    EXPECT_FALSE(rubber->isVisible()) << "no length at the new vertex";
+    driver->click(GeoPoint2D(4, 6));
+    EXPECT_EQ(3, CommandRecorder::instance()->count(kCreate));
+    EXPECT_EQ(3u, outline(lastPiece()).size());
+}
+
+// A release is taken while a polygon is under way, and left as it came while idle.
+TEST_F(ToolCreatePolygonTest, ReleasesAreTakenOnlyWhileAPolygonIsUnderWay)
+{
+    use("polygon");
+    QPoint const at = driver->viewPoint(GeoPoint2D(1, 1));
+    QMouseEvent idle(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    idle.setAccepted(false);
+    tool->mouseReleaseEvent(view.get(), &idle);
+    EXPECT_FALSE(idle.isAccepted());
+    driver->press(GeoPoint2D(1, 1));
+    QMouseEvent drawing(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    drawing.setAccepted(false);
+    tool->mouseReleaseEvent(view.get(), &drawing);
+    EXPECT_TRUE(drawing.isAccepted());
+}
+
 } // namespace

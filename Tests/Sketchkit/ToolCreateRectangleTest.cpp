@@ -1,4 +1,5 @@
 #include "ShapeToolTesting.h"
+#include "ToolCreateRectangle.h"
 
 #include <QorConjoin/LineObject.h>
 #include <QorCore/InfoBox.h>
@@ -64,6 +65,38 @@ TEST_F(ToolCreateRectangleTest, DragDrawsTheRectangleAndUndoRemovesIt)
     EXPECT_EQ(drawn - 1, document->pieces().size());
     stack()->redo();
     EXPECT_EQ(drawn, document->pieces().size());
+}
+
+// The press shows a width and a height of 0; while the drag goes on, the preview is on the
+// view's scene from the press point to the mouse; the release takes it off.
+TEST_F(ToolCreateRectangleTest, ThePreviewIsOnTheSceneDuringTheDrag)
+{
+    use("rect");
+    driver->press(GeoPoint2D(1, 1));
+    EXPECT_TRUE(GetInfoBox()->isShown(kWidthField));
+    EXPECT_EQ(0.0, GetInfoBox()->value(kWidthField));
+    EXPECT_EQ(0.0, GetInfoBox()->value(kHeightField));
+    ToolCreateRectangle::RectItem* preview = sceneItem<ToolCreateRectangle::RectItem>();
+    ASSERT_NE(nullptr, preview);
+    EXPECT_TRUE(preview->rect().isEmpty());
+    expectBounds(GeoRectangle(preview->rect()), 1, 1, 1, 1);
+    driver->move(GeoPoint2D(4, 3));
+    expectBounds(GeoRectangle(preview->rect()), 1, 1, 4, 3);
+    driver->release(GeoPoint2D(4, 3));
+    EXPECT_EQ(nullptr, sceneItem<ToolCreateRectangle::RectItem>());
+}
+
+// Mended: the press's preview is empty at the press point (it was a square of 1 cm up and
+// left of it), so a click and a second press away with no move between draw nothing.
+TEST_F(ToolCreateRectangleTest, AClickAndAPressAwayWithoutAMoveDrawNothing)
+{
+    use("rect");
+    int const pieces = document->pieces().size();
+    driver->click(GeoPoint2D(2, 2));
+    driver->press(GeoPoint2D(5, 5));
+    EXPECT_EQ(pieces, document->pieces().size());
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_EQ(nullptr, sceneItem<ToolCreateRectangle::RectItem>()) << "the tool stopped";
 }
 
 TEST_F(ToolCreateRectangleTest, GridStepsTheSizeNotTheSnappedCorner)

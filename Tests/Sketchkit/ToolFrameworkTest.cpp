@@ -188,8 +188,12 @@ TEST_F(ToolBaseServices, EnsureVisibleScrollsByTheOvershoot)
     int width = view->width();
     Case const cases[] = {
         {"inside", QPoint(10, 10), false, QPoint(0, 0)},
+        {"the first pixel", QPoint(0, 0), false, QPoint(0, 0)},
+        {"the last pixel", QPoint(width - 1, view->height() - 1), false, QPoint(0, 0)},
         {"left of the view", QPoint(-30, 10), true, QPoint(-30, 0)},
+        {"a pixel above the view", QPoint(10, -1), true, QPoint(0, -1)},
         {"exactly at the width", QPoint(width, 10), true, QPoint(0, 0)},
+        {"exactly at the height", QPoint(10, view->height()), true, QPoint(0, 0)},
         {"below the view", QPoint(10, view->height() + 12), true, QPoint(0, 12)},
     };
     for (Case const& c : cases) {

@@ -209,6 +209,14 @@ TEST_F(SelectToolTest, ClickShowsTheObjectInformationInDebuggingMode)
     EXPECT_EQ(1, ObjectInfo::shown().size());
 }
 
+// A click on empty space in debugging mode shows the information of a new pick at the press.
+TEST_F(SelectToolTest, ClickOnEmptySpaceShowsThePicksInformationInDebuggingMode)
+{
+    DebugState::instance()->setActive(true);
+    driver->click(GeoPoint2D(-5.0, -5.0));
+    EXPECT_EQ(1, ObjectInfo::shown().size());
+}
+
 TEST_F(SelectToolTest, ZonePicksWithinTheSnapTolerance)
 {
     struct Case
@@ -246,6 +254,36 @@ TEST_F(SelectToolTest, PressOnEmptySpaceShowsTheBandUntilTheRelease)
               bands[0]->geometry());
     driver->release(GeoPoint2D(18.0, 6.0));
     EXPECT_TRUE(view->findChildren<QRubberBand*>().isEmpty());
+}
+
+// A drag out of the view scrolls it; the band's press corner moves with the scroll, so that
+// it stays on the spot that was pressed.
+TEST_F(SelectToolTest, BandKeepsItsPressCornerWhenTheViewScrolls)
+{
+    view->show();
+    QPoint const pressed = driver->viewPoint(GeoPoint2D(15.0, 2.0));
+    driver->pressAt(pressed, Qt::LeftButton, Qt::NoModifier);
+    QPoint const outside(-30, pressed.y() + 40);
+    driver->moveAt(outside, Qt::NoModifier);
+    QList<QRubberBand*> bands = view->findChildren<QRubberBand*>();
+    ASSERT_EQ(1, bands.size());
+    EXPECT_EQ(QRect(pressed + QPoint(30, 0), outside).normalized(), bands[0]->geometry());
+    driver->releaseAt(outside, Qt::LeftButton, Qt::NoModifier);
+}
+
+// Clearing runs over the pieces of every style kind: a click on a point and a click on empty
+// space clear a selected point of a piece of kind 1 too.
+TEST_F(SelectToolTest, ClicksClearThePiecesOfEveryStyleKind)
+{
+    PiecePatPtr other = addSquare(*document, 20.0, 0.0, 10.0);
+    other->setStyleKind(1);
+    for (GeoPoint2D const& at : {GeoPoint2D(10.0, 0.0), GeoPoint2D(-5.0, -5.0)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        ASSERT_NE(nullptr, pointAt(GeoPoint2D(20.0, 0.0)));
+        pointAt(GeoPoint2D(20.0, 0.0))->setSelected(true);
+        driver->click(at);
+        EXPECT_FALSE(isSelectedAt(GeoPoint2D(20.0, 0.0)));
+    }
 }
 
 TEST_F(SelectToolTest, DragShorterThanTheStartDistanceMovesNothing)

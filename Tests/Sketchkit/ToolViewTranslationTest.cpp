@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <vector>
@@ -102,6 +103,35 @@ TEST_F(PanToolTest, MovesWithoutAPressScrollNothing)
     driver->moveAt(QPoint(100, 100), Qt::NoModifier);
     driver->moveAt(QPoint(150, 100), Qt::NoModifier);
     EXPECT_EQ(h, view->horizontalScrollBar()->value());
+}
+
+// A fresh tool holds no wheel remainder, also before it is started: 119 of either sign
+// makes no step.
+TEST_F(PanToolTest, AFreshToolStartsWithoutAWheelRemainder)
+{
+    for (int delta : {119, -119}) {
+        SCOPED_TRACE(delta);
+        boost::shared_ptr<AbstractTool> fresh = tools()->createTool("handgrip");
+        QPointF at(driver->viewPoint(GeoPoint2D(3.0, 2.0)));
+        QWheelEvent event(at, at, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        EXPECT_TRUE(fresh->wheelEvent(view.get(), &event));
+        EXPECT_TRUE(view->scaleCalls().isEmpty());
+    }
+}
+
+// A move while dragging is taken; a move without a drag is left as it came.
+TEST_F(PanToolTest, OnlyADragsMovesAreTaken)
+{
+    QPoint const at(400, 300);
+    QMouseEvent idle(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    idle.setAccepted(false);
+    tool->mouseMoveEvent(view.get(), &idle);
+    EXPECT_FALSE(idle.isAccepted());
+    driver->pressAt(at, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, at + QPoint(5, 5), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    drag.setAccepted(false);
+    tool->mouseMoveEvent(view.get(), &drag);
+    EXPECT_TRUE(drag.isAccepted());
 }
 
 namespace {
