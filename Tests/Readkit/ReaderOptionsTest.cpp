@@ -157,3 +157,37 @@ TEST(ReaderOptions, NoWidgetUntilThePanelIsAskedFor)
     EXPECT_TRUE(frame.optionsPanel() && chart.optionsPanel());
     EXPECT_GT(count.made(), 0);
 }
+
+// A stored scale of magnitude at most 1e-12 (or none) reads as 100 %; one a hair above is kept.
+TEST(ReaderOptions, AStoredScaleAtTheSmallestBoundReadsAsAHundredPercent)
+{
+    struct Case
+    {
+        QVariant stored;
+        double expected;
+    };
+    for (Case const& c : {Case{QVariant(), 1.0}, Case{QVariant(0.0), 1.0}, Case{QVariant(1e-12), 1.0},
+                          Case{QVariant(QStringLiteral("1e-12")), 1.0}, Case{QVariant(2e-12), 2e-12},
+                          Case{QVariant(-0.5), 1.0}, Case{QVariant(QStringLiteral("nan")), 1.0},
+                          Case{QVariant(2.5), 2.5}})
+        EXPECT_EQ(c.expected, ReaderOptions::storedScale(c.stored)) << c.stored.toString().toStdString();
+}
+
+// A list of unit and scale alone leaves the sew-line and point choices as they were.
+TEST(ReaderOptions, AListOfUnitAndScaleLeavesTheOtherChoices)
+{
+    ReaderOptions options;
+    options.setImportSewingLine(true);
+    options.setPoints(true);
+    ASSERT_TRUE(options.restoreOptionList(QStringList() << QStringLiteral("2") << QStringLiteral("1.5"), 2));
+    EXPECT_EQ(Processor::Unit(2), options.unit());
+    EXPECT_DOUBLE_EQ(1.5, options.scale());
+    EXPECT_TRUE(options.importSewingLine());
+    EXPECT_TRUE(options.points());
+
+    ASSERT_TRUE(options.restoreOptionList(QStringList() << QStringLiteral("2") << QStringLiteral("1.5")
+                                                        << QStringLiteral("0") << QStringLiteral("0"),
+                                          4));
+    EXPECT_FALSE(options.importSewingLine());
+    EXPECT_FALSE(options.points());
+}
