@@ -184,6 +184,8 @@ TEST(ReaderOptions, AListOfUnitAndScaleLeavesTheOtherChoices)
     EXPECT_DOUBLE_EQ(1.5, options.scale());
     EXPECT_TRUE(options.importSewingLine());
     EXPECT_TRUE(options.points());
+    EXPECT_EQ(QStringList() << QStringLiteral("2") << QStringLiteral("1.5") << QStringLiteral("1") << QStringLiteral("1"),
+              options.optionList(4));
 
     ASSERT_TRUE(options.restoreOptionList(QStringList() << QStringLiteral("2") << QStringLiteral("1.5")
                                                         << QStringLiteral("0") << QStringLiteral("0"),
