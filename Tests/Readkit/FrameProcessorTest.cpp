@@ -316,6 +316,7 @@ TEST(FrameOptionsWidgetTest, ListsTwoOrMoreSetsTrimmedOnceWithRowZero)
     panel.setFrameName({QStringLiteral("Body")});
     EXPECT_TRUE(box->isHidden());
     EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(panel.chosenRow(), 0) << "a single set is row 0 without a list";
 
     panel.setFrameName({QStringLiteral("  Body "), QStringLiteral("Skirt")});
     panel.setFrameName({QStringLiteral("  Body "), QStringLiteral("Skirt")});
