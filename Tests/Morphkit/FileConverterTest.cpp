@@ -47,6 +47,7 @@ struct Record
     int deleted = 0;
     bool cursorDuringBuild = false;
     int updatesAtEnd = -1; // the document's update calls when the last build ended
+    bool cursorAtDeletion = false;
 };
 
 Record g_record;
@@ -57,7 +58,11 @@ class TestProcessor : public Processor
 {
 public:
     TestProcessor(QString const& path, Outcome outcome) : Processor(path), m_outcome(outcome) {}
-    ~TestProcessor() override { ++g_record.deleted; }
+    ~TestProcessor() override
+    {
+        ++g_record.deleted;
+        g_record.cursorAtDeletion = QApplication::overrideCursor() != nullptr;
+    }
 
     bool buildDocument(DocumentPat& doc) override
     {
@@ -159,6 +164,7 @@ TEST_F(ConvertGuard, PassesTheProcessorsAnswerThrough)
     EXPECT_EQ(1, g_record.built);
     EXPECT_EQ(1, g_record.deleted);
     EXPECT_TRUE(g_record.cursorDuringBuild);
+    EXPECT_TRUE(g_record.cursorAtDeletion) << "deleted before the wait cursor goes";
     EXPECT_EQ(sessionsBefore + 1, QorApplication::instance()->compatSessions());
     EXPECT_TRUE(errorTexts().empty());
 
