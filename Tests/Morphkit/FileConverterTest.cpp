@@ -5,6 +5,7 @@
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorApplication.h>
 #include <Shapebase/DocumentPat.h>
+#include <Shapebase/DocumentReport.h>
 #include <TestSupport/DocumentBuilders.h>
 #include <TestSupport/PluginLoader.h>
 
@@ -45,6 +46,8 @@ struct Record
     int built = 0;
     int deleted = 0;
     bool cursorDuringBuild = false;
+    int updatesAtEnd = -1; // the document's update calls when the last build ended
+    bool cursorAtDeletion = false;
 };
 
 Record g_record;
@@ -55,7 +58,11 @@ class TestProcessor : public Processor
 {
 public:
     TestProcessor(QString const& path, Outcome outcome) : Processor(path), m_outcome(outcome) {}
-    ~TestProcessor() override { ++g_record.deleted; }
+    ~TestProcessor() override
+    {
+        ++g_record.deleted;
+        g_record.cursorAtDeletion = QApplication::overrideCursor() != nullptr;
+    }
 
     bool buildDocument(DocumentPat& doc) override
     {
@@ -86,6 +93,7 @@ public:
             summary.comments = QStringLiteral("from the file");
             doc.setSummaryInfo(summary);
             Testing::addSquare(doc, 5, 5, 1);
+            g_record.updatesAtEnd = doc.updateCalls().size();
             return false;
         }
         }
@@ -156,6 +164,7 @@ TEST_F(ConvertGuard, PassesTheProcessorsAnswerThrough)
     EXPECT_EQ(1, g_record.built);
     EXPECT_EQ(1, g_record.deleted);
     EXPECT_TRUE(g_record.cursorDuringBuild);
+    EXPECT_TRUE(g_record.cursorAtDeletion) << "deleted before the wait cursor goes";
     EXPECT_EQ(sessionsBefore + 1, QorApplication::instance()->compatSessions());
     EXPECT_TRUE(errorTexts().empty());
 
@@ -190,6 +199,22 @@ TEST_F(ConvertGuard, LeavesTheDocumentAsItWasWhenTheProcessorFails)
 {
     EXPECT_FALSE(convert(makerOf(Outcome::SetSizesAndFail)));
     expectDocumentAsBefore();
+    // With a piece of its own, which is put back but not updated.
+    Testing::addSquare(*doc, 20, 20, 3);
+    piecesBefore = doc->pieces();
+    EXPECT_FALSE(convert(makerOf(Outcome::SetSizesAndFail)));
+    expectDocumentAsBefore();
+    EXPECT_EQ(g_record.updatesAtEnd, doc->updateCalls().size());
+}
+
+TEST_F(ConvertGuard, TheBaseProcessorTouchesNothingAndAnswersFalse)
+{
+    QString const before = DocumentReport::dump(*doc);
+    Processor base(QStringLiteral("p.vet"));
+    EXPECT_FALSE(base.buildDocument(*doc));
+    EXPECT_FALSE(convert([](QString const& path) { return new Processor(path); }));
+    EXPECT_EQ(before, DocumentReport::dump(*doc));
+    EXPECT_TRUE(errorTexts().empty());
 }
 
 TEST_F(ConvertGuard, AProcessorThatCannotBeMadeIsReportedWithoutCursorOrSession)

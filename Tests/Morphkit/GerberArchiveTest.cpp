@@ -532,3 +532,55 @@ TEST_F(GerberConvert, ADumpShowsSummarySizesAndGradedPieces)
 }
 
 } // namespace
+
+namespace {
+
+// Replaces the CRC of the archive's last entry in its central directory record.
+void spoilLastCrc(QString const& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    int const central = bytes.lastIndexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GE(central, 0);
+    bytes[central + 16] = static_cast<char>(bytes[central + 16] ^ 0x5a);
+    file.seek(0);
+    file.write(bytes);
+}
+
+TEST_F(GerberConvert, AnEntryThatCannotBeReadWholeFailsTheConversionAndLeavesTheDocument)
+{
+    QString const before = DocumentReport::dump(*doc);
+    QString const path = folder.write("crc.zip", {Entry{"front.tmp", pieceRecord(squarePiece("FRONT")), QStringLiteral("new")},
+                                                  Entry{"back.tmp", pieceRecord(squarePiece("BACK")), QString()}});
+    spoilLastCrc(path);
+    MessageCatcher messages;
+    EXPECT_FALSE(convert(path));
+    EXPECT_EQ(before, DocumentReport::dump(*doc));
+    ASSERT_FALSE(messages.warnings.empty());
+    EXPECT_EQ(0u, messages.warnings.back().find("GerberProcessor::open: file.")) << messages.warnings.back();
+}
+
+// The sew lines are tested against the outline: an open one reaching past the outline's
+// bounds, without a mirror line, is taken as an internal line.
+TEST_F(GerberConvert, AnOpenSewLineReachingPastTheOutlineBecomesAnInternalLine)
+{
+    struct Case
+    {
+        char const* what;
+        int lastY;
+        int sewingLines;
+    } const cases[] = {{"inside the outline's bounds", 3600, 2}, {"past the outline's bounds", 4400, 0}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc = gradedDocument();
+        Piece piece = squarePiece("FRONT");
+        piece.lines = {line(2, 'S', {dot(400, 400, 1), dot(3600, 400, 1), dot(3600, c.lastY, 1)})};
+        QString const path = folder.write(QStringLiteral("sew%1.zip").arg(c.lastY), {Entry{"front.tmp", pieceRecord(piece), QString()}});
+        ASSERT_TRUE(convert(path));
+        QString const dump = DocumentReport::dump(*doc);
+        EXPECT_EQ(c.sewingLines, dump.count(QStringLiteral("sewing line "))) << dump.toStdString();
+    }
+}
+
+} // namespace

@@ -259,6 +259,15 @@ TEST(IbaData, ReadsTheDeltasOfBothFurtherDimensions)
     EXPECT_EQ(3u, n);
     EXPECT_EQ((Pairs{{-5, 0}, {0, 0}, {5, 2}}), IbaModelBuilder::deltasOf(loaded.handle, 0, 0, 1, 3));
     EXPECT_EQ((Pairs{{-7, 1}, {0, 0}, {7, 3}}), IbaModelBuilder::deltasOf(loaded.handle, 0, 0, 2, 3));
+    // Each point's delta array d names dimension d.
+    iba_file_data const& model = *loaded.models[0];
+    for (std::uint32_t l = 0; l < model.num_lines; ++l)
+        for (std::uint32_t p = 0; p < model.lines[l].num_points; ++p) {
+            iba_point const& point = model.lines[l].points[p];
+            ASSERT_EQ(3u, point.num_delta_arrays);
+            for (std::uint32_t d = 0; d < 3; ++d)
+                EXPECT_EQ(std::int32_t(d), point.deltas[d].dimension) << "line " << l << " point " << p;
+        }
 }
 
 TEST(IbaData, LoadsTheScriptSleeveIntoGradedLines)

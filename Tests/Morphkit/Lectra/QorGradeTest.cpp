@@ -20,6 +20,15 @@ TEST(QorGrade, VectorFunctions)
     QORGrade_RotatePoint(Pi / 2, &x, &y); // counter-clockwise
     EXPECT_NEAR(0, x, 1e-12);
     EXPECT_NEAR(2, y, 1e-12);
+    // Both coordinates take part: (3, 4) a quarter turn on is (-4, 3), half a turn (-3, -4).
+    x = 3, y = 4;
+    QORGrade_RotatePoint(Pi / 2, &x, &y);
+    EXPECT_NEAR(-4, x, 1e-12);
+    EXPECT_NEAR(3, y, 1e-12);
+    x = 3, y = 4;
+    QORGrade_RotatePoint(Pi, &x, &y);
+    EXPECT_NEAR(-3, x, 1e-12);
+    EXPECT_NEAR(-4, y, 1e-12);
 }
 
 TEST(QorGrade, InterpolatesTheDeltaOfAPointBetweenTwo)
