@@ -357,3 +357,27 @@ TEST(PlotBuild, WhatIsLeftOutIsWarnedOfAfterThePieces)
     EXPECT_TRUE(error.contains(QLatin1String("at line 3 is not finite"))) << error.toStdString();
     EXPECT_EQ(before, DocumentReport::dump(document));
 }
+
+// Only the STD panel shows the unit row; the HPGL and cut panels show the scale alone.
+TEST(PlotProcessorPanel, OnlyTheStdPanelShowsTheUnitRow)
+{
+    PlotGGTProcessor hpgl;
+    PlotSTDProcessor std;
+    CutFileProcessor cut;
+    struct Case
+    {
+        char const* what;
+        QWidget* panel;
+        bool unitShown;
+    };
+    for (Case const& c : {Case{"HPGL", hpgl.optionsPanel(), false}, Case{"STD", std.optionsPanel(), true},
+                          Case{"cut", cut.optionsPanel(), false}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.panel);
+        QWidget* unit = c.panel->findChild<QWidget*>(QStringLiteral("selectUnit"));
+        QWidget* label = c.panel->findChild<QWidget*>(QStringLiteral("labelUnit"));
+        ASSERT_TRUE(unit && label);
+        EXPECT_EQ(c.unitShown, !unit->isHidden());
+        EXPECT_EQ(c.unitShown, !label->isHidden());
+    }
+}
