@@ -43,6 +43,9 @@ const GeoPoint2D A(0.0, 0.0), B(5.0, 5.0), C(10.0, 0.0), D(12.0, 6.0);
 const GeoPoint2D kNearA(-3.0, -3.0), kBesideA(-6.0, -6.0), kBesideBesideA(-9.0, -9.0), kBelowA(-12.0, -12.0);
 const GeoPoint2D kNearOffset(3e-5, 0.0), kBesideOffset(8e-5, 0.0), kBesideBesideOffset(16e-5, 0.0),
     kBelowOffset(0.0, 8e-5);
+// Clicks snapped a hair past 0.0001 from A, in x and in y.
+const GeoPoint2D kPastA(15.0, -9.0), kPastBelowA(15.0, -12.0);
+const GeoPoint2D kPastOffset(11e-5, 0.0), kPastBelowOffset(0.0, 11e-5);
 
 class ToolCreateCurveTest : public CurveToolTest
 {
@@ -55,7 +58,12 @@ protected:
         DocumentPatPtr doc = main.doc;
         GeoPoint2D seenA = main.seen(A), seenNear = main.seen(kNearA), seenBeside = main.seen(kBesideA);
         GeoPoint2D seenBesideBeside = main.seen(kBesideBesideA), seenBelow = main.seen(kBelowA);
+        GeoPoint2D seenPast = main.seen(kPastA), seenPastBelow = main.seen(kPastBelowA);
         main.view->scene()->setPickScript([=](GeoPoint2D const& at, double tolerance) {
+            if (at.distance(seenPast) < 0.01)
+                return boost::make_shared<PatternSelection>(doc, seenA + kPastOffset);
+            if (at.distance(seenPastBelow) < 0.01)
+                return boost::make_shared<PatternSelection>(doc, seenA + kPastBelowOffset);
             if (at.distance(seenBelow) < 0.01)
                 return boost::make_shared<PatternSelection>(doc, seenA + kBelowOffset);
             if (at.distance(seenBesideBeside) < 0.01)
@@ -152,6 +160,20 @@ TEST_F(ToolCreateCurveTest, ClicksCollectThePointsOfOneCurve)
         for (GeoPoint2D const& p : gesture.through)
             EXPECT_LT(distanceToPoints(line, p), 1e-9);
         EXPECT_EQ(nullptr, preview(main.view->scene())) << "the preview goes with the finished curve";
+    }
+}
+
+// A third point 0.00011 from the first in x or in y (past the click tolerance of 0.0001; 0.00008
+// stays collected, above) ends the curve: the tool hands the three points to the command.
+TEST_F(ToolCreateCurveTest, AThirdPointAHairPastTheFirstEndsTheCurve)
+{
+    for (GeoPoint2D const& third : {kPastA, kPastBelowA}) {
+        SCOPED_TRACE(third.x() + third.y());
+        CommandRecorder::instance()->clear();
+        run({{Click, A}, {Click, B}, {Click, third}});
+        EXPECT_EQ(1, CommandRecorder::instance()->count(QStringLiteral("AddSegmentCommand::create")));
+        EXPECT_EQ(0, state());
+        EXPECT_EQ(nullptr, preview(main.view->scene()));
     }
 }
 
@@ -353,6 +375,9 @@ TEST_F(ToolCreateCurveTest, DraggingACurveReshapesItWithItsValuesShown)
     main.driver->release(onCurve + GeoPoint2D(0.0, 2.0));
     EXPECT_FALSE(panel->isShown(256));
     EXPECT_FALSE(panel->isShown(512));
+    for (InfoBox::Call const& call : panel->calls())
+        if (call.kind == InfoBox::Call::Show)
+            EXPECT_EQ(1, call.flag) << "every live value is shown with the flag set, field " << call.field;
 
     ASSERT_EQ(2, stack()->count());
     CurveObject const* reshaped = curvedLines(*main.doc).front()->getCurve();

@@ -46,6 +46,7 @@ TEST_F(ToolCreateEllipseTest, DragDrawsTheShape)
         expectBounds(outlineBounds(piece), c.centreX - c.rx, c.centreY - c.ry, c.centreX + c.rx, c.centreY + c.ry);
         EXPECT_EQ(piece, view->scene()->activePiece());
         EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+        EXPECT_EQ(QorCursor::ufo().shape(), view->lastCursor().shape()) << "the release updates the view's cursor";
     }
     stack()->undo();
     EXPECT_EQ(4, document->pieces().size());
@@ -101,6 +102,31 @@ TEST_F(ToolCreateEllipseTest, LiveValuesAndKeys)
     for (InfoBox::Call const& call : GetInfoBox()->calls())
         if (call.kind == InfoBox::Call::Show)
             EXPECT_EQ(1, call.flag) << "every live value is shown with the flag set, field " << call.field;
+}
+
+// A move in a view other than the drag's is not taken and leaves the preview as it is.
+TEST_F(ToolCreateEllipseTest, AMoveInAnotherViewLeavesTheDragAlone)
+{
+    DocumentView other(DocumentPatPtr(new DocumentPat));
+    other.resize(800, 600);
+    other.setScale(10.0);
+    other.centerOn(0.0, 0.0);
+    for (char const* id : {"ellipse", "circle"}) {
+        SCOPED_TRACE(id);
+        use(id);
+        driver->press(GeoPoint2D(0, 0));
+        driver->move(GeoPoint2D(3, 3));
+        ToolCreateEllipse::EllipseItem* preview = sceneItem<ToolCreateEllipse::EllipseItem>();
+        ASSERT_NE(nullptr, preview);
+        QRectF const before = preview->rect();
+        QMouseEvent move(QEvent::MouseMove, driver->viewPoint(GeoPoint2D(1, 1)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        move.setAccepted(false);
+        tool->mouseMoveEvent(&other, &move);
+        EXPECT_FALSE(move.isAccepted());
+        EXPECT_EQ(before, preview->rect());
+        driver->release(GeoPoint2D(3, 3));
+    }
 }
 
 TEST_F(ToolCreateEllipseTest, ShiftLeavesACircleRound)

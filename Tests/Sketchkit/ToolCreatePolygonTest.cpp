@@ -152,6 +152,23 @@ TEST_F(ToolCreatePolygonTest, GridStepsCountFromTheLastSteppedVertex)
     expectPoint(GeoPoint2D(5, 2), vertices[2]);
 }
 
+// Only a press moves the grid reference: a move stepped on a grid of 1 leaves it at the first
+// vertex, so a vertex on a grid of 3 counts from there: (4.9, 2.2) steps to (6, 3).
+TEST_F(ToolCreatePolygonTest, AMoveLeavesTheGridReferenceWhereThePressPutIt)
+{
+    DocumentView::setSnapToGrid(true);
+    DocumentView::setGridSize(1.0);
+    use("polygon");
+    driver->click(GeoPoint2D(0, 0));
+    driver->move(GeoPoint2D(2.3, 1.6));
+    DocumentView::setGridSize(3.0);
+    driver->move(GeoPoint2D(4.9, 2.2));
+    driver->click(GeoPoint2D(4.9, 2.2));
+    std::vector<GeoPoint2D> vertices = outline(lastPiece());
+    ASSERT_EQ(2u, vertices.size());
+    expectPoint(GeoPoint2D(6, 3), vertices[1]);
+}
+
 TEST_F(ToolCreatePolygonTest, ShiftRoundsTheDirectionFromTheLastVertex)
 {
     DocumentView::setAngleStep(90.0);

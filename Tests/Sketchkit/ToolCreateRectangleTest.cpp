@@ -35,6 +35,7 @@ TEST_F(ToolCreateRectangleTest, DragDrawsTheRectangleAndUndoRemovesIt)
         {"corner to corner", Qt::NoModifier, 0.0, {1, 1}, {4, 3}, 1, 1, 4, 3},
         {"square dragged straight left grows towards positive y", Qt::ShiftModifier, 0.0, {0, 0}, {-3, 0}, -3, 0, 0, 3},
         {"square dragged a little upwards grows upwards", Qt::ShiftModifier, 0.0, {0, 0}, {3, -0.5}, 0, -3, 3, 0},
+        {"square dragged straight down grows towards positive x", Qt::ShiftModifier, 0.0, {0, 0}, {0, 3}, 0, 0, 3, 3},
         {"centred on the press point", Qt::ControlModifier, 0.0, {0, 0}, {2, -1}, -2, -1, 2, 1},
         {"centred square", Qt::ControlModifier | Qt::ShiftModifier, 0.0, {1, 1}, {2, 4}, -2, -2, 4, 4},
         {"grid steps the size", Qt::NoModifier, 0.5, {20.3, 20.3}, {22.1, 21.4}, 20.5, 20.5, 22.0, 21.5},

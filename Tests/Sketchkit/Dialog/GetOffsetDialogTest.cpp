@@ -135,6 +135,23 @@ TEST_F(GetOffsetDialogTest, OpeningBeyondTwiceTheLengthIsRefused)
     EXPECT_EQ(QDialog::Accepted, runTyping(dialog, {{"editDistanceX", "1"}}));
 }
 
+// A refused accept gives the opening a validator of its own; the length and distance fields keep
+// the one they shared with it and still refuse text that is no length.
+TEST_F(GetOffsetDialogTest, ARefusedAcceptKeepsTheLengthFieldsValidator)
+{
+    GetOffsetDialog dialog(QStringLiteral("Draw Segment"), GeoPoint2D(1.0, 0.0), nullptr);
+    EXPECT_EQ(QDialog::Rejected, runTyping(dialog, {{"editLength", "10"}, {"editOpening", "25"}}));
+    for (char const* name : {"editLength", "editDistanceX", "editDistanceY"}) {
+        SCOPED_TRACE(name);
+        QLineEdit* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(nullptr, edit);
+        ASSERT_NE(nullptr, edit->validator());
+        QString text = QStringLiteral("abc");
+        int position = 0;
+        EXPECT_NE(QValidator::Acceptable, edit->validator()->validate(text, position));
+    }
+}
+
 TEST_F(GetOffsetDialogTest, OpeningWithoutARealAngleGivesNoOffset)
 {
     const std::pair<char const*, Typing> cases[] = {
