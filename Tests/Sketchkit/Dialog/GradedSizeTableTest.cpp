@@ -300,14 +300,15 @@ struct Recorder
 class GradedLengths : public ExecHookTest
 {
 protected:
-    void build(bool withFunction)
+    void build(bool withFunction, int base = 2)
     {
+        recorder.base = base;
         SegmentLengthGradedDialog::ModifyLengthFunc modify;
         if (withFunction)
             modify = [this](SegmentLengthCommand::Param const& p, int row, QListEx<double>& lengths) {
                 return recorder(p, row, lengths);
             };
-        dialog.reset(new SegmentLengthGradedDialog(nestOf(5, 2), QListEx<double>{10, 11, 12, 13, 14}, modify, nullptr));
+        dialog.reset(new SegmentLengthGradedDialog(nestOf(5, base), QListEx<double>{10, 11, 12, 13, 14}, modify, nullptr));
         table = dialog->findChild<QTableWidget*>(QStringLiteral("tableLengths"));
         paste = dialog->findChild<QPushButton*>(QStringLiteral("buttonPaste"));
         modifyButton = dialog->findChild<QPushButton*>(QStringLiteral("buttonModify"));
@@ -435,6 +436,42 @@ TEST_F(GradedLengths, ARefusedChangeLeavesTheTableAndALockedSegmentOnlyShowsItsL
     EXPECT_FALSE(modifyButton->isEnabled());
     dialog->modifyItem(0);
     expectColumn({10, 11, 12, 13, 14}, *table, kLength);
+}
+
+TEST_F(GradedLengths, PasteWorksWithTheBaseAsTheFirstOrTheLastSize)
+{
+    // Base first: the base row, then the rows below it downward.
+    build(true, 0);
+    setClipboard(QStringLiteral("20\t21"));
+    select(*table, {{4, kLength}, {0, kLength}});
+    ASSERT_TRUE(paste->isEnabled());
+    paste->click();
+    EXPECT_EQ((std::vector<int>{0, 4}), recorder.rows);
+    EXPECT_EQ((std::vector<double>{10, -3}), recorder.changes) << "20 - 10 for every size, then 21 - 24";
+    expectColumn({20, 21, 22, 23, 21}, *table, kLength);
+
+    // Base last: the base row, then the rows above it upward.
+    recorder = Recorder();
+    build(true, 4);
+    setClipboard(QStringLiteral("5\t6\t7"));
+    select(*table, {{0, kLength}, {4, kLength}, {1, kLength}});
+    ASSERT_TRUE(paste->isEnabled());
+    paste->click();
+    EXPECT_EQ((std::vector<int>{4, 1, 0}), recorder.rows);
+    EXPECT_EQ((std::vector<double>{-7, 2, 2}), recorder.changes) << "7 - 14 for every size, 6 - 4, 5 - 3";
+    expectColumn({5, 6, 5, 6, 7}, *table, kLength);
+}
+
+TEST_F(GradedLengths, ShowSpecialShowsTheSpecialTextsInPlaceOfTheBreaks)
+{
+    QCheckBox* special = dialog->findChild<QCheckBox*>(QStringLiteral("checkSpecial"));
+    ASSERT_TRUE(special);
+    special->click();
+    EXPECT_TRUE(table->isColumnHidden(1));
+    EXPECT_FALSE(table->isColumnHidden(2));
+    special->click();
+    EXPECT_FALSE(table->isColumnHidden(1));
+    EXPECT_TRUE(table->isColumnHidden(2));
 }
 
 namespace {
