@@ -135,7 +135,11 @@ TEST_F(ToolOrientTest, LeftPressesAndReleasesAreAcceptedAndOtherButtonsIgnored)
         EXPECT_FALSE(event(QEvent::MouseButtonRelease, GeoPoint2D(0, 0), button));
         EXPECT_EQ(0, pivots(*view)) << "no pivot from button " << int(button);
     }
-    // Onto nothing, the pivot, the second point, and with nothing selected.
+    // With nothing selected, onto nothing, the pivot and the second point.
+    piece->group()->setSelected(false);
+    EXPECT_TRUE(event(QEvent::MouseButtonPress, GeoPoint2D(8, 6), Qt::LeftButton));
+    EXPECT_EQ(1u, Sinks::hintLines(2).size());
+    piece->group()->setSelected(true);
     EXPECT_TRUE(event(QEvent::MouseButtonPress, GeoPoint2D(-20, -20), Qt::LeftButton));
     EXPECT_EQ(0, pivots(*view));
     EXPECT_TRUE(event(QEvent::MouseButtonPress, GeoPoint2D(0, 0), Qt::LeftButton));
@@ -143,6 +147,4 @@ TEST_F(ToolOrientTest, LeftPressesAndReleasesAreAcceptedAndOtherButtonsIgnored)
     EXPECT_TRUE(event(QEvent::MouseButtonRelease, GeoPoint2D(0, 0), Qt::LeftButton));
     EXPECT_TRUE(event(QEvent::MouseButtonPress, GeoPoint2D(8, 6), Qt::LeftButton));
     EXPECT_EQ(1, orients());
-    piece->group()->setSelected(false);
-    EXPECT_TRUE(event(QEvent::MouseButtonPress, GeoPoint2D(8, 6), Qt::LeftButton));
 }
