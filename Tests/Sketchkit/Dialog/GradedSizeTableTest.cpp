@@ -559,3 +559,27 @@ TEST_F(AddPointTable, TheHeaderIsLeftAlignedMovableNotClickableWithItsSectionWid
     EXPECT_EQ(50, header->sectionSize(0));
     EXPECT_EQ(100, header->sectionSize(1));
 }
+
+TEST_F(LengthDialog, EachConstraintBoxReachesItsOwnParameter)
+{
+    struct Case
+    {
+        char const* box;
+        bool xOnly, yOnly, keepExtremes, endPointOnly;
+    } const cases[] = {
+        {"checkXOnly", true, false, false, false},
+        {"checkYOnly", false, true, false, false},
+        {"checkNoMoveExtreme", false, false, true, false},
+        {"checkEndPointOnly", false, false, false, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.box);
+        SegmentLengthDialog dialog(false, 12.0, nullptr);
+        type(dialog, {QStringLiteral("%1=on").arg(QString::fromLatin1(c.box))});
+        SegmentLengthCommand::Param p = dialog.param();
+        EXPECT_EQ(c.xOnly, p.xOnly);
+        EXPECT_EQ(c.yOnly, p.yOnly);
+        EXPECT_EQ(c.keepExtremes, p.keepExtremes);
+        EXPECT_EQ(c.endPointOnly, p.endPointOnly);
+    }
+}
