@@ -255,3 +255,45 @@ TEST_F(AlignToolsTest, TheBandShowsUnderACentimetreAndOnlyTheLeftReleaseEndsIt)
     tool->mousePressEvent(view.get(), &press);
     EXPECT_TRUE(press.isAccepted());
 }
+
+TEST_F(AlignToolsTest, StopDropsThePivotAndShiftAndLeftPressesAndReleasesAreAccepted)
+{
+    use("alignx");
+    auto event = [&](QEvent::Type type, GeoPoint2D const& at, Qt::MouseButton button) {
+        QMouseEvent mouse(type, driver->viewPoint(at), button, button, Qt::NoModifier);
+        mouse.setAccepted(false);
+        if (type == QEvent::MouseButtonPress)
+            tool->mousePressEvent(view.get(), &mouse);
+        else
+            tool->mouseReleaseEvent(view.get(), &mouse);
+        return mouse.isAccepted();
+    };
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift)) << "no scene before the first press";
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        EXPECT_FALSE(event(QEvent::MouseButtonPress, GeoPoint2D(0, 0), button));
+        EXPECT_FALSE(event(QEvent::MouseButtonRelease, GeoPoint2D(0, 0), button));
+    }
+    EXPECT_EQ(0, pivots());
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift)) << "other buttons set no scene";
+
+    fixed->group()->setSelected(false);
+    EXPECT_TRUE(event(QEvent::MouseButtonPress, GeoPoint2D(0, 0), Qt::LeftButton));
+    fixed->group()->setSelected(true);
+    EXPECT_TRUE(event(QEvent::MouseButtonPress, GeoPoint2D(-5, -5), Qt::LeftButton));
+    EXPECT_TRUE(event(QEvent::MouseButtonPress, GeoPoint2D(0, 0), Qt::LeftButton));
+    EXPECT_TRUE(event(QEvent::MouseButtonRelease, GeoPoint2D(0, 0), Qt::LeftButton));
+    ASSERT_EQ(1, pivots());
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Shift));
+    EXPECT_EQ(QorCursor::crossplus().shape(), cursorOf(*tool));
+
+    tool->stop();
+    EXPECT_EQ(0, pivots());
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift)) << "stop clears the scene";
+
+    // A new pivot, then the aligning press: accepted, the pivot gone without Shift.
+    EXPECT_TRUE(event(QEvent::MouseButtonPress, GeoPoint2D(0, 0), Qt::LeftButton));
+    EXPECT_TRUE(event(QEvent::MouseButtonPress, GeoPoint2D(20, 0.3), Qt::LeftButton));
+    EXPECT_EQ(1, aligns());
+    EXPECT_EQ(0, pivots());
+}

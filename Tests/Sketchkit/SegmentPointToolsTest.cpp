@@ -389,3 +389,31 @@ TEST_F(SegmentPointTools, AltSetsTheOptionModeAndStopClearsIt)
         EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Alt));
     }
 }
+
+TEST_F(SegmentPointTools, TheDistanceFieldOpensFocusedWithinTheLengthBoundsAndEveryLeftPressIsAccepted)
+{
+    Testing::addSquare(*document, 0, 0, 10);
+    boost::shared_ptr<AbstractTool> tool = use("spoint");
+    int opened = 0;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        ++opened;
+        QLineEdit* distance = dialog.findChild<QLineEdit*>(QStringLiteral("editDistance"));
+        EXPECT_EQ(distance, dialog.focusWidget());
+        Testing::expectBound(dialog, "editDistance", "2147483647", "2147483647.01");
+        Testing::expectBound(dialog, "editDistance", "-2147483648", "-2147483648.01");
+        EXPECT_FALSE(Testing::validatorAccepts(dialog, "editDistance", QString())) << "empty text refused";
+        dialog.reject();
+        return dialog.result();
+    });
+    // On the segment (a dialog, cancelled) and on nothing: both accepted.
+    for (GeoPoint2D const& at : {GeoPoint2D(4, 0.05), GeoPoint2D(30, 30)}) {
+        SCOPED_TRACE(testing::Message() << "at " << at.x() << ", " << at.y());
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        press.setAccepted(false);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_TRUE(press.isAccepted());
+    }
+    EXPECT_EQ(1, opened);
+    EXPECT_EQ(0, stack()->count());
+}

@@ -117,3 +117,34 @@ TEST_F(ToolOrientTest, NoSelectionOrNoSnapLeavesThePivotAsItWas)
     EXPECT_EQ(1, pivots(*view));
     EXPECT_EQ(0, orients());
 }
+
+TEST_F(ToolOrientTest, LeftPressesAndReleasesAreAcceptedAndOtherButtonsIgnored)
+{
+    use("orientx");
+    auto event = [&](QEvent::Type type, GeoPoint2D const& at, Qt::MouseButton button) {
+        QMouseEvent mouse(type, driver->viewPoint(at), button, button, Qt::NoModifier);
+        mouse.setAccepted(false);
+        if (type == QEvent::MouseButtonPress)
+            tool->mousePressEvent(view.get(), &mouse);
+        else
+            tool->mouseReleaseEvent(view.get(), &mouse);
+        return mouse.isAccepted();
+    };
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        EXPECT_FALSE(event(QEvent::MouseButtonPress, GeoPoint2D(0, 0), button));
+        EXPECT_FALSE(event(QEvent::MouseButtonRelease, GeoPoint2D(0, 0), button));
+        EXPECT_EQ(0, pivots(*view)) << "no pivot from button " << int(button);
+    }
+    // With nothing selected, onto nothing, the pivot and the second point.
+    piece->group()->setSelected(false);
+    EXPECT_TRUE(event(QEvent::MouseButtonPress, GeoPoint2D(8, 6), Qt::LeftButton));
+    EXPECT_EQ(1u, Sinks::hintLines(2).size());
+    piece->group()->setSelected(true);
+    EXPECT_TRUE(event(QEvent::MouseButtonPress, GeoPoint2D(-20, -20), Qt::LeftButton));
+    EXPECT_EQ(0, pivots(*view));
+    EXPECT_TRUE(event(QEvent::MouseButtonPress, GeoPoint2D(0, 0), Qt::LeftButton));
+    EXPECT_EQ(1, pivots(*view));
+    EXPECT_TRUE(event(QEvent::MouseButtonRelease, GeoPoint2D(0, 0), Qt::LeftButton));
+    EXPECT_TRUE(event(QEvent::MouseButtonPress, GeoPoint2D(8, 6), Qt::LeftButton));
+    EXPECT_EQ(1, orients());
+}

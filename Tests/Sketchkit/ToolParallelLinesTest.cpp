@@ -369,3 +369,41 @@ TEST_F(ParallelLinesTool, EveryLeftPressIsAcceptedAndAShortDragDrawsALine)
     ASSERT_EQ(1u, parallelHeights().size());
     EXPECT_NEAR(2.8, parallelHeights()[0], kPixel);
 }
+
+// Each argument of the dialog against the states it opens with: Permanent is free only on a
+// single line with a contour that can take a permanent one; Alt checks it when it is free.
+TEST_F(ParallelLinesTool, TheDialogOpensWithTheStatesItsArgumentsAllow)
+{
+    struct Case
+    {
+        bool edge, contour, alt, canBePermanent;
+        char const* states;
+        bool permanent, perpendicular;
+    };
+    const Case cases[] = {
+        {false, true, false, true, "AkPs", false, true},
+        {false, true, false, false, "Akps", false, false},
+        {false, false, false, true, "Akps", false, false},
+        {false, false, false, false, "Akps", false, false},
+        {true, true, false, true, "akPs", false, false},
+        {false, true, true, true, "akPS", true, true},
+        {false, true, true, false, "Akps", false, false},
+        {false, false, true, true, "Akps", false, false},
+        {true, true, true, true, "akPs", true, false},
+    };
+    for (Case const& c : cases) {
+        ParallelLinesDialog dialog(c.edge, c.contour, c.alt, c.canBePermanent, nullptr);
+        SCOPED_TRACE(testing::Message() << c.edge << c.contour << c.alt << c.canBePermanent);
+        EXPECT_EQ(QString::fromLatin1(c.states), enabledStates(dialog));
+        EXPECT_EQ(c.permanent, button(dialog, "checkPermanent")->isChecked());
+        EXPECT_EQ(c.perpendicular, button(dialog, "checkPerpent1")->isChecked());
+        EXPECT_EQ(c.perpendicular, button(dialog, "checkPerpent2")->isChecked());
+        EXPECT_FALSE(button(dialog, "checkExtension1")->isChecked());
+        EXPECT_FALSE(button(dialog, "checkExtension2")->isChecked());
+        ParallelLinesCommand::Param param = dialog.parameters();
+        EXPECT_EQ(c.permanent, param.permanent);
+        EXPECT_FALSE(param.attachToContour);
+        EXPECT_EQ(c.perpendicular, param.perpendicular1);
+        EXPECT_EQ(c.perpendicular, param.perpendicular2);
+    }
+}

@@ -300,14 +300,15 @@ struct Recorder
 class GradedLengths : public ExecHookTest
 {
 protected:
-    void build(bool withFunction)
+    void build(bool withFunction, int base = 2)
     {
+        recorder.base = base;
         SegmentLengthGradedDialog::ModifyLengthFunc modify;
         if (withFunction)
             modify = [this](SegmentLengthCommand::Param const& p, int row, QListEx<double>& lengths) {
                 return recorder(p, row, lengths);
             };
-        dialog.reset(new SegmentLengthGradedDialog(nestOf(5, 2), QListEx<double>{10, 11, 12, 13, 14}, modify, nullptr));
+        dialog.reset(new SegmentLengthGradedDialog(nestOf(5, base), QListEx<double>{10, 11, 12, 13, 14}, modify, nullptr));
         table = dialog->findChild<QTableWidget*>(QStringLiteral("tableLengths"));
         paste = dialog->findChild<QPushButton*>(QStringLiteral("buttonPaste"));
         modifyButton = dialog->findChild<QPushButton*>(QStringLiteral("buttonModify"));
@@ -437,6 +438,42 @@ TEST_F(GradedLengths, ARefusedChangeLeavesTheTableAndALockedSegmentOnlyShowsItsL
     expectColumn({10, 11, 12, 13, 14}, *table, kLength);
 }
 
+TEST_F(GradedLengths, PasteWorksWithTheBaseAsTheFirstOrTheLastSize)
+{
+    // Base first: the base row, then the rows below it downward.
+    build(true, 0);
+    setClipboard(QStringLiteral("20\t21"));
+    select(*table, {{4, kLength}, {0, kLength}});
+    ASSERT_TRUE(paste->isEnabled());
+    paste->click();
+    EXPECT_EQ((std::vector<int>{0, 4}), recorder.rows);
+    EXPECT_EQ((std::vector<double>{10, -3}), recorder.changes) << "20 - 10 for every size, then 21 - 24";
+    expectColumn({20, 21, 22, 23, 21}, *table, kLength);
+
+    // Base last: the base row, then the rows above it upward.
+    recorder = Recorder();
+    build(true, 4);
+    setClipboard(QStringLiteral("5\t6\t7"));
+    select(*table, {{0, kLength}, {4, kLength}, {1, kLength}});
+    ASSERT_TRUE(paste->isEnabled());
+    paste->click();
+    EXPECT_EQ((std::vector<int>{4, 1, 0}), recorder.rows);
+    EXPECT_EQ((std::vector<double>{-7, 2, 2}), recorder.changes) << "7 - 14 for every size, 6 - 4, 5 - 3";
+    expectColumn({5, 6, 5, 6, 7}, *table, kLength);
+}
+
+TEST_F(GradedLengths, ShowSpecialShowsTheSpecialTextsInPlaceOfTheBreaks)
+{
+    QCheckBox* special = dialog->findChild<QCheckBox*>(QStringLiteral("checkSpecial"));
+    ASSERT_TRUE(special);
+    special->click();
+    EXPECT_TRUE(table->isColumnHidden(1));
+    EXPECT_FALSE(table->isColumnHidden(2));
+    special->click();
+    EXPECT_FALSE(table->isColumnHidden(1));
+    EXPECT_TRUE(table->isColumnHidden(2));
+}
+
 namespace {
 class LengthDialog : public ExecHookTest
 {
@@ -521,4 +558,28 @@ TEST_F(AddPointTable, TheHeaderIsLeftAlignedMovableNotClickableWithItsSectionWid
     EXPECT_FALSE(header->sectionsClickable());
     EXPECT_EQ(50, header->sectionSize(0));
     EXPECT_EQ(100, header->sectionSize(1));
+}
+
+TEST_F(LengthDialog, EachConstraintBoxReachesItsOwnParameter)
+{
+    struct Case
+    {
+        char const* box;
+        bool xOnly, yOnly, keepExtremes, endPointOnly;
+    } const cases[] = {
+        {"checkXOnly", true, false, false, false},
+        {"checkYOnly", false, true, false, false},
+        {"checkNoMoveExtreme", false, false, true, false},
+        {"checkEndPointOnly", false, false, false, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.box);
+        SegmentLengthDialog dialog(false, 12.0, nullptr);
+        type(dialog, {QStringLiteral("%1=on").arg(QString::fromLatin1(c.box))});
+        SegmentLengthCommand::Param p = dialog.param();
+        EXPECT_EQ(c.xOnly, p.xOnly);
+        EXPECT_EQ(c.yOnly, p.yOnly);
+        EXPECT_EQ(c.keepExtremes, p.keepExtremes);
+        EXPECT_EQ(c.endPointOnly, p.endPointOnly);
+    }
 }
