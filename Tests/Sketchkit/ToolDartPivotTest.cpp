@@ -101,7 +101,7 @@ TEST_F(ToolDartPivotTest, TheDialogBoundsAndPassesTheAmount)
     }
 }
 
-TEST_F(DartToolOnADartTest, BothDialogsOpenAtZeroAndBoundAPercentageAndAHundredCentimetres)
+TEST_F(DartToolOnADartTest, BothDialogsOpenAtZeroSelectedAndBoundAPercentageAndAHundredCentimetres)
 {
     for (char const* id : {"dpivot", "dtranfert"}) {
         SCOPED_TRACE(id);
@@ -114,6 +114,8 @@ TEST_F(DartToolOnADartTest, BothDialogsOpenAtZeroAndBoundAPercentageAndAHundredC
             EXPECT_EQ(locale.formatPercentage(0.0, QorLocale::WithSymbol), textOf(dialog, "editPercent"));
             EXPECT_EQ(locale.formatLength(0.0, QorLocale::WithSymbol), textOf(dialog, "editValue"));
             EXPECT_EQ(child<QLineEdit>(dialog, "editPercent"), dialog.focusWidget());
+            EXPECT_EQ(textOf(dialog, "editPercent"), child<QLineEdit>(dialog, "editPercent")->selectedText())
+                << "the percentage opens selected";
             expectBound(dialog, "editPercent", "0 %", "-0.01 %");
             expectBound(dialog, "editPercent", "100 %", "100.01 %");
             expectBound(dialog, "editValue", "0", "-0.000001");
