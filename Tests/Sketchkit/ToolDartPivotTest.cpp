@@ -149,6 +149,19 @@ TEST_F(ToolDartPivotTest, ASecondClickOffTheContourForgetsThePivot)
         << "a right or middle press asks nothing";
 }
 
+TEST_F(ToolDartPivotTest, EveryLeftPressIsAcceptedAndUpdatesTheCursor)
+{
+    use("dpivot");
+    answerDialog(QStringLiteral("reject"));
+    // Off the piece, the dart's apex (waits for an edge), the inside (back to idle), apex then an edge (dialog).
+    for (GeoPoint2D const& at :
+         {GeoPoint2D(30, 30), GeoPoint2D(7, 2.5), GeoPoint2D(5, 4), GeoPoint2D(7, 2.5), GeoPoint2D(2.5, 0)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        expectPressTakenWithCursorUpdate(*tool, at);
+    }
+    EXPECT_EQ(1, DialogScript::instance()->answeredTitles().count(QStringLiteral("Dart Pivot")));
+}
+
 TEST_F(ToolDartTransferTest, TransferClosesTheMouthByTheAmount)
 {
     struct Case
