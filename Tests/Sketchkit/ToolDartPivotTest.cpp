@@ -149,6 +149,24 @@ TEST_F(ToolDartPivotTest, ASecondClickOffTheContourForgetsThePivot)
         << "a right or middle press asks nothing";
 }
 
+TEST_F(ToolDartPivotTest, StopForgetsThePivotSoAnEdgeClickAfterItOpensNothing)
+{
+    use("dpivot");
+    answerDialog(QStringLiteral("accept editPercent=40"));
+    driver->click(GeoPoint2D(7, 2.5));
+    ASSERT_EQ(QorCursor::cross().shape(), view->lastCursor().shape());
+    tool->stop();
+    QCursor idle;
+    tool->activeCursor(idle);
+    EXPECT_EQ(QorCursor::ufo().shape(), idle.shape());
+    CommandRecorder::instance()->clear();
+    driver->click(GeoPoint2D(2.5, 0));
+    EXPECT_EQ(1, CommandRecorder::instance()->count(QStringLiteral("DartPivotCommand::validateClick")));
+    EXPECT_EQ(QStringLiteral("dart 0"), lastCreate("DartPivotCommand::validateClick")) << "no pivot data handed on";
+    EXPECT_EQ(0, DialogScript::instance()->answeredTitles().count(QStringLiteral("Dart Pivot")));
+    EXPECT_EQ(1, stack()->count());
+}
+
 TEST_F(ToolDartPivotTest, EveryLeftPressIsAcceptedAndUpdatesTheCursor)
 {
     use("dpivot");
