@@ -101,7 +101,7 @@ TEST_F(ToolDartPivotTest, TheDialogBoundsAndPassesTheAmount)
     }
 }
 
-TEST_F(DartToolOnADartTest, BothDialogsOpenAtZeroAndBoundAPercentageAndAHundredCentimetres)
+TEST_F(DartToolOnADartTest, BothDialogsOpenAtZeroSelectedAndBoundAPercentageAndAHundredCentimetres)
 {
     for (char const* id : {"dpivot", "dtranfert"}) {
         SCOPED_TRACE(id);
@@ -114,6 +114,8 @@ TEST_F(DartToolOnADartTest, BothDialogsOpenAtZeroAndBoundAPercentageAndAHundredC
             EXPECT_EQ(locale.formatPercentage(0.0, QorLocale::WithSymbol), textOf(dialog, "editPercent"));
             EXPECT_EQ(locale.formatLength(0.0, QorLocale::WithSymbol), textOf(dialog, "editValue"));
             EXPECT_EQ(child<QLineEdit>(dialog, "editPercent"), dialog.focusWidget());
+            EXPECT_EQ(textOf(dialog, "editPercent"), child<QLineEdit>(dialog, "editPercent")->selectedText())
+                << "the percentage opens selected";
             expectBound(dialog, "editPercent", "0 %", "-0.01 %");
             expectBound(dialog, "editPercent", "100 %", "100.01 %");
             expectBound(dialog, "editValue", "0", "-0.000001");
@@ -145,6 +147,37 @@ TEST_F(ToolDartPivotTest, ASecondClickOffTheContourForgetsThePivot)
     driver->click(GeoPoint2D(7, 2.5), Qt::MiddleButton);
     EXPECT_EQ(checks, CommandRecorder::instance()->count(QStringLiteral("DartPivotCommand::validateClick")))
         << "a right or middle press asks nothing";
+}
+
+TEST_F(ToolDartPivotTest, StopForgetsThePivotSoAnEdgeClickAfterItOpensNothing)
+{
+    use("dpivot");
+    answerDialog(QStringLiteral("accept editPercent=40"));
+    driver->click(GeoPoint2D(7, 2.5));
+    ASSERT_EQ(QorCursor::cross().shape(), view->lastCursor().shape());
+    tool->stop();
+    QCursor idle;
+    tool->activeCursor(idle);
+    EXPECT_EQ(QorCursor::ufo().shape(), idle.shape());
+    CommandRecorder::instance()->clear();
+    driver->click(GeoPoint2D(2.5, 0));
+    EXPECT_EQ(1, CommandRecorder::instance()->count(QStringLiteral("DartPivotCommand::validateClick")));
+    EXPECT_EQ(QStringLiteral("dart 0"), lastCreate("DartPivotCommand::validateClick")) << "no pivot data handed on";
+    EXPECT_EQ(0, DialogScript::instance()->answeredTitles().count(QStringLiteral("Dart Pivot")));
+    EXPECT_EQ(1, stack()->count());
+}
+
+TEST_F(ToolDartPivotTest, EveryLeftPressIsAcceptedAndUpdatesTheCursor)
+{
+    use("dpivot");
+    answerDialog(QStringLiteral("reject"));
+    // Off the piece, the dart's apex (waits for an edge), the inside (back to idle), apex then an edge (dialog).
+    for (GeoPoint2D const& at :
+         {GeoPoint2D(30, 30), GeoPoint2D(7, 2.5), GeoPoint2D(5, 4), GeoPoint2D(7, 2.5), GeoPoint2D(2.5, 0)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        expectPressTakenWithCursorUpdate(*tool, at);
+    }
+    EXPECT_EQ(1, DialogScript::instance()->answeredTitles().count(QStringLiteral("Dart Pivot")));
 }
 
 TEST_F(ToolDartTransferTest, TransferClosesTheMouthByTheAmount)

@@ -55,9 +55,10 @@ TEST_F(ToolTextTest, AlongTheRightEdgeTheTextTurnsToTheEdgeAndReverseTurnsItAHal
     {
         char const* answer;
         double rotation;
+        int letterSize;
     } const cases[] = {
-        {"accept editText=FOLD checkSegAlign=on", 90.0},
-        {"accept editText=FOLD checkSegAlign=on checkReverse=on", -90.0},
+        {"accept editText=FOLD checkSegAlign=on selectLetterSize=18", 90.0, 18},
+        {"accept editText=FOLD checkSegAlign=on checkReverse=on selectLetterSize=24", -90.0, 24},
     };
     for (Case const& c : cases) {
         answerDialog(QString::fromLatin1(c.answer));
@@ -66,9 +67,23 @@ TEST_F(ToolTextTest, AlongTheRightEdgeTheTextTurnsToTheEdgeAndReverseTurnsItAHal
         EXPECT_EQ(QStringLiteral("FOLD"), text->content());
         expectPoint(GeoPoint2D(10, onPixel(GeoPoint2D(10, 2.5)).y()), text->position());
         EXPECT_DOUBLE_EQ(c.rotation, text->rotation()) << c.answer;
+        EXPECT_EQ(c.letterSize, text->letterSize()) << c.answer;
         // The info handed over says the box is fully checked.
         EXPECT_EQ(QStringLiteral("along segment (box 2) FOLD"), CommandRecorder::instance()->calls().last().arguments);
         stack()->undo();
+    }
+}
+
+TEST_F(ToolTextTest, EveryLeftPressIsAccepted)
+{
+    answerDialog(QStringLiteral("reject"));
+    for (GeoPoint2D const& at : {GeoPoint2D(30, 30), GeoPoint2D(4, 1)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        press.setAccepted(false);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_TRUE(press.isAccepted()) << "a cancelled dialog too";
     }
 }
 

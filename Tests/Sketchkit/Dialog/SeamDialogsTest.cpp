@@ -88,6 +88,32 @@ TEST(SeamAllowanceDialogTest, ANewInfoIsConstantAndAboveZero)
     EXPECT_TRUE(refused(dialog));
 }
 
+TEST(SeamAllowanceDialogTest, EachNotchBoxOpensOnItsFlagAndReadsBackItsOwnState)
+{
+    struct Case
+    {
+        bool side1, side2, follow;
+    };
+    const Case cases[] = {{true, false, false}, {false, true, false}, {false, false, true}, {true, true, true}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side1 << c.side2 << c.follow);
+        SeamAllowanceInfo info;
+        info.notchSide1 = c.side1;
+        info.notchSide2 = c.side2;
+        info.followNotchOrientation = c.follow;
+        SeamAllowanceDialog dialog(info);
+        EXPECT_EQ(c.side1, child<QCheckBox>(dialog, "checkNotch1")->isChecked());
+        EXPECT_EQ(c.side2, child<QCheckBox>(dialog, "checkNotch2")->isChecked());
+        EXPECT_EQ(c.follow, child<QCheckBox>(dialog, "checkNotchFollow")->isChecked());
+        SeamAllowanceInfo back = dialog.info();
+        EXPECT_EQ(c.side1, back.notchSide1);
+        EXPECT_EQ(c.side2, back.notchSide2);
+        EXPECT_EQ(c.follow, back.followNotchOrientation);
+        child<QCheckBox>(dialog, "checkNotchFollow")->click();
+        EXPECT_EQ(!c.follow, dialog.info().followNotchOrientation);
+    }
+}
+
 // The seam viewer's dialog over the three allowance types.
 TEST(SewingInfoDialogTest, EachAllowanceTypeShowsAndReadsBackItsFields)
 {
