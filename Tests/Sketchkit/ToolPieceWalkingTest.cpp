@@ -117,6 +117,21 @@ protected:
     void useGradedDocument() { show(Testing::gradedDocument()); }
 
     // Picks hand over edge 0 of the main contour of `a` left of x = 15 and of `b` right of it.
+    // Two squares side by side, B's top edge walked against A's bottom one (opposite ways),
+    // the clock frozen: the tool once the walk has started.
+    boost::shared_ptr<AbstractTool> startOppositeWalk()
+    {
+        Testing::addSquare(*document, 0, 0, 10);
+        Testing::addSquare(*document, 20, 0, 10);
+        MonotonicClock::freeze();
+        boost::shared_ptr<AbstractTool> tool = use("pwalking");
+        answer(false);
+        driver->click(GeoPoint2D(5, 0.05));
+        driver->click(GeoPoint2D(25, 9.95));
+        spin();
+        return tool;
+    }
+
     void pickFirstEdges(PiecePatPtr const& a, PiecePatPtr const& b)
     {
         DocumentPatPtr shown = document;
@@ -367,14 +382,7 @@ TEST_F(PieceWalking, AltCountsAtTheClickOnBAndStoppingAfterARestoresNothingItDid
 
 TEST_F(PieceWalking, TheWalkStartsWithBUnmovedAndAStoppedWalkLetsBGo)
 {
-    Testing::addSquare(*document, 0, 0, 10);
-    Testing::addSquare(*document, 20, 0, 10);
-    MonotonicClock::freeze();
-    boost::shared_ptr<AbstractTool> tool = use("pwalking");
-    answer(false);
-    driver->click(GeoPoint2D(5, 0.05));
-    driver->click(GeoPoint2D(25, 9.95));
-    spin();
+    boost::shared_ptr<AbstractTool> tool = startOppositeWalk();
     ASSERT_TRUE(tool->running());
     // Before the first step B sits where it was: no offset, no turn about any point.
     EXPECT_EQ(QPointF(0, 0), itemOf(1)->pos());
@@ -514,14 +522,7 @@ TEST_F(PieceWalking, RotationKeysOfAnOppositeWalkTakeOneCorrectionFromNoTurn)
 {
     // Every step of B runs against A's: the raw angle is a half turn. Against no turn before
     // the first key it differs by 180, so it is corrected once, and every later key equals it.
-    Testing::addSquare(*document, 0, 0, 10);
-    Testing::addSquare(*document, 20, 0, 10);
-    MonotonicClock::freeze();
-    boost::shared_ptr<AbstractTool> tool = use("pwalking");
-    answer(false);
-    driver->click(GeoPoint2D(5, 0.05));
-    driver->click(GeoPoint2D(25, 9.95));
-    spin();
+    boost::shared_ptr<AbstractTool> tool = startOppositeWalk();
     ASSERT_TRUE(tool->running());
     double const raw = GeoPoint2D(-1, 0).angle(GeoPoint2D(1, 0));
     ASSERT_NEAR(180.0, std::fabs(raw), 1e-9);
