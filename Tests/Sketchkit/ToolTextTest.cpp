@@ -1,4 +1,5 @@
 #include "DartToolTesting.h"
+#include "ToolBase.h"
 
 #include <Shapebase/ShapeInfoViewer.h>
 #include <Shapebase/TextInfo.h>
@@ -71,6 +72,35 @@ TEST_F(ToolTextTest, AlongTheRightEdgeTheTextTurnsToTheEdgeAndReverseTurnsItAHal
         // The info handed over says the box is fully checked.
         EXPECT_EQ(QStringLiteral("along segment (box 2) FOLD"), CommandRecorder::instance()->calls().last().arguments);
         stack()->undo();
+    }
+}
+
+// While the dialog is open, a click on an edge shows the pivot marker at the edge point; a
+// free click shows none.
+TEST_F(ToolTextTest, ThePivotMarksTheEdgePointOnlyWhileAnEdgeTextIsAsked)
+{
+    struct Case
+    {
+        GeoPoint2D click;
+        bool marked;
+    } const cases[] = {{GeoPoint2D(10, 2.5), true}, {GeoPoint2D(30, 30), false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.click.x() << ", " << c.click.y());
+        bool shown = false;
+        QPointF shownAt;
+        QorDialog::setExecHook([&](QDialog&) {
+            ToolBase const* base = dynamic_cast<ToolBase const*>(tool.get());
+            shown = base && base->hasPivot();
+            for (QGraphicsItem* item : view->scene()->items())
+                if (item->type() == QGraphicsRectItem::Type)
+                    shownAt = item->pos();
+            return int(QDialog::Rejected);
+        });
+        driver->click(c.click);
+        EXPECT_EQ(c.marked, shown);
+        if (c.marked)
+            EXPECT_EQ(QPointF(10, onPixel(c.click).y()), shownAt) << "on the edge, level with the press";
+        EXPECT_FALSE(dynamic_cast<ToolBase const*>(tool.get())->hasPivot()) << "gone once the dialog is closed";
     }
 }
 
