@@ -260,13 +260,7 @@ TEST_F(AlignToolsTest, StopDropsThePivotAndShiftAndLeftPressesAndReleasesAreAcce
 {
     use("alignx");
     auto event = [&](QEvent::Type type, GeoPoint2D const& at, Qt::MouseButton button) {
-        QMouseEvent mouse(type, driver->viewPoint(at), button, button, Qt::NoModifier);
-        mouse.setAccepted(false);
-        if (type == QEvent::MouseButtonPress)
-            tool->mousePressEvent(view.get(), &mouse);
-        else
-            tool->mouseReleaseEvent(view.get(), &mouse);
-        return mouse.isAccepted();
+        return takes(*tool, type, at, button);
     };
     EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift)) << "no scene before the first press";
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {

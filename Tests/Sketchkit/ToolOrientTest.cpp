@@ -122,13 +122,7 @@ TEST_F(ToolOrientTest, LeftPressesAndReleasesAreAcceptedAndOtherButtonsIgnored)
 {
     use("orientx");
     auto event = [&](QEvent::Type type, GeoPoint2D const& at, Qt::MouseButton button) {
-        QMouseEvent mouse(type, driver->viewPoint(at), button, button, Qt::NoModifier);
-        mouse.setAccepted(false);
-        if (type == QEvent::MouseButtonPress)
-            tool->mousePressEvent(view.get(), &mouse);
-        else
-            tool->mouseReleaseEvent(view.get(), &mouse);
-        return mouse.isAccepted();
+        return takes(*tool, type, at, button);
     };
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         EXPECT_FALSE(event(QEvent::MouseButtonPress, GeoPoint2D(0, 0), button));

@@ -107,6 +107,19 @@ protected:
         EXPECT_EQ(updates + 1, view->cursorUpdates());
     }
 
+    // Whether the tool takes a press or a release of the button at a scene point, handed to
+    // the tool itself.
+    bool takes(AbstractTool& tool, QEvent::Type type, GeoPoint2D const& at, Qt::MouseButton button)
+    {
+        QMouseEvent mouse(type, driver->viewPoint(at), button, button, Qt::NoModifier);
+        mouse.setAccepted(false);
+        if (type == QEvent::MouseButtonPress)
+            tool.mousePressEvent(view.get(), &mouse);
+        else
+            tool.mouseReleaseEvent(view.get(), &mouse);
+        return mouse.isAccepted();
+    }
+
     // The first scene item of a type, or null.
     template <typename Item>
     Item* sceneItem() const
