@@ -8,10 +8,39 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace QorSystem {
 namespace Testing {
+
+// The constraint boxes of the segment length dialogs, each with the flags it alone sets.
+struct ConstraintBox
+{
+    char const* box;
+    bool xOnly, yOnly, keepExtremes, endPointOnly;
+};
+
+inline std::vector<ConstraintBox> constraintBoxes()
+{
+    return {
+        {"checkXOnly", true, false, false, false},
+        {"checkYOnly", false, true, false, false},
+        {"checkNoMoveExtreme", false, false, true, false},
+        {"checkEndPointOnly", false, false, false, true},
+    };
+}
+
+// The segment length parameters carry exactly the box's flags.
+template <typename Param>
+void expectFlagsOf(ConstraintBox const& box, Param const& param)
+{
+    EXPECT_EQ(box.xOnly, param.xOnly);
+    EXPECT_EQ(box.yOnly, param.yOnly);
+    EXPECT_EQ(box.keepExtremes, param.keepExtremes);
+    EXPECT_EQ(box.endPointOnly, param.endPointOnly);
+}
 
 // A named child widget of the dialog; the test fails when there is none.
 template <typename Widget>

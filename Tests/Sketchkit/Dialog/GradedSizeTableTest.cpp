@@ -562,24 +562,10 @@ TEST_F(AddPointTable, TheHeaderIsLeftAlignedMovableNotClickableWithItsSectionWid
 
 TEST_F(LengthDialog, EachConstraintBoxReachesItsOwnParameter)
 {
-    struct Case
-    {
-        char const* box;
-        bool xOnly, yOnly, keepExtremes, endPointOnly;
-    } const cases[] = {
-        {"checkXOnly", true, false, false, false},
-        {"checkYOnly", false, true, false, false},
-        {"checkNoMoveExtreme", false, false, true, false},
-        {"checkEndPointOnly", false, false, false, true},
-    };
-    for (Case const& c : cases) {
+    for (ConstraintBox const& c : constraintBoxes()) {
         SCOPED_TRACE(c.box);
         SegmentLengthDialog dialog(false, 12.0, nullptr);
         type(dialog, {QStringLiteral("%1=on").arg(QString::fromLatin1(c.box))});
-        SegmentLengthCommand::Param p = dialog.param();
-        EXPECT_EQ(c.xOnly, p.xOnly);
-        EXPECT_EQ(c.yOnly, p.yOnly);
-        EXPECT_EQ(c.keepExtremes, p.keepExtremes);
-        EXPECT_EQ(c.endPointOnly, p.endPointOnly);
+        expectFlagsOf(c, dialog.param());
     }
 }

@@ -1,5 +1,6 @@
 // The walking dialog's table of the two paths' lengths and its options.
 #include "Dialog/GradedSizeTable.h"
+#include "Dialog/DialogTesting.h"
 #include "Dialog/PieceWalkingDialog.h"
 
 #include <QorCore/Length.h>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace QorSystem;
+using namespace QorSystem::Testing;
 
 namespace {
 
@@ -249,26 +251,13 @@ TEST(PieceWalkingDialog, OpensWithTheSizeColumnNarrowAndEveryOptionFree)
 
 TEST(PieceWalkingDialog, EachOptionGoesToItsOwnFlag)
 {
-    struct Case
-    {
-        char const* box;
-        bool xOnly, yOnly, keepExtremes, endPointOnly;
-    } const cases[] = {
-        {"checkXOnly", true, false, false, false},
-        {"checkYOnly", false, true, false, false},
-        {"checkNoMoveExtreme", false, false, true, false},
-        {"checkEndPointOnly", false, false, false, true},
-    };
-    for (Case const& c : cases) {
+    for (ConstraintBox const& c : constraintBoxes()) {
         SCOPED_TRACE(c.box);
         bool locked[2] = {false, false};
         PieceWalkingDialog dialog(nest(), QListEx<double>() << 30.0, QListEx<double>() << 31.5, locked, nullptr);
         box(dialog, c.box)->click();
         SegmentLengthCommand::Param param = dialog.param();
-        EXPECT_EQ(c.xOnly, param.xOnly);
-        EXPECT_EQ(c.yOnly, param.yOnly);
-        EXPECT_EQ(c.keepExtremes, param.keepExtremes);
-        EXPECT_EQ(c.endPointOnly, param.endPointOnly);
+        expectFlagsOf(c, param);
         EXPECT_EQ(0.0, param.distanceX);
         EXPECT_EQ(0.0, param.distanceY);
     }
