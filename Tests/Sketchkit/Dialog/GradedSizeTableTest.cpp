@@ -263,16 +263,26 @@ TEST_F(AddPointTable, CtrlVPastesOnlyWhilePasteIsEnabled)
     expectColumn({1, 2, 0, 0, 3}, *table, kDistance);
 }
 
-TEST_F(AddPointTable, ShowSpecialShowsTheSpecialTextsInPlaceOfTheBreaks)
+namespace {
+
+// "Show Special" shows the special texts' column in place of the breaks' one, and back.
+void expectSpecialTextsInPlaceOfBreaks(QWidget& dialog, QTableWidget& table)
 {
-    QCheckBox* special = dialog->findChild<QCheckBox*>(QStringLiteral("checkSpecial"));
+    QCheckBox* special = dialog.findChild<QCheckBox*>(QStringLiteral("checkSpecial"));
     ASSERT_TRUE(special);
     special->click();
-    EXPECT_TRUE(table->isColumnHidden(1));
-    EXPECT_FALSE(table->isColumnHidden(2));
+    EXPECT_TRUE(table.isColumnHidden(1));
+    EXPECT_FALSE(table.isColumnHidden(2));
     special->click();
-    EXPECT_FALSE(table->isColumnHidden(1));
-    EXPECT_TRUE(table->isColumnHidden(2));
+    EXPECT_FALSE(table.isColumnHidden(1));
+    EXPECT_TRUE(table.isColumnHidden(2));
+}
+
+} // namespace
+
+TEST_F(AddPointTable, ShowSpecialShowsTheSpecialTextsInPlaceOfTheBreaks)
+{
+    expectSpecialTextsInPlaceOfBreaks(*dialog, *table);
 }
 
 namespace {
@@ -464,14 +474,7 @@ TEST_F(GradedLengths, PasteWorksWithTheBaseAsTheFirstOrTheLastSize)
 
 TEST_F(GradedLengths, ShowSpecialShowsTheSpecialTextsInPlaceOfTheBreaks)
 {
-    QCheckBox* special = dialog->findChild<QCheckBox*>(QStringLiteral("checkSpecial"));
-    ASSERT_TRUE(special);
-    special->click();
-    EXPECT_TRUE(table->isColumnHidden(1));
-    EXPECT_FALSE(table->isColumnHidden(2));
-    special->click();
-    EXPECT_FALSE(table->isColumnHidden(1));
-    EXPECT_TRUE(table->isColumnHidden(2));
+    expectSpecialTextsInPlaceOfBreaks(*dialog, *table);
 }
 
 namespace {
