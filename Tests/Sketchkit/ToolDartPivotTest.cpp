@@ -80,6 +80,10 @@ TEST_F(ToolDartPivotTest, TheDialogBoundsAndPassesTheAmount)
     };
     const Case cases[] = {
         {"accept editValue=5", true, "by percent 0 value 2 keep grading 1"},
+        // The dart's width (2 cm) caps the value: a hair above it gives the width, a hair
+        // below passes unchanged.
+        {"accept editValue=2.001", true, "by percent 0 value 2 keep grading 1"},
+        {"accept editValue=1.999", true, "by percent 0 value 1.999 keep grading 1"},
         {"accept editPercent= editValue=1 checkKeepGrading=off", true, "by percent 0 value 1 keep grading 0"},
         {"accept editValue=150", false, nullptr},
         {"accept editPercent=120", false, nullptr},
@@ -190,6 +194,9 @@ TEST_F(ToolDartTransferTest, TransferClosesTheMouthByTheAmount)
     const Case cases[] = {
         {"accept editPercent=50", 1.0},
         {"accept editValue=2.5", 0.0}, // bounded by the width
+        {"accept editValue=2.001", 0.0},
+        {"accept editValue=1.999", 0.001},
+        {"accept editPercent=100", 0.0},
         {"accept editPercent=101", 2.0},
     };
     use("dtranfert");
@@ -203,7 +210,7 @@ TEST_F(ToolDartTransferTest, TransferClosesTheMouthByTheAmount)
             stack()->undo();
     }
     driver->click(GeoPoint2D(5, 4));
-    EXPECT_EQ(3, DialogScript::instance()->answeredTitles().count(QStringLiteral("Dart Transfer")))
+    EXPECT_EQ(6, DialogScript::instance()->answeredTitles().count(QStringLiteral("Dart Transfer")))
         << "a click off the darts opens nothing";
 }
 

@@ -302,6 +302,41 @@ TEST(SeamCornerDialogTest, TheViewerFormShowsWhatTheCornersShare)
     }
 }
 
+// The viewer form shows the common cut in the field of its one type (zero in the other) and
+// focuses the bias field only when every corner is cut on the bias; both fields keep the
+// tool form's bounds.
+TEST(SeamCornerDialogTest, TheViewerFormFillsAndFocusesTheFieldOfItsOneType)
+{
+    double cut = 1.5;
+    const struct
+    {
+        QListEx<CornerType::Type> types;
+        QString distance;
+        QString bias;
+        char const* focused;
+    } cases[] = {
+        {{CornerType::CutBias, CornerType::CutBias}, shown(0.0), shown(1.5), "editCutBias"},
+        {{CornerType::CutDistance}, shown(1.5), shown(0.0), "editCutDistance"},
+        {{CornerType::Standard}, shown(0.0), shown(0.0), "editCutDistance"},
+        {{CornerType::CutBias, CornerType::CutDistance}, QString(), QString(), "editCutDistance"},
+        {{CornerType::CutBias, CornerType::Standard}, QString(), QString(), "editCutDistance"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.focused + (" " + c.bias.toStdString()));
+        SeamCornerDialog dialog(c.types, &cut, false);
+        dialog.show();
+        EXPECT_EQ(c.distance, textOf(dialog, "editCutDistance"));
+        EXPECT_EQ(c.bias, textOf(dialog, "editCutBias"));
+        QLineEdit* focused = child<QLineEdit>(dialog, c.focused);
+        EXPECT_EQ(focused, dialog.focusWidget());
+        EXPECT_EQ(focused->text(), focused->selectedText());
+        for (char const* field : {"editCutDistance", "editCutBias"}) {
+            expectBound(dialog, field, "0", "-0.000001");
+            expectBound(dialog, field, "2147483647", "2147483647.01");
+        }
+    }
+}
+
 TEST(SeamEndCornerDialogTest, DifferentEndsShowPartiallyAndAChoiceIsExclusive)
 {
     SeamEndCornerDialog dialog(QListEx<CornerType::Type>{CornerType::EndPerpendicular, CornerType::EndExtension},
