@@ -57,9 +57,13 @@ TEST_F(ToolTextTest, AlongTheRightEdgeTheTextTurnsToTheEdgeAndReverseTurnsItAHal
         char const* answer;
         double rotation;
         int letterSize;
+        Qt::Alignment alignment;
     } const cases[] = {
-        {"accept editText=FOLD checkSegAlign=on selectLetterSize=18", 90.0, 18},
-        {"accept editText=FOLD checkSegAlign=on checkReverse=on selectLetterSize=24", -90.0, 24},
+        {"accept editText=FOLD checkSegAlign=on selectLetterSize=18 selectAlignment=Left selectVAlign=Below", 90.0, 18,
+         Qt::AlignLeft | Qt::AlignTop},
+        {"accept editText=FOLD checkSegAlign=on checkReverse=on selectLetterSize=24 selectAlignment=Right "
+         "selectVAlign=Middle",
+         -90.0, 24, Qt::AlignRight | Qt::AlignVCenter},
     };
     for (Case const& c : cases) {
         answerDialog(QString::fromLatin1(c.answer));
@@ -69,6 +73,7 @@ TEST_F(ToolTextTest, AlongTheRightEdgeTheTextTurnsToTheEdgeAndReverseTurnsItAHal
         expectPoint(GeoPoint2D(10, onPixel(GeoPoint2D(10, 2.5)).y()), text->position());
         EXPECT_DOUBLE_EQ(c.rotation, text->rotation()) << c.answer;
         EXPECT_EQ(c.letterSize, text->letterSize()) << c.answer;
+        EXPECT_EQ(c.alignment, text->alignment()) << c.answer;
         // The info handed over says the box is fully checked.
         EXPECT_EQ(QStringLiteral("along segment (box 2) FOLD"), CommandRecorder::instance()->calls().last().arguments);
         stack()->undo();
