@@ -46,6 +46,9 @@ TEST_F(ToolTextTest, AFreeClickAddsTheTextAtThePressWithTheTypedAngleAndUndoRemo
     EXPECT_EQ(10, text->letterSize());
     EXPECT_EQ(Qt::AlignHCenter | Qt::AlignBottom, text->alignment());
     EXPECT_EQ(1, int(document->pieces().size()));
+    ASSERT_EQ(1, view->scene()->activateCalls().size()) << "the changed piece is shown";
+    EXPECT_EQ(piece(), view->scene()->activateCalls().last().piece);
+    EXPECT_TRUE(view->scene()->activateCalls().last().flag);
     stack()->undo();
     EXPECT_EQ(before, texts().size());
 }
