@@ -83,6 +83,20 @@ TEST_F(ToolTextTest, AlongTheRightEdgeTheTextTurnsToTheEdgeAndReverseTurnsItAHal
     }
 }
 
+// On an edge with "Align Text Along Segment" left unchecked the text is a free one: at the
+// press, with the typed angle.
+TEST_F(ToolTextTest, OnAnEdgeWithTheBoxUncheckedTheTextIsFreeAtThePress)
+{
+    answerDialog(QStringLiteral("accept editText=EDGE editAngle=30"));
+    driver->click(GeoPoint2D(10, 2.5));
+    ASSERT_EQ(1, stack()->count());
+    EXPECT_EQ(QStringLiteral("free EDGE"), CommandRecorder::instance()->calls().last().arguments);
+    TextQOR const* text = texts().last();
+    EXPECT_EQ(QStringLiteral("EDGE"), text->content());
+    expectPoint(onPixel(GeoPoint2D(10, 2.5)), text->position());
+    EXPECT_DOUBLE_EQ(30.0, text->rotation());
+}
+
 // While the dialog is open, a click on an edge shows the pivot marker at the edge point; a
 // free click shows none.
 TEST_F(ToolTextTest, ThePivotMarksTheEdgePointOnlyWhileAnEdgeTextIsAsked)
