@@ -267,6 +267,27 @@ TEST(SeamCornerDialogTest, TypingADistanceChoosesItsTypeAndTheGroupStaysExclusiv
     EXPECT_FALSE(refused(dialog));
 }
 
+// The chosen cut's text is read trimmed; text that is no length in the user's unit reads as -1.
+TEST(SeamCornerDialogTest, AChosenCutThatIsNoLengthReadsAsMinusOne)
+{
+    const struct
+    {
+        char const* field;
+        char const* text;
+        double cut;
+    } cases[] = {
+        {"editCutDistance", " 2 ", 2.0}, {"editCutBias", "0.5 cm", 0.5}, {"editCutDistance", "abc", -1.0},
+        {"editCutBias", "2 xx", -1.0},   {"editCutDistance", "   ", -1.0},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " '" + c.text + "'");
+        SeamCornerDialog dialog(CornerType::Standard, 0.0);
+        typeInto(dialog, c.field, QString::fromLatin1(c.text));
+        EXPECT_NE(CornerType::Standard, dialog.cornerType()) << "typing chose the cut";
+        EXPECT_DOUBLE_EQ(c.cut, dialog.cutDistance());
+    }
+}
+
 TEST(SeamCornerDialogTest, TheViewerFormShowsWhatTheCornersShare)
 {
     double cut = 1.0;
