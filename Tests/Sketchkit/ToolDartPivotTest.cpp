@@ -80,6 +80,10 @@ TEST_F(ToolDartPivotTest, TheDialogBoundsAndPassesTheAmount)
     };
     const Case cases[] = {
         {"accept editValue=5", true, "by percent 0 value 2 keep grading 1"},
+        // The dart's width (2 cm) caps the value: a hair above it gives the width, a hair
+        // below passes unchanged.
+        {"accept editValue=2.001", true, "by percent 0 value 2 keep grading 1"},
+        {"accept editValue=1.999", true, "by percent 0 value 1.999 keep grading 1"},
         {"accept editPercent= editValue=1 checkKeepGrading=off", true, "by percent 0 value 1 keep grading 0"},
         {"accept editValue=150", false, nullptr},
         {"accept editPercent=120", false, nullptr},
@@ -180,6 +184,48 @@ TEST_F(ToolDartPivotTest, EveryLeftPressIsAcceptedAndUpdatesTheCursor)
     EXPECT_EQ(1, DialogScript::instance()->answeredTitles().count(QStringLiteral("Dart Pivot")));
 }
 
+// A right or middle press while the pivot waits for its edge leaves the event and the pivot as
+// they were: the next left press on the edge still asks for the amount.
+TEST_F(ToolDartPivotTest, ARightOrMiddlePressWhileAPivotIsUnderWayKeepsIt)
+{
+    use("dpivot");
+    driver->click(GeoPoint2D(7, 2.5));
+    ASSERT_EQ(QorCursor::cross().shape(), view->lastCursor().shape());
+    int const checks = CommandRecorder::instance()->count(QStringLiteral("DartPivotCommand::validateClick"));
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        EXPECT_FALSE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(2.5, 0), button));
+        QCursor now;
+        tool->activeCursor(now);
+        EXPECT_EQ(QorCursor::cross().shape(), now.shape());
+    }
+    EXPECT_EQ(checks, CommandRecorder::instance()->count(QStringLiteral("DartPivotCommand::validateClick")));
+    answerDialog(QStringLiteral("accept editPercent=40"));
+    driver->click(GeoPoint2D(2.5, 0));
+    EXPECT_EQ(1, DialogScript::instance()->answeredTitles().count(QStringLiteral("Dart Pivot")));
+    EXPECT_EQ(QStringLiteral("by percent 1 value 0.4 keep grading 1"), lastCreate("DartPivotCommand::create"));
+}
+
+// Every left press of the transfer tool is taken, a refused one too, and none refreshes the
+// cursor, which stays the ufo.
+TEST_F(ToolDartTransferTest, EveryLeftPressIsTakenAndNoneRefreshesTheCursor)
+{
+    use("dtranfert");
+    answerDialog(QStringLiteral("reject"));
+    for (GeoPoint2D const& at : {GeoPoint2D(30, 30), GeoPoint2D(5, 4), GeoPoint2D(7, 2.5)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        int const updates = view->cursorUpdates();
+        EXPECT_TRUE(takes(*tool, QEvent::MouseButtonPress, at, Qt::LeftButton));
+        EXPECT_EQ(updates, view->cursorUpdates());
+        QCursor now;
+        tool->activeCursor(now);
+        EXPECT_EQ(QorCursor::ufo().shape(), now.shape());
+    }
+    EXPECT_EQ(1, DialogScript::instance()->answeredTitles().count(QStringLiteral("Dart Transfer")))
+        << "only the dart's click asks";
+    EXPECT_EQ(1, stack()->count()) << "the dart alone";
+}
+
 TEST_F(ToolDartTransferTest, TransferClosesTheMouthByTheAmount)
 {
     struct Case
@@ -190,7 +236,11 @@ TEST_F(ToolDartTransferTest, TransferClosesTheMouthByTheAmount)
     const Case cases[] = {
         {"accept editPercent=50", 1.0},
         {"accept editValue=2.5", 0.0}, // bounded by the width
+        {"accept editValue=2.001", 0.0},
+        {"accept editValue=1.999", 0.001},
+        {"accept editPercent=100", 0.0},
         {"accept editPercent=101", 2.0},
+        {"accept editPercent= editValue=0.5", 1.5}, // typing chooses the value; the empty percentage is no obstacle
     };
     use("dtranfert");
     for (Case const& c : cases) {
@@ -203,7 +253,7 @@ TEST_F(ToolDartTransferTest, TransferClosesTheMouthByTheAmount)
             stack()->undo();
     }
     driver->click(GeoPoint2D(5, 4));
-    EXPECT_EQ(3, DialogScript::instance()->answeredTitles().count(QStringLiteral("Dart Transfer")))
+    EXPECT_EQ(7, DialogScript::instance()->answeredTitles().count(QStringLiteral("Dart Transfer")))
         << "a click off the darts opens nothing";
 }
 

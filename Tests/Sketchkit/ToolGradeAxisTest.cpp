@@ -1,5 +1,6 @@
 // The grading align and symmetry tools, which share the drawing of the axis.
 #include "GradingToolTesting.h"
+#include "ToolBase.h"
 
 #include <QorCore/QorCursor.h>
 
@@ -313,6 +314,7 @@ TEST_F(ToolGradeAxisTest, SymmetryWithAltAsksForTheAxisOnAnyButtonAndStops)
     const Case cases[] = {
         { "left, vertical", Qt::LeftButton, true, kMirroredAboutY },
         { "right, vertical", Qt::RightButton, true, kMirroredAboutY },
+        { "middle, vertical", Qt::MiddleButton, true, kMirroredAboutY },
         { "cancel", Qt::LeftButton, false,
           { GeoPoint2D(-1, -1), GeoPoint2D(0, 0), GeoPoint2D(1, 1), GeoPoint2D(0, 0) } },
     };
@@ -329,6 +331,36 @@ TEST_F(ToolGradeAxisTest, SymmetryWithAltAsksForTheAxisOnAnyButtonAndStops)
         if (c.accept)
             stack()->undo();
     }
+}
+
+// With the axis under way, an Alt press offers the axis drawn so far (its ends, not the
+// horizontal through the first), marks its first end while asking, and stops.
+TEST_F(ToolGradeAxisTest, AnAltPressWhileTheAxisIsDrawnOffersThatAxis)
+{
+    boost::shared_ptr<AbstractTool> tool = use("grsymmetry");
+    driver->click(kPoint);
+    driver->move(GeoPoint2D(10, 8));
+    ASSERT_NE(nullptr, axisLine());
+    int opened = 0;
+    bool vertical = false;
+    bool marked = false;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        ++opened;
+        vertical = dialog.findChild<QRadioButton*>(QStringLiteral("radioVertical"))->isChecked();
+        ToolBase const* base = dynamic_cast<ToolBase const*>(tool.get());
+        marked = base && base->hasPivot();
+        dialog.reject();
+        return dialog.result();
+    });
+    driver->key(Qt::Key_Alt, true);
+    driver->press(GeoPoint2D(30, 30), Qt::LeftButton, Qt::AltModifier);
+    driver->key(Qt::Key_Alt, false);
+    EXPECT_EQ(1, opened);
+    EXPECT_TRUE(vertical) << "the axis from (10, 5) to (10, 8)";
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(nullptr, axisLine()) << "stopped";
+    EXPECT_FALSE(dynamic_cast<ToolBase const*>(tool.get())->hasPivot());
+    EXPECT_EQ(0, stack()->count());
 }
 
 TEST_F(ToolGradeAxisTest, AnAltPressInAnotherViewWhileTheAxisIsDrawnStops)

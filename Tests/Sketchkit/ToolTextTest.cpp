@@ -46,6 +46,9 @@ TEST_F(ToolTextTest, AFreeClickAddsTheTextAtThePressWithTheTypedAngleAndUndoRemo
     EXPECT_EQ(10, text->letterSize());
     EXPECT_EQ(Qt::AlignHCenter | Qt::AlignBottom, text->alignment());
     EXPECT_EQ(1, int(document->pieces().size()));
+    ASSERT_EQ(1, view->scene()->activateCalls().size()) << "the changed piece is shown";
+    EXPECT_EQ(piece(), view->scene()->activateCalls().last().piece);
+    EXPECT_TRUE(view->scene()->activateCalls().last().flag);
     stack()->undo();
     EXPECT_EQ(before, texts().size());
 }
@@ -57,9 +60,13 @@ TEST_F(ToolTextTest, AlongTheRightEdgeTheTextTurnsToTheEdgeAndReverseTurnsItAHal
         char const* answer;
         double rotation;
         int letterSize;
+        Qt::Alignment alignment;
     } const cases[] = {
-        {"accept editText=FOLD checkSegAlign=on selectLetterSize=18", 90.0, 18},
-        {"accept editText=FOLD checkSegAlign=on checkReverse=on selectLetterSize=24", -90.0, 24},
+        {"accept editText=FOLD checkSegAlign=on selectLetterSize=18 selectAlignment=Left selectVAlign=Below", 90.0, 18,
+         Qt::AlignLeft | Qt::AlignTop},
+        {"accept editText=FOLD checkSegAlign=on checkReverse=on selectLetterSize=24 selectAlignment=Right "
+         "selectVAlign=Middle",
+         -90.0, 24, Qt::AlignRight | Qt::AlignVCenter},
     };
     for (Case const& c : cases) {
         answerDialog(QString::fromLatin1(c.answer));
@@ -69,10 +76,25 @@ TEST_F(ToolTextTest, AlongTheRightEdgeTheTextTurnsToTheEdgeAndReverseTurnsItAHal
         expectPoint(GeoPoint2D(10, onPixel(GeoPoint2D(10, 2.5)).y()), text->position());
         EXPECT_DOUBLE_EQ(c.rotation, text->rotation()) << c.answer;
         EXPECT_EQ(c.letterSize, text->letterSize()) << c.answer;
+        EXPECT_EQ(c.alignment, text->alignment()) << c.answer;
         // The info handed over says the box is fully checked.
         EXPECT_EQ(QStringLiteral("along segment (box 2) FOLD"), CommandRecorder::instance()->calls().last().arguments);
         stack()->undo();
     }
+}
+
+// On an edge with "Align Text Along Segment" left unchecked the text is a free one: at the
+// press, with the typed angle.
+TEST_F(ToolTextTest, OnAnEdgeWithTheBoxUncheckedTheTextIsFreeAtThePress)
+{
+    answerDialog(QStringLiteral("accept editText=EDGE editAngle=30"));
+    driver->click(GeoPoint2D(10, 2.5));
+    ASSERT_EQ(1, stack()->count());
+    EXPECT_EQ(QStringLiteral("free EDGE"), CommandRecorder::instance()->calls().last().arguments);
+    TextQOR const* text = texts().last();
+    EXPECT_EQ(QStringLiteral("EDGE"), text->content());
+    expectPoint(onPixel(GeoPoint2D(10, 2.5)), text->position());
+    EXPECT_DOUBLE_EQ(30.0, text->rotation());
 }
 
 // While the dialog is open, a click on an edge shows the pivot marker at the edge point; a

@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <memory>
+#include <vector>
+
 using namespace QorSystem;
 using namespace QorSystem::Testing;
 
@@ -264,6 +267,27 @@ TEST(SeamCornerDialogTest, TypingADistanceChoosesItsTypeAndTheGroupStaysExclusiv
     EXPECT_FALSE(refused(dialog));
 }
 
+// The chosen cut's text is read trimmed; text that is no length in the user's unit reads as -1.
+TEST(SeamCornerDialogTest, AChosenCutThatIsNoLengthReadsAsMinusOne)
+{
+    const struct
+    {
+        char const* field;
+        char const* text;
+        double cut;
+    } cases[] = {
+        {"editCutDistance", " 2 ", 2.0}, {"editCutBias", "0.5 cm", 0.5}, {"editCutDistance", "abc", -1.0},
+        {"editCutBias", "2 xx", -1.0},   {"editCutDistance", "   ", -1.0},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " '" + c.text + "'");
+        SeamCornerDialog dialog(CornerType::Standard, 0.0);
+        typeInto(dialog, c.field, QString::fromLatin1(c.text));
+        EXPECT_NE(CornerType::Standard, dialog.cornerType()) << "typing chose the cut";
+        EXPECT_DOUBLE_EQ(c.cut, dialog.cutDistance());
+    }
+}
+
 TEST(SeamCornerDialogTest, TheViewerFormShowsWhatTheCornersShare)
 {
     double cut = 1.0;
@@ -299,6 +323,97 @@ TEST(SeamCornerDialogTest, TheViewerFormShowsWhatTheCornersShare)
         EXPECT_EQ(CornerType::None, dialog.cornerType());
         for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
             EXPECT_EQ(Qt::Unchecked, box->checkState()) << box->objectName().toStdString();
+    }
+}
+
+// The viewer form shows the common cut in the field of its one type (zero in the other) and
+// focuses the bias field only when every corner is cut on the bias; both fields keep the
+// tool form's bounds.
+TEST(SeamCornerDialogTest, TheViewerFormFillsAndFocusesTheFieldOfItsOneType)
+{
+    double cut = 1.5;
+    const struct
+    {
+        QListEx<CornerType::Type> types;
+        QString distance;
+        QString bias;
+        char const* focused;
+    } cases[] = {
+        {{CornerType::CutBias, CornerType::CutBias}, shown(0.0), shown(1.5), "editCutBias"},
+        {{CornerType::CutDistance}, shown(1.5), shown(0.0), "editCutDistance"},
+        {{CornerType::Standard}, shown(0.0), shown(0.0), "editCutDistance"},
+        {{CornerType::CutBias, CornerType::CutDistance}, QString(), QString(), "editCutDistance"},
+        {{CornerType::CutBias, CornerType::Standard}, QString(), QString(), "editCutDistance"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.focused + (" " + c.bias.toStdString()));
+        SeamCornerDialog dialog(c.types, &cut, false);
+        dialog.show();
+        EXPECT_EQ(c.distance, textOf(dialog, "editCutDistance"));
+        EXPECT_EQ(c.bias, textOf(dialog, "editCutBias"));
+        QLineEdit* focused = child<QLineEdit>(dialog, c.focused);
+        EXPECT_EQ(focused, dialog.focusWidget());
+        EXPECT_EQ(focused->text(), focused->selectedText());
+        for (char const* field : {"editCutDistance", "editCutBias"}) {
+            expectBound(dialog, field, "0", "-0.000001");
+            expectBound(dialog, field, "2147483647", "2147483647.01");
+        }
+    }
+}
+
+// Every corner type has a box of its own, with its label: the type opens its box alone
+// checked in either form, and checking the box alone reads back the type.
+TEST(SeamCornerDialogTest, EachTypeHasItsOwnBoxAndLabel)
+{
+    const struct
+    {
+        int type;
+        char const* box;
+        char const* label;
+        bool end;
+    } cases[] = {
+        {1, "checkStandard", "Standard", false},
+        {2, "checkHemSide1", "Hem (Symmetry) on Side 1", false},
+        {3, "checkHemSide2", "Hem (Symmetry) on Side 2", false},
+        {4, "check90Side1", "90\u00b0 Corner on Side 1", false},
+        {5, "check90Side2", "90\u00b0 Corner on Side 2", false},
+        {6, "check90Both", "90\u00b0 Corner on Both Sides", false},
+        {7, "checkCutNotches", "Cut Corner on Notches", false},
+        {8, "checkCutDistance", "Cut Corner:", false},
+        {9, "checkCutBias", "Cut Corner on Bias:", false},
+        {10, "checkCutCurve", "Cut Corner on Curve", false},
+        {11, "checkCutPerpendicular", "Cut Corner on Perpendicular", false},
+        {21, "check90", "Perpendicular", true},
+        {22, "checkExtension", "Extension", true},
+        {23, "checkHem", "Hem (Symmetry)", true},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.box);
+        CornerType::Type const type = static_cast<CornerType::Type>(c.type);
+        std::vector<std::unique_ptr<QorDialog>> opened;
+        if (c.end) {
+            opened.emplace_back(new SeamEndCornerDialog(QListEx<CornerType::Type>{type}, false));
+        } else {
+            opened.emplace_back(new SeamCornerDialog(type, 1.0));
+            opened.emplace_back(new SeamCornerDialog(QListEx<CornerType::Type>{type}, nullptr, false));
+        }
+        for (auto const& dialog : opened) {
+            EXPECT_EQ(QString::fromUtf8(c.label), child<QCheckBox>(*dialog, c.box)->text());
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                EXPECT_EQ(box->objectName() == QLatin1String(c.box) ? Qt::Checked : Qt::Unchecked, box->checkState())
+                    << box->objectName().toStdString();
+        }
+        if (c.end) {
+            EXPECT_EQ(type, static_cast<SeamEndCornerDialog&>(*opened[0]).cornerType());
+            SeamEndCornerDialog chosen(QListEx<CornerType::Type>{CornerType::None}, false);
+            child<QCheckBox>(chosen, c.box)->setCheckState(Qt::Checked);
+            EXPECT_EQ(type, chosen.cornerType());
+        } else {
+            EXPECT_EQ(type, static_cast<SeamCornerDialog&>(*opened[0]).cornerType());
+            SeamCornerDialog chosen(CornerType::None, 0.0);
+            child<QCheckBox>(chosen, c.box)->setCheckState(Qt::Checked);
+            EXPECT_EQ(type, chosen.cornerType());
+        }
     }
 }
 

@@ -175,6 +175,8 @@ TEST_F(ShirringDialogsTest, DigitizedValueStopsAtTheLengthAndThePercentageAtTheW
     }
 }
 
+// Mended: side B's fields choose their row as side A's do; otherwise a percentage typed on
+// side B would be dropped for the value left in its other field.
 TEST_F(ShirringDialogsTest, TypingInSideBOfTheDigitizedFormSelectsItsRow)
 {
     ShirringDigitizedDialog two(5.0, 5 * kInch, nullptr);
@@ -193,6 +195,51 @@ TEST_F(ShirringDialogsTest, TypingInSideBOfTheDigitizedFormSelectsItsRow)
     typeInto(back, "editValue_2", QStringLiteral("1"));
     ASSERT_TRUE(accepted(back));
     EXPECT_NEAR(kInch, back.addedValues().second, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// Side B of either two-sided form opens on its own values and bounds its fields as side A
+// does; the focus goes to side A's first field with its whole text selected.
+TEST_F(ShirringDialogsTest, SideBOfEachTwoSidedFormOpensOnItsValuesAndBoundsItsFields)
+{
+    QorLocale const locale;
+    ShirringDialog two(side(5.0, 0.0, 0), side(5 * kInch, 0.0, 0), false, nullptr);
+    EXPECT_EQ(QStringLiteral("5.00 in"), two.findChild<QLabel*>(QStringLiteral("labelLength_2"))->text());
+    EXPECT_EQ(QStringLiteral("5.00 in"), textOf(two, "editValue_2"));
+    EXPECT_EQ(locale.formatLength(0.0, QorLocale::WithSymbol), textOf(two, "editAdd_2"));
+    EXPECT_EQ(locale.formatPercentage(1.0, QorLocale::WithSymbol), textOf(two, "editPercent_2"));
+    EXPECT_TRUE(isChecked(two, "checkValue_2"));
+    EXPECT_TRUE(isChecked(two, "checkTangents_2"));
+    ShirringDigitizedDialog digitized(5.0, 5 * kInch, nullptr);
+    EXPECT_EQ(QStringLiteral("5.00 in"), digitized.findChild<QLabel*>(QStringLiteral("labelLength_2"))->text());
+    EXPECT_EQ(locale.formatLength(0.0, QorLocale::WithSymbol), textOf(digitized, "editValue_2"));
+    EXPECT_EQ(locale.formatPercentage(0.0, QorLocale::WithSymbol), textOf(digitized, "editPercent_2"));
+    EXPECT_TRUE(isChecked(digitized, "checkValue_2"));
+
+    // The bounds, typed in centimetres.
+    QorLocale::setUserUnit(LengthUnit::centimeter());
+    expectBound(two, "editValue_2", "0", "-0.000001");
+    expectBound(two, "editValue_2", "2147483647", "2147483647.01");
+    expectBound(two, "editAdd_2", "-2147483648", "-2147483648.01");
+    expectBound(two, "editAdd_2", "2147483647", "2147483647.01");
+    expectBound(two, "editPercent_2", "0 %", "-0.0001 %");
+    expectBound(digitized, "editValue_2", "0", "-0.000001");
+    expectBound(digitized, "editValue_2", "12.698", "12.6985"); // 5 in is 12.69841 cm
+    expectBound(digitized, "editPercent_2", "0 %", "-0.0001 %");
+    // Mended: 100 % is the whole length (the form's stated bound of 100 would be 10000 %).
+    expectBound(digitized, "editPercent_2", "100 %", "100.01 %");
+
+    for (QDialog* dialog : {static_cast<QDialog*>(&two), static_cast<QDialog*>(&digitized)}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        QLineEdit* first = dialog->findChild<QLineEdit*>(QStringLiteral("editValue"));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first, dialog->focusWidget());
+        EXPECT_FALSE(first->text().isEmpty());
+        EXPECT_EQ(first->text(), first->selectedText());
+    }
 }
 
 } // namespace
