@@ -136,7 +136,7 @@ TEST(ImpExpMaths, OverLineAndGradingPoint)
     from.grading = {GeoPoint2D(0, 0)};
     to.grading = {GeoPoint2D(4, 8)};
     Calcule_Gradation_Intermediaire(from, to, between);
-    EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(1, 2)}), between.grading);
+    EXPECT_EQ((PointGrading{PointOffset(1, 2)}), between.grading);
 }
 
 namespace {

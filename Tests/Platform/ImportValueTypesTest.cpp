@@ -64,7 +64,7 @@ TEST(ImportValueTypes, PointCopyOwnsItsGrading)
     copy.grading[1].set(9.0, 9.0);
     copy.grading.pop_back();
     EXPECT_EQ(3u, point.grading.size());
-    EXPECT_EQ(GeoPoint2D(0.1, -0.2), point.grading[1]);
+    EXPECT_EQ(PointOffset(0.1, -0.2), point.grading[1]);
     EXPECT_EQ(0.5, copy.attr5);
 }
 
