@@ -1,5 +1,6 @@
 #include <QorImpExp/ImpExpMaths.h>
 #include <QorImpExp/RuleTable.h>
+#include <QorImpExp/Section.h>
 #include <Shapebase/GradingNest.h>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,32 @@ TEST(ImpExpMaths, ContourOfAClosedPolylineWithCurves)
     EXPECT_TRUE(points[1]->hasNotch());
     EXPECT_NEAR(1.0, points[1]->notchB(), 1e-12) << "the notch points along its angle";
     EXPECT_FALSE(points[2]->hasNotch());
+}
+
+// A unit's factor reaches every position of a section and every offset a point carries.
+TEST(ImpExpMaths, ScalingASectionScalesPositionsAndOffsets)
+{
+    Point graded = point(2, -3, Point::PlainPoint);
+    graded.grading = {PointOffset(0.5, -1.25), PointOffset(-0.0, 4)};
+    Polyline polyline;
+    polyline.vertices.push_back(graded);
+    Block block;
+    block.polylines.push_back(polyline);
+    block.points.push_back(graded);
+    block.lines.push_back(Line(graded, point(1, 1, Point::PlainPoint), 1));
+    Section section;
+    section.blocks.push_back(block);
+    Maths().scaleObjectsInSection(section, 0.1);
+    Block const& scaled = section.blocks.front();
+    for (Point const* p : {&scaled.polylines.front().vertices.front(), &scaled.points.front(), &scaled.lines.front().start}) {
+        EXPECT_DOUBLE_EQ(0.2, p->x);
+        EXPECT_DOUBLE_EQ(-0.3, p->y);
+        ASSERT_EQ(2u, p->grading.size());
+        EXPECT_DOUBLE_EQ(0.05, p->grading[0].x());
+        EXPECT_DOUBLE_EQ(-0.125, p->grading[0].y());
+        EXPECT_DOUBLE_EQ(0.0, p->grading[1].x());
+        EXPECT_DOUBLE_EQ(0.4, p->grading[1].y());
+    }
 }
 
 TEST(ImpExpMaths, ContourListOfInternalLines)
