@@ -21,9 +21,9 @@ CurveCreator::Script& script()
     return current;
 }
 
-GeoPoint2D offsetAt(std::vector<GeoPoint2D> const& grading, std::size_t index)
+GeoPoint2D offsetAt(PointGrading const& grading, std::size_t index)
 {
-    return index < grading.size() ? grading[index] : GeoPoint2D(0.0, 0.0);
+    return index < grading.size() ? GeoPoint2D(grading[index]) : GeoPoint2D(0.0, 0.0);
 }
 
 GeoPoint2D positionOf(Point const& point)
@@ -185,10 +185,10 @@ std::size_t middleIndex(std::vector<double> const& lengths, std::size_t first, s
     return best;
 }
 
-QorPointPtr gradedPoint(GeoPoint2D const& position, std::vector<GeoPoint2D> const& grading, int category)
+QorPointPtr gradedPoint(GeoPoint2D const& position, PointGrading const& grading, int category)
 {
     QorPointPtr point = boost::make_shared<QorPoint>(position.x(), position.y(), category);
-    point->grading = grading;
+    point->grading.assign(grading.begin(), grading.end());
     return point;
 }
 

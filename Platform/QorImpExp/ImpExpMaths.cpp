@@ -25,9 +25,10 @@ namespace {
 // Points closer than this are one point where chains are joined into a contour.
 const double kJoinTolerance = 1e-6;
 
-GeoPoint2D offsetAt(std::vector<GeoPoint2D> const& grading, std::size_t index)
+template <class Offsets>
+GeoPoint2D offsetAt(Offsets const& grading, std::size_t index)
 {
-    return index < grading.size() ? grading[index] : GeoPoint2D(0.0, 0.0);
+    return index < grading.size() ? GeoPoint2D(grading[index]) : GeoPoint2D(0.0, 0.0);
 }
 
 // Distance from p to the segment a-b.
@@ -72,7 +73,7 @@ void gradeBetween(std::vector<Point*> const& points, std::size_t from, std::size
     for (std::size_t i = from + 1; i < to; ++i) {
         double t = total > 0.0 ? lengths[i - from] / total : double(i - from) / double(to - from);
         Point& point = *points[i % n];
-        point.grading.assign(count, GeoPoint2D());
+        point.grading.assign(count, PointOffset());
         for (std::size_t k = 0; k < count; ++k)
             point.grading[k] = offsetAt(start.grading, k) * (1.0 - t) + offsetAt(end.grading, k) * t;
     }
@@ -108,7 +109,7 @@ void Calcule_Gradation_Intermediaire(Point const& from, Point const& to, Point& 
     double t = length2 > 0.0 ? ((between.x - from.x) * dx + (between.y - from.y) * dy) / length2 : 0.0;
     t = std::max(0.0, std::min(1.0, t));
     std::size_t count = std::max(from.grading.size(), to.grading.size());
-    between.grading.assign(count, GeoPoint2D());
+    between.grading.assign(count, PointOffset());
     for (std::size_t i = 0; i < count; ++i)
         between.grading[i] = offsetAt(from.grading, i) * (1.0 - t) + offsetAt(to.grading, i) * t;
 }
@@ -136,9 +137,12 @@ void dealPointGrand(std::map<int, Polyline>& boundary, std::map<int, Polyline>& 
 void setPointGrand(RuleTable& rules, std::vector<Polyline>& chains, Import::ImpExpType)
 {
     for (Polyline& chain : chains)
-        for (Point& point : chain.vertices)
-            if (point.tag > 0 && rules.hasRule(point.tag))
-                point.grading = rules.deltas(point.tag);
+        for (Point& point : chain.vertices) {
+            if (point.tag > 0 && rules.hasRule(point.tag)) {
+                std::vector<GeoPoint2D> const deltas = rules.deltas(point.tag);
+                point.grading.assign(deltas.begin(), deltas.end());
+            }
+        }
 }
 
 void setPointGrand(GradingNest& nest, std::vector<Polyline>& chains)
@@ -146,7 +150,7 @@ void setPointGrand(GradingNest& nest, std::vector<Polyline>& chains)
     std::size_t count = std::size_t(std::max(nest.sizeCount(), 0));
     for (Polyline& chain : chains)
         for (Point& point : chain.vertices)
-            point.grading.resize(count, GeoPoint2D());
+            point.grading.resize(count);
 }
 
 namespace Import {
@@ -168,7 +172,7 @@ void scalePoint(Point& point, double factor)
     point.y *= factor;
     point.attr1 *= factor;
     point.attr3 *= factor;
-    for (GeoPoint2D& offset : point.grading)
+    for (PointOffset& offset : point.grading)
         offset *= factor;
 }
 
@@ -385,7 +389,7 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
         return contour;
     std::size_t const sizeCount = std::size_t(std::max(nest.sizeCount(), 0));
     for (Point* point : points)
-        point->grading.resize(sizeCount, GeoPoint2D());
+        point->grading.resize(sizeCount);
     // Closed: the last point repeats the first, or one chain is flagged closed (DXF flag 1).
     bool repeats = points.size() > 2 && isSamePos(*points.front(), *points.back(), kJoinTolerance);
     bool flagged = points.size() > 2 && chains.size() == 1 && chains.front().flags > 0 && (chains.front().flags & 1);
@@ -615,7 +619,7 @@ void ImpExpMaths::setPointsGrading(RuleTable& rules, std::vector<Polyline>& chai
 void ImpExpMaths::newPoint(QorPointPtr& created, Point const& point)
 {
     created = boost::make_shared<QorPoint>(point.x, point.y, QorPoint::PlainPoint);
-    created->grading = point.grading;
+    created->grading.assign(point.grading.begin(), point.grading.end());
     if (point.type == Point::Notch) {
         // The notch's direction from its angle; none (720) means along the contour normal.
         bool hasAngle = std::isfinite(point.notchAngle) && std::fabs(point.notchAngle - 720.0) > 1e-9;
@@ -635,7 +639,7 @@ void ImpExpMaths::convertToCurveList(QorPointPtr start, QorPointPtr end, std::ve
         if (point) {
             value.x = point->x();
             value.y = point->y();
-            value.grading = point->grading;
+            value.grading.assign(point->grading.begin(), point->grading.end());
         }
         return value;
     };

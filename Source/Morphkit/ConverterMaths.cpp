@@ -24,7 +24,7 @@ void setProgress(int percent)
 QorPoint plainPoint(Point const& point)
 {
     QorPoint made(point.x, point.y, QorPoint::PlainPoint);
-    made.grading = point.grading;
+    made.grading.assign(point.grading.begin(), point.grading.end());
     return made;
 }
 

@@ -34,7 +34,7 @@ bool samePosition(QorPoint const& point, QorPoint const& other)
 QorPointPtr plainPoint(Point const& point)
 {
     QorPointPtr made = boost::make_shared<QorPoint>(point.x, point.y, QorPoint::PlainPoint);
-    made->grading = point.grading;
+    made->grading.assign(point.grading.begin(), point.grading.end());
     return made;
 }
 
@@ -82,7 +82,7 @@ public:
         if (m_curve)
             point.grading.swap(m_curve->p1()->grading);
         else
-            point.grading = m_points[m_span.first]->grading;
+            point.grading.assign(m_points[m_span.first]->grading.begin(), m_points[m_span.first]->grading.end());
     }
 
     void giveEndGrading(QorPoint& point) const
@@ -90,7 +90,7 @@ public:
         if (m_curve)
             point.grading.swap(m_curve->p2()->grading);
         else
-            point.grading = m_points[m_span.last]->grading;
+            point.grading.assign(m_points[m_span.last]->grading.begin(), m_points[m_span.last]->grading.end());
     }
 
     // The control's position and offsets go to `control`.

@@ -260,7 +260,7 @@ bool isClosedContour(QorContourPtr const& contour)
 QorPointPtr gradedPoint(Point const& point)
 {
     QorPointPtr created(new QorPoint(point.x, point.y, QorPoint::PlainPoint));
-    created->grading = point.grading;
+    created->grading.assign(point.grading.begin(), point.grading.end());
     return created;
 }
 
@@ -594,7 +594,7 @@ bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece> const& pieces, std::vec
     struct Position
     {
         Point base;
-        std::vector<GeoPoint2D> vectors;
+        PointGrading vectors;
     };
     // Each piece's place in the size list, looked up once; -1 for a size the list lacks.
     std::unordered_map<std::string, int> places;
@@ -650,11 +650,11 @@ bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece> const& pieces, std::vec
         // Sizes no piece draws take the base size's point.
         if (placesFiled < sizeCount)
             last = sizeCount - 1;
-        std::vector<GeoPoint2D> vectors;
+        PointGrading vectors;
         vectors.reserve(std::size_t(last + 1));
         for (int index = 0; index <= last; ++index) {
             Point const* point = filed[std::size_t(index + 1)];
-            vectors.push_back(point ? GeoPoint2D(point->x - basePoint.x, point->y - basePoint.y) : GeoPoint2D(0.0, 0.0));
+            vectors.push_back(point ? PointOffset(point->x - basePoint.x, point->y - basePoint.y) : PointOffset(0.0, 0.0));
         }
         kept.push_back(Position{basePoint, std::move(vectors)});
     }

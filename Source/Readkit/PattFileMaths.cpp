@@ -38,7 +38,7 @@ QorPointPtr contourPoint(Point const& vertex, int category)
 {
     QorPointPtr point(new QorPoint(vertex.x, vertex.y, category));
     if (vertex.grading.size() > 1)
-        point->grading = vertex.grading;
+        point->grading.assign(vertex.grading.begin(), vertex.grading.end());
     return point;
 }
 

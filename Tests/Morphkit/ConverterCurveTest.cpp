@@ -45,8 +45,8 @@ protected:
                 Point const& a = *points[std::size_t(span.first)];
                 Point const& b = *points[std::size_t(span.second)];
                 QorPointPtr start = pointAt(a), end = pointAt(b);
-                start->grading = a.grading;
-                end->grading = b.grading;
+                start->grading.assign(a.grading.begin(), a.grading.end());
+                end->grading.assign(b.grading.begin(), b.grading.end());
                 QorCurve* curve = new QorCurve(start, end);
                 curve->control()->set(span.first + span.second, 9);
                 curve->control()->setCategory(QorPoint::PlainPoint);

@@ -1,5 +1,6 @@
 #include <QorImpExp/ImpExpMaths.h>
 #include <QorImpExp/RuleTable.h>
+#include <QorImpExp/Section.h>
 #include <Shapebase/GradingNest.h>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,32 @@ TEST(ImpExpMaths, ContourOfAClosedPolylineWithCurves)
     EXPECT_FALSE(points[2]->hasNotch());
 }
 
+// A unit's factor reaches every position of a section and every offset a point carries.
+TEST(ImpExpMaths, ScalingASectionScalesPositionsAndOffsets)
+{
+    Point graded = point(2, -3, Point::PlainPoint);
+    graded.grading = {PointOffset(0.5, -1.25), PointOffset(-0.0, 4)};
+    Polyline polyline;
+    polyline.vertices.push_back(graded);
+    Block block;
+    block.polylines.push_back(polyline);
+    block.points.push_back(graded);
+    block.lines.push_back(Line(graded, point(1, 1, Point::PlainPoint), 1));
+    Section section;
+    section.blocks.push_back(block);
+    Maths().scaleObjectsInSection(section, 0.1);
+    Block const& scaled = section.blocks.front();
+    for (Point const* p : {&scaled.polylines.front().vertices.front(), &scaled.points.front(), &scaled.lines.front().start}) {
+        EXPECT_DOUBLE_EQ(0.2, p->x);
+        EXPECT_DOUBLE_EQ(-0.3, p->y);
+        ASSERT_EQ(2u, p->grading.size());
+        EXPECT_DOUBLE_EQ(0.05, p->grading[0].x());
+        EXPECT_DOUBLE_EQ(-0.125, p->grading[0].y());
+        EXPECT_DOUBLE_EQ(0.0, p->grading[1].x());
+        EXPECT_DOUBLE_EQ(0.4, p->grading[1].y());
+    }
+}
+
 TEST(ImpExpMaths, ContourListOfInternalLines)
 {
     RuleTable rules = table("S M", "M");
@@ -136,7 +163,7 @@ TEST(ImpExpMaths, OverLineAndGradingPoint)
     from.grading = {GeoPoint2D(0, 0)};
     to.grading = {GeoPoint2D(4, 8)};
     Calcule_Gradation_Intermediaire(from, to, between);
-    EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(1, 2)}), between.grading);
+    EXPECT_EQ((PointGrading{PointOffset(1, 2)}), between.grading);
 }
 
 namespace {

@@ -64,8 +64,47 @@ TEST(ImportValueTypes, PointCopyOwnsItsGrading)
     copy.grading[1].set(9.0, 9.0);
     copy.grading.pop_back();
     EXPECT_EQ(3u, point.grading.size());
-    EXPECT_EQ(GeoPoint2D(0.1, -0.2), point.grading[1]);
+    EXPECT_EQ(PointOffset(0.1, -0.2), point.grading[1]);
     EXPECT_EQ(0.5, copy.attr5);
+}
+
+// An offset computes as GeoPoint2D does, to the bit (signed zeros included), and converts
+// both ways without change.
+TEST(ImportValueTypes, PointOffsetsComputeAsGeoPoints)
+{
+    auto same = [](GeoPoint2D const& want, PointOffset const& got) {
+        return std::signbit(want.x()) == std::signbit(got.x()) && std::signbit(want.y()) == std::signbit(got.y())
+            && want.x() == got.x() && want.y() == got.y();
+    };
+    struct Pair
+    {
+        double ax, ay, bx, by, factor;
+    };
+    std::vector<Pair> const pairs{{0.1, -0.2, 0.7, 1e-17, 3.0},       {-0.0, 0.0, 0.0, -0.0, -1.0},
+                                  {1e308, -1e308, 1e308, 1e-300, 0.5}, {2.5, 1.0 / 3.0, -2.5, 2.0 / 3.0, 1e-3},
+                                  {-0.0, -0.0, -0.0, -0.0, 0.0}};
+    for (Pair const& p : pairs) {
+        GeoPoint2D const ga(p.ax, p.ay), gb(p.bx, p.by);
+        PointOffset const a(p.ax, p.ay), b(gb);
+        EXPECT_TRUE(same(ga + gb, a + b)) << p.ax;
+        EXPECT_TRUE(same(ga - gb, a - b)) << p.ax;
+        EXPECT_TRUE(same(-ga, -a)) << p.ax;
+        EXPECT_TRUE(same(ga * p.factor, a * p.factor)) << p.ax;
+        EXPECT_TRUE(same(p.factor * ga, p.factor * a)) << p.ax;
+        GeoPoint2D gsum = ga, gdiff = ga, gscaled = ga;
+        gsum += gb;
+        gdiff -= gb;
+        gscaled *= p.factor;
+        PointOffset sum = a, diff = a, scaled = a;
+        sum += b;
+        diff -= b;
+        scaled *= p.factor;
+        EXPECT_TRUE(same(gsum, sum) && same(gdiff, diff) && same(gscaled, scaled)) << p.ax;
+        GeoPoint2D const back = b;
+        EXPECT_TRUE(same(back, b) && same(gb, PointOffset(back))) << p.ax;
+    }
+    EXPECT_EQ(PointOffset(1.0, 2.0), PointOffset(1.0 + kPointEqualityTolerance / 2, 2.0)) << "GeoPoint2D's tolerance";
+    EXPECT_NE(PointOffset(1.0, 2.0), PointOffset(1.0, 2.0 + kPointEqualityTolerance * 2));
 }
 
 TEST(ImportValueTypes, PolylineCopyKeepsVertexOrderAndGrading)

@@ -106,7 +106,7 @@ TEST(PattDXFMaths, OptimizeCurveReplacesTheFirstMatchingPolyline)
     EXPECT_EQ(1, refined.flags);
     EXPECT_EQ(3, refined.number);
     EXPECT_EQ(4, std::next(refined.vertices.begin(), 2)->tag);
-    EXPECT_EQ(GeoPoint2D(1, 2), refined.vertices.front().grading.at(0));
+    EXPECT_EQ(PointOffset(1, 2), refined.vertices.front().grading.at(0));
     EXPECT_EQ(3u, lines.at(7).vertices.size()) << "the later match stays";
 
     Polyline elsewhere = polyline({{0, 0, 0, 0}, {10, 11, 0, 0}});
@@ -280,9 +280,9 @@ TEST(PattDXFMaths, SizesOfValidatedLinesMatchOnTheirDrawnVertices)
     EXPECT_TRUE(perSize.empty());
     ASSERT_TRUE(maths().setPointOffset(drawn, "M", rules, base));
     std::vector<Point> ring(base.boundary[0].vertices.begin(), base.boundary[0].vertices.end());
-    EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(-1, 0), GeoPoint2D(0, 0), GeoPoint2D(1, 0)}), ring[1].grading)
+    EXPECT_EQ((PointGrading{PointOffset(-1, 0), PointOffset(0, 0), PointOffset(1, 0)}), ring[1].grading)
         << "the notch";
-    EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(0, -1), GeoPoint2D(0, 0), GeoPoint2D(0, 1)}), ring.back().grading);
+    EXPECT_EQ((PointGrading{PointOffset(0, -1), PointOffset(0, 0), PointOffset(0, 1)}), ring.back().grading);
 }
 
 // Curve points and notches placed on an edge that no rule grades take their grading from
@@ -300,7 +300,7 @@ TEST(ImpExpMathsGrading, PointsWithoutARuleGradedBetweenTheGradedPointsAroundThe
     maths().setPointsGrading(rules, chains);
     std::vector<Point> graded(chains[0].vertices.begin(), chains[0].vertices.end());
     auto sizeL = [&](int i) { return graded[std::size_t(i)].grading.at(1); };
-    EXPECT_EQ(GeoPoint2D(1, 0), sizeL(1));
+    EXPECT_EQ(PointOffset(1, 0), sizeL(1));
     EXPECT_NEAR(1.0 * 0.7 + 0.0, sizeL(2).x(), 1e-12) << "3 of 10 cm from the point of rule 1";
     EXPECT_NEAR(0.6, sizeL(2).y(), 1e-12);
     EXPECT_NEAR(0.6, sizeL(3).x(), 1e-12) << "the notch placed on the edge";
@@ -412,13 +412,13 @@ TEST(PattDXFMaths, PointOffsetsFromTheDrawnSizes)
     ASSERT_TRUE(maths().setPointOffset(drawn, "M", rules, base));
     std::vector<Point> ring(base.boundary[0].vertices.begin(), base.boundary[0].vertices.end());
     ASSERT_EQ(5u, ring.size());
-    EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(0, 0), GeoPoint2D(1, 0), GeoPoint2D(0, 0)}), ring[1].grading);
-    EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(0, 0), GeoPoint2D(1, 1), GeoPoint2D(0, 0)}), ring[2].grading);
+    EXPECT_EQ((PointGrading{PointOffset(0, 0), PointOffset(1, 0), PointOffset(0, 0)}), ring[1].grading);
+    EXPECT_EQ((PointGrading{PointOffset(0, 0), PointOffset(1, 1), PointOffset(0, 0)}), ring[2].grading);
     EXPECT_EQ(Point::TurnPoint, ring[2].type) << "the base keeps its point types";
     EXPECT_EQ(Point::TurnPoint, drawn[1].boundary[0].vertices.front().type) << "the size pieces stay as drawn";
     EXPECT_EQ(20.0, drawn[1].boundary[0].vertices.front().x) << "moved on copies only";
     EXPECT_EQ(25.5, drawn[1].internalPoints.front().x);
-    EXPECT_EQ((std::vector<GeoPoint2D>{GeoPoint2D(0, 0), GeoPoint2D(0.5, 0.5), GeoPoint2D(0, 0)}),
+    EXPECT_EQ((PointGrading{PointOffset(0, 0), PointOffset(0.5, 0.5), PointOffset(0, 0)}),
               base.internalPoints.front().grading)
         << "one offset per size, the missing size taking the base size's";
 

@@ -7,6 +7,44 @@
 
 namespace QorSystem {
 
+// One size's offset of an imported point from its base position: a plain pair (16 bytes,
+// nothing virtual, copied and freed as raw memory), read and written like a GeoPoint2D and
+// converted to and from one. The arithmetic is GeoPoint2D's, operation for operation.
+class PointOffset
+{
+public:
+    PointOffset() = default;
+    PointOffset(double x, double y) : m_x(x), m_y(y) {}
+    PointOffset(GeoPoint2D const& p) : m_x(p.x()), m_y(p.y()) {}
+    operator GeoPoint2D() const { return GeoPoint2D(m_x, m_y); }
+
+    double x() const { return m_x; }
+    double y() const { return m_y; }
+    void setX(double x) { m_x = x; }
+    void setY(double y) { m_y = y; }
+    void set(double x, double y) { m_x = x; m_y = y; }
+
+    PointOffset operator+(PointOffset const& o) const { return PointOffset(m_x + o.m_x, m_y + o.m_y); }
+    PointOffset operator-(PointOffset const& o) const { return PointOffset(m_x - o.m_x, m_y - o.m_y); }
+    PointOffset operator-() const { return PointOffset(-m_x, -m_y); }
+    PointOffset operator*(double f) const { return PointOffset(m_x * f, m_y * f); }
+    PointOffset& operator+=(PointOffset const& o) { m_x += o.m_x; m_y += o.m_y; return *this; }
+    PointOffset& operator-=(PointOffset const& o) { m_x -= o.m_x; m_y -= o.m_y; return *this; }
+    PointOffset& operator*=(double f) { m_x *= f; m_y *= f; return *this; }
+
+private:
+    double m_x = 0.0;
+    double m_y = 0.0;
+};
+
+inline PointOffset operator*(double f, PointOffset const& p) { return p * f; }
+// Equal as GeoPoint2D compares: both coordinates within its tolerance.
+inline bool operator==(PointOffset const& a, PointOffset const& b) { return GeoPoint2D(a) == GeoPoint2D(b); }
+inline bool operator!=(PointOffset const& a, PointOffset const& b) { return !(a == b); }
+
+// Per size, the offsets of a point from its base position.
+using PointGrading = std::vector<PointOffset>;
+
 // One point of an imported or converted piece, before it becomes a point of the document.
 // A plain value: copies carry every field, the grading vectors included.
 struct Point
@@ -28,7 +66,7 @@ struct Point
     double notchAngle = 720.0; // degrees from the x axis; 720 means no angle
     double attr3 = 0.0;        // second notch value
     double attr5 = 0.0;        // a DXF vertex's extra value
-    std::vector<GeoPoint2D> grading; // per size, the offset from the base position
+    PointGrading grading; // per size, the offset from the base position
 
     // Euclidean distance of the two positions; 0 for a null point.
     double Distance(Point const* other) const
