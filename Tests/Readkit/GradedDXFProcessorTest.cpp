@@ -4,6 +4,7 @@
 #include "TIIP/TIIPProcessor.h"
 #include "GradedDXFImport.h"
 
+#include <QorCore/Logger.h>
 #include <QorCore/MessageBoxCloser.h>
 #include <QorImpExp/DXFParser.h>
 
@@ -96,6 +97,22 @@ void checkNotchReach(char const* reader)
     }
 }
 
+// A polyline of one vertex has no edge: a notch off its vertex lies on no line and is logged.
+template <typename Processor>
+void checkNotchBesideOneVertex(char const* reader)
+{
+    SCOPED_TRACE(reader);
+    Sinks::clearAll();
+    ProcessorCallbacks<Processor> callbacks;
+    callbacks.polyline(1, {{20, 20}});
+    callbacks.point(4, 5, 5);
+    callbacks.endBlock();
+    std::vector<std::string> const logged = Sinks::logLines(2);
+    ASSERT_EQ(1u, logged.size());
+    EXPECT_EQ("Notch at 5 5 of piece P lies on no line of the piece", logged.front());
+    Sinks::clearAll();
+}
+
 } // namespace
 
 TEST(GradedDXFProcessor, AnOpenBlockIsScaledOnce)
@@ -185,6 +202,12 @@ TEST(GradedDXFProcessor, ALooseNotchReachesAHundredthOfACentimetre)
 {
     checkNotchReach<AAMAProcessor>("AAMA");
     checkNotchReach<ASTMProcessor>("ASTM");
+}
+
+TEST(GradedDXFProcessor, ANotchBesideAOneVertexPolylineIsLogged)
+{
+    checkNotchBesideOneVertex<AAMAProcessor>("AAMA");
+    checkNotchBesideOneVertex<ASTMProcessor>("ASTM");
 }
 
 // A piece text is the drawing's text field by field: place, height, turn, value and style.
