@@ -296,3 +296,30 @@ TEST(PlotContourList, AClosingRunEndsWithTheFirstPointsGrading)
     ASSERT_EQ(5u, points.size());
     EXPECT_EQ(points.front()->grading, points.back()->grading);
 }
+
+// A run's ends coincide when they lie at most 1e-12 apart in x and in y (either sign): the
+// run is closed, its middle point turns and two curves meet there; a hair farther apart in
+// either direction it is one open curve through every control point.
+TEST(PlotContourList, ARunClosesWithinATrillionthOfItsStart)
+{
+    struct Case
+    {
+        double dx, dy;
+        bool closed;
+    };
+    const Case cases[] = {
+        {1e-12, 0.0, true},   {-1e-12, 0.0, true}, {0.0, 1e-12, true},  {0.0, -1e-12, true},
+        {1e-12, 1e-12, true}, {2e-12, 0.0, false}, {-2e-12, 0.0, false}, {0.0, 2e-12, false},
+        {0.0, -2e-12, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "end " << c.dx << ", " << c.dy << " from the start");
+        std::list<QorContourPtr> contours =
+            contoursOf({polyline({{0, 0, 1}, {1, 1, 2}, {0, 2, 2}, {-1, 1, 2}, {c.dx, c.dy, 1}})});
+        ASSERT_EQ(1u, contours.size());
+        QorContour const& contour = *contours.front();
+        ASSERT_EQ(5u, contour.points().size());
+        EXPECT_EQ(c.closed ? 1 : 2, int(contour.points()[2]->category()));
+        EXPECT_EQ(c.closed ? 2u : 1u, contour.curves().size());
+    }
+}
