@@ -559,3 +559,37 @@ TEST(TIIPBuild, RuleFileGradesByRuleNumberAndTheFactoryCreatesTheImporter)
     ASSERT_EQ(1, holes.size());
     EXPECT_EQ(GeoPoint2D(1, 2), holes.front()->delta(t_0_Based(2))) << "a drill hole takes its rule";
 }
+
+// A rule text and a marker point take what lies within 0.001 file units of them, a hair
+// farther nothing; a vertex within 1e-12 of the one before it is that one, and so is a
+// line's end within 1e-12 of its start (the line is then a single point).
+TEST(TIIPProcessorCallbacks, PlacesWithinTheirTolerancesAHairOnEachSide)
+{
+    for (double away : {0.0009, -0.0009, 0.0011, -0.0011}) {
+        SCOPED_TRACE(testing::Message() << "text and marker " << away << " from the vertex");
+        bool const near = std::fabs(away) < 0.001;
+        Callbacks drawing;
+        drawing.beginPolyline(0, "1");
+        drawing.codedVertex(0, "1", 0, 0);
+        drawing.codedVertex(0, "1", 10, 0);
+        drawing.processor.onEndPolyline(ParseState());
+        drawing.text(1, away, 0, "# 12");
+        drawing.point(4, 10, away, 1.5, 45.0);
+        drawing.endBlock();
+        EXPECT_EQ(near ? 12 : 0, drawing.vertex(0, 0).tag);
+        EXPECT_EQ(near ? Point::Notch : Point::PlainPoint, drawing.vertex(0, 1).type);
+    }
+    for (double away : {1e-12, -1e-12, 2e-12, -2e-12}) {
+        SCOPED_TRACE(testing::Message() << "second vertex and line end " << away << " away");
+        bool const same = std::fabs(away) < 1.5e-12;
+        Callbacks drawing;
+        drawing.beginPolyline(0, "1");
+        drawing.codedVertex(0, "1", 0, 0);
+        drawing.codedVertex(0, "1", 0, away);
+        drawing.processor.onEndPolyline(ParseState());
+        EXPECT_EQ(same ? 1u : 2u, drawing.polyline(0).vertices.size());
+        drawing.codedLine(0, "2", 0, 5, away, 5);
+        EXPECT_EQ(same ? 0u : 1u, drawing.block().lines.size());
+        EXPECT_EQ(same ? 1u : 0u, drawing.singlePoints().size());
+    }
+}
