@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
 
 using namespace QorSystem;
@@ -227,4 +228,56 @@ TEST(GradedDXFProcessor, APieceTextIsTheTextFieldByField)
     EXPECT_EQ(30.0, made.rotation);
     EXPECT_EQ(QStringLiteral("FRONT"), made.text);
     EXPECT_EQ(QStringLiteral("STANDARD"), made.style);
+}
+
+// A grain line counts as the first while the piece's grain angle lies within 1e-12 of 0: a
+// later one then sets the angle; past it the later one is an internal line.
+TEST(GradedDXFProcessor, AGrainLineCountsAsTheFirstWhileTheAngleIsWithinATrillionthOfNought)
+{
+    for (double rise : {0.0, 1e-12, -1e-12, 2e-12, -2e-12}) {
+        SCOPED_TRACE(testing::Message() << "first grain line rising " << rise);
+        bool const first = std::fabs(rise) < 1.5e-12;
+        Block block;
+        Line grain;
+        grain.layer = 7;
+        grain.end.x = 1.0;
+        grain.end.y = rise;
+        Line upright;
+        upright.layer = 7;
+        upright.end.y = 1.0;
+        block.lines = {grain, upright};
+        PattDxfPiece piece;
+        readLayers(block, piece, GrainDirection::FromStart);
+        EXPECT_EQ(first ? 0u : 1u, piece.internalLines.size());
+        EXPECT_DOUBLE_EQ(first ? 3.141592653589793 / 2 : rise, piece.grainAngle);
+    }
+}
+
+// A polyline flagged closed whose last vertex lies within 1e-12 of its first ends there; a
+// hair farther off it gets its first vertex again.
+TEST(GradedDXFProcessor, AClosedPolylineEndsOnItsFirstVertexWithinATrillionth)
+{
+    for (double away : {1e-12, -1e-12, 2e-12, -2e-12}) {
+        SCOPED_TRACE(testing::Message() << "last vertex " << away << " from the first");
+        bool const ends = std::fabs(away) < 1.5e-12;
+        Polyline polyline;
+        polyline.layer = 14;
+        polyline.flags = 1;
+        for (std::pair<double, double> const& at : {std::make_pair(0.0, 0.0), std::make_pair(10.0, 0.0),
+                                                      std::make_pair(10.0, 10.0), std::make_pair(0.0, away)}) {
+            Point vertex;
+            vertex.x = at.first;
+            vertex.y = at.second;
+            polyline.vertices.push_back(vertex);
+        }
+        Block block;
+        block.polylines = {polyline};
+        PattDxfPiece piece;
+        readLayers(block, piece, GrainDirection::FromStart);
+        ASSERT_EQ(1u, piece.sewLines.size());
+        std::list<Point> const& vertices = piece.sewLines.begin()->second.vertices;
+        ASSERT_EQ(ends ? 4u : 5u, vertices.size());
+        EXPECT_EQ(0.0, vertices.back().x);
+        EXPECT_EQ(ends ? away : 0.0, vertices.back().y);
+    }
 }
