@@ -4,6 +4,7 @@
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CurveObject.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorImpExp/RuleTable.h>
 #include <Shapebase/DocumentPat.h>
@@ -321,5 +322,27 @@ TEST(PlotContourList, ARunClosesWithinATrillionthOfItsStart)
         ASSERT_EQ(5u, contour.points().size());
         EXPECT_EQ(c.closed ? 1 : 2, int(contour.points()[2]->category()));
         EXPECT_EQ(c.closed ? 2u : 1u, contour.curves().size());
+    }
+}
+
+// A closed boundary of one anchor turns its middle control point (the third of four), so
+// that two curves meet there: from the anchor to it and back.
+TEST(PlotRecordPieces, ARingOfOneAnchorTurnsItsMiddleControlPoint)
+{
+    PattFileMaths maths(ImpExpPlot);
+    std::vector<DxfPieces> records(1);
+    records[0].boundary[0] =
+        polyline({{0, 0, 1}, {4, -2, 2}, {8, 0, 2}, {8, 6, 2}, {4, 8, 2}, {0, 0, 1}});
+    RuleTable rules;
+    DocumentPat built;
+    maths.addRecordPieces(built, records, rules, false);
+    ASSERT_EQ(1, built.pieces().size());
+    ASSERT_EQ(1, built.pieces()[0]->group()->gabarits().size());
+    std::vector<CurveObject*> const& curves = built.pieces()[0]->group()->gabarits().front()->curves();
+    ASSERT_EQ(2u, curves.size());
+    for (CurveObject const* curve : curves) {
+        CDbPointQOR const* turn = curve->getStartPoint()->x() == 0.0 ? curve->getEndPoint() : curve->getStartPoint();
+        EXPECT_EQ(8.0, turn->x());
+        EXPECT_EQ(6.0, turn->y());
     }
 }
