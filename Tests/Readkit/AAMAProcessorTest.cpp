@@ -68,6 +68,24 @@ TEST(AAMAProcessorCallbacks, PointsMarkTheVerticesOfTheLastPolyline)
     }
 }
 
+// A turn, curve or notch point marks the vertex within 0.001 cm of it; a hair farther it marks
+// nothing and waits in the point list for the block's end.
+TEST(AAMAProcessorCallbacks, PointsMarkAVertexWithinAThousandthOfACentimetre)
+{
+    for (int layer : {2, 3, 4}) {
+        for (double away : {0.0009, -0.0009, 0.0011, -0.0011}) {
+            SCOPED_TRACE(testing::Message() << "layer " << layer << ", " << away << " from the vertex");
+            bool const near = std::fabs(away) < 0.001;
+            Callbacks drawing;
+            drawing.polyline({{0, 0}, {10, 0}, {10, 10}});
+            drawing.point(layer, 10, away, 1.0, 30.0);
+            int const marked = layer == 2 ? Point::TurnPoint : layer == 3 ? Point::CurvePoint : Point::Notch;
+            EXPECT_EQ(near ? marked : int(Point::PlainPoint), int(drawing.vertex(0, 1).type));
+            EXPECT_EQ(near ? 0u : 1u, drawing.block().points.size());
+        }
+    }
+}
+
 // A rule text hands its rule to every vertex, line end, point and kept point at its place, in
 // every list given; one that already has the rule is flagged; an absent list is passed over.
 TEST(AAMAProcessorCallbacks, GradingNestInfoReachesEveryListAtItsPlace)
