@@ -4,6 +4,9 @@
 #include "TIIP/TIIPProcessor.h"
 #include "GradedDXFImport.h"
 
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/GabaritObject.h>
 #include <QorCore/Logger.h>
 #include <QorCore/MessageBoxCloser.h>
 #include <QorImpExp/DXFParser.h>
@@ -279,5 +282,45 @@ TEST(GradedDXFProcessor, AClosedPolylineEndsOnItsFirstVertexWithinATrillionth)
         ASSERT_EQ(ends ? 4u : 5u, vertices.size());
         EXPECT_EQ(0.0, vertices.back().x);
         EXPECT_EQ(ends ? away : 0.0, vertices.back().y);
+    }
+}
+
+// A file that draws every size grades a piece from its sample size, also when that is the
+// first or the last size of the file: the corner grows by the size steps on either side.
+TEST(GradedDXFProcessor, TheSampleSizeGradesAsTheFirstAndAsTheLastSize)
+{
+    struct Case
+    {
+        QByteArray sample;
+        GeoPoint2D first, last; // the corner's steps to S and to L
+    };
+    Case const cases[] = {
+        {"S", GeoPoint2D(0, 0), GeoPoint2D(2, 2)},
+        {"L", GeoPoint2D(-2, -2), GeoPoint2D(0, 0)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.sample.toStdString());
+        AAMADrawing drawing;
+        double x = 0.0;
+        for (QByteArray const size : {QByteArray("S"), QByteArray("M"), QByteArray("L")}) {
+            double const grow = size == "S" ? 0.0 : size == "M" ? 1.0 : 2.0;
+            drawing.block("A_" + size).rectangle(x, 0, 10 + grow, 20 + grow).line(5, x, -2, x, -1);
+            drawing.text(1, x + 1, 1, "SIZE: " + size).text(1, x + 1, 2, "PIECE NAME: A").endBlock();
+            x += 30.0;
+        }
+        setAAMAOptions();
+        MessageBoxCloser::instance()->clear();
+        DocumentPat document;
+        ASSERT_TRUE(importAAMA(drawing.bytes({"SAMPLE SIZE: " + c.sample}), document));
+        EXPECT_TRUE(MessageBoxCloser::instance()->boxes().empty());
+        ASSERT_EQ(1, document.pieces().size());
+        QJsonObject const report = summary(document);
+        EXPECT_EQ(QJsonArray({QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")}),
+                  report.value(QStringLiteral("sizes")).toArray());
+        EXPECT_EQ(QString::fromLatin1(c.sample), report.value(QStringLiteral("baseSize")).toString());
+        CDbPointQOR const* corner = document.pieces().front()->group()->getFirstGabarit()->points()[2];
+        EXPECT_EQ(c.first, corner->delta(t_0_Based(0)));
+        EXPECT_EQ(GeoPoint2D(1, 1) + c.first, corner->delta(t_0_Based(1)));
+        EXPECT_EQ(c.last, corner->delta(t_0_Based(2)));
     }
 }

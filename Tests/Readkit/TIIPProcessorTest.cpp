@@ -453,6 +453,8 @@ TEST(TIIPBuild, EverySizeDrawn)
          false},
         // A-M is a group of its own, A-S and A-L have no base size: each comes as drawn, once.
         {"the base size first", {{"A", "M"}, {"A", "S"}, {"A", "L"}}, {"A_L", "A_M", "A_S"}, true},
+        // The last group, of one size without the base size, comes in as drawn.
+        {"the last piece in one size", {{"A", "S"}, {"A", "M"}, {"A", "L"}, {"B", "S"}}, {"A_M", "B_S"}, true},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
