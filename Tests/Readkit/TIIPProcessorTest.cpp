@@ -595,3 +595,40 @@ TEST(TIIPProcessorCallbacks, PlacesWithinTheirTolerancesAHairOnEachSide)
         EXPECT_EQ(same ? 1u : 0u, drawing.singlePoints().size());
     }
 }
+
+// "View Import Points" on, every vertex of a piece's lines is shown as a temporary point; off,
+// none is.
+TEST(TIIPBuild, ImportPointsFollowTheOption)
+{
+    for (bool points : {false, true}) {
+        SCOPED_TRACE(points ? "on" : "off");
+        AAMADrawing drawing;
+        drawing.block("P");
+        tiipRectangle(drawing, 0, 0, 10, 20);
+        drawing.endBlock();
+        setTIIPOptions(false, points);
+        MessageBoxCloser::instance()->clear();
+        DocumentPat document;
+        ASSERT_TRUE(importTIIP(drawing.bytes(), document));
+        ASSERT_EQ(1, document.pieces().size());
+        int temporary = 0;
+        for (CDbPointQOR const* point : document.pieces().front()->group()->vectors())
+            temporary += point->isTemporary() ? 1 : 0;
+        EXPECT_EQ(points ? 4 : 0, temporary);
+    }
+}
+
+// A block end where no block is open (a stray ENDBLK) changes nothing and is no fault.
+TEST(TIIPBuild, AStrayBlockEndChangesNothing)
+{
+    AAMADrawing drawing;
+    drawing.block("P");
+    tiipRectangle(drawing, 0, 0, 10, 20);
+    drawing.point(4, 10, 0);
+    drawing.endBlock();
+    drawing.endBlock();
+    DocumentPat document;
+    QJsonObject const piece = importedPiece(drawing.bytes(), document);
+    EXPECT_EQ(1, document.pieces().size());
+    EXPECT_EQ(1, piece.value(QStringLiteral("notches")).toInt());
+}
