@@ -324,3 +324,48 @@ TEST(GradedDXFProcessor, TheSampleSizeGradesAsTheFirstAndAsTheLastSize)
         EXPECT_EQ(c.last, corner->delta(t_0_Based(2)));
     }
 }
+
+// A quality validation curve replaces the line of its own map that it refines: 84 the
+// boundary, 85 and 86 an internal line, 87 a sew line; the other maps keep theirs. A LINE of
+// those layers is ignored.
+TEST(GradedDXFProcessor, ValidationCurvesRefineTheLinesOfTheirOwnMap)
+{
+    struct Case
+    {
+        int lineLayer, curveLayer;
+    };
+    const Case cases[] = {{1, 84}, {8, 85}, {8, 86}, {14, 87}};
+    auto polylineOf = [](int layer, std::vector<std::pair<double, double>> const& at) {
+        Polyline polyline;
+        polyline.layer = layer;
+        for (auto const& p : at) {
+            Point vertex;
+            vertex.x = p.first;
+            vertex.y = p.second;
+            polyline.vertices.push_back(vertex);
+        }
+        return polyline;
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "layer " << c.curveLayer);
+        Block block;
+        for (int layer : {1, 8, 14})
+            block.polylines.push_back(polylineOf(layer, {{0, 10.0 * layer}, {10, 10.0 * layer}}));
+        double const y = 10.0 * c.lineLayer;
+        block.polylines.push_back(polylineOf(c.curveLayer, {{0, y}, {2.5, y + 0.5}, {5, y + 1}, {7.5, y + 0.5}, {10, y}}));
+        Line ignored; // a LINE of a curve layer is no line of the piece
+        ignored.layer = c.curveLayer;
+        ignored.start.y = 50.0;
+        ignored.end.x = 10.0;
+        ignored.end.y = 50.0;
+        block.lines.push_back(ignored);
+        PattDxfPiece piece;
+        readLayers(block, piece, GrainDirection::FromStart);
+        for (std::pair<int, std::map<int, Polyline> const*> const map :
+             {std::make_pair(1, &piece.boundary), std::make_pair(8, &piece.internalLines), std::make_pair(14, &piece.sewLines)}) {
+            SCOPED_TRACE(testing::Message() << "the map of layer " << map.first);
+            ASSERT_EQ(1u, map.second->size());
+            EXPECT_EQ(map.first == c.lineLayer ? 5u : 2u, map.second->begin()->second.vertices.size());
+        }
+    }
+}
