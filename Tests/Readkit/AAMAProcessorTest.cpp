@@ -50,6 +50,8 @@ TEST(AAMAProcessorCallbacks, PointsMarkTheVerticesOfTheLastPolyline)
     Case const cases[] = {
         {"turn point", 2, 0.0, 720.0, Point::TurnPoint, 720.0},
         {"curve point", 3, 0.0, 720.0, Point::CurvePoint, 720.0},
+        // Mended: a notch point of value 0 keeps the angle it gives; only an infinite value
+        // or no angle gives 720.
         {"notch without a notch value keeps its angle", 4, 0.0, 30.0, Point::Notch, 30.0},
         {"notch without a notch value or an angle", 4, 0.0, 720.0, Point::Notch, 720.0},
         {"notch with an angle", 4, 1.0, 30.0, Point::Notch, 30.0},
