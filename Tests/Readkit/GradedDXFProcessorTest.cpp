@@ -117,6 +117,24 @@ void checkNotchBesideOneVertex(char const* reader)
     Sinks::clearAll();
 }
 
+// A block end where no block is open (a stray ENDBLK) is no fault and leaves the ended
+// block as it was.
+template <typename Processor>
+void checkStrayBlockEnd(char const* reader)
+{
+    SCOPED_TRACE(reader);
+    ProcessorCallbacks<Processor> callbacks;
+    callbacks.polyline(1, {{0, 0}, {10, 0}, {10, 10}});
+    callbacks.point(4, 10, 0);
+    callbacks.endBlock();
+    callbacks.processor.onEndBlock(ParseState());
+    ASSERT_EQ(1u, callbacks.blocks().size());
+    ASSERT_EQ(1u, callbacks.block().polylines.size());
+    std::list<Point> const& vertices = callbacks.block().polylines.front().vertices;
+    ASSERT_EQ(3u, vertices.size());
+    EXPECT_EQ(Point::Notch, std::next(vertices.begin())->type);
+}
+
 } // namespace
 
 TEST(GradedDXFProcessor, AnOpenBlockIsScaledOnce)
@@ -368,4 +386,11 @@ TEST(GradedDXFProcessor, ValidationCurvesRefineTheLinesOfTheirOwnMap)
             EXPECT_EQ(map.first == c.lineLayer ? 5u : 2u, map.second->begin()->second.vertices.size());
         }
     }
+}
+
+TEST(GradedDXFProcessor, AStrayBlockEndChangesNothing)
+{
+    checkStrayBlockEnd<AAMAProcessor>("AAMA");
+    checkStrayBlockEnd<ASTMProcessor>("ASTM");
+    checkStrayBlockEnd<TIIPProcessor>("TIIP");
 }
