@@ -175,6 +175,32 @@ TEST(AAMAProcessorCallbacks, NotchesOffAVertexJoinTheirEdge)
     EXPECT_EQ("Notch at 5 5 of piece P lies on no line of the piece", logged.front());
 }
 
+// At the block's end a notch point marks the start or the end of each line it lies on, each
+// end on its own; a turn or curve point marks no line.
+TEST(AAMAProcessorCallbacks, NotchPointsMarkTheLineEndsTheyLieOn)
+{
+    Callbacks drawing;
+    drawing.polyline({{0, 0}, {10, 0}, {10, 10}});
+    drawing.line(8, 2, 2, 8, 2);
+    drawing.line(8, 2, 4, 8, 4);
+    drawing.line(8, 2, 6, 8, 6);
+    drawing.point(4, 2, 2, 1.5, 30.0); // the first line's start
+    drawing.point(4, 8, 4, 2.5, 60.0); // the second line's end
+    drawing.point(3, 2, 6);            // a curve point on the third line's start
+    drawing.endBlock();
+    std::vector<Line> lines(drawing.block().lines.begin(), drawing.block().lines.end());
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ(Point::Notch, lines[0].start.type);
+    EXPECT_EQ(1.5, lines[0].start.attr1);
+    EXPECT_EQ(30.0, lines[0].start.notchAngle);
+    EXPECT_EQ(Point::PlainPoint, lines[0].end.type);
+    EXPECT_EQ(Point::PlainPoint, lines[1].start.type);
+    EXPECT_EQ(Point::Notch, lines[1].end.type);
+    EXPECT_EQ(2.5, lines[1].end.attr1);
+    EXPECT_EQ(Point::PlainPoint, lines[2].start.type);
+    EXPECT_EQ(Point::PlainPoint, lines[2].end.type);
+}
+
 TEST(AAMAProcessorCallbacks, KeptAndDroppedPoints)
 {
     Callbacks drawing;
