@@ -50,6 +50,8 @@ TEST(AAMAProcessorCallbacks, PointsMarkTheVerticesOfTheLastPolyline)
     Case const cases[] = {
         {"turn point", 2, 0.0, 720.0, Point::TurnPoint, 720.0},
         {"curve point", 3, 0.0, 720.0, Point::CurvePoint, 720.0},
+        // Mended: a notch point of value 0 keeps the angle it gives; only an infinite value
+        // or no angle gives 720.
         {"notch without a notch value keeps its angle", 4, 0.0, 30.0, Point::Notch, 30.0},
         {"notch without a notch value or an angle", 4, 0.0, 720.0, Point::Notch, 720.0},
         {"notch with an angle", 4, 1.0, 30.0, Point::Notch, 30.0},
@@ -65,6 +67,24 @@ TEST(AAMAProcessorCallbacks, PointsMarkTheVerticesOfTheLastPolyline)
         EXPECT_EQ(c.notchAngle, drawing.vertex(0, 1).notchAngle);
         EXPECT_EQ(Point::PlainPoint, drawing.vertex(0, 0).type);
         EXPECT_TRUE(drawing.block().points.empty()) << "a placed point leaves the point list";
+    }
+}
+
+// A turn, curve or notch point marks the vertex within 0.001 cm of it; a hair farther it marks
+// nothing and waits in the point list for the block's end.
+TEST(AAMAProcessorCallbacks, PointsMarkAVertexWithinAThousandthOfACentimetre)
+{
+    for (int layer : {2, 3, 4}) {
+        for (double away : {0.0009, -0.0009, 0.0011, -0.0011}) {
+            SCOPED_TRACE(testing::Message() << "layer " << layer << ", " << away << " from the vertex");
+            bool const near = std::fabs(away) < 0.001;
+            Callbacks drawing;
+            drawing.polyline({{0, 0}, {10, 0}, {10, 10}});
+            drawing.point(layer, 10, away, 1.0, 30.0);
+            int const marked = layer == 2 ? Point::TurnPoint : layer == 3 ? Point::CurvePoint : Point::Notch;
+            EXPECT_EQ(near ? marked : int(Point::PlainPoint), int(drawing.vertex(0, 1).type));
+            EXPECT_EQ(near ? 0u : 1u, drawing.block().points.size());
+        }
     }
 }
 
@@ -153,6 +173,32 @@ TEST(AAMAProcessorCallbacks, NotchesOffAVertexJoinTheirEdge)
     std::vector<std::string> const logged = Sinks::logLines(2);
     ASSERT_EQ(1u, logged.size());
     EXPECT_EQ("Notch at 5 5 of piece P lies on no line of the piece", logged.front());
+}
+
+// At the block's end a notch point marks the start or the end of each line it lies on, each
+// end on its own; a turn or curve point marks no line.
+TEST(AAMAProcessorCallbacks, NotchPointsMarkTheLineEndsTheyLieOn)
+{
+    Callbacks drawing;
+    drawing.polyline({{0, 0}, {10, 0}, {10, 10}});
+    drawing.line(8, 2, 2, 8, 2);
+    drawing.line(8, 2, 4, 8, 4);
+    drawing.line(8, 2, 6, 8, 6);
+    drawing.point(4, 2, 2, 1.5, 30.0); // the first line's start
+    drawing.point(4, 8, 4, 2.5, 60.0); // the second line's end
+    drawing.point(3, 2, 6);            // a curve point on the third line's start
+    drawing.endBlock();
+    std::vector<Line> lines(drawing.block().lines.begin(), drawing.block().lines.end());
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ(Point::Notch, lines[0].start.type);
+    EXPECT_EQ(1.5, lines[0].start.attr1);
+    EXPECT_EQ(30.0, lines[0].start.notchAngle);
+    EXPECT_EQ(Point::PlainPoint, lines[0].end.type);
+    EXPECT_EQ(Point::PlainPoint, lines[1].start.type);
+    EXPECT_EQ(Point::Notch, lines[1].end.type);
+    EXPECT_EQ(2.5, lines[1].end.attr1);
+    EXPECT_EQ(Point::PlainPoint, lines[2].start.type);
+    EXPECT_EQ(Point::PlainPoint, lines[2].end.type);
 }
 
 TEST(AAMAProcessorCallbacks, KeptAndDroppedPoints)

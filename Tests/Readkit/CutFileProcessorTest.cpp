@@ -181,3 +181,15 @@ TEST(CutFileBuild, AReadFileNeedsAPatternDocument)
     Document foreign;
     EXPECT_FALSE(processor.buildDocument(&foreign));
 }
+
+// Outside numbered mode a hole or text belongs to the piece whose first boundary rectangle
+// holds its place, each edge included; a file unit past an edge it belongs to none.
+TEST(CutFileBuild, ItemsOnTheRectanglesEdgesBelongAUnitPastThemNot)
+{
+    QByteArray file = square(150, 150, 50) + "P 5\n" + square(100, 100, 300) + "P 1\n";
+    for (char const* at : {"100,250", "99,250", "400,250", "401,250", "250,100", "250,99", "250,400", "250,401"}) {
+        file += QByteArray("H ") + at + "\n";
+        file += QByteArray("T ") + at + ",A\n";
+    }
+    EXPECT_EQ("(4 4 4 4 100)", imported(file));
+}

@@ -206,3 +206,49 @@ TEST(DrawingSpline, EllipseNeedsAPositiveRatio)
         EXPECT_EQ(ratio > 0.0, ellipseChain(state, 0.001, chain));
     }
 }
+
+// An ELLIPSE runs counterclockwise from its start to its end parameter. Its parameter span is
+// ezdxf's: 2 pi, a whole ellipse (a closed chain), for the defaults 0 and 2 pi, for (pi, -pi)
+// and for (2 pi, 0); pi for (0, pi) and for (pi, 0), an open chain.
+TEST(DrawingSpline, EllipseSpansAreEzdxfs)
+{
+    double const pi = std::acos(-1.0);
+    struct Case
+    {
+        bool given;
+        double start, end;
+        bool whole;
+        double endX; // of the last vertex, for an open chain
+        double lowY; // the lowest vertex
+    };
+    const Case cases[] = {
+        {false, 0.0, 0.0, true, 0.0, -1.0}, {true, 0.0, 2 * pi, true, 0.0, -1.0}, {true, pi, -pi, true, 0.0, -1.0},
+        {true, 2 * pi, 0.0, true, 0.0, -1.0}, {true, 0.0, pi, false, -2.0, 0.0},   {true, pi, 0.0, false, 2.0, -1.0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.given ? "" : "defaults ") << c.start << " to " << c.end);
+        ParseState state;
+        addPoint(state, 0, 0.0, 0.0);
+        addPoint(state, 1, 2.0, 0.0);
+        state.numbers.push_back({40, 0.5});
+        if (c.given) {
+            state.numbers.push_back({41, c.start});
+            state.numbers.push_back({42, c.end});
+        }
+        Polyline chain;
+        ASSERT_TRUE(ellipseChain(state, 0.001, chain));
+        ASSERT_GT(chain.vertices.size(), 4u);
+        EXPECT_EQ(c.whole ? 1 : 0, chain.flags);
+        double low = 0.0, left = 0.0, right = 0.0;
+        for (Point const& vertex : chain.vertices) {
+            low = std::min(low, vertex.y);
+            left = std::min(left, vertex.x);
+            right = std::max(right, vertex.x);
+        }
+        EXPECT_NEAR(c.lowY, low, 1e-3);
+        EXPECT_NEAR(-2.0, left, 1e-3);
+        EXPECT_NEAR(2.0, right, 1e-3);
+        if (!c.whole)
+            EXPECT_NEAR(c.endX, chain.vertices.back().x, 1e-9);
+    }
+}

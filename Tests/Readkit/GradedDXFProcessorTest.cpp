@@ -4,6 +4,10 @@
 #include "TIIP/TIIPProcessor.h"
 #include "GradedDXFImport.h"
 
+#include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/GabaritObject.h>
+#include <QorCore/Logger.h>
 #include <QorCore/MessageBoxCloser.h>
 #include <QorImpExp/DXFParser.h>
 
@@ -13,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
 
 using namespace QorSystem;
@@ -94,6 +99,40 @@ void checkNotchReach(char const* reader)
             ++index;
         }
     }
+}
+
+// A polyline of one vertex has no edge: a notch off its vertex lies on no line and is logged.
+template <typename Processor>
+void checkNotchBesideOneVertex(char const* reader)
+{
+    SCOPED_TRACE(reader);
+    Sinks::clearAll();
+    ProcessorCallbacks<Processor> callbacks;
+    callbacks.polyline(1, {{20, 20}});
+    callbacks.point(4, 5, 5);
+    callbacks.endBlock();
+    std::vector<std::string> const logged = Sinks::logLines(2);
+    ASSERT_EQ(1u, logged.size());
+    EXPECT_EQ("Notch at 5 5 of piece P lies on no line of the piece", logged.front());
+    Sinks::clearAll();
+}
+
+// A block end where no block is open (a stray ENDBLK) is no fault and leaves the ended
+// block as it was.
+template <typename Processor>
+void checkStrayBlockEnd(char const* reader)
+{
+    SCOPED_TRACE(reader);
+    ProcessorCallbacks<Processor> callbacks;
+    callbacks.polyline(1, {{0, 0}, {10, 0}, {10, 10}});
+    callbacks.point(4, 10, 0);
+    callbacks.endBlock();
+    callbacks.processor.onEndBlock(ParseState());
+    ASSERT_EQ(1u, callbacks.blocks().size());
+    ASSERT_EQ(1u, callbacks.block().polylines.size());
+    std::list<Point> const& vertices = callbacks.block().polylines.front().vertices;
+    ASSERT_EQ(3u, vertices.size());
+    EXPECT_EQ(Point::Notch, std::next(vertices.begin())->type);
 }
 
 } // namespace
@@ -187,6 +226,12 @@ TEST(GradedDXFProcessor, ALooseNotchReachesAHundredthOfACentimetre)
     checkNotchReach<ASTMProcessor>("ASTM");
 }
 
+TEST(GradedDXFProcessor, ANotchBesideAOneVertexPolylineIsLogged)
+{
+    checkNotchBesideOneVertex<AAMAProcessor>("AAMA");
+    checkNotchBesideOneVertex<ASTMProcessor>("ASTM");
+}
+
 // A piece text is the drawing's text field by field: place, height, turn, value and style.
 TEST(GradedDXFProcessor, APieceTextIsTheTextFieldByField)
 {
@@ -204,4 +249,148 @@ TEST(GradedDXFProcessor, APieceTextIsTheTextFieldByField)
     EXPECT_EQ(30.0, made.rotation);
     EXPECT_EQ(QStringLiteral("FRONT"), made.text);
     EXPECT_EQ(QStringLiteral("STANDARD"), made.style);
+}
+
+// A grain line counts as the first while the piece's grain angle lies within 1e-12 of 0: a
+// later one then sets the angle; past it the later one is an internal line.
+TEST(GradedDXFProcessor, AGrainLineCountsAsTheFirstWhileTheAngleIsWithinATrillionthOfNought)
+{
+    for (double rise : {0.0, 1e-12, -1e-12, 2e-12, -2e-12}) {
+        SCOPED_TRACE(testing::Message() << "first grain line rising " << rise);
+        bool const first = std::fabs(rise) < 1.5e-12;
+        Block block;
+        Line grain;
+        grain.layer = 7;
+        grain.end.x = 1.0;
+        grain.end.y = rise;
+        Line upright;
+        upright.layer = 7;
+        upright.end.y = 1.0;
+        block.lines = {grain, upright};
+        PattDxfPiece piece;
+        readLayers(block, piece, GrainDirection::FromStart);
+        EXPECT_EQ(first ? 0u : 1u, piece.internalLines.size());
+        EXPECT_DOUBLE_EQ(first ? 3.141592653589793 / 2 : rise, piece.grainAngle);
+    }
+}
+
+// A polyline flagged closed whose last vertex lies within 1e-12 of its first ends there; a
+// hair farther off it gets its first vertex again.
+TEST(GradedDXFProcessor, AClosedPolylineEndsOnItsFirstVertexWithinATrillionth)
+{
+    for (double away : {1e-12, -1e-12, 2e-12, -2e-12}) {
+        SCOPED_TRACE(testing::Message() << "last vertex " << away << " from the first");
+        bool const ends = std::fabs(away) < 1.5e-12;
+        Polyline polyline;
+        polyline.layer = 14;
+        polyline.flags = 1;
+        for (std::pair<double, double> const& at : {std::make_pair(0.0, 0.0), std::make_pair(10.0, 0.0),
+                                                      std::make_pair(10.0, 10.0), std::make_pair(0.0, away)}) {
+            Point vertex;
+            vertex.x = at.first;
+            vertex.y = at.second;
+            polyline.vertices.push_back(vertex);
+        }
+        Block block;
+        block.polylines = {polyline};
+        PattDxfPiece piece;
+        readLayers(block, piece, GrainDirection::FromStart);
+        ASSERT_EQ(1u, piece.sewLines.size());
+        std::list<Point> const& vertices = piece.sewLines.begin()->second.vertices;
+        ASSERT_EQ(ends ? 4u : 5u, vertices.size());
+        EXPECT_EQ(0.0, vertices.back().x);
+        EXPECT_EQ(ends ? away : 0.0, vertices.back().y);
+    }
+}
+
+// A file that draws every size grades a piece from its sample size, also when that is the
+// first or the last size of the file: the corner grows by the size steps on either side.
+TEST(GradedDXFProcessor, TheSampleSizeGradesAsTheFirstAndAsTheLastSize)
+{
+    struct Case
+    {
+        QByteArray sample;
+        GeoPoint2D first, last; // the corner's steps to S and to L
+    };
+    Case const cases[] = {
+        {"S", GeoPoint2D(0, 0), GeoPoint2D(2, 2)},
+        {"L", GeoPoint2D(-2, -2), GeoPoint2D(0, 0)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.sample.toStdString());
+        AAMADrawing drawing;
+        double x = 0.0;
+        for (QByteArray const size : {QByteArray("S"), QByteArray("M"), QByteArray("L")}) {
+            double const grow = size == "S" ? 0.0 : size == "M" ? 1.0 : 2.0;
+            drawing.block("A_" + size).rectangle(x, 0, 10 + grow, 20 + grow).line(5, x, -2, x, -1);
+            drawing.text(1, x + 1, 1, "SIZE: " + size).text(1, x + 1, 2, "PIECE NAME: A").endBlock();
+            x += 30.0;
+        }
+        setAAMAOptions();
+        MessageBoxCloser::instance()->clear();
+        DocumentPat document;
+        ASSERT_TRUE(importAAMA(drawing.bytes({"SAMPLE SIZE: " + c.sample}), document));
+        EXPECT_TRUE(MessageBoxCloser::instance()->boxes().empty());
+        ASSERT_EQ(1, document.pieces().size());
+        QJsonObject const report = summary(document);
+        EXPECT_EQ(QJsonArray({QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")}),
+                  report.value(QStringLiteral("sizes")).toArray());
+        EXPECT_EQ(QString::fromLatin1(c.sample), report.value(QStringLiteral("baseSize")).toString());
+        CDbPointQOR const* corner = document.pieces().front()->group()->getFirstGabarit()->points()[2];
+        EXPECT_EQ(c.first, corner->delta(t_0_Based(0)));
+        EXPECT_EQ(GeoPoint2D(1, 1) + c.first, corner->delta(t_0_Based(1)));
+        EXPECT_EQ(c.last, corner->delta(t_0_Based(2)));
+    }
+}
+
+// A quality validation curve replaces the line of its own map that it refines: 84 the
+// boundary, 85 and 86 an internal line, 87 a sew line; the other maps keep theirs. A LINE of
+// those layers is ignored.
+TEST(GradedDXFProcessor, ValidationCurvesRefineTheLinesOfTheirOwnMap)
+{
+    struct Case
+    {
+        int lineLayer, curveLayer;
+    };
+    const Case cases[] = {{1, 84}, {8, 85}, {8, 86}, {14, 87}};
+    auto polylineOf = [](int layer, std::vector<std::pair<double, double>> const& at) {
+        Polyline polyline;
+        polyline.layer = layer;
+        for (auto const& p : at) {
+            Point vertex;
+            vertex.x = p.first;
+            vertex.y = p.second;
+            polyline.vertices.push_back(vertex);
+        }
+        return polyline;
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "layer " << c.curveLayer);
+        Block block;
+        for (int layer : {1, 8, 14})
+            block.polylines.push_back(polylineOf(layer, {{0, 10.0 * layer}, {10, 10.0 * layer}}));
+        double const y = 10.0 * c.lineLayer;
+        block.polylines.push_back(polylineOf(c.curveLayer, {{0, y}, {2.5, y + 0.5}, {5, y + 1}, {7.5, y + 0.5}, {10, y}}));
+        Line ignored; // a LINE of a curve layer is no line of the piece
+        ignored.layer = c.curveLayer;
+        ignored.start.y = 50.0;
+        ignored.end.x = 10.0;
+        ignored.end.y = 50.0;
+        block.lines.push_back(ignored);
+        PattDxfPiece piece;
+        readLayers(block, piece, GrainDirection::FromStart);
+        for (std::pair<int, std::map<int, Polyline> const*> const map :
+             {std::make_pair(1, &piece.boundary), std::make_pair(8, &piece.internalLines), std::make_pair(14, &piece.sewLines)}) {
+            SCOPED_TRACE(testing::Message() << "the map of layer " << map.first);
+            ASSERT_EQ(1u, map.second->size());
+            EXPECT_EQ(map.first == c.lineLayer ? 5u : 2u, map.second->begin()->second.vertices.size());
+        }
+    }
+}
+
+TEST(GradedDXFProcessor, AStrayBlockEndChangesNothing)
+{
+    checkStrayBlockEnd<AAMAProcessor>("AAMA");
+    checkStrayBlockEnd<ASTMProcessor>("ASTM");
+    checkStrayBlockEnd<TIIPProcessor>("TIIP");
 }

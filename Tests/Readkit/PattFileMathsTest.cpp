@@ -4,6 +4,7 @@
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbPointQOR.h>
+#include <QorConjoin/CurveObject.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorImpExp/RuleTable.h>
 #include <Shapebase/DocumentPat.h>
@@ -295,4 +296,53 @@ TEST(PlotContourList, AClosingRunEndsWithTheFirstPointsGrading)
     std::vector<QorPointPtr> const& points = contours.front()->points();
     ASSERT_EQ(5u, points.size());
     EXPECT_EQ(points.front()->grading, points.back()->grading);
+}
+
+// A run's ends coincide when they lie at most 1e-12 apart in x and in y (either sign): the
+// run is closed, its middle point turns and two curves meet there; a hair farther apart in
+// either direction it is one open curve through every control point.
+TEST(PlotContourList, ARunClosesWithinATrillionthOfItsStart)
+{
+    struct Case
+    {
+        double dx, dy;
+        bool closed;
+    };
+    const Case cases[] = {
+        {1e-12, 0.0, true},   {-1e-12, 0.0, true}, {0.0, 1e-12, true},  {0.0, -1e-12, true},
+        {1e-12, 1e-12, true}, {2e-12, 0.0, false}, {-2e-12, 0.0, false}, {0.0, 2e-12, false},
+        {0.0, -2e-12, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "end " << c.dx << ", " << c.dy << " from the start");
+        std::list<QorContourPtr> contours =
+            contoursOf({polyline({{0, 0, 1}, {1, 1, 2}, {0, 2, 2}, {-1, 1, 2}, {c.dx, c.dy, 1}})});
+        ASSERT_EQ(1u, contours.size());
+        QorContour const& contour = *contours.front();
+        ASSERT_EQ(5u, contour.points().size());
+        EXPECT_EQ(c.closed ? 1 : 2, int(contour.points()[2]->category()));
+        EXPECT_EQ(c.closed ? 2u : 1u, contour.curves().size());
+    }
+}
+
+// A closed boundary of one anchor turns its middle control point (the third of four), so
+// that two curves meet there: from the anchor to it and back.
+TEST(PlotRecordPieces, ARingOfOneAnchorTurnsItsMiddleControlPoint)
+{
+    PattFileMaths maths(ImpExpPlot);
+    std::vector<DxfPieces> records(1);
+    records[0].boundary[0] =
+        polyline({{0, 0, 1}, {4, -2, 2}, {8, 0, 2}, {8, 6, 2}, {4, 8, 2}, {0, 0, 1}});
+    RuleTable rules;
+    DocumentPat built;
+    maths.addRecordPieces(built, records, rules, false);
+    ASSERT_EQ(1, built.pieces().size());
+    ASSERT_EQ(1, built.pieces()[0]->group()->gabarits().size());
+    std::vector<CurveObject*> const& curves = built.pieces()[0]->group()->gabarits().front()->curves();
+    ASSERT_EQ(2u, curves.size());
+    for (CurveObject const* curve : curves) {
+        CDbPointQOR const* turn = curve->getStartPoint()->x() == 0.0 ? curve->getEndPoint() : curve->getStartPoint();
+        EXPECT_EQ(8.0, turn->x());
+        EXPECT_EQ(6.0, turn->y());
+    }
 }

@@ -453,6 +453,8 @@ TEST(TIIPBuild, EverySizeDrawn)
          false},
         // A-M is a group of its own, A-S and A-L have no base size: each comes as drawn, once.
         {"the base size first", {{"A", "M"}, {"A", "S"}, {"A", "L"}}, {"A_L", "A_M", "A_S"}, true},
+        // The last group, of one size without the base size, comes in as drawn.
+        {"the last piece in one size", {{"A", "S"}, {"A", "M"}, {"A", "L"}, {"B", "S"}}, {"A_M", "B_S"}, true},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -558,4 +560,75 @@ TEST(TIIPBuild, RuleFileGradesByRuleNumberAndTheFactoryCreatesTheImporter)
     QList<CDbPointQOR*> holes = document.pieces().front()->group()->punchHoles();
     ASSERT_EQ(1, holes.size());
     EXPECT_EQ(GeoPoint2D(1, 2), holes.front()->delta(t_0_Based(2))) << "a drill hole takes its rule";
+}
+
+// A rule text and a marker point take what lies within 0.001 file units of them, a hair
+// farther nothing; a vertex within 1e-12 of the one before it is that one, and so is a
+// line's end within 1e-12 of its start (the line is then a single point).
+TEST(TIIPProcessorCallbacks, PlacesWithinTheirTolerancesAHairOnEachSide)
+{
+    for (double away : {0.0009, -0.0009, 0.0011, -0.0011}) {
+        SCOPED_TRACE(testing::Message() << "text and marker " << away << " from the vertex");
+        bool const near = std::fabs(away) < 0.001;
+        Callbacks drawing;
+        drawing.beginPolyline(0, "1");
+        drawing.codedVertex(0, "1", 0, 0);
+        drawing.codedVertex(0, "1", 10, 0);
+        drawing.processor.onEndPolyline(ParseState());
+        drawing.text(1, away, 0, "# 12");
+        drawing.point(4, 10, away, 1.5, 45.0);
+        drawing.endBlock();
+        EXPECT_EQ(near ? 12 : 0, drawing.vertex(0, 0).tag);
+        EXPECT_EQ(near ? Point::Notch : Point::PlainPoint, drawing.vertex(0, 1).type);
+    }
+    for (double away : {1e-12, -1e-12, 2e-12, -2e-12}) {
+        SCOPED_TRACE(testing::Message() << "second vertex and line end " << away << " away");
+        bool const same = std::fabs(away) < 1.5e-12;
+        Callbacks drawing;
+        drawing.beginPolyline(0, "1");
+        drawing.codedVertex(0, "1", 0, 0);
+        drawing.codedVertex(0, "1", 0, away);
+        drawing.processor.onEndPolyline(ParseState());
+        EXPECT_EQ(same ? 1u : 2u, drawing.polyline(0).vertices.size());
+        drawing.codedLine(0, "2", 0, 5, away, 5);
+        EXPECT_EQ(same ? 0u : 1u, drawing.block().lines.size());
+        EXPECT_EQ(same ? 1u : 0u, drawing.singlePoints().size());
+    }
+}
+
+// "View Import Points" on, every vertex of a piece's lines is shown as a temporary point; off,
+// none is.
+TEST(TIIPBuild, ImportPointsFollowTheOption)
+{
+    for (bool points : {false, true}) {
+        SCOPED_TRACE(points ? "on" : "off");
+        AAMADrawing drawing;
+        drawing.block("P");
+        tiipRectangle(drawing, 0, 0, 10, 20);
+        drawing.endBlock();
+        setTIIPOptions(false, points);
+        MessageBoxCloser::instance()->clear();
+        DocumentPat document;
+        ASSERT_TRUE(importTIIP(drawing.bytes(), document));
+        ASSERT_EQ(1, document.pieces().size());
+        int temporary = 0;
+        for (CDbPointQOR const* point : document.pieces().front()->group()->vectors())
+            temporary += point->isTemporary() ? 1 : 0;
+        EXPECT_EQ(points ? 4 : 0, temporary);
+    }
+}
+
+// A block end where no block is open (a stray ENDBLK) changes nothing and is no fault.
+TEST(TIIPBuild, AStrayBlockEndChangesNothing)
+{
+    AAMADrawing drawing;
+    drawing.block("P");
+    tiipRectangle(drawing, 0, 0, 10, 20);
+    drawing.point(4, 10, 0);
+    drawing.endBlock();
+    drawing.endBlock();
+    DocumentPat document;
+    QJsonObject const piece = importedPiece(drawing.bytes(), document);
+    EXPECT_EQ(1, document.pieces().size());
+    EXPECT_EQ(1, piece.value(QStringLiteral("notches")).toInt());
 }
