@@ -4,6 +4,8 @@
 #include <QorCore/QorCursor.h>
 #include <Shapeview/FramesPanel.h>
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QUndoStack>
 
@@ -99,6 +101,60 @@ TEST_F(ToolCreateFrameSegmentTest, SegmentGoesIntoTheSetOfThePiecesFrames)
     ASSERT_EQ(1, pushedCommands());
     ASSERT_EQ(1, set()->segments().size()) << "the set box holds the piece's set alone";
     EXPECT_EQ(FrameSegment::SegmentOrientation, set()->segments()[0]->constraint());
+}
+
+// The dialog opens on the record of the two clicks: a new name, the set of the piece's frames
+// (fixed) or the first set name (editable) when there is none, the constraint the points call
+// for and a full zone of influence.
+TEST_F(ToolCreateFrameSegmentTest, DialogOpensOnTheRecordOfTheClicks)
+{
+    struct Opened
+    {
+        QStringList names;
+        QString set;
+        bool setEditable = false;
+        QString constraint;
+        QString influence;
+    };
+    struct Case
+    {
+        char const* name;
+        bool withSet;
+        GeoPoint2D first, second;
+        bool setEditable;
+        char const* constraint;
+    };
+    const Case cases[] = {
+        {"two outline points, no set yet", false, A, B, true, "Contour Line"},
+        {"an internal line's point and an internal point, in the piece's set", true, E, G, false,
+         "Segment Orientation"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.withSet)
+            addCenter(QStringLiteral("Front"), 1);
+        useTool("frameseg");
+        Opened opened;
+        answerDialogs(false, [&opened](QDialog& dialog) {
+            QComboBox* name = dialog.findChild<QComboBox*>(QStringLiteral("comboBox"));
+            QComboBox* set = dialog.findChild<QComboBox*>(QStringLiteral("selectSet"));
+            for (int i = 0; i < name->count(); ++i)
+                opened.names << name->itemText(i);
+            opened.set = set->currentText();
+            opened.setEditable = set->isEditable();
+            opened.constraint = dialog.findChild<QComboBox*>(QStringLiteral("selectConstraint"))->currentText();
+            opened.influence = dialog.findChild<QLineEdit*>(QStringLiteral("editInfluence"))->text();
+        });
+        shown.clear();
+        driver->click(c.first);
+        driver->click(c.second);
+        ASSERT_EQ(1u, shown.size());
+        EXPECT_EQ(QStringList {QString()}, opened.names);
+        EXPECT_EQ(QStringLiteral("Set 1"), opened.set);
+        EXPECT_EQ(c.setEditable, opened.setEditable);
+        EXPECT_EQ(QString::fromLatin1(c.constraint), opened.constraint);
+        EXPECT_EQ(QStringLiteral("100.00 %"), opened.influence);
+    }
 }
 
 TEST_F(ToolCreateFrameSegmentTest, QuickPanelAndExistingSegments)

@@ -102,6 +102,56 @@ TEST_F(ToolCreateNurbsTest, OneClickAndARightClickMakeNothing)
     EXPECT_EQ(2, debugLines.size()) << "the debug lines are written for any collected point";
 }
 
+// Only the left button adds a point and only the right one ends the curve: a middle click
+// while collecting does neither.
+TEST_F(ToolCreateNurbsTest, AMiddleClickNeitherAddsNorEnds)
+{
+    main.driver->click(A);
+    main.driver->click(B);
+    main.driver->click(C, Qt::MiddleButton);
+    EXPECT_EQ(0, creates());
+    EXPECT_EQ(1, state());
+    EXPECT_NE(nullptr, preview(main.view->scene()));
+    main.driver->click(D, Qt::RightButton);
+    ASSERT_EQ(1, creates());
+    std::vector<LineObject*> lines = curvedLines(*main.doc);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_NEAR(0.0, lines.front()->getV2()->position().distance(main.seen(B)), 1e-9);
+}
+
+// The tool takes none of its mouse events, whatever the button and whether it collects or not.
+TEST_F(ToolCreateNurbsTest, NoMouseEventIsTaken)
+{
+    QPoint const at = main.driver->viewPoint(B);
+    struct Case
+    {
+        QEvent::Type type;
+        Qt::MouseButton button;
+    } const cases[] = {
+        {QEvent::MouseButtonPress, Qt::LeftButton},   {QEvent::MouseMove, Qt::NoButton},
+        {QEvent::MouseButtonRelease, Qt::LeftButton}, {QEvent::MouseButtonPress, Qt::LeftButton},
+        {QEvent::MouseMove, Qt::NoButton},            {QEvent::MouseButtonPress, Qt::MiddleButton},
+        {QEvent::MouseButtonRelease, Qt::MiddleButton}, {QEvent::MouseButtonPress, Qt::RightButton},
+        {QEvent::MouseButtonRelease, Qt::RightButton},
+    };
+    int step = 0;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(step++);
+        QMouseEvent event(c.type, QPointF(at), QPointF(at), c.button,
+                          c.type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(c.button),
+                          Qt::NoModifier);
+        event.setAccepted(false);
+        if (c.type == QEvent::MouseButtonPress)
+            tool->mousePressEvent(main.view.get(), &event);
+        else if (c.type == QEvent::MouseMove)
+            tool->mouseMoveEvent(main.view.get(), &event);
+        else
+            tool->mouseReleaseEvent(main.view.get(), &event);
+        EXPECT_FALSE(event.isAccepted());
+    }
+    EXPECT_EQ(1, creates()) << "the two left presses made a curve on the right one";
+}
+
 TEST_F(ToolCreateNurbsTest, ClicksKeepTheirPositionsWithGridSnapping)
 {
     DocumentView::setSnapToGrid(true);
