@@ -1,10 +1,13 @@
 #include "FrameToolFixture.h"
+#include "ToolBase.h"
 
 #include <QorConjoin/FrameSet.h>
 #include <QorCore/QorCursor.h>
+#include <Shapeview/DocumentScene.h>
 #include <Shapeview/FramesPanel.h>
 
 #include <QComboBox>
+#include <QGraphicsItem>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QUndoStack>
@@ -101,6 +104,31 @@ TEST_F(ToolCreateFrameSegmentTest, SegmentGoesIntoTheSetOfThePiecesFrames)
     ASSERT_EQ(1, pushedCommands());
     ASSERT_EQ(1, set()->segments().size()) << "the set box holds the piece's set alone";
     EXPECT_EQ(FrameSegment::SegmentOrientation, set()->segments()[0]->constraint());
+}
+
+// The marker of the first pick sits on the point snapped to, not where the press fell; with the
+// grid on too, since a point that snaps is never moved onto the grid.
+TEST_F(ToolCreateFrameSegmentTest, TheMarkerSitsOnTheSnappedPointGridOnAndOff)
+{
+    double const gridBefore = DocumentView::gridSize();
+    DocumentView::setGridSize(3.0);
+    for (bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid on" : "grid off");
+        DocumentView::setSnapToGrid(grid);
+        boost::shared_ptr<AbstractTool> tool = useTool("frameseg");
+        driver->click(B + GeoPoint2D(0.3, 0.2));
+        ToolBase::PointPivotItem* marker = nullptr;
+        for (QGraphicsItem* item : view->scene()->items()) {
+            if (ToolBase::PointPivotItem* found = dynamic_cast<ToolBase::PointPivotItem*>(item))
+                marker = found;
+        }
+        ASSERT_NE(nullptr, marker);
+        EXPECT_NEAR(B.x(), marker->pos().x(), 1e-9);
+        EXPECT_NEAR(B.y(), marker->pos().y(), 1e-9);
+        tool->stop();
+    }
+    DocumentView::setSnapToGrid(false);
+    DocumentView::setGridSize(gridBefore);
 }
 
 // The dialog opens on the record of the two clicks: a new name, the set of the piece's frames

@@ -329,6 +329,8 @@ TEST_F(FrameDialogTest, TypingOneSideFillsInTheOther)
         {"editPercent1", "100", "editPercent2", "0.00 %"},   {"editPercent1", "100.01", "editPercent2", "0.00 %"},
         {"editPercent2", "-0.01", "editPercent1", "100.00 %"}, {"editPercent2", "100.01", "editPercent1", "0.00 %"},
         {"editPercent2", "abc", "editPercent1", "50.00 %"},
+        // A number followed by what is no percent sign reads, but is not acceptable.
+        {"editPercent1", "30 cm", "editPercent2", "50.00 %"}, {"editPercent2", "30x", "editPercent1", "50.00 %"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << c.field << " " << c.typed);
