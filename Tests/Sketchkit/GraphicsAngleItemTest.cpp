@@ -127,6 +127,10 @@ TEST(GraphicsAngleItem, DrawsTheArcCounterClockwiseFromTheStart)
         const int d = qRound(20.0 * 0.7071);
         EXPECT_NE(qRgb(255, 255, 255), image.pixel(100 + d, 100 + c.drawnDy * d) | 0xff000000);
         EXPECT_EQ(qRgb(255, 255, 255), image.pixel(100 + d, 100 - c.drawnDy * d) | 0xff000000);
+        // The path starts on the arc: no line runs to it from the centre.
+        for (int x : {105, 110, 115})
+            for (int y : {99, 100})
+                EXPECT_EQ(qRgb(255, 255, 255), image.pixel(x, y) | 0xff000000) << x << ", " << y;
     }
 }
 
