@@ -3,6 +3,7 @@
 
 #include <QorConjoin/CurvePat.h>
 #include <QorCore/AssertionError.h>
+#include <Shapebase/PatternSelection.h>
 
 #include <QMouseEvent>
 
@@ -163,6 +164,32 @@ TEST_F(ToolCreateNurbsTest, ClicksKeepTheirPositionsWithGridSnapping)
     GeoPoint2D start = curvedLines(*main.doc).front()->getV1()->position();
     EXPECT_NEAR(main.seen(off).x(), start.x(), 1e-9);
     EXPECT_NEAR(main.seen(off).y(), start.y(), 1e-9);
+}
+
+// A click near something that snaps takes the snapped point, not the pixel clicked; with the
+// grid on too, since only a point that snaps to nothing could be rounded to the grid.
+TEST_F(ToolCreateNurbsTest, AClickThatSnapsTakesTheSnappedPointGridOnAndOff)
+{
+    DocumentPatPtr doc = main.doc;
+    GeoPoint2D const seenA = main.seen(A);
+    GeoPoint2D const snapped(0.37, 0.21);
+    main.view->scene()->setPickScript([=](GeoPoint2D const& at, double tolerance) {
+        if (at.distance(seenA) < 0.01)
+            return boost::make_shared<PatternSelection>(doc, snapped);
+        return PatternSelection::pickAt(doc, at, tolerance);
+    });
+    for (bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid on" : "grid off");
+        DocumentView::setSnapToGrid(grid);
+        main.driver->click(A);
+        main.driver->click(D);
+        tool->stop();
+        std::vector<LineObject*> lines = curvedLines(*main.doc);
+        ASSERT_FALSE(lines.empty());
+        GeoPoint2D start = lines.back()->getV1()->position();
+        EXPECT_NEAR(snapped.x(), start.x(), 1e-9);
+        EXPECT_NEAR(snapped.y(), start.y(), 1e-9);
+    }
 }
 
 TEST_F(ToolCreateNurbsTest, AfterOneClickThePreviewFollowsTheMouse)
