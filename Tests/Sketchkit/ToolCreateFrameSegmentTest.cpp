@@ -79,6 +79,24 @@ TEST_F(ToolCreateFrameSegmentTest, EveryLeftPressIsAcceptedAndUpdatesTheCursor)
     EXPECT_EQ(1u, shown.size());
 }
 
+// The host's stop forgets the first pick: the next valid click is a first pick again.
+TEST_F(ToolCreateFrameSegmentTest, HostStopForgetsTheFirstPick)
+{
+    boost::shared_ptr<AbstractTool> tool = useTool("frameseg");
+    answerDialogs(false);
+    driver->click(A);
+    ASSERT_EQ(1, pivotMarkers());
+    tool->stop();
+    EXPECT_EQ(0, pivotMarkers());
+    QCursor cursor;
+    tool->activeCursor(cursor);
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor.shape());
+    driver->click(B);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(1, pivotMarkers());
+    EXPECT_TRUE(cursorIs(QorCursor::cross()));
+}
+
 TEST_F(ToolCreateFrameSegmentTest, CancelledDialogMakesNothing)
 {
     useTool("frameseg");
