@@ -5,7 +5,10 @@
 #include <QorCore/AssertionError.h>
 #include <Shapebase/PatternSelection.h>
 
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -271,6 +274,28 @@ TEST_F(ToolCreateNurbsTest, AViewClosedWhileHeldIsNotUsedAgain)
         main.view->setCurrentTool(boost::shared_ptr<AbstractTool>());
     }
     EXPECT_EQ(2u, curvedLines(*main.doc).size());
+}
+
+// The preview paints with the painter's pen in the scene's selection colour, when there is one.
+TEST_F(ToolCreateNurbsTest, ThePreviewPaintsInTheSelectionColour)
+{
+    main.driver->click(A);
+    main.driver->move(B);
+    ToolCreateNurbs::NurbsItem* item = preview(main.view->scene());
+    ASSERT_NE(nullptr, item);
+    QColor const before = DocumentScene::selectionColor();
+    for (QColor const& colour : {QColor(Qt::red), QColor()}) {
+        SCOPED_TRACE(colour.isValid() ? "red" : "none");
+        DocumentScene::setSelectionColor(colour);
+        QImage image(40, 40, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::blue, 3.0));
+        QStyleOptionGraphicsItem option;
+        item->paint(&painter, &option, nullptr);
+        EXPECT_EQ(colour.isValid() ? colour : QColor(Qt::blue), painter.pen().color());
+        EXPECT_EQ(3.0, painter.pen().widthF()) << "the painter's own pen, recoloured";
+    }
+    DocumentScene::setSelectionColor(before);
 }
 
 // A preview less than a centimetre wide keeps its own width in its bounds.
