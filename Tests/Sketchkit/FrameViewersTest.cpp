@@ -232,6 +232,8 @@ TEST_F(FrameViewersTest, CancelledSegmentViewerChangesNothing)
     EXPECT_EQ(1u, shown.size());
 }
 
+// Mended: an edit the model gives no command for pushes no group, where counting it as a
+// change would push an empty group, an undo step that undoes nothing.
 TEST_F(FrameViewersTest, NoCommandFromTheModelIsNoChange)
 {
     struct Case

@@ -99,21 +99,39 @@ TEST(GraphicsAngleItem, LabelStartsFivePixelsOutsideTheArcsMiddle)
     }
 }
 
+// A positive span runs counter-clockwise from the start, a negative one clockwise: the arc's
+// point at 45 degrees either way from the X axis is drawn and its mirror is not.
 TEST(GraphicsAngleItem, DrawsTheArcCounterClockwiseFromTheStart)
 {
-    QGraphicsScene scene(-100, -100, 200, 200);
-    GraphicsAngleItem* item = new GraphicsAngleItem(GeoPoint2D(), 0.0, 90.0, nullptr, &scene);
-    item->setPen(QPen(Qt::black, 2.0));
-    QImage image(200, 200, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    scene.render(&painter, QRectF(0, 0, 200, 200), scene.sceneRect());
-    painter.end();
+    struct Case
+    {
+        char const* name;
+        double span;
+        int drawnDy; // +1: the drawn point is below the centre (y down), -1: above
+    } const cases[] = {
+        {"span 90: up and right", 90.0, -1},
+        {"span -90: down and right", -90.0, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QGraphicsScene scene(-100, -100, 200, 200);
+        GraphicsAngleItem* item = new GraphicsAngleItem(GeoPoint2D(), 0.0, c.span, nullptr, &scene);
+        item->setPen(QPen(Qt::black, 2.0));
+        QImage image(200, 200, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(0, 0, 200, 200), scene.sceneRect());
+        painter.end();
 
-    // The arc's point at 45 degrees lies up and right of the centre (100, 100).
-    const double r = 20.0;
-    EXPECT_NE(qRgb(255, 255, 255), image.pixel(100 + qRound(r * 0.7071), 100 - qRound(r * 0.7071)) | 0xff000000);
-    EXPECT_EQ(qRgb(255, 255, 255), image.pixel(100 + qRound(r * 0.7071), 100 + qRound(r * 0.7071)) | 0xff000000);
+        // About the centre (100, 100), at the arc's radius of 20.
+        const int d = qRound(20.0 * 0.7071);
+        EXPECT_NE(qRgb(255, 255, 255), image.pixel(100 + d, 100 + c.drawnDy * d) | 0xff000000);
+        EXPECT_EQ(qRgb(255, 255, 255), image.pixel(100 + d, 100 - c.drawnDy * d) | 0xff000000);
+        // The path starts on the arc: no line runs to it from the centre.
+        for (int x : {105, 110, 115})
+            for (int y : {99, 100})
+                EXPECT_EQ(qRgb(255, 255, 255), image.pixel(x, y) | 0xff000000) << x << ", " << y;
+    }
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "FrameToolFixture.h"
+#include "ToolBase.h"
 
 #include <QorConjoin/FrameSet.h>
 #include <QorCore/QorCursor.h>
+#include <Shapeview/DocumentScene.h>
 #include <Shapeview/FramesPanel.h>
 
+#include <QComboBox>
+#include <QGraphicsItem>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QUndoStack>
 
@@ -74,6 +79,24 @@ TEST_F(ToolCreateFrameSegmentTest, EveryLeftPressIsAcceptedAndUpdatesTheCursor)
     EXPECT_EQ(1u, shown.size());
 }
 
+// The host's stop forgets the first pick: the next valid click is a first pick again.
+TEST_F(ToolCreateFrameSegmentTest, HostStopForgetsTheFirstPick)
+{
+    boost::shared_ptr<AbstractTool> tool = useTool("frameseg");
+    answerDialogs(false);
+    driver->click(A);
+    ASSERT_EQ(1, pivotMarkers());
+    tool->stop();
+    EXPECT_EQ(0, pivotMarkers());
+    QCursor cursor;
+    tool->activeCursor(cursor);
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor.shape());
+    driver->click(B);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(1, pivotMarkers());
+    EXPECT_TRUE(cursorIs(QorCursor::cross()));
+}
+
 TEST_F(ToolCreateFrameSegmentTest, CancelledDialogMakesNothing)
 {
     useTool("frameseg");
@@ -99,6 +122,85 @@ TEST_F(ToolCreateFrameSegmentTest, SegmentGoesIntoTheSetOfThePiecesFrames)
     ASSERT_EQ(1, pushedCommands());
     ASSERT_EQ(1, set()->segments().size()) << "the set box holds the piece's set alone";
     EXPECT_EQ(FrameSegment::SegmentOrientation, set()->segments()[0]->constraint());
+}
+
+// The marker of the first pick sits on the point snapped to, not where the press fell; with the
+// grid on too, since a point that snaps is never moved onto the grid.
+TEST_F(ToolCreateFrameSegmentTest, TheMarkerSitsOnTheSnappedPointGridOnAndOff)
+{
+    double const gridBefore = DocumentView::gridSize();
+    DocumentView::setGridSize(3.0);
+    for (bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid on" : "grid off");
+        DocumentView::setSnapToGrid(grid);
+        boost::shared_ptr<AbstractTool> tool = useTool("frameseg");
+        driver->click(B + GeoPoint2D(0.3, 0.2));
+        ToolBase::PointPivotItem* marker = nullptr;
+        for (QGraphicsItem* item : view->scene()->items()) {
+            if (ToolBase::PointPivotItem* found = dynamic_cast<ToolBase::PointPivotItem*>(item))
+                marker = found;
+        }
+        ASSERT_NE(nullptr, marker);
+        EXPECT_NEAR(B.x(), marker->pos().x(), 1e-9);
+        EXPECT_NEAR(B.y(), marker->pos().y(), 1e-9);
+        tool->stop();
+    }
+    DocumentView::setSnapToGrid(false);
+    DocumentView::setGridSize(gridBefore);
+}
+
+// The dialog opens on the record of the two clicks: a new name, the set of the piece's frames
+// (fixed) or the first set name (editable) when there is none, the constraint the points call
+// for and a full zone of influence.
+TEST_F(ToolCreateFrameSegmentTest, DialogOpensOnTheRecordOfTheClicks)
+{
+    struct Opened
+    {
+        QStringList names;
+        QString set;
+        bool setEditable = false;
+        QString constraint;
+        QString influence;
+    };
+    struct Case
+    {
+        char const* name;
+        bool withSet;
+        GeoPoint2D first, second;
+        bool setEditable;
+        char const* constraint;
+    };
+    const Case cases[] = {
+        {"two outline points, no set yet", false, A, B, true, "Contour Line"},
+        {"an internal line's point and an internal point, in the piece's set", true, E, G, false,
+         "Segment Orientation"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.withSet)
+            addCenter(QStringLiteral("Front"), 1);
+        useTool("frameseg");
+        Opened opened;
+        answerDialogs(false, [&opened](QDialog& dialog) {
+            QComboBox* name = dialog.findChild<QComboBox*>(QStringLiteral("comboBox"));
+            QComboBox* set = dialog.findChild<QComboBox*>(QStringLiteral("selectSet"));
+            for (int i = 0; i < name->count(); ++i)
+                opened.names << name->itemText(i);
+            opened.set = set->currentText();
+            opened.setEditable = set->isEditable();
+            opened.constraint = dialog.findChild<QComboBox*>(QStringLiteral("selectConstraint"))->currentText();
+            opened.influence = dialog.findChild<QLineEdit*>(QStringLiteral("editInfluence"))->text();
+        });
+        shown.clear();
+        driver->click(c.first);
+        driver->click(c.second);
+        ASSERT_EQ(1u, shown.size());
+        EXPECT_EQ(QStringList {QString()}, opened.names);
+        EXPECT_EQ(QStringLiteral("Set 1"), opened.set);
+        EXPECT_EQ(c.setEditable, opened.setEditable);
+        EXPECT_EQ(QString::fromLatin1(c.constraint), opened.constraint);
+        EXPECT_EQ(QStringLiteral("100.00 %"), opened.influence);
+    }
 }
 
 TEST_F(ToolCreateFrameSegmentTest, QuickPanelAndExistingSegments)

@@ -3,8 +3,12 @@
 
 #include <QorConjoin/CurvePat.h>
 #include <QorCore/AssertionError.h>
+#include <Shapebase/PatternSelection.h>
 
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -102,6 +106,56 @@ TEST_F(ToolCreateNurbsTest, OneClickAndARightClickMakeNothing)
     EXPECT_EQ(2, debugLines.size()) << "the debug lines are written for any collected point";
 }
 
+// Only the left button adds a point and only the right one ends the curve: a middle click
+// while collecting does neither.
+TEST_F(ToolCreateNurbsTest, AMiddleClickNeitherAddsNorEnds)
+{
+    main.driver->click(A);
+    main.driver->click(B);
+    main.driver->click(C, Qt::MiddleButton);
+    EXPECT_EQ(0, creates());
+    EXPECT_EQ(1, state());
+    EXPECT_NE(nullptr, preview(main.view->scene()));
+    main.driver->click(D, Qt::RightButton);
+    ASSERT_EQ(1, creates());
+    std::vector<LineObject*> lines = curvedLines(*main.doc);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_NEAR(0.0, lines.front()->getV2()->position().distance(main.seen(B)), 1e-9);
+}
+
+// The tool takes none of its mouse events, whatever the button and whether it collects or not.
+TEST_F(ToolCreateNurbsTest, NoMouseEventIsTaken)
+{
+    QPoint const at = main.driver->viewPoint(B);
+    struct Case
+    {
+        QEvent::Type type;
+        Qt::MouseButton button;
+    } const cases[] = {
+        {QEvent::MouseButtonPress, Qt::LeftButton},   {QEvent::MouseMove, Qt::NoButton},
+        {QEvent::MouseButtonRelease, Qt::LeftButton}, {QEvent::MouseButtonPress, Qt::LeftButton},
+        {QEvent::MouseMove, Qt::NoButton},            {QEvent::MouseButtonPress, Qt::MiddleButton},
+        {QEvent::MouseButtonRelease, Qt::MiddleButton}, {QEvent::MouseButtonPress, Qt::RightButton},
+        {QEvent::MouseButtonRelease, Qt::RightButton},
+    };
+    int step = 0;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(step++);
+        QMouseEvent event(c.type, QPointF(at), QPointF(at), c.button,
+                          c.type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(c.button),
+                          Qt::NoModifier);
+        event.setAccepted(false);
+        if (c.type == QEvent::MouseButtonPress)
+            tool->mousePressEvent(main.view.get(), &event);
+        else if (c.type == QEvent::MouseMove)
+            tool->mouseMoveEvent(main.view.get(), &event);
+        else
+            tool->mouseReleaseEvent(main.view.get(), &event);
+        EXPECT_FALSE(event.isAccepted());
+    }
+    EXPECT_EQ(1, creates()) << "the two left presses made a curve on the right one";
+}
+
 TEST_F(ToolCreateNurbsTest, ClicksKeepTheirPositionsWithGridSnapping)
 {
     DocumentView::setSnapToGrid(true);
@@ -113,6 +167,32 @@ TEST_F(ToolCreateNurbsTest, ClicksKeepTheirPositionsWithGridSnapping)
     GeoPoint2D start = curvedLines(*main.doc).front()->getV1()->position();
     EXPECT_NEAR(main.seen(off).x(), start.x(), 1e-9);
     EXPECT_NEAR(main.seen(off).y(), start.y(), 1e-9);
+}
+
+// A click near something that snaps takes the snapped point, not the pixel clicked; with the
+// grid on too, since only a point that snaps to nothing could be rounded to the grid.
+TEST_F(ToolCreateNurbsTest, AClickThatSnapsTakesTheSnappedPointGridOnAndOff)
+{
+    DocumentPatPtr doc = main.doc;
+    GeoPoint2D const seenA = main.seen(A);
+    GeoPoint2D const snapped(0.37, 0.21);
+    main.view->scene()->setPickScript([=](GeoPoint2D const& at, double tolerance) {
+        if (at.distance(seenA) < 0.01)
+            return boost::make_shared<PatternSelection>(doc, snapped);
+        return PatternSelection::pickAt(doc, at, tolerance);
+    });
+    for (bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid on" : "grid off");
+        DocumentView::setSnapToGrid(grid);
+        main.driver->click(A);
+        main.driver->click(D);
+        tool->stop();
+        std::vector<LineObject*> lines = curvedLines(*main.doc);
+        ASSERT_FALSE(lines.empty());
+        GeoPoint2D start = lines.back()->getV1()->position();
+        EXPECT_NEAR(snapped.x(), start.x(), 1e-9);
+        EXPECT_NEAR(snapped.y(), start.y(), 1e-9);
+    }
 }
 
 TEST_F(ToolCreateNurbsTest, AfterOneClickThePreviewFollowsTheMouse)
@@ -194,6 +274,28 @@ TEST_F(ToolCreateNurbsTest, AViewClosedWhileHeldIsNotUsedAgain)
         main.view->setCurrentTool(boost::shared_ptr<AbstractTool>());
     }
     EXPECT_EQ(2u, curvedLines(*main.doc).size());
+}
+
+// The preview paints with the painter's pen in the scene's selection colour, when there is one.
+TEST_F(ToolCreateNurbsTest, ThePreviewPaintsInTheSelectionColour)
+{
+    main.driver->click(A);
+    main.driver->move(B);
+    ToolCreateNurbs::NurbsItem* item = preview(main.view->scene());
+    ASSERT_NE(nullptr, item);
+    QColor const before = DocumentScene::selectionColor();
+    for (QColor const& colour : {QColor(Qt::red), QColor()}) {
+        SCOPED_TRACE(colour.isValid() ? "red" : "none");
+        DocumentScene::setSelectionColor(colour);
+        QImage image(40, 40, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::blue, 3.0));
+        QStyleOptionGraphicsItem option;
+        item->paint(&painter, &option, nullptr);
+        EXPECT_EQ(colour.isValid() ? colour : QColor(Qt::blue), painter.pen().color());
+        EXPECT_EQ(3.0, painter.pen().widthF()) << "the painter's own pen, recoloured";
+    }
+    DocumentScene::setSelectionColor(before);
 }
 
 // A preview less than a centimetre wide keeps its own width in its bounds.

@@ -145,6 +145,11 @@ TEST_F(FrameDialogTest, CharacteristicBoxReadsBackTheCharacteristicItShows)
         {0, true, {"Folded"}, 1},
         {5, true, {"Folded", "Opened", "Half"}, 1},
         {3, false, {"Folded", "Opened", "Half"}, 3},
+        // Just past either end of 1 to 3: all three entries, the first current.
+        {4, true, {"Folded", "Opened", "Half"}, 1},
+        {4, false, {"Folded", "Opened", "Half"}, 1},
+        {-1, true, {"Folded", "Opened", "Half"}, 1},
+        {1, false, {"Folded", "Opened", "Half"}, 1},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << c.characteristic << (c.fixed ? " fixed" : ""));
@@ -274,6 +279,39 @@ TEST_F(FrameDialogTest, OpenedDialogStartsFromTheProportion)
     EXPECT_FALSE(onPerimeter.frameInfo().onPerimeter);
 }
 
+// Proportions below 0 open proportionate sides, 0 itself and the rest fixed ones; the first
+// and the last proportion show as they are.
+TEST_F(FrameDialogTest, OpenedDialogsSidesAHairEachSideOfZero)
+{
+    struct Case
+    {
+        double proportion;
+        bool proportionate;
+        char const* side1;
+        char const* side2;
+        double readBack; // the side 1 text as read on accepting, -1 for proportionate sides
+    } const cases[] = {
+        {-1e-9, true, "50.00 %", "50.00 %", -1.0},
+        {0.0, false, "0.00 %", "100.00 %", 0.0},
+        {1e-9, false, "0.00 %", "100.00 %", 0.0},
+        {1.0, false, "100.00 %", "0.00 %", 1.0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.proportion);
+        ElementInfo info;
+        info.setName = QStringLiteral("Set 1");
+        info.frameName = QStringLiteral("Hip");
+        info.proportion = c.proportion;
+        FrameOpenedDialog dialog(frames, info, nullptr);
+        EXPECT_EQ(c.proportionate, checked(dialog, "checkProportion"));
+        EXPECT_EQ(!c.proportionate, checked(dialog, "checkFixed"));
+        EXPECT_EQ(QString::fromUtf8(c.side1), textOf(dialog, "editPercent1"));
+        EXPECT_EQ(QString::fromUtf8(c.side2), textOf(dialog, "editPercent2"));
+        ASSERT_TRUE(pressOk(dialog));
+        EXPECT_DOUBLE_EQ(c.readBack, dialog.frameInfo().proportion);
+    }
+}
+
 TEST_F(FrameDialogTest, TypingOneSideFillsInTheOther)
 {
     struct Case
@@ -286,6 +324,13 @@ TEST_F(FrameDialogTest, TypingOneSideFillsInTheOther)
         {"editPercent1", "30", "editPercent2", "70.00 %"},   {"editPercent1", "150", "editPercent2", "0.00 %"},
         {"editPercent1", "-20", "editPercent2", "100.00 %"}, {"editPercent1", "abc", "editPercent2", "50.00 %"},
         {"editPercent2", "10 %", "editPercent1", "90.00 %"},
+        // A hair inside and outside the ends: the typed share is taken within 0 to 100 %.
+        {"editPercent1", "0", "editPercent2", "100.00 %"},   {"editPercent1", "-0.01", "editPercent2", "100.00 %"},
+        {"editPercent1", "100", "editPercent2", "0.00 %"},   {"editPercent1", "100.01", "editPercent2", "0.00 %"},
+        {"editPercent2", "-0.01", "editPercent1", "100.00 %"}, {"editPercent2", "100.01", "editPercent1", "0.00 %"},
+        {"editPercent2", "abc", "editPercent1", "50.00 %"},
+        // A number followed by what is no percent sign reads, but is not acceptable.
+        {"editPercent1", "30 cm", "editPercent2", "50.00 %"}, {"editPercent2", "30x", "editPercent1", "50.00 %"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << c.field << " " << c.typed);

@@ -81,6 +81,10 @@ TEST_F(GetOffsetDialogTest, OffsetOfEachMode)
         {"negative opening", {{"editLength", "10"}, {"editOpening", "-10"}}, 5.0, -8.660254},
         {"negative length", {{"editLength", "-10"}, {"editOpening", "10"}}, -5.0, 8.660254},
         {"opening at its bound", {{"editLength", "10"}, {"editOpening", "20"}}, -10.0, 0.0},
+        // Signs a hair below 0 turn the angle as any negative value does: the end lies 0.5
+        // from (L, 0), at x = L - 0.5² / 2L, on the side the signs give.
+        {"small negative opening", {{"editLength", "10"}, {"editOpening", "-0.5"}}, 9.9875, -0.4998437256},
+        {"short negative length", {{"editLength", "-0.5"}, {"editOpening", "0.5"}}, -0.25, 0.4330127019},
         {"distances", {{"editDistanceX", "2"}, {"editDistanceY", "-3.5"}}, 2.0, -3.5},
     };
     for (OffsetCase const& c : cases) {
