@@ -417,3 +417,29 @@ TEST_F(SegmentPointTools, TheDistanceFieldOpensFocusedWithinTheLengthBoundsAndEv
     EXPECT_EQ(1, opened);
     EXPECT_EQ(0, stack()->count());
 }
+
+// With Alt held the graded table opens for the left button only.
+TEST_F(SegmentPointTools, WithAltARightOrMiddlePressOpensNoTable)
+{
+    useGradedFront();
+    boost::shared_ptr<AbstractTool> tool = use("spoint");
+    int opened = 0;
+    QorDialog::setExecHook([&opened](QDialog& dialog) {
+        ++opened;
+        dialog.reject();
+        return dialog.result();
+    });
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(testing::Message() << "button " << button);
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(GeoPoint2D(10.05, 2.5)), button, button,
+                          Qt::AltModifier);
+        press.setAccepted(false);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_FALSE(press.isAccepted());
+        EXPECT_EQ(0, opened);
+    }
+    driver->click(GeoPoint2D(10.05, 2.5), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(1, opened);
+    EXPECT_EQ(0, stack()->count());
+}
