@@ -572,3 +572,38 @@ TEST_F(LengthDialog, EachConstraintBoxReachesItsOwnParameter)
         expectFlagsOf(c, dialog.param());
     }
 }
+
+// Which constraint boxes stay enabled, as a word: N no move of the extremes, E end point
+// only, X x only, Y y only; lower case when disabled.
+TEST_F(LengthDialog, EachConstraintAndTheAxisModeEnableTheOthersAsTheRulesSay)
+{
+    struct Case
+    {
+        char const* name;
+        QStringList typing;
+        char const* enabled;
+    } const cases[] = {
+        {"nothing checked", {}, "NEXY"},
+        {"no move of the extremes", {"checkNoMoveExtreme=on"}, "Nexy"},
+        {"end point only", {"checkEndPointOnly=on"}, "nEXY"},
+        {"x only", {"checkXOnly=on"}, "nEXy"},
+        {"y only", {"checkYOnly=on"}, "nExY"},
+        {"the axis mode", {"editDistanceX=1"}, "nExy"},
+        {"the axis mode after no move", {"checkNoMoveExtreme=on", "editDistanceY=1"}, "nExy"},
+        {"the axis mode left again", {"editDistanceX=1", "editNewLength=13"}, "NEXY"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SegmentLengthDialog dialog(false, 12.0, nullptr);
+        type(dialog, c.typing);
+        QString word;
+        for (char const* box : {"checkNoMoveExtreme", "checkEndPointOnly", "checkXOnly", "checkYOnly"}) {
+            QCheckBox const* check = dialog.findChild<QCheckBox*>(QString::fromLatin1(box));
+            QChar const letter = QLatin1Char(box[5]); // the letter after "check"
+            word += check->isEnabled() ? letter : letter.toLower();
+        }
+        EXPECT_EQ(QString::fromLatin1(c.enabled), word);
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>(QStringLiteral("checkNoMoveExtreme"))->isChecked()
+                     && dialog.findChild<QRadioButton*>(QStringLiteral("checkDistanceAxis"))->isChecked());
+    }
+}
