@@ -209,6 +209,9 @@ TEST_F(ToolCreatePointTest, TheMarkerPaintsWithoutAntialiasingAndTheAltPressIsAc
     markers()[0]->paint(&painter, &option, nullptr);
     EXPECT_FALSE(painter.testRenderHint(QPainter::Antialiasing));
     painter.end();
+    // The square's outline in the default black pen, its inside left as it was.
+    EXPECT_EQ(qRgb(0, 0, 0), image.pixel(8, 10));
+    EXPECT_EQ(qRgb(255, 255, 255), image.pixel(10, 10));
     driver->release(GeoPoint2D(-5, -5));
 
     answerDialog(QStringLiteral("reject"));
@@ -305,4 +308,18 @@ TEST_F(ToolCreatePointTest, TheMarkerHidesWhileTheMoveSnapsAndShowsOffIt)
     EXPECT_NEAR(0.0, GeoPoint2D(markers()[0]->scenePos()).distance(onPixel(GeoPoint2D(-3, -4))), 1e-9);
     driver->release(GeoPoint2D(-3, -4));
     ASSERT_EQ(1, stack()->count());
+}
+
+TEST_F(ToolCreatePointTest, OnlyAltSetsTheOptionMode)
+{
+    for (unsigned key : {unsigned(Qt::Key_Shift), unsigned(Qt::Key_Control), unsigned(Qt::Key_Q)}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(tool->onKeyChanged(true, key));
+        EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+    }
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    EXPECT_FALSE(tool->onKeyChanged(false, Qt::Key_Shift));
+    EXPECT_EQ(QorCursor::option().shape(), cursorOf(*tool)) << "another key leaves it on";
+    EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Alt));
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
 }
