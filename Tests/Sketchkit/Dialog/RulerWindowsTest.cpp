@@ -132,6 +132,29 @@ TEST(P2PDistanceWindow, OutlivesItsScene)
     QApplication::sendEvent(&window, &out); // no drawing to colour
 }
 
+// Only the drawing's own lines and shapes take the colour: a line its pen, a shape a solid
+// brush with its pen kept; an item of a nested group is left alone.
+TEST(P2PDistanceWindow, ColoursOnlyTheLinesPensAndTheShapesBrushes)
+{
+    QGraphicsScene scene;
+    QGraphicsItemGroup* drawing = drawingIn(scene);
+    QGraphicsPolygonItem* arrow = qgraphicsitem_cast<QGraphicsPolygonItem*>(drawing->childItems()[1]);
+    arrow->setPen(QPen(Qt::blue));
+    QGraphicsItemGroup* nested = new QGraphicsItemGroup;
+    QGraphicsLineItem* deeper = new QGraphicsLineItem(0, 0, 0, 5);
+    deeper->setPen(QPen(Qt::green));
+    nested->addToGroup(deeper);
+    drawing->addToGroup(nested);
+    std::unique_ptr<P2PDistanceDialog> window(new P2PDistanceDialog(GeoPoint2D(0, 0), GeoPoint2D(10, 0), drawing, nullptr));
+    EXPECT_EQ(Qt::StrongFocus, window->focusPolicy());
+    EXPECT_EQ(QColor(Qt::red), lineColour(drawing));
+    EXPECT_EQ(Qt::SolidLine, qgraphicsitem_cast<QGraphicsLineItem*>(drawing->childItems()[0])->pen().style());
+    EXPECT_EQ(QColor(Qt::red), arrow->brush().color());
+    EXPECT_EQ(Qt::SolidPattern, arrow->brush().style());
+    EXPECT_EQ(QColor(Qt::blue), arrow->pen().color());
+    EXPECT_EQ(QColor(Qt::green), deeper->pen().color());
+}
+
 namespace {
 GradingNest nest364038()
 {
