@@ -395,3 +395,22 @@ TEST_F(AlignToolsTest, AMoveWithoutABandOfItsSceneOnlyShowsTheSnap)
     second.setCurrentTool(boost::shared_ptr<AbstractTool>());
     tool->stop();
 }
+
+// A band started by a click is ended by the next left press only.
+TEST_F(AlignToolsTest, ARightOrMiddlePressLeavesABandStartedByAClick)
+{
+    use("align");
+    driver->click(GeoPoint2D(0, 0));
+    ASSERT_NE(nullptr, band());
+    driver->move(GeoPoint2D(20, 0.3), Qt::ShiftModifier);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(testing::Message() << "button " << button);
+        EXPECT_FALSE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(20, 0.3), button));
+        EXPECT_NE(nullptr, band());
+        EXPECT_EQ(0, aligns());
+    }
+    driver->click(GeoPoint2D(20, 0.3));
+    EXPECT_EQ(1, aligns());
+    EXPECT_TRUE(movingHas(GeoPoint2D(20, 0)));
+    EXPECT_EQ(nullptr, band());
+}
