@@ -69,10 +69,11 @@ TEST(P2PDistanceWindow, ShowsTheVectorFromTheFirstPointToTheSecond)
     struct Case
     {
         GeoPoint2D p1, p2;
-        char const *distance, *dx, *dy, *angle;
+        char const *distance, *dx, *dy, *angle, *opening;
     } const cases[] = {
-        {GeoPoint2D(0, 0), GeoPoint2D(3, 4), "5.00 cm", "3.00 cm", "4.00 cm", "53.13°"},
-        {GeoPoint2D(3, 4), GeoPoint2D(0, 0), "5.00 cm", "-3.00 cm", "-4.00 cm", "-126.87°"},
+        // The opening: the chord from (distance, 0) to the vector, signed like y: sqrt(20), -sqrt(80).
+        {GeoPoint2D(0, 0), GeoPoint2D(3, 4), "5.00 cm", "3.00 cm", "4.00 cm", "53.13°", "4.47 cm"},
+        {GeoPoint2D(3, 4), GeoPoint2D(0, 0), "5.00 cm", "-3.00 cm", "-4.00 cm", "-126.87°", "-8.94 cm"},
     };
     for (Case const& c : cases) {
         P2PDistanceDialog window(c.p1, c.p2, nullptr);
@@ -81,6 +82,7 @@ TEST(P2PDistanceWindow, ShowsTheVectorFromTheFirstPointToTheSecond)
         EXPECT_EQ(QString::fromUtf8(c.dx), labelText(window, "labelDistanceX"));
         EXPECT_EQ(QString::fromUtf8(c.dy), labelText(window, "labelDistanceY"));
         EXPECT_EQ(QString::fromUtf8(c.angle), labelText(window, "labelAngle"));
+        EXPECT_EQ(QString::fromUtf8(c.opening), labelText(window, "labelOpening"));
     }
 }
 
