@@ -165,3 +165,20 @@ TEST_F(ToolOrientTest, WithTheGridOnOrOffAClickOnNothingIsIgnored)
         tool->stop();
     }
 }
+
+// With the pivot set, only a left press gives the direction.
+TEST_F(ToolOrientTest, ARightOrMiddlePressKeepsThePivotAndTurnsNothing)
+{
+    use("orientx");
+    driver->click(GeoPoint2D(0, 0));
+    ASSERT_EQ(1, pivots(*view));
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(testing::Message() << "button " << button);
+        EXPECT_FALSE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(8, 6), button));
+        EXPECT_EQ(1, pivots(*view));
+        EXPECT_EQ(0, orients());
+    }
+    driver->click(GeoPoint2D(8, 6));
+    EXPECT_EQ(1, orients());
+    EXPECT_EQ(0, pivots(*view));
+}
