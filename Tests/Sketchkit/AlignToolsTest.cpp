@@ -2,10 +2,16 @@
 
 #include <ToolBase.h>
 
+#include <Shapebase/PieceEditor.h>
+#include <Shapebase/QorContour.h>
+
 #include <QorCore/InfoBox.h>
 #include <QorCore/Logger.h>
+#include <QorCore/QorLocale.h>
 
 #include <QGraphicsLineItem>
+
+#include <cmath>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -290,4 +296,121 @@ TEST_F(AlignToolsTest, StopDropsThePivotAndShiftAndLeftPressesAndReleasesAreAcce
     EXPECT_TRUE(event(QEvent::MouseButtonPress, GeoPoint2D(20, 0.3), Qt::LeftButton));
     EXPECT_EQ(1, aligns());
     EXPECT_EQ(0, pivots());
+}
+
+// The band's mask takes the grid: without Shift an end over nothing lands on the grid; with
+// Shift the end is the pointer itself at the rounded angle. A press on nothing starts no band,
+// grid or not.
+TEST_F(AlignToolsTest, WithTheGridOnTheBandsEndTakesTheGridUnlessShiftIsHeld)
+{
+    use("align");
+    DocumentView::setSnapToGrid(true);
+    DocumentView::setGridSize(1.0);
+    double const step = QorLocale().lengthUnit().toCentimeter(1.0);
+    driver->press(GeoPoint2D(-3.3, -4.2));
+    EXPECT_EQ(nullptr, band()) << "a press on nothing";
+    driver->release(GeoPoint2D(-3.3, -4.2));
+
+    GeoPoint2D const start(10, 10);
+    driver->press(start);
+    ASSERT_NE(nullptr, band());
+    GeoPoint2D const pointer = onPixel(GeoPoint2D(13.3, 15.2));
+    driver->move(pointer);
+    QLineF line = band()->line();
+    EXPECT_NEAR(std::round(pointer.x() / step) * step, line.x2(), 1e-9);
+    EXPECT_NEAR(std::round(pointer.y() / step) * step, line.y2(), 1e-9);
+    EXPECT_NEAR(line.dx(), GetInfoBox()->value(4), 1e-9);
+    EXPECT_NEAR(line.dy(), GetInfoBox()->value(8), 1e-9);
+
+    // About 57.6 degrees from the start, turned to 60; the pointer's distance stays.
+    driver->move(pointer, Qt::ShiftModifier);
+    line = band()->line();
+    EXPECT_NEAR(60.0, std::atan2(line.dy(), line.dx()) * 180.0 / 3.14159265358979323846, 1e-6);
+    EXPECT_NEAR(pointer.distance(start), line.length(), 1e-9) << "not rounded to the grid";
+    tool->stop();
+}
+
+// Visible from 0.0001 cm in x or in y: a band from a corner to a corner a hair nearer or
+// farther, in x and in y, off both axes.
+TEST_F(AlignToolsTest, TheBandShowsFromATenThousandthOfACentimetreInXOrInY)
+{
+    use("align");
+    view->setScale(DocumentView::kMaximumScale); // a pixel is 0.0001 cm
+    struct Case
+    {
+        GeoPoint2D offset;
+        bool shown;
+    };
+    const Case cases[] = {
+        {GeoPoint2D(0.99e-4, 0), false},
+        {GeoPoint2D(1.01e-4, 0), true},
+        {GeoPoint2D(0, -0.99e-4), false},
+        {GeoPoint2D(0, -1.01e-4), true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset.x() << ", " << c.offset.y());
+        GeoPoint2D const start(40, 10);
+        GeoPoint2D const end = start + c.offset;
+        PiecePatPtr tiny = PiecePat::create(*document, QStringLiteral("Tiny"), false);
+        QorContourPtr ring(new QorContour);
+        for (GeoPoint2D const& p : {start, end, start + GeoPoint2D(-1, 2)})
+            ring->addPoint(QorPointPtr(new QorPoint(p.x(), p.y(), QorPoint::PlainPoint)));
+        PiecePat::startEdition(tiny)->addContour(ring);
+        document->updatePiece(tiny, true);
+        view->centerOn(start.toQPointF());
+        driver->press(start);
+        ASSERT_NE(nullptr, band());
+        ASSERT_EQ(0.0, start.distance(GeoPoint2D(band()->line().p1())));
+        driver->move(end);
+        QLineF const line = band()->line();
+        ASSERT_NEAR(c.offset.x(), line.dx(), 1e-12);
+        ASSERT_NEAR(c.offset.y(), line.dy(), 1e-12);
+        EXPECT_EQ(c.shown, band()->isVisible());
+        tool->stop();
+        document->removePiece(tiny);
+    }
+}
+
+// A move only drags a band of its own scene: after a press on nothing there is none, and a
+// band of another view stays as it was.
+TEST_F(AlignToolsTest, AMoveWithoutABandOfItsSceneOnlyShowsTheSnap)
+{
+    use("align");
+    driver->press(GeoPoint2D(-5, -5));
+    driver->move(GeoPoint2D(-3, -4));
+    EXPECT_EQ(nullptr, band()) << "a press on nothing";
+    driver->release(GeoPoint2D(-3, -4));
+
+    DocumentView second(document);
+    second.resize(800, 600);
+    second.setScale(10.0);
+    second.centerOn(0.0, 0.0);
+    ViewDriver secondDriver(second);
+    second.setCurrentTool(tool);
+    driver->press(GeoPoint2D(0, 0));
+    ASSERT_NE(nullptr, band());
+    secondDriver.move(GeoPoint2D(20, 0.3), Qt::ShiftModifier);
+    EXPECT_EQ(QLineF(0, 0, 0, 0), band()->line());
+    EXPECT_FALSE(band()->isVisible());
+    second.setCurrentTool(boost::shared_ptr<AbstractTool>());
+    tool->stop();
+}
+
+// A band started by a click is ended by the next left press only.
+TEST_F(AlignToolsTest, ARightOrMiddlePressLeavesABandStartedByAClick)
+{
+    use("align");
+    driver->click(GeoPoint2D(0, 0));
+    ASSERT_NE(nullptr, band());
+    driver->move(GeoPoint2D(20, 0.3), Qt::ShiftModifier);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(testing::Message() << "button " << button);
+        EXPECT_FALSE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(20, 0.3), button));
+        EXPECT_NE(nullptr, band());
+        EXPECT_EQ(0, aligns());
+    }
+    driver->click(GeoPoint2D(20, 0.3));
+    EXPECT_EQ(1, aligns());
+    EXPECT_TRUE(movingHas(GeoPoint2D(20, 0)));
+    EXPECT_EQ(nullptr, band());
 }

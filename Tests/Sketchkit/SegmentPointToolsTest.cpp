@@ -1,5 +1,7 @@
 // The add point to segment and segment length tools, driven through the view.
+#include "Dialog/AddSegmentPointGradedDialog.h"
 #include "Dialog/DialogTesting.h"
+#include "Dialog/GradedSizeTable.h"
 #include "ToolTesting.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
@@ -416,4 +418,59 @@ TEST_F(SegmentPointTools, TheDistanceFieldOpensFocusedWithinTheLengthBoundsAndEv
     }
     EXPECT_EQ(1, opened);
     EXPECT_EQ(0, stack()->count());
+}
+
+// With Alt held the graded table opens for the left button only.
+TEST_F(SegmentPointTools, WithAltARightOrMiddlePressOpensNoTable)
+{
+    useGradedFront();
+    boost::shared_ptr<AbstractTool> tool = use("spoint");
+    int opened = 0;
+    QorDialog::setExecHook([&opened](QDialog& dialog) {
+        ++opened;
+        dialog.reject();
+        return dialog.result();
+    });
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(testing::Message() << "button " << button);
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(GeoPoint2D(10.05, 2.5)), button, button,
+                          Qt::AltModifier);
+        press.setAccepted(false);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_FALSE(press.isAccepted());
+        EXPECT_EQ(0, opened);
+    }
+    driver->click(GeoPoint2D(10.05, 2.5), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(1, opened);
+    EXPECT_EQ(0, stack()->count());
+}
+
+// The graded table opens with the segment's length in each size, from the first to the last,
+// and 0 in every Distance, Difference and Step cell: OK at once asks for 0 in every size.
+TEST_F(SegmentPointTools, TheGradedTableOpensAtZeroWithEachSizesLength)
+{
+    useGradedFront();
+    boost::shared_ptr<AbstractTool> tool = use("spoint");
+    std::vector<std::vector<double>> columns;
+    QListEx<double> distances;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        QTableWidget const* table = dialog.findChild<QTableWidget*>(QStringLiteral("tableLengths"));
+        for (int column = 3; column <= 6; ++column) {
+            columns.emplace_back();
+            for (int row = 0; row < table->rowCount(); ++row)
+                columns.back().push_back(G_GetValue(table, row, column));
+        }
+        distances = dynamic_cast<AddSegmentPointGradedDialog&>(dialog).inputDistances();
+        dialog.reject();
+        return dialog.result();
+    });
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    // The right edge: 4 cm in S, 5 in M (the base), 6 in L.
+    driver->click(GeoPoint2D(10.05, 2.5), Qt::LeftButton, Qt::AltModifier);
+    ASSERT_EQ(4u, columns.size());
+    EXPECT_EQ((std::vector<double>{4, 5, 6}), columns[0]);
+    for (size_t c = 1; c < columns.size(); ++c)
+        EXPECT_EQ((std::vector<double>{0, 0, 0}), columns[c]) << "column " << c + 3;
+    EXPECT_EQ((QListEx<double>{0, 0, 0}), distances);
 }

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include <cmath>
 
@@ -208,6 +209,9 @@ TEST_F(ToolCreatePointTest, TheMarkerPaintsWithoutAntialiasingAndTheAltPressIsAc
     markers()[0]->paint(&painter, &option, nullptr);
     EXPECT_FALSE(painter.testRenderHint(QPainter::Antialiasing));
     painter.end();
+    // The square's outline in the default black pen, its inside left as it was.
+    EXPECT_EQ(qRgb(0, 0, 0), image.pixel(8, 10));
+    EXPECT_EQ(qRgb(255, 255, 255), image.pixel(10, 10));
     driver->release(GeoPoint2D(-5, -5));
 
     answerDialog(QStringLiteral("reject"));
@@ -217,4 +221,105 @@ TEST_F(ToolCreatePointTest, TheMarkerPaintsWithoutAntialiasingAndTheAltPressIsAc
     press.setAccepted(false);
     tool->mousePressEvent(view.get(), &press);
     EXPECT_TRUE(press.isAccepted()) << "also when the dialog is cancelled";
+}
+
+TEST_F(ToolCreatePointTest, WithAltOnlyTheLeftPressOpensTheDialog)
+{
+    int opened = 0;
+    QorDialog::setExecHook([&opened](QDialog& dialog) {
+        ++opened;
+        dialog.reject();
+        return dialog.result();
+    });
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(testing::Message() << "button " << button);
+        EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+        EXPECT_FALSE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(-20, -20), button));
+        EXPECT_FALSE(takes(*tool, QEvent::MouseButtonRelease, GeoPoint2D(-20, -20), button));
+        EXPECT_EQ(0, opened);
+        EXPECT_EQ(QorCursor::option().shape(), cursorOf(*tool)) << "the option mode stays";
+        EXPECT_TRUE(markers().isEmpty());
+    }
+    EXPECT_TRUE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(-20, -20), Qt::LeftButton));
+    EXPECT_EQ(1, opened);
+    EXPECT_EQ(0, stack()->count());
+}
+
+TEST_F(ToolCreatePointTest, TheDialogOpensOnDistanceXFocusedWithItsTextSelected)
+{
+    bool offsetChosen = false;
+    bool distanceChosen = true;
+    QWidget* focused = nullptr;
+    QLineEdit* offsetX = nullptr;
+    QString selected;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        offsetChosen = dialog.findChild<QRadioButton*>(QStringLiteral("radioOffset"))->isChecked();
+        distanceChosen = dialog.findChild<QRadioButton*>(QStringLiteral("radioDistance"))->isChecked();
+        offsetX = dialog.findChild<QLineEdit*>(QStringLiteral("editOffsetX"));
+        focused = dialog.focusWidget();
+        selected = offsetX->selectedText();
+        EXPECT_EQ(offsetX->text(), selected);
+        dialog.reject();
+        return dialog.result();
+    });
+    altClick(GeoPoint2D(-20, -20));
+    EXPECT_TRUE(offsetChosen);
+    EXPECT_FALSE(distanceChosen);
+    ASSERT_NE(nullptr, offsetX);
+    EXPECT_EQ(offsetX, focused);
+    EXPECT_FALSE(selected.isEmpty());
+}
+
+// The field typed last chooses the form the offset is read in.
+TEST_F(ToolCreatePointTest, EachFieldTypedInChoosesItsOwnForm)
+{
+    struct Case
+    {
+        char const* answer;
+        GeoPoint2D offset;
+    };
+    const Case cases[] = {
+        {"accept editDistance=5 editOffsetX=3", GeoPoint2D(3, 0)},
+        {"accept editDistance=5 editOffsetY=4", GeoPoint2D(0, 4)},
+        {"accept editDistance=5 editOffsetX=3 editAngle=90", GeoPoint2D(0, 5)},
+    };
+    GeoPoint2D const clicked(-20, -20);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.answer);
+        answerDialog(QString::fromLatin1(c.answer));
+        altClick(clicked);
+        ASSERT_EQ(1, document->pieces().size());
+        EXPECT_TRUE(holds(lastPiece()->group()->internalPoints(), onPixel(clicked) + c.offset));
+        stack()->undo();
+    }
+}
+
+TEST_F(ToolCreatePointTest, TheMarkerHidesWhileTheMoveSnapsAndShowsOffIt)
+{
+    addSquare(*document, 0, 0, 10);
+    driver->press(GeoPoint2D(-5, -5));
+    ASSERT_EQ(1, markers().size());
+    EXPECT_TRUE(markers()[0]->isVisible());
+    driver->move(GeoPoint2D(5, 0.2));
+    EXPECT_FALSE(markers()[0]->isVisible()) << "on the edge";
+    EXPECT_NEAR(0.0, GeoPoint2D(markers()[0]->scenePos()).distance(GeoPoint2D(5, 0)), 1e-9);
+    driver->move(GeoPoint2D(-3, -4));
+    EXPECT_TRUE(markers()[0]->isVisible()) << "off it";
+    EXPECT_NEAR(0.0, GeoPoint2D(markers()[0]->scenePos()).distance(onPixel(GeoPoint2D(-3, -4))), 1e-9);
+    driver->release(GeoPoint2D(-3, -4));
+    ASSERT_EQ(1, stack()->count());
+}
+
+TEST_F(ToolCreatePointTest, OnlyAltSetsTheOptionMode)
+{
+    for (unsigned key : {unsigned(Qt::Key_Shift), unsigned(Qt::Key_Control), unsigned(Qt::Key_Q)}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(tool->onKeyChanged(true, key));
+        EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+    }
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    EXPECT_FALSE(tool->onKeyChanged(false, Qt::Key_Shift));
+    EXPECT_EQ(QorCursor::option().shape(), cursorOf(*tool)) << "another key leaves it on";
+    EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Alt));
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
 }

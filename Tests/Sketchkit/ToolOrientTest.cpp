@@ -142,3 +142,43 @@ TEST_F(ToolOrientTest, LeftPressesAndReleasesAreAcceptedAndOtherButtonsIgnored)
     EXPECT_TRUE(event(QEvent::MouseButtonPress, GeoPoint2D(8, 6), Qt::LeftButton));
     EXPECT_EQ(1, orients());
 }
+
+// The mask takes the grid, but a grid point is no snap: with the grid on or off a click on
+// nothing sets no pivot and turns nothing, and the pivot stands on the corner, not the grid.
+TEST_F(ToolOrientTest, WithTheGridOnOrOffAClickOnNothingIsIgnored)
+{
+    use("orientx");
+    DocumentView::setGridSize(0.7);
+    for (bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid on" : "grid off");
+        DocumentView::setSnapToGrid(grid);
+        driver->click(GeoPoint2D(-20.2, -20.1));
+        EXPECT_EQ(0, pivots(*view));
+        driver->click(GeoPoint2D(8.1, 6.1));
+        ASSERT_EQ(1, pivots(*view));
+        driver->click(GeoPoint2D(-20.2, -20.1));
+        EXPECT_EQ(1, pivots(*view)) << "the pivot stays";
+        EXPECT_EQ(0, orients());
+        for (QGraphicsItem* item : view->scene()->items())
+            if (dynamic_cast<ToolBase::PointPivotItem*>(item))
+                EXPECT_NEAR(0.0, GeoPoint2D(item->scenePos()).distance(GeoPoint2D(8, 6)), 1e-9);
+        tool->stop();
+    }
+}
+
+// With the pivot set, only a left press gives the direction.
+TEST_F(ToolOrientTest, ARightOrMiddlePressKeepsThePivotAndTurnsNothing)
+{
+    use("orientx");
+    driver->click(GeoPoint2D(0, 0));
+    ASSERT_EQ(1, pivots(*view));
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(testing::Message() << "button " << button);
+        EXPECT_FALSE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(8, 6), button));
+        EXPECT_EQ(1, pivots(*view));
+        EXPECT_EQ(0, orients());
+    }
+    driver->click(GeoPoint2D(8, 6));
+    EXPECT_EQ(1, orients());
+    EXPECT_EQ(0, pivots(*view));
+}

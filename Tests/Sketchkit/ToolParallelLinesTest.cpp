@@ -407,3 +407,49 @@ TEST_F(ParallelLinesTool, TheDialogOpensWithTheStatesItsArgumentsAllow)
         EXPECT_EQ(c.perpendicular, param.perpendicular2);
     }
 }
+
+// Each of the four side buttons, turned on and off, turns its partner the other way and
+// leaves the other side as it was.
+TEST_F(ParallelLinesTool, EverySideButtonKeepsItsPairExclusive)
+{
+    struct Case
+    {
+        char const* button;
+        char const* partner;
+        char const* otherSide;
+    };
+    const Case cases[] = {
+        {"checkPerpent1", "checkExtension1", "checkPerpent2"},
+        {"checkExtension1", "checkPerpent1", "checkPerpent2"},
+        {"checkPerpent2", "checkExtension2", "checkPerpent1"},
+        {"checkExtension2", "checkPerpent2", "checkPerpent1"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.button);
+        ParallelLinesDialog dialog(false, true, true, true, nullptr);
+        ASSERT_TRUE(button(dialog, c.button)->isEnabled());
+        for (int click = 0; click < 2; ++click) {
+            button(dialog, c.button)->click();
+            EXPECT_NE(button(dialog, c.button)->isChecked(), button(dialog, c.partner)->isChecked()) << click;
+            EXPECT_TRUE(button(dialog, c.otherSide)->isChecked()) << click;
+        }
+    }
+}
+
+// The line count starts at 1 and goes no lower; back at 1, "Permanent" may be chosen again.
+TEST_F(ParallelLinesTool, TheLineCountStartsAtOneAndPermanentNeedsExactlyOne)
+{
+    ParallelLinesDialog dialog(false, true, true, true, nullptr);
+    QSpinBox* count = dialog.findChild<QSpinBox*>(QStringLiteral("editLineCount"));
+    EXPECT_EQ(1, count->value());
+    EXPECT_EQ(1, dialog.parameters().lineCount);
+    count->setValue(0);
+    EXPECT_EQ(1, count->value());
+    EXPECT_TRUE(button(dialog, "checkPermanent")->isChecked()) << "still one line";
+    count->setValue(2);
+    EXPECT_FALSE(button(dialog, "checkPermanent")->isChecked());
+    EXPECT_EQ(QStringLiteral("Akps"), enabledStates(dialog));
+    count->setValue(1);
+    EXPECT_EQ(QStringLiteral("AkPs"), enabledStates(dialog));
+    EXPECT_FALSE(button(dialog, "checkPermanent")->isChecked());
+}

@@ -157,6 +157,8 @@ TEST_F(FieldBoundsTest, EachBoundAcceptsAHairInsideAndRefusesAHairOutside)
         {"parallel lines", &kParallel, "editValue", kTop, kAboveTop},
         {"parallel lines", &kParallel, "editOffset1", kBottom, kBelowBottom},
         {"parallel lines", &kParallel, "editOffset2", kTop, kAboveTop},
+        {"parallel lines", &kParallel, "editOffset1", kTop, kAboveTop},
+        {"parallel lines", &kParallel, "editOffset2", kBottom, kBelowBottom},
         // Segment length: a new length from 0, changes either way, a percentage from 0.
         {"segment length", &kLength, "editNewLength", "0", "-0.000001"},
         {"segment length", &kLength, "editNewLength", kTop, kAboveTop},
@@ -164,6 +166,11 @@ TEST_F(FieldBoundsTest, EachBoundAcceptsAHairInsideAndRefusesAHairOutside)
         {"segment length", &kLength, "editDistanceX", kTop, kAboveTop},
         {"segment length", &kLength, "editDistanceY", kBottom, kBelowBottom},
         {"segment length", &kLength, "editPercentage", "0 %", "-0.0001 %"},
+        {"segment length", &kLength, "editAddMesure", kTop, kAboveTop},
+        {"segment length", &kLength, "editDistanceX", kBottom, kBelowBottom},
+        {"segment length", &kLength, "editDistanceY", kTop, kAboveTop},
+        // The percentage's top is 2147483647 times the actual length.
+        {"segment length", &kLength, "editPercentage", "214748364700 %", "214748364701 %"},
     };
     for (Bound const& c : cases) {
         SCOPED_TRACE(std::string(c.dialog) + " " + c.field + " " + c.inside + " / " + c.outside);
@@ -187,6 +194,8 @@ TEST_F(FieldBoundsTest, EmptyTextIsRefusedExceptByTheTextsAngle)
         {&kText, "editAngle", true},          {&kCopyGrading, "editRotation", false},
         {&kParallel, "editValue", false},     {&kParallel, "editOffset1", false},
         {&kLength, "editNewLength", false},   {&kLength, "editPercentage", false},
+        {&kParallel, "editOffset2", false},   {&kLength, "editAddMesure", false},
+        {&kLength, "editDistanceX", false},   {&kLength, "editDistanceY", false},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.field);

@@ -391,6 +391,7 @@ TEST_F(GradedLengths, PasteWantsPositiveLengthsAndAZeroForTheBaseRowsStep)
         bool enabled;
     } const cases[] = {
         {"0", {{1, kLength}}, false},
+        {"0.000001", {{1, kLength}}, true},
         {"-3", {{1, kLength}}, false},
         {"5\t-1", {{1, kLength}, {3, kLength}}, false},
         {"5", {{1, kLength}}, true},
@@ -570,5 +571,81 @@ TEST_F(LengthDialog, EachConstraintBoxReachesItsOwnParameter)
         SegmentLengthDialog dialog(false, 12.0, nullptr);
         type(dialog, {QStringLiteral("%1=on").arg(QString::fromLatin1(c.box))});
         expectFlagsOf(c, dialog.param());
+    }
+}
+
+// Which constraint boxes stay enabled, as a word: N no move of the extremes, E end point
+// only, X x only, Y y only; lower case when disabled.
+TEST_F(LengthDialog, EachConstraintAndTheAxisModeEnableTheOthersAsTheRulesSay)
+{
+    struct Case
+    {
+        char const* name;
+        QStringList typing;
+        char const* enabled;
+    } const cases[] = {
+        {"nothing checked", {}, "NEXY"},
+        {"no move of the extremes", {"checkNoMoveExtreme=on"}, "Nexy"},
+        {"end point only", {"checkEndPointOnly=on"}, "nEXY"},
+        {"x only", {"checkXOnly=on"}, "nEXy"},
+        {"y only", {"checkYOnly=on"}, "nExY"},
+        {"the axis mode", {"editDistanceX=1"}, "nExy"},
+        {"the axis mode after no move", {"checkNoMoveExtreme=on", "editDistanceY=1"}, "nExy"},
+        {"the axis mode left again", {"editDistanceX=1", "editNewLength=13"}, "NEXY"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SegmentLengthDialog dialog(false, 12.0, nullptr);
+        type(dialog, c.typing);
+        QString word;
+        for (char const* box : {"checkNoMoveExtreme", "checkEndPointOnly", "checkXOnly", "checkYOnly"}) {
+            QCheckBox const* check = dialog.findChild<QCheckBox*>(QString::fromLatin1(box));
+            QChar const letter = QLatin1Char(box[5]); // the letter after "check"
+            word += check->isEnabled() ? letter : letter.toLower();
+        }
+        EXPECT_EQ(QString::fromLatin1(c.enabled), word);
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>(QStringLiteral("checkNoMoveExtreme"))->isChecked()
+                     && dialog.findChild<QRadioButton*>(QStringLiteral("checkDistanceAxis"))->isChecked());
+    }
+}
+
+TEST_F(GradedLengths, TheDialogOpensWithNothingToModifyOrPaste)
+{
+    setClipboard(QStringLiteral("5"));
+    build(true);
+    EXPECT_FALSE(modifyButton->isEnabled());
+    EXPECT_FALSE(paste->isEnabled());
+    EXPECT_TRUE(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+    EXPECT_TRUE(recorder.rows.empty());
+}
+
+// A step is taken from the neighbour towards the base: with the base first, from the row
+// above; with the base last, from the row below; each row as the rows before it left it.
+TEST_F(GradedLengths, StepsPastedWithTheBaseAsTheFirstOrTheLastSize)
+{
+    struct Case
+    {
+        int base;
+        std::vector<std::pair<int, int>> cells;
+        std::vector<int> rows;
+        std::vector<double> changes;
+        std::vector<double> lengths;
+    } const cases[] = {
+        {0, {{4, kLength + 2}, {1, kLength + 2}, {2, kLength + 2}, {3, kLength + 2}}, {1, 2, 3, 4}, {1, 2, 3, 4},
+         {10, 12, 14, 16, 18}},
+        {4, {{0, kLength + 2}, {3, kLength + 2}, {1, kLength + 2}, {2, kLength + 2}}, {3, 2, 1, 0}, {3, 6, 9, 12},
+         {22, 20, 18, 16, 14}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "base row " << c.base);
+        recorder = Recorder();
+        build(true, c.base);
+        setClipboard(QStringLiteral("2"));
+        select(*table, c.cells);
+        ASSERT_TRUE(paste->isEnabled());
+        paste->click();
+        EXPECT_EQ(c.rows, recorder.rows);
+        EXPECT_EQ(c.changes, recorder.changes);
+        expectColumn(c.lengths, *table, kLength);
     }
 }

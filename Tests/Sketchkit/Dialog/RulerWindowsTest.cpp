@@ -69,10 +69,11 @@ TEST(P2PDistanceWindow, ShowsTheVectorFromTheFirstPointToTheSecond)
     struct Case
     {
         GeoPoint2D p1, p2;
-        char const *distance, *dx, *dy, *angle;
+        char const *distance, *dx, *dy, *angle, *opening;
     } const cases[] = {
-        {GeoPoint2D(0, 0), GeoPoint2D(3, 4), "5.00 cm", "3.00 cm", "4.00 cm", "53.13°"},
-        {GeoPoint2D(3, 4), GeoPoint2D(0, 0), "5.00 cm", "-3.00 cm", "-4.00 cm", "-126.87°"},
+        // The opening: the chord from (distance, 0) to the vector, signed like y: sqrt(20), -sqrt(80).
+        {GeoPoint2D(0, 0), GeoPoint2D(3, 4), "5.00 cm", "3.00 cm", "4.00 cm", "53.13°", "4.47 cm"},
+        {GeoPoint2D(3, 4), GeoPoint2D(0, 0), "5.00 cm", "-3.00 cm", "-4.00 cm", "-126.87°", "-8.94 cm"},
     };
     for (Case const& c : cases) {
         P2PDistanceDialog window(c.p1, c.p2, nullptr);
@@ -81,6 +82,7 @@ TEST(P2PDistanceWindow, ShowsTheVectorFromTheFirstPointToTheSecond)
         EXPECT_EQ(QString::fromUtf8(c.dx), labelText(window, "labelDistanceX"));
         EXPECT_EQ(QString::fromUtf8(c.dy), labelText(window, "labelDistanceY"));
         EXPECT_EQ(QString::fromUtf8(c.angle), labelText(window, "labelAngle"));
+        EXPECT_EQ(QString::fromUtf8(c.opening), labelText(window, "labelOpening"));
     }
 }
 
@@ -130,6 +132,29 @@ TEST(P2PDistanceWindow, OutlivesItsScene)
     EXPECT_EQ(nullptr, window.drawing());
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(&window, &out); // no drawing to colour
+}
+
+// Only the drawing's own lines and shapes take the colour: a line its pen, a shape a solid
+// brush with its pen kept; an item of a nested group is left alone.
+TEST(P2PDistanceWindow, ColoursOnlyTheLinesPensAndTheShapesBrushes)
+{
+    QGraphicsScene scene;
+    QGraphicsItemGroup* drawing = drawingIn(scene);
+    QGraphicsPolygonItem* arrow = qgraphicsitem_cast<QGraphicsPolygonItem*>(drawing->childItems()[1]);
+    arrow->setPen(QPen(Qt::blue));
+    QGraphicsItemGroup* nested = new QGraphicsItemGroup;
+    QGraphicsLineItem* deeper = new QGraphicsLineItem(0, 0, 0, 5);
+    deeper->setPen(QPen(Qt::green));
+    nested->addToGroup(deeper);
+    drawing->addToGroup(nested);
+    std::unique_ptr<P2PDistanceDialog> window(new P2PDistanceDialog(GeoPoint2D(0, 0), GeoPoint2D(10, 0), drawing, nullptr));
+    EXPECT_EQ(Qt::StrongFocus, window->focusPolicy());
+    EXPECT_EQ(QColor(Qt::red), lineColour(drawing));
+    EXPECT_EQ(Qt::SolidLine, qgraphicsitem_cast<QGraphicsLineItem*>(drawing->childItems()[0])->pen().style());
+    EXPECT_EQ(QColor(Qt::red), arrow->brush().color());
+    EXPECT_EQ(Qt::SolidPattern, arrow->brush().style());
+    EXPECT_EQ(QColor(Qt::blue), arrow->pen().color());
+    EXPECT_EQ(QColor(Qt::green), deeper->pen().color());
 }
 
 namespace {
