@@ -197,6 +197,23 @@ CurveObject* CDbGroupObject::addCurve(CurveObject* curve)
     return curve;
 }
 
+namespace {
+template <typename T>
+void reserveMoreOf(std::vector<T>& items, std::size_t more)
+{
+    std::size_t const wanted = items.size() + more;
+    if (wanted > items.capacity())
+        items.reserve(std::max(wanted, 2 * items.size()));
+}
+} // namespace
+
+void CDbGroupObject::reserveMore(std::size_t points, std::size_t curves, std::size_t lines)
+{
+    reserveMoreOf(m_points, points);
+    reserveMoreOf(m_curves, curves);
+    reserveMoreOf(m_lines, lines);
+}
+
 LineObject* CDbGroupObject::addLine(LineObject* line)
 {
     if (!line)

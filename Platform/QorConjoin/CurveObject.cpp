@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace QorSystem {
 
@@ -104,10 +105,15 @@ CurveObject::~CurveObject()
 
 void CurveObject::setInnerPoints(std::vector<CDbPointQOR*> const& points)
 {
+    setInnerPoints(std::vector<CDbPointQOR*>(points));
+}
+
+void CurveObject::setInnerPoints(std::vector<CDbPointQOR*>&& points)
+{
     freeze();
     if (m_contour)
         m_contour->unindexCurve(this);
-    m_inner = points;
+    m_inner = std::move(points);
     if (m_contour)
         m_contour->indexCurve(this);
 }

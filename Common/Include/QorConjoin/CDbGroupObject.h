@@ -11,6 +11,7 @@
 
 #include <boost/scoped_ptr.hpp>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -66,6 +67,9 @@ public:
     LineObject* addLine(LineObject* line);
     GabaritObject* addGabarit(GabaritObject* contour);
     TextQOR* addText(TextQOR* text);
+    // Room for that many more points, curves and lines: exact while the group is empty (a
+    // piece built in one go keeps no slack), growing geometrically after.
+    void reserveMore(std::size_t points, std::size_t curves, std::size_t lines);
     bool isGroupVector(CDbPointQOR const* point) const;
 
     // Chains.

@@ -63,6 +63,7 @@ public:
     std::vector<CDbPointQOR*> const& innerPoints() const { return m_inner; }
     // The contour whose curve index holds the curve also follows the new points.
     void setInnerPoints(std::vector<CDbPointQOR*> const& points);
+    void setInnerPoints(std::vector<CDbPointQOR*>&& points);
     // The contour the curve runs along, or null.
     GabaritObject* contour() const { return m_contour; }
 
