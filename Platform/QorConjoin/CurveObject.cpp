@@ -1,3 +1,5 @@
+#include "BlockPool.h"
+
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CopiedPoints.h>
 #include <QorConjoin/CurveObject.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace QorSystem {
@@ -70,6 +73,30 @@ GeoPoint2D CurveInnerGrading::delta(std::size_t k, std::size_t size) const
     double const* v = &m_values[6 * size];
     double t = double(k + 1) / double(m_innerCount + 1);
     return quadratic(GeoPoint2D(v[0], v[1]), GeoPoint2D(v[2], v[3]), GeoPoint2D(v[4], v[5]), t);
+}
+
+namespace {
+// Lives as long as the program: curves may go as late as static documents do.
+BlockPool& curvePool()
+{
+    static BlockPool* pool = new BlockPool(sizeof(CurveObject));
+    return *pool;
+}
+} // namespace
+
+void* CurveObject::operator new(std::size_t size)
+{
+    return size == sizeof(CurveObject) ? curvePool().take() : ::operator new(size);
+}
+
+void CurveObject::operator delete(void* memory, std::size_t size)
+{
+    if (!memory)
+        return;
+    if (size == sizeof(CurveObject))
+        curvePool().give(memory);
+    else
+        ::operator delete(memory);
 }
 
 CurveObject::CurveObject(CDbPointQOR* start, GeoPoint2D const& control, CDbPointQOR* end)
