@@ -198,12 +198,14 @@ CurveObject* CDbGroupObject::addCurve(CurveObject* curve)
 }
 
 namespace {
+// A sixteenth more at least: still geometric, and a piece that gets a few more points after
+// its outline keeps little slack (doubling would keep as much as the outline again).
 template <typename T>
 void reserveMoreOf(std::vector<T>& items, std::size_t more)
 {
     std::size_t const wanted = items.size() + more;
     if (wanted > items.capacity())
-        items.reserve(std::max(wanted, 2 * items.size()));
+        items.reserve(std::max(wanted, items.size() + items.size() / 16));
 }
 } // namespace
 

@@ -68,7 +68,7 @@ public:
     GabaritObject* addGabarit(GabaritObject* contour);
     TextQOR* addText(TextQOR* text);
     // Room for that many more points, curves and lines: exact while the group is empty (a
-    // piece built in one go keeps no slack), growing geometrically after.
+    // piece built in one go keeps no slack), then growing by a sixteenth at least.
     void reserveMore(std::size_t points, std::size_t curves, std::size_t lines);
     bool isGroupVector(CDbPointQOR const* point) const;
 
