@@ -155,7 +155,6 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
     m_sewingState = source.m_sewingState;
     m_editLog = source.m_editLog;
 
-    relinkPoints();
     relinkLines();
     relinkContours();
 }
@@ -172,9 +171,6 @@ CDbPointQOR* CDbGroupObject::groupAddVector(CDbPointQOR* point)
     if (point->number() <= 0 || vectorByNumber(point->number()))
         point->setNumber(m_nextNumber);
     m_nextNumber = std::max(m_nextNumber, point->number() + 1);
-    if (!m_points.empty())
-        m_points.back()->m_nextVector = point;
-    point->m_nextVector = nullptr;
     m_points.emplace_back(point);
     indexLastPoint();
     return point;
@@ -781,12 +777,6 @@ void CDbGroupObject::swapGroup(CDbGroupObject& other)
     std::swap(m_seam, other.m_seam);
     std::swap(m_sewingState, other.m_sewingState);
     m_editLog.swap(other.m_editLog);
-}
-
-void CDbGroupObject::relinkPoints()
-{
-    for (size_t i = 0; i < m_points.size(); ++i)
-        m_points[i]->m_nextVector = i + 1 < m_points.size() ? m_points[i + 1].get() : nullptr;
 }
 
 void CDbGroupObject::relinkLines()

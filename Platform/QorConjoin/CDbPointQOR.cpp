@@ -12,7 +12,7 @@
 
 namespace QorSystem {
 
-static_assert(sizeof(CDbPointQOR) == 72, "a point's small fields share the room after its features' flags");
+static_assert(sizeof(CDbPointQOR) == 64, "a point's small fields share the room after its features' flags");
 
 struct CDbPointQOR::Extra : PointFeature::Rare
 {
@@ -132,14 +132,14 @@ CDbPointQOR::CDbPointQOR() : CDbPointQOR(0.0, 0.0, NoType) {}
 CDbPointQOR::CDbPointQOR(double x, double y, int type)
     : GeoPoint2D(x, y), m_type(static_cast<std::int8_t>(type)), m_selected(false), m_temporary(false),
       m_curveEnd(false), m_curveStep(0), m_indexesCurve(false), m_followsCurve(false), m_number(0), m_ringIndex(0),
-      m_nextVector(nullptr), m_contour(nullptr), m_curve(nullptr)
+      m_contour(nullptr), m_curve(nullptr)
 {
 }
 
 CDbPointQOR::CDbPointQOR(CDbPointQOR const& other)
     : GeoPoint2D(other), PointFeature(other), m_type(other.m_type), m_selected(other.m_selected),
       m_temporary(other.m_temporary), m_curveEnd(false), m_curveStep(0), m_indexesCurve(false),
-      m_followsCurve(false), m_number(other.m_number), m_ringIndex(0), m_nextVector(nullptr), m_contour(nullptr),
+      m_followsCurve(false), m_number(other.m_number), m_ringIndex(0), m_contour(nullptr),
       m_curve(nullptr)
 {
     if (Extra const* from = other.ext()) {
