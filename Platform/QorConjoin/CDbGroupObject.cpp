@@ -155,7 +155,6 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
     m_sewingState = source.m_sewingState;
     m_editLog = source.m_editLog;
 
-    relinkPoints();
     relinkLines();
     relinkContours();
 }
@@ -172,9 +171,6 @@ CDbPointQOR* CDbGroupObject::groupAddVector(CDbPointQOR* point)
     if (point->number() <= 0 || vectorByNumber(point->number()))
         point->setNumber(m_nextNumber);
     m_nextNumber = std::max(m_nextNumber, point->number() + 1);
-    if (!m_points.empty())
-        m_points.back()->m_nextVector = point;
-    point->m_nextVector = nullptr;
     m_points.emplace_back(point);
     indexLastPoint();
     return point;
@@ -195,6 +191,25 @@ CurveObject* CDbGroupObject::addCurve(CurveObject* curve)
     if (curve)
         m_curves.emplace_back(curve);
     return curve;
+}
+
+namespace {
+// A sixteenth more at least: still geometric, and a piece that gets a few more points after
+// its outline keeps little slack (doubling would keep as much as the outline again).
+template <typename T>
+void reserveMoreOf(std::vector<T>& items, std::size_t more)
+{
+    std::size_t const wanted = items.size() + more;
+    if (wanted > items.capacity())
+        items.reserve(std::max(wanted, items.size() + items.size() / 16));
+}
+} // namespace
+
+void CDbGroupObject::reserveMore(std::size_t points, std::size_t curves, std::size_t lines)
+{
+    reserveMoreOf(m_points, points);
+    reserveMoreOf(m_curves, curves);
+    reserveMoreOf(m_lines, lines);
 }
 
 LineObject* CDbGroupObject::addLine(LineObject* line)
@@ -762,12 +777,6 @@ void CDbGroupObject::swapGroup(CDbGroupObject& other)
     std::swap(m_seam, other.m_seam);
     std::swap(m_sewingState, other.m_sewingState);
     m_editLog.swap(other.m_editLog);
-}
-
-void CDbGroupObject::relinkPoints()
-{
-    for (size_t i = 0; i < m_points.size(); ++i)
-        m_points[i]->m_nextVector = i + 1 < m_points.size() ? m_points[i + 1].get() : nullptr;
 }
 
 void CDbGroupObject::relinkLines()

@@ -1,3 +1,5 @@
+#include "BlockPool.h"
+
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/GabaritObject.h>
@@ -6,12 +8,11 @@
 #include <QorGeo/GeoSegment2D.h>
 
 #include <cstring>
-#include <mutex>
 #include <new>
 
 namespace QorSystem {
 
-static_assert(sizeof(CDbPointQOR) == 72, "a point's small fields share the room after its features' flags");
+static_assert(sizeof(CDbPointQOR) == 64, "a point's small fields share the room after its features' flags");
 
 struct CDbPointQOR::Extra : PointFeature::Rare
 {
@@ -29,68 +30,6 @@ struct CDbPointQOR::Extra : PointFeature::Rare
 };
 
 namespace {
-
-// Fixed-size blocks carved from slabs of many; a block given back is handed out again, and
-// the slabs go once every block is back (a document closed lets its points' room go).
-class BlockPool
-{
-public:
-    explicit BlockPool(std::size_t blockSize) : m_blockSize(blockSize) {}
-    BlockPool(BlockPool const&) = delete;
-    BlockPool& operator=(BlockPool const&) = delete;
-
-    void* take()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_taken;
-        if (!m_free) {
-            if (m_left == 0) {
-                m_slabs.emplace_back(new unsigned char[m_blockSize * kBlocksPerSlab]);
-                m_next = m_slabs.back().get();
-                m_left = kBlocksPerSlab;
-            }
-            --m_left;
-            void* block = m_next;
-            m_next += m_blockSize;
-            return block;
-        }
-        FreeBlock* block = m_free;
-        m_free = block->next;
-        return block;
-    }
-
-    void give(void* memory)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (--m_taken == 0) {
-            m_slabs.clear();
-            m_next = nullptr;
-            m_left = 0;
-            m_free = nullptr;
-            return;
-        }
-        FreeBlock* block = static_cast<FreeBlock*>(memory);
-        block->next = m_free;
-        m_free = block;
-    }
-
-private:
-    struct FreeBlock
-    {
-        FreeBlock* next;
-    };
-    // Slabs well below the allocator's mapping threshold, so that they take the room the
-    // allocator has free (what a reader let go) instead of fresh pages.
-    static constexpr std::size_t kBlocksPerSlab = 512;
-
-    std::size_t const m_blockSize;
-    std::mutex m_mutex;
-    std::vector<std::unique_ptr<unsigned char[]>> m_slabs;
-    unsigned char* m_next = nullptr;
-    std::size_t m_left = 0;
-    FreeBlock* m_free = nullptr;
-    std::size_t m_taken = 0;
-};
 
 // Lives as long as the program: points may go as late as static documents do.
 BlockPool& pointPool()
@@ -193,14 +132,14 @@ CDbPointQOR::CDbPointQOR() : CDbPointQOR(0.0, 0.0, NoType) {}
 CDbPointQOR::CDbPointQOR(double x, double y, int type)
     : GeoPoint2D(x, y), m_type(static_cast<std::int8_t>(type)), m_selected(false), m_temporary(false),
       m_curveEnd(false), m_curveStep(0), m_indexesCurve(false), m_followsCurve(false), m_number(0), m_ringIndex(0),
-      m_nextVector(nullptr), m_contour(nullptr), m_curve(nullptr)
+      m_contour(nullptr), m_curve(nullptr)
 {
 }
 
 CDbPointQOR::CDbPointQOR(CDbPointQOR const& other)
     : GeoPoint2D(other), PointFeature(other), m_type(other.m_type), m_selected(other.m_selected),
       m_temporary(other.m_temporary), m_curveEnd(false), m_curveStep(0), m_indexesCurve(false),
-      m_followsCurve(false), m_number(other.m_number), m_ringIndex(0), m_nextVector(nullptr), m_contour(nullptr),
+      m_followsCurve(false), m_number(other.m_number), m_ringIndex(0), m_contour(nullptr),
       m_curve(nullptr)
 {
     if (Extra const* from = other.ext()) {

@@ -1,3 +1,5 @@
+#include "BlockPool.h"
+
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CopiedPoints.h>
 #include <QorConjoin/CurveObject.h>
@@ -8,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <utility>
 
 namespace QorSystem {
 
@@ -71,6 +75,30 @@ GeoPoint2D CurveInnerGrading::delta(std::size_t k, std::size_t size) const
     return quadratic(GeoPoint2D(v[0], v[1]), GeoPoint2D(v[2], v[3]), GeoPoint2D(v[4], v[5]), t);
 }
 
+namespace {
+// Lives as long as the program: curves may go as late as static documents do.
+BlockPool& curvePool()
+{
+    static BlockPool* pool = new BlockPool(sizeof(CurveObject));
+    return *pool;
+}
+} // namespace
+
+void* CurveObject::operator new(std::size_t size)
+{
+    return size == sizeof(CurveObject) ? curvePool().take() : ::operator new(size);
+}
+
+void CurveObject::operator delete(void* memory, std::size_t size)
+{
+    if (!memory)
+        return;
+    if (size == sizeof(CurveObject))
+        curvePool().give(memory);
+    else
+        ::operator delete(memory);
+}
+
 CurveObject::CurveObject(CDbPointQOR* start, GeoPoint2D const& control, CDbPointQOR* end)
     : m_start(start), m_end(end), m_control(control), m_contour(nullptr), m_generated(false)
 {
@@ -104,10 +132,15 @@ CurveObject::~CurveObject()
 
 void CurveObject::setInnerPoints(std::vector<CDbPointQOR*> const& points)
 {
+    setInnerPoints(std::vector<CDbPointQOR*>(points));
+}
+
+void CurveObject::setInnerPoints(std::vector<CDbPointQOR*>&& points)
+{
     freeze();
     if (m_contour)
         m_contour->unindexCurve(this);
-    m_inner = points;
+    m_inner = std::move(points);
     if (m_contour)
         m_contour->indexCurve(this);
 }
@@ -297,10 +330,8 @@ void CurveObject::freeze()
 
 void CurveObject::letFollowersGo()
 {
-    for (int k = 0; m_followers != 0 && k < kMaxFollowers; ++k) {
-        if (m_followers & (std::uint32_t(1) << k))
-            m_inner[size_t(k)]->dropFollowedCurve();
-    }
+    for (std::uint32_t left = m_followers; left != 0; left &= left - 1)
+        m_inner[size_t(__builtin_ctz(left))]->dropFollowedCurve();
     leaveLive();
 }
 
@@ -319,8 +350,12 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
     // The inner points take new offsets: curves reading theirs keep what they were. A curve
     // that holds one of its own ends, or the end of another, keeps the offsets in a block.
     bool readElsewhere = false;
-    for (CDbPointQOR* p : m_inner)
-        readElsewhere = readElsewhere || p->m_curveEnd || p == m_start || p == m_end;
+    bool holdsEnd = false;
+    for (CDbPointQOR* p : m_inner) {
+        holdsEnd = holdsEnd || p == m_start || p == m_end;
+        readElsewhere = readElsewhere || p->m_curveEnd;
+    }
+    readElsewhere = readElsewhere || holdsEnd;
     if (readElsewhere)
         freezeLiveCurves();
     letFollowersGo();
@@ -329,11 +364,25 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
     // Without sizes there are no offsets to share.
     std::shared_ptr<CurveInnerGrading const> grading =
         sizes == 0 || live ? nullptr : std::make_shared<CurveInnerGrading const>(endOffsets(), m_inner.size());
+    // The ends stay where they are, unless the curve holds one of them among its inner points.
+    GeoPoint2D startBase = m_start->basePosition();
+    GeoPoint2D endBase = m_end->basePosition();
+    GeoPoint2D startAt = m_start->position();
+    GeoPoint2D endAt = m_end->position();
+    GeoPoint2D const controlBase = baseControl();
     for (size_t k = 0; k < m_inner.size(); ++k) {
         double t = double(k + 1) / double(n);
         CDbPointQOR* p = m_inner[k];
-        p->setPosition(quadratic(m_start->basePosition(), baseControl(), m_end->basePosition(), t));
-        p->setCurrentPosition(quadratic(m_start->position(), m_control, m_end->position(), t));
+        if (holdsEnd) {
+            startBase = m_start->basePosition();
+            endBase = m_end->basePosition();
+        }
+        p->setPosition(quadratic(startBase, controlBase, endBase, t));
+        if (holdsEnd) {
+            startAt = m_start->position();
+            endAt = m_end->position();
+        }
+        p->setCurrentPosition(quadratic(startAt, m_control, endAt, t));
         // The quadratic is linear in its three points, so offsets follow the same weights:
         // the points take the three points' offsets.
         if (live && p->followCurve(this, int(k))) {

@@ -9,6 +9,7 @@
 #include <QorGeo/GeoSegment2D.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace QorSystem {
@@ -116,11 +117,16 @@ void GabaritObject::releaseCurve(CurveObject* curve)
 
 void GabaritObject::setRing(std::vector<CDbPointQOR*> const& ring)
 {
+    setRing(std::vector<CDbPointQOR*>(ring));
+}
+
+void GabaritObject::setRing(std::vector<CDbPointQOR*>&& ring)
+{
     for (CDbPointQOR* p : m_ring) {
         if (p->m_contour == this)
             p->m_contour = nullptr;
     }
-    m_ring = ring;
+    m_ring = std::move(ring);
     size_t n = m_ring.size();
     for (size_t i = 0; i < n; ++i) {
         CDbPointQOR* p = m_ring[i];

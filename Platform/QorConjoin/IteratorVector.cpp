@@ -5,7 +5,7 @@
 
 namespace QorSystem {
 
-IteratorVector::IteratorVector(GabaritObject const* contour) : m_ownPoints(false)
+IteratorVector::IteratorVector(GabaritObject const* contour) : m_group(nullptr), m_at(0)
 {
     if (contour && !contour->points().empty()) {
         mCurrent = contour->points().front();
@@ -14,24 +14,38 @@ IteratorVector::IteratorVector(GabaritObject const* contour) : m_ownPoints(false
 }
 
 // The chain ends in null and never closes, so neither a stop nor a last point is needed.
-IteratorVector::IteratorVector(CDbGroupObject const* group) : m_ownPoints(true)
+IteratorVector::IteratorVector(CDbGroupObject const* group) : m_group(group), m_at(0)
 {
     if (group)
-        mCurrent = ownPointFrom(group->firstVector());
+        mCurrent = ownPointFrom(0);
 }
 
-CDbPointQOR* IteratorVector::ownPointFrom(CDbPointQOR* point)
+CDbPointQOR* IteratorVector::ownPointFrom(std::size_t at)
 {
-    while (point && point->contour())
-        point = point->nextVector();
-    return point;
+    CDbGroupObject::PointChain const chain = m_group->chain();
+    while (at < chain.size() && chain[at]->contour())
+        ++at;
+    m_at = at;
+    return at < chain.size() ? chain[at] : nullptr;
 }
 
 CDbPointQOR* IteratorVector::nextAfter(CDbPointQOR* point)
 {
     if (!point)
         return nullptr;
-    return m_ownPoints ? ownPointFrom(point->nextVector()) : point->nextContourVector();
+    if (!m_group)
+        return point->nextContourVector();
+    // The walk's own point is at its place; any other point is looked for.
+    CDbGroupObject::PointChain const chain = m_group->chain();
+    std::size_t at = m_at;
+    if (at >= chain.size() || chain[at] != point) {
+        at = 0;
+        while (at < chain.size() && chain[at] != point)
+            ++at;
+        if (at == chain.size())
+            return nullptr;
+    }
+    return ownPointFrom(at + 1);
 }
 
 CDbPointQOR* IteratorVector::nextByState()

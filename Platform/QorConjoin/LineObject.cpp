@@ -1,14 +1,43 @@
+#include "BlockPool.h"
+
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/LineObject.h>
 #include <QorGeo/GeoSegment2D.h>
 
 #include <algorithm>
+#include <new>
 
 namespace QorSystem {
 
+static_assert(sizeof(LineObject) == 48, "a line's small fields side by side");
+
+namespace {
+// Lives as long as the program: lines may go as late as static documents do.
+BlockPool& linePool()
+{
+    static BlockPool* pool = new BlockPool(sizeof(LineObject));
+    return *pool;
+}
+} // namespace
+
+void* LineObject::operator new(std::size_t size)
+{
+    return size == sizeof(LineObject) ? linePool().take() : ::operator new(size);
+}
+
+void LineObject::operator delete(void* memory, std::size_t size)
+{
+    if (!memory)
+        return;
+    if (size == sizeof(LineObject))
+        linePool().give(memory);
+    else
+        ::operator delete(memory);
+}
+
 LineObject::LineObject(CDbPointQOR* v1, CDbPointQOR* v2, short kind, CurveObject* curve)
-    : m_v1(v1), m_v2(v2), m_kind(kind), m_curve(curve), m_next(nullptr), m_selected(false), m_style(e_Solid)
+    : m_v1(v1), m_v2(v2), m_curve(curve), m_next(nullptr), m_kind(kind), m_selected(false), m_style(e_Solid)
 {
 }
 

@@ -180,14 +180,19 @@ void PieceEditor::addContour(QorContourPtr const& source)
     if (chain.empty())
         return;
     CDbGroupObject* group = m_piece->group();
+    std::vector<Span> spans = findSpans(ChainEnds(chain, *source), true);
+    std::size_t const generatedSpans =
+        std::size_t(std::count_if(spans.begin(), spans.end(), [](Span const& span) { return span.inner.empty(); }));
+    std::size_t const generatedPoints = generatedSpans * std::size_t(CurveObject::kGeneratedSteps - 1);
+    group->reserveMore(chain.size() + generatedPoints, spans.size(), 0);
     std::vector<CDbPointQOR*> created;
     created.reserve(chain.size());
     for (QorPointPtr const& point : chain)
         created.push_back(newPoint(*point, CDbPointQOR::TurnPoint));
     std::vector<CDbPointQOR*> ring = created;
 
-    std::vector<Span> spans = findSpans(ChainEnds(chain, *source), true);
     std::vector<CurveObject*> curves;
+    curves.reserve(spans.size());
     std::vector<CurveObject*> generated;
     for (Span const& span : spans) {
         QorPointPtr control = span.curve->control();
@@ -200,8 +205,9 @@ void PieceEditor::addContour(QorContourPtr const& source)
             ring[size_t(i)]->setType(CDbPointQOR::CurveInnerPoint);
             inner.push_back(ring[size_t(i)]);
         }
-        curve->setInnerPoints(inner);
-        if (inner.empty())
+        bool const computed = inner.empty();
+        curve->setInnerPoints(std::move(inner));
+        if (computed)
             generated.push_back(curve);
         curves.push_back(group->addCurve(curve));
     }
@@ -213,14 +219,15 @@ void PieceEditor::addContour(QorContourPtr const& source)
         inner.reserve(std::size_t(CurveObject::kGeneratedSteps - 1));
         for (int k = 1; k < CurveObject::kGeneratedSteps; ++k)
             inner.push_back(newPoint(QorPoint(0.0, 0.0, QorPoint::CurvePoint), CDbPointQOR::CurveInnerPoint));
-        curve->setInnerPoints(inner);
-        curve->setGenerated(true);
-        curve->recalculatesCurve(true, nullptr);
         std::vector<CDbPointQOR*>& following = followingStart[curve->getStartPoint()];
         following.insert(following.begin(), inner.begin(), inner.end());
+        curve->setInnerPoints(std::move(inner));
+        curve->setGenerated(true);
+        curve->recalculatesCurve(true, nullptr);
     }
     if (!followingStart.empty()) {
         std::vector<CDbPointQOR*> withInner;
+        withInner.reserve(ring.size() + generatedPoints);
         for (CDbPointQOR* point : ring) {
             withInner.push_back(point);
             auto found = followingStart.find(point);
@@ -231,16 +238,17 @@ void PieceEditor::addContour(QorContourPtr const& source)
     }
 
     GabaritObject* contour = group->addGabarit(new GabaritObject);
-    contour->setRing(ring);
+    contour->setRing(std::move(ring));
     contour->setCurves(curves);
     // The normals in one pass: a search per point would make a long outline quadratic.
     std::vector<GeoPoint2D> const normals = contour->inwardNormals();
+    std::vector<CDbPointQOR*> const& ringPoints = contour->points();
     // The ring holds the created points in their order, computed inner points between them.
     std::size_t at = 0;
     for (size_t i = 0; i < chain.size(); ++i) {
-        while (at < ring.size() && ring[at] != created[i])
+        while (at < ringPoints.size() && ringPoints[at] != created[i])
             ++at;
-        setNotch(created[i], *chain[i], at < ring.size() ? normals[at] : GeoPoint2D());
+        setNotch(created[i], *chain[i], at < ringPoints.size() ? normals[at] : GeoPoint2D());
     }
 }
 
@@ -305,20 +313,6 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
     if (chain.size() < 2)
         return closed;
     CDbGroupObject* group = m_piece->group();
-    std::vector<CDbPointQOR*> points;
-    points.reserve(chain.size());
-    for (QorPointPtr const& point : chain)
-        points.push_back(newPoint(*point, CDbPointQOR::TurnPoint));
-    // A notch of the line points to the left of its direction there.
-    for (size_t i = 0; i < chain.size(); ++i) {
-        if (!chain[i]->hasNotch() || contourHasNotchAt(*chain[i]))
-            continue;
-        GeoPoint2D along = *chain[std::min(i + 1, chain.size() - 1)] - *chain[i > 0 ? i - 1 : 0];
-        double length = along.module();
-        GeoPoint2D left = length > 0.0 ? GeoPoint2D(-along.y() / length, along.x() / length) : GeoPoint2D();
-        setNotch(points[i], *chain[i], left);
-    }
-
     std::vector<Span> spans = findSpans(ends, closed);
     // The span from each chain position, the last given there.
     std::vector<Span const*> spanAt(chain.size(), nullptr);
@@ -333,15 +327,41 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
         if (!inner[i])
             anchors.push_back(int(i));
     }
-    if (anchors.size() < 2)
-        return closed;
-    size_t stretches = closed ? anchors.size() : anchors.size() - 1;
+    size_t const stretches = anchors.size() < 2 ? 0 : closed ? anchors.size() : anchors.size() - 1;
+    // The curve of each stretch, or null.
+    std::vector<Span const*> stretchSpans(stretches, nullptr);
+    std::size_t curves = 0;
+    std::size_t generatedPoints = 0;
+    for (size_t k = 0; k < stretches; ++k) {
+        Span const* found = spanAt[size_t(anchors[k])];
+        if (!found || found->end != anchors[(k + 1) % anchors.size()])
+            continue;
+        stretchSpans[k] = found;
+        ++curves;
+        if (found->inner.empty())
+            generatedPoints += std::size_t(CurveObject::kGeneratedSteps - 1);
+    }
+    group->reserveMore(chain.size() + generatedPoints, curves, stretches);
+
+    std::vector<CDbPointQOR*> points;
+    points.reserve(chain.size());
+    for (QorPointPtr const& point : chain)
+        points.push_back(newPoint(*point, CDbPointQOR::TurnPoint));
+    // A notch of the line points to the left of its direction there.
+    for (size_t i = 0; i < chain.size(); ++i) {
+        if (!chain[i]->hasNotch() || contourHasNotchAt(*chain[i]))
+            continue;
+        GeoPoint2D along = *chain[std::min(i + 1, chain.size() - 1)] - *chain[i > 0 ? i - 1 : 0];
+        double length = along.module();
+        GeoPoint2D left = length > 0.0 ? GeoPoint2D(-along.y() / length, along.x() / length) : GeoPoint2D();
+        setNotch(points[i], *chain[i], left);
+    }
+
     for (size_t k = 0; k < stretches; ++k) {
         int a = anchors[k];
         int b = anchors[(k + 1) % anchors.size()];
         CurveObject* curve = nullptr;
-        Span const* found = spanAt[size_t(a)];
-        if (found && found->end == b) {
+        if (Span const* found = stretchSpans[k]) {
             Span const& span = *found;
             QorPointPtr control = span.curve->control();
             curve = group->addCurve(new CurveObjectPAT(points[size_t(a)], *control, points[size_t(b)]));
@@ -360,7 +380,7 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
                         group->groupAddVector(new CDbPointPAT(0.0, 0.0, CDbPointQOR::CurveInnerPoint)));
                 curve->setGenerated(true);
             }
-            curve->setInnerPoints(innerPoints);
+            curve->setInnerPoints(std::move(innerPoints));
             curve->recalculatesCurve(true, nullptr);
         }
         group->addLine(new LineObject(points[size_t(a)], points[size_t(b)], kind, curve));

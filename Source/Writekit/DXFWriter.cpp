@@ -252,7 +252,7 @@ bool DXFWriter::writesInPlace(CDbGroupObject const& group) const
     for (CurveObject const* curve : group.curves())
         if (curve->isGenerated())
             return false;
-    for (CDbPointQOR const* point = group.firstVector(); point; point = point->nextVector()) {
+    for (CDbPointQOR const* point : group.chain()) {
         int const feature = point->featureCode();
         if (feature == PointFeature::DoubleNotch || feature == PointFeature::VNotch || feature == PointFeature::UserNotch)
             return false;
@@ -507,7 +507,7 @@ void DXFWriter::writeContourPoints(GabaritObject const* contour, std::set<CDbPoi
 void DXFWriter::writeFreePoints(CDbGroupObject const* group)
 {
     GabaritObject const* contour = group->getGabarits();
-    for (CDbPointQOR const* point = group->firstVector(); point; point = point->nextVector()) {
+    for (CDbPointQOR const* point : group->chain()) {
         // A rule text grades what stands at its place before it: the punch hole first.
         if (point->isPunchHole())
             writePoint(kPunchLayer, point);

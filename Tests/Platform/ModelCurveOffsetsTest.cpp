@@ -135,6 +135,29 @@ TEST(CurveOffsets, InnerPointsReadTheQuadraticOfTheirCurve)
     EXPECT_EQ(GeoPoint2D(2, 1), inner.position());
 }
 
+TEST(CurveOffsets, ACurveOverOneOfItsOwnEndsReadsThatEndWhereEachStepLeftIt)
+{
+    // Start (0, 0), control (2, 2), end (4, 0); the start is the first of two inner points.
+    // Each step places the base position, then the current one, reading the ends as they
+    // stand. Step 1/3 (weights 4/9, 4/9, 1/9): the start's base goes to (4/3, 8/9), and its
+    // current position, read from there, to (52/27, 104/81). Step 2/3 (weights 1/9, 4/9,
+    // 4/9): base (76/27, 80/81) from the start's base, current (700/243, 752/729) from its
+    // current position.
+    CDbPointPAT a(0, 0), b(4, 0), inner(0, 0, CDbPointQOR::CurveInnerPoint);
+    CurveObjectPAT curve(&a, GeoPoint2D(2, 2), &b);
+    curve.setInnerPoints({&a, &inner});
+    curve.setGenerated(true);
+    curve.recalculatesCurve(true, nullptr);
+    auto expectAt = [](GeoPoint2D const& expected, GeoPoint2D const& actual) {
+        EXPECT_NEAR(expected.x(), actual.x(), 1e-12);
+        EXPECT_NEAR(expected.y(), actual.y(), 1e-12);
+    };
+    expectAt(GeoPoint2D(4.0 / 3.0, 8.0 / 9.0), a.basePosition());
+    expectAt(GeoPoint2D(52.0 / 27.0, 104.0 / 81.0), a.position());
+    expectAt(GeoPoint2D(76.0 / 27.0, 80.0 / 81.0), inner.basePosition());
+    expectAt(GeoPoint2D(700.0 / 243.0, 752.0 / 729.0), inner.position());
+}
+
 TEST(CurveOffsets, OffsetsStayWhatTheyWereUntilTheCurveIsRecalculated)
 {
     struct Change

@@ -201,6 +201,28 @@ TEST_F(PieceModel, InternalSegmentMakesOneLinePerStretchWithItsCurve)
     EXPECT_TRUE(piece->group()->internalPoints().isEmpty());
 }
 
+// Curves that overlap leave no turn point between them: the one stretch left runs from the
+// first curve's start to the second one's end, a stretch neither curve runs, so it is straight.
+TEST_F(PieceModel, AStretchNoCurveRunsFromEndToEndIsStraight)
+{
+    PiecePatPtr piece = PiecePat::create(*document, QStringLiteral("Overlap"), false);
+    QorContourPtr chain(new QorContour);
+    std::vector<QorPointPtr> points;
+    for (int i = 0; i < 6; ++i) {
+        points.emplace_back(new QorPoint(i, i % 2, i == 0 || i == 5 ? QorPoint::PlainPoint : QorPoint::CurvePoint));
+        chain->addPoint(points.back());
+    }
+    chain->addCurve(QorCurvePtr(new QorCurve(points[0], points[3])));
+    chain->addCurve(QorCurvePtr(new QorCurve(points[2], points[5])));
+    piece->startEdition()->addInternalSegment(chain, false);
+
+    QList<LineObject*> lines = piece->group()->lines();
+    ASSERT_EQ(1, lines.size());
+    EXPECT_EQ(nullptr, lines[0]->getCurve());
+    EXPECT_EQ(GeoPoint2D(0, 0), lines[0]->getV1()->position());
+    EXPECT_EQ(GeoPoint2D(5, 1), lines[0]->getV2()->position());
+}
+
 // Internal points are the points on no contour and no line, the curves' inner points of
 // both included, in the order the piece holds them.
 TEST_F(PieceModel, InternalPointsAreThePointsOffEveryLineAndContour)

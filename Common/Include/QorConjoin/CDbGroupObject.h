@@ -11,6 +11,7 @@
 
 #include <boost/scoped_ptr.hpp>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -66,7 +67,41 @@ public:
     LineObject* addLine(LineObject* line);
     GabaritObject* addGabarit(GabaritObject* contour);
     TextQOR* addText(TextQOR* text);
+    // Room for that many more points, curves and lines: exact while the group is empty (a
+    // piece built in one go keeps no slack), then growing by a sixteenth at least.
+    void reserveMore(std::size_t points, std::size_t curves, std::size_t lines);
     bool isGroupVector(CDbPointQOR const* point) const;
+
+    // The point chain: the group's points in the order they came, walked without a copy.
+    class PointChain
+    {
+    public:
+        using Owned = std::vector<std::unique_ptr<CDbPointQOR>>;
+        class Iterator
+        {
+        public:
+            explicit Iterator(Owned::const_iterator at) : m_at(at) {}
+            CDbPointQOR* operator*() const { return m_at->get(); }
+            Iterator& operator++()
+            {
+                ++m_at;
+                return *this;
+            }
+            bool operator!=(Iterator const& other) const { return m_at != other.m_at; }
+
+        private:
+            Owned::const_iterator m_at;
+        };
+        explicit PointChain(Owned const& points) : m_points(points) {}
+        Iterator begin() const { return Iterator(m_points.begin()); }
+        Iterator end() const { return Iterator(m_points.end()); }
+        std::size_t size() const { return m_points.size(); }
+        CDbPointQOR* operator[](std::size_t i) const { return m_points[i].get(); }
+
+    private:
+        Owned const& m_points;
+    };
+    PointChain chain() const { return PointChain(m_points); }
 
     // Chains.
     CDbPointQOR* firstVector() const;
@@ -214,7 +249,6 @@ private:
     void indexLastPoint();
     // Before the points and curves go: they let go of each other.
     void letModelGo();
-    void relinkPoints();
     void relinkLines();
     void relinkContours();
     void forEachPosition(std::vector<GeoPoint2D>& positions) const;

@@ -86,8 +86,6 @@ public:
                                                                            GeoPoint2D const& direction,
                                                                            NotchInside const& inside);
 
-    // The next point of the group's chain.
-    CDbPointQOR* nextVector() const { return m_nextVector; }
     // Contour ring links: the contour holding the point and its neighbours there.
     GabaritObject* contour() const { return m_contour; }
     CDbPointQOR* previousContourVector() const { return gabaritNeighborContourVector(false); }
@@ -175,7 +173,6 @@ private:
     int m_number;
     // The place in its contour's ring.
     int m_ringIndex;
-    CDbPointQOR* m_nextVector;
     GabaritObject* m_contour;
     // One curve for both roles: where a point's index curve and followed curve would
     // differ, the index goes to the contour's table and the offsets to the point's block.

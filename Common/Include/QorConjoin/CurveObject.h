@@ -53,6 +53,9 @@ public:
     virtual ~CurveObject();
     CurveObject(CurveObject const&) = delete;
     CurveObject& operator=(CurveObject const&) = delete;
+    // Curves come from a pool of their own: no allocator's header per curve.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
 
     // A copy whose point pointers are mapped through `points`.
     virtual CurveObject* clone(CopiedPoints const& points) const;
@@ -63,6 +66,7 @@ public:
     std::vector<CDbPointQOR*> const& innerPoints() const { return m_inner; }
     // The contour whose curve index holds the curve also follows the new points.
     void setInnerPoints(std::vector<CDbPointQOR*> const& points);
+    void setInnerPoints(std::vector<CDbPointQOR*>&& points);
     // The contour the curve runs along, or null.
     GabaritObject* contour() const { return m_contour; }
 

@@ -35,6 +35,7 @@ public:
     // The ring, in order, without repeating the first point.
     std::vector<CDbPointQOR*> const& points() const { return m_ring; }
     void setRing(std::vector<CDbPointQOR*> const& ring);
+    void setRing(std::vector<CDbPointQOR*>&& ring);
     // The cut line's ring while the ring holds the seam line (empty otherwise).
     std::vector<CDbPointQOR*> const& cutRing() const { return m_cutRing; }
     void setCutRing(std::vector<CDbPointQOR*> const& ring) { m_cutRing = ring; }

@@ -2,6 +2,8 @@
 
 #include <QorConjoin/IteratorQORSt.h>
 
+#include <cstddef>
+
 namespace QorSystem {
 
 class CDbGroupObject;
@@ -23,10 +25,12 @@ public:
     CDbPointQOR* nextByState() override;
 
 private:
-    // The first point from `point` on, in chain order, that lies on no contour.
-    static CDbPointQOR* ownPointFrom(CDbPointQOR* point);
+    // The first point from place `at` of the chain on that lies on no contour.
+    CDbPointQOR* ownPointFrom(std::size_t at);
 
-    bool m_ownPoints;
+    // The group walked (null on a contour) and the place in its chain of the current point.
+    CDbGroupObject const* m_group;
+    std::size_t m_at;
 };
 
 } // namespace QorSystem

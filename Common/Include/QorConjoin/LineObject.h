@@ -3,6 +3,7 @@
 #include <QorConjoin/TypeTrait.h>
 #include <QorGeo/GeoPoint2D.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace QorSystem {
@@ -22,6 +23,9 @@ public:
     virtual ~LineObject();
     LineObject(LineObject const&) = delete;
     LineObject& operator=(LineObject const&) = delete;
+    // Lines come from a pool of their own: no allocator's header per line.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
 
     CDbPointQOR* getV1() const { return m_v1; }
     CDbPointQOR* getV2() const { return m_v2; }
@@ -60,9 +64,10 @@ private:
 
     CDbPointQOR* m_v1;
     CDbPointQOR* m_v2;
-    short m_kind;
     CurveObject* m_curve;
     LineObject* m_next;
+    // The small fields side by side.
+    short m_kind;
     bool m_selected;
     e_Type_Trait m_style;
 };

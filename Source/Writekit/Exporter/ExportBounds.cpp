@@ -77,7 +77,7 @@ bool pointIsWritable(CDbPointQOR const& point, short sizeCount, GeoRectangle* bo
 
 bool groupIsWritable(CDbGroupObject const& group, short sizeCount, GeoRectangle* bounds)
 {
-    for (CDbPointQOR const* point = group.firstVector(); point; point = point->nextVector())
+    for (CDbPointQOR const* point : group.chain())
         if (!pointIsWritable(*point, sizeCount, bounds))
             return false;
     for (CurveObject const* curve : group.curves())

@@ -269,7 +269,7 @@ void exportPiece(QTextStream& out, CDbGroupObject const& group, Options const& o
     while (contours.next(contour))
         exportGabarit(out, *contour, sewing);
     begin(out);
-    for (CDbPointQOR const* point = group.firstVector(); point; point = point->nextVector()) {
+    for (CDbPointQOR const* point : group.chain()) {
         if (point->isPunchHole() && point->punchFeature())
             exportPunchHole(out, point->x(), point->y(), point->punchFeature().get());
         if (point->match())

@@ -145,7 +145,7 @@ private:
 
     void writePunchHoles(QColor const& color)
     {
-        for (CDbPointQOR const* point = m_group.firstVector(); point; point = point->nextVector()) {
+        for (CDbPointQOR const* point : m_group.chain()) {
             boost::shared_ptr<PunchFeature> const feature = point->punchFeature();
             if (point->isPunchHole() && feature)
                 exportPunchHoleImpl(m_xml, at(point), *feature, color);

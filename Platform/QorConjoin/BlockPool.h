@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace QorSystem {
+
+// Fixed-size blocks carved from slabs of many; a block given back is handed out again, and
+// the slabs go once every block is back (a document closed lets its room go).
+// Blocks are aligned as the block size allows: a multiple of 8 for the model's objects.
+class BlockPool
+{
+public:
+    explicit BlockPool(std::size_t blockSize) : m_blockSize(blockSize) {}
+    BlockPool(BlockPool const&) = delete;
+    BlockPool& operator=(BlockPool const&) = delete;
+
+    void* take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_taken;
+        if (!m_free) {
+            if (m_left == 0) {
+                m_slabs.emplace_back(new unsigned char[m_blockSize * kBlocksPerSlab]);
+                m_next = m_slabs.back().get();
+                m_left = kBlocksPerSlab;
+            }
+            --m_left;
+            void* block = m_next;
+            m_next += m_blockSize;
+            return block;
+        }
+        FreeBlock* block = m_free;
+        m_free = block->next;
+        return block;
+    }
+
+    void give(void* memory)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (--m_taken == 0) {
+            m_slabs.clear();
+            m_next = nullptr;
+            m_left = 0;
+            m_free = nullptr;
+            return;
+        }
+        FreeBlock* block = static_cast<FreeBlock*>(memory);
+        block->next = m_free;
+        m_free = block;
+    }
+
+private:
+    struct FreeBlock
+    {
+        FreeBlock* next;
+    };
+    // Slabs well below the allocator's mapping threshold, so that they take the room the
+    // allocator has free (what a reader let go) instead of fresh pages.
+    static constexpr std::size_t kBlocksPerSlab = 512;
+
+    std::size_t const m_blockSize;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<unsigned char[]>> m_slabs;
+    unsigned char* m_next = nullptr;
+    std::size_t m_left = 0;
+    FreeBlock* m_free = nullptr;
+    std::size_t m_taken = 0;
+};
+
+} // namespace QorSystem
