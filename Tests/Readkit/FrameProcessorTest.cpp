@@ -215,6 +215,18 @@ TEST_F(FrameProcessorTest, ARefusalInSweepTwoPutsBackWhatSweepOneApplied)
     EXPECT_EQ(body().refreshCount(), 1);
 }
 
+// A link applied before a refusal gets its values back: Loose has no frames (sweep 1),
+// Neck has measures and levels (sweep 3) and refuses.
+TEST_F(FrameProcessorTest, ARefusalPutsBackTheValuesOfALinkAppliedBefore)
+{
+    element("Side:Neck").setRefusesValues(true);
+    frameApplyLog().clear();
+    expectRejected(header() + record("", "Loose", "5\t6\t7", "0\t0\t0") + record("Side", "Neck", "8\t9\t10", "1\t2\t3"),
+                   kCannotApply);
+    EXPECT_EQ(frameApplyLog(), QStringList{"Loose 3"});
+    EXPECT_EQ(element("Loose").measures(), (QListEx<double>{1, 1, 1}));
+}
+
 // Each sweep works out every element's sweep anew: 1 at level zero (a link: all its frames),
 // else 2 at measure zero, else 3; each applies with the action 3. A link's values go to its
 // frames, which changes their sweep.
@@ -232,6 +244,17 @@ TEST_F(FrameProcessorTest, SweepsApplyLevelZeroFirstThenMeasureZeroThenTheRest)
                                             "Cuff Link 3", "Waist 3"}));
     EXPECT_EQ(element("CF:Waist").measures(), (QListEx<double>{11, 12, 13}));
     EXPECT_EQ(element("Side:Neck").measures(), (QListEx<double>{31, 32, 33}));
+}
+
+// A link whose frames have levels but no measure goes in sweep 2, before the rest; its values
+// then reach its frame, so sweep 3 applies it again.
+TEST_F(FrameProcessorTest, ALinkWhoseFramesHaveNoMeasureGoesInSweepTwo)
+{
+    element("Sleeve:Cuff").setValues({0, 0, 0}, {1, 1, 1});
+    frameApplyLog().clear();
+    EXPECT_TRUE(import(header() + record("CF", "Hip", "21\t22\t23", "1\t1\t1") +
+                       record("", "Cuff Link", "8\t8\t8", "4\t4\t4")));
+    EXPECT_EQ(frameApplyLog(), (QStringList{"Cuff Link 3", "Hip 3", "Cuff Link 3"}));
 }
 
 TEST_F(FrameProcessorTest, HeaderAloneSucceedsAndReevaluates)

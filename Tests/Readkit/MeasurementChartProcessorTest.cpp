@@ -1,6 +1,7 @@
 // Measurement-chart files read into a frame set: charts set or created, names made unique,
 // and a failed import that takes out again what it created.
 #include "FrameImportTesting.h"
+#include "Frame/FrameFileReader.h"
 #include "Frame/MeasurementChartProcessor.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
@@ -166,6 +167,43 @@ TEST_F(MeasurementChartProcessorTest, RejectionsLeaveTheDocumentAsItWas)
                    QStringLiteral("Cannot apply frame import."));
     EXPECT_EQ(refreshes + 1, body().refreshCount()) << "the set is refreshed once after the refusal";
     EXPECT_EQ(chartNames(), (QStringList{"Bust", "Old", "Waist"}));
+}
+
+// A chart new to a target set the frame manager lacks goes into a set of the target's name,
+// made at the end of the manager's sets; a refusal later in the file takes the chart and the
+// made set out again (a mend: kept, they would be half an import).
+TEST_F(MeasurementChartProcessorTest, ASetTheManagerLacksIsMadeForNewChartsAndTakenOutOnARefusal)
+{
+    GestFrames& manager = *document->database()->gestFrames();
+    FrameSet target(QStringLiteral("Loose"));
+    BaseFramePtr stiff(new FrameMeasurementChart(QStringLiteral("Stiff")));
+    stiff->setRefusesValues(true);
+    target.insertElement(stiff);
+    auto read = [&](QByteArray const& bytes, QString* message) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QDataStream stream(&buffer);
+        stream.setVersion(QDataStream::Qt_4_7);
+        stream.setByteOrder(QDataStream::BigEndian);
+        return controlImportReadFileMeasurementCharts(target, stream, *document->database(), *document, message);
+    };
+
+    QString const before = DocumentReport::dump(*document);
+    QString message;
+    EXPECT_FALSE(read(header() + "Fresh\t1\t2\t3\rStiff\t1\t1\t1\r", &message));
+    EXPECT_EQ(message, QStringLiteral("Cannot apply frame import."));
+    EXPECT_EQ(manager.setNames(), (QStringList{"Body", "Skirt"}));
+    EXPECT_EQ(DocumentReport::dump(*document), before);
+
+    EXPECT_TRUE(read(header() + "Fresh\t1\t2\t3\r", &message));
+    EXPECT_EQ(manager.setNames(), (QStringList{"Body", "Skirt", "Loose"}));
+    FrameSet* made = manager.findSet(QStringLiteral("Loose"));
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->measurementCharts().size(), 1);
+    EXPECT_EQ(made->measurementCharts().at(0)->name(), QStringLiteral("Fresh"));
+    EXPECT_EQ(made->measurementCharts().at(0)->measures(), (QListEx<double>{1, 2, 3}));
+    EXPECT_EQ(target.measurementCharts().size(), 1) << "the target keeps its own charts";
 }
 
 } // namespace
