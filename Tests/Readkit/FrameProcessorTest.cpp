@@ -173,6 +173,29 @@ TEST_F(FrameProcessorTest, RejectedFilesLeaveTheDocumentAsItWas)
     }
 }
 
+// Each bound of a value is in range and a hair beyond it is not: measures from 0 to 400 cm,
+// levels within 10000 cm either side of 0.
+TEST_F(FrameProcessorTest, EachValueBoundIsInRangeAndAHairBeyondItIsNot)
+{
+    struct Case { char const* measure; char const* level; bool taken; };
+    Case const cases[] = {
+        {"0", "0", true},         {"-0.01", "0", false},    {"400", "0", true},      {"400.01", "0", false},
+        {"1", "-10000", true},    {"1", "-10000.01", false}, {"1", "10000", true},   {"1", "10000.01", false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.measure) + " " + c.level);
+        SetUp();
+        QByteArray const bytes = header() + record("CF", "Hip", QByteArray("1\t1\t") + c.measure, QByteArray("0\t0\t") + c.level);
+        if (!c.taken) {
+            expectRejected(bytes, kInvalid);
+            continue;
+        }
+        EXPECT_TRUE(import(bytes));
+        EXPECT_EQ(element("CF:Hip").measures().last(), QByteArray(c.measure).toDouble());
+        EXPECT_EQ(element("CF:Hip").levels().last(), QByteArray(c.level).toDouble());
+    }
+}
+
 // A device that cannot go back to its start once read (a pipe): the applying sweeps find no
 // header, and the file is refused as of an invalid format, the document as it was.
 TEST_F(FrameProcessorTest, AFileThatCannotBeReadAgainIsRefused)

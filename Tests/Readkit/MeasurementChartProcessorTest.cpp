@@ -153,6 +153,24 @@ TEST_F(MeasurementChartProcessorTest, ValuesAreInTheUsersUnit)
     EXPECT_EQ(measuresOf("Bust"), (QListEx<double>{5.5, 5.5, 6}));
 }
 
+// Each bound of a measure, 0 and 400 cm, is in range and a hair beyond it is not.
+TEST_F(MeasurementChartProcessorTest, EachMeasureBoundIsInRangeAndAHairBeyondItIsNot)
+{
+    struct Case { char const* measure; bool taken; };
+    Case const cases[] = {{"0", true}, {"-0.01", false}, {"400", true}, {"400.01", false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.measure);
+        SetUp();
+        QByteArray const bytes = header() + "Bust\t1\t1\t" + c.measure + "\r";
+        if (!c.taken) {
+            expectRejected(bytes, QStringLiteral("Cannot import, invalid file format."));
+            continue;
+        }
+        EXPECT_TRUE(import(bytes));
+        EXPECT_EQ(measuresOf("Bust"), (QListEx<double>{1, 1, QByteArray(c.measure).toDouble()}));
+    }
+}
+
 TEST_F(MeasurementChartProcessorTest, RejectionsLeaveTheDocumentAsItWas)
 {
     QString const invalid = QStringLiteral("Cannot import, invalid file format.");
