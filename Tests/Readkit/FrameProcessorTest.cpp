@@ -269,15 +269,15 @@ TEST_F(FrameProcessorTest, SweepsApplyLevelZeroFirstThenMeasureZeroThenTheRest)
     EXPECT_EQ(element("Side:Neck").measures(), (QListEx<double>{31, 32, 33}));
 }
 
-// A link whose frames have levels but no measure goes in sweep 2, before the rest; its values
-// then reach its frame, so sweep 3 applies it again.
+// A link whose frames have levels but no measure goes in sweep 2, after a frame at level zero
+// and before the rest; its values then reach its frame, so sweep 3 applies it again.
 TEST_F(FrameProcessorTest, ALinkWhoseFramesHaveNoMeasureGoesInSweepTwo)
 {
     element("Sleeve:Cuff").setValues({0, 0, 0}, {1, 1, 1});
     frameApplyLog().clear();
     EXPECT_TRUE(import(header() + record("CF", "Hip", "21\t22\t23", "1\t1\t1") +
-                       record("", "Cuff Link", "8\t8\t8", "4\t4\t4")));
-    EXPECT_EQ(frameApplyLog(), (QStringList{"Cuff Link 3", "Hip 3", "Cuff Link 3"}));
+                       record("", "Cuff Link", "8\t8\t8", "4\t4\t4") + record("CF", "Waist", "11\t12\t13", "5\t5\t5")));
+    EXPECT_EQ(frameApplyLog(), (QStringList{"Waist 3", "Cuff Link 3", "Hip 3", "Cuff Link 3", "Waist 3"}));
 }
 
 TEST_F(FrameProcessorTest, HeaderAloneSucceedsAndReevaluates)
