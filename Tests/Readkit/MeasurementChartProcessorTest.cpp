@@ -7,6 +7,7 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbQORDocument.h>
 #include <QorConjoin/FrameSet.h>
+#include <QorConjoin/FrameSpec.h>
 #include <QorConjoin/GestFrames.h>
 #include <QorCore/LengthUnit.h>
 #include <QorCore/MessageBoxCloser.h>
@@ -102,6 +103,15 @@ TEST_F(MeasurementChartProcessorTest, NamesMatchBlanksAndCaseAside)
     EXPECT_TRUE(import(header() + " bust\t82\t86\t90\rACROSS\t1\t2\t3\r"));
     EXPECT_EQ(chartNames(), (QStringList{"Bust", "Old", "Waist", "ACROSS_1"}));
     EXPECT_EQ(measuresOf("Bust"), (QListEx<double>{82, 86, 90}));
+}
+
+// A name an element has exactly is taken even when another element has it blanks and case
+// aside (the set's lookup then finds the exact one): "Across" and "ACROSS" are both specs.
+TEST_F(MeasurementChartProcessorTest, ANameTakenExactlyIsTakenBesideItsLooseTwin)
+{
+    body().insertElement(BaseFramePtr(new FrameSpec(QStringLiteral("ACROSS"))));
+    EXPECT_TRUE(import(header() + "Across\t1\t2\t3\r"));
+    EXPECT_EQ(chartNames(), (QStringList{"Bust", "Old", "Waist", "Across_1"}));
 }
 
 // A name with a colon is free unless the set finds an element by it, loosely too: "cf:waist"
