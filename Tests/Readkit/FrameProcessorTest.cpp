@@ -133,6 +133,16 @@ TEST_F(FrameProcessorTest, AcceptedFilesSetTheNamedElements)
     EXPECT_EQ(QStringLiteral("The file ends without the line end of its last line: it may be cut short."),
               lastMessage());
     EXPECT_EQ(element("CF:Hip").levels(), (QListEx<double>{5, 6, 7}));
+    // A last line of a lone blank (a level line of no values) or a lone tab lacks its CR too.
+    for (QByteArray const& bytes : {header() + "CF\tFolded\t\tHip\t1\t2\t3\r ",
+                                    header() + record("CF", "Hip", "1\t2\t3", "5\t6\t7") + "\t"}) {
+        SCOPED_TRACE(bytes.right(1).toStdString());
+        SetUp();
+        EXPECT_TRUE(import(bytes));
+        EXPECT_EQ(QStringLiteral("The file ends without the line end of its last line: it may be cut short."),
+                  lastMessage());
+        EXPECT_EQ(element("CF:Hip").measures(), (QListEx<double>{1, 2, 3}));
+    }
 }
 
 TEST_F(FrameProcessorTest, RejectedFilesLeaveTheDocumentAsItWas)
