@@ -156,7 +156,7 @@ TEST(DXFOptionsWidget, EncodingChoiceListsTheAvailableCodecs)
 }
 
 // Both panels' scale fields take percentages from 0 to 2147483647 times 100 %, each bound in
-// range and a hair outside it not (shown to two decimals of a percentage).
+// range and a hair outside it not (shown to two decimals of a percentage); empty text is no scale.
 TEST(DXFOptionsWidget, BothScaleFieldsTakePercentagesBetweenTheirBounds)
 {
     struct Case { double scale; bool inRange; };
@@ -170,6 +170,10 @@ TEST(DXFOptionsWidget, BothScaleFieldsTakePercentagesBetweenTheirBounds)
         ASSERT_TRUE(field);
         auto const* validator = qobject_cast<QorValidatorBase const*>(field->validator());
         ASSERT_TRUE(validator);
+        EXPECT_EQ(std::make_pair(0.0, 2147483647.0), validator->valueRange());
+        EXPECT_FALSE(validator->allowEmpty());
+        field->clear();
+        EXPECT_FALSE(field->hasAcceptableInput()) << "an empty scale is not taken";
         for (Case const& c : cases) {
             QString const text = ReaderOptions::textOfScale(c.scale);
             SCOPED_TRACE(text.toStdString());
