@@ -193,3 +193,30 @@ TEST(ReaderOptions, AListOfUnitAndScaleLeavesTheOtherChoices)
     EXPECT_FALSE(options.importSewingLine());
     EXPECT_FALSE(options.points());
 }
+
+// Each choice of the DXF panel, filled alone into a fresh reader's panel, reaches its own item
+// of the stored list (unit, scale, sew lines, import points) and no other.
+TEST(ReaderOptions, EachFilledChoiceReachesItsOwnStoredItem)
+{
+    struct Case { char const* filled; QStringList stored; };
+    Case const cases[] = {
+        {nullptr, {"0", "1", "0", "0"}},
+        {"selectUnit=1/32 Inch", {"3", "1", "0", "0"}},
+        {"editScale=50 %", {"0", "0.5", "0", "0"}},
+        {"checkSewing=on", {"0", "1", "1", "0"}},
+        {"checkTempletePoint=on", {"0", "1", "0", "1"}},
+    };
+    QString const key = QString::fromLatin1(AAMAProcessor::kOptionsKey);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.filled ? c.filled : "nothing");
+        QSettings().clear();
+        Reader filled = reader<AAMAProcessor>();
+        if (c.filled) {
+            QString error;
+            ASSERT_TRUE(DialogScript::fill(*filled.panel(), fields({QString::fromUtf8(c.filled)}), &error))
+                << error.toStdString();
+        }
+        ASSERT_TRUE(filled.init());
+        EXPECT_EQ(c.stored, QSettings().value(key).toStringList());
+    }
+}
