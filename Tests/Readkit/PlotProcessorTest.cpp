@@ -164,6 +164,25 @@ TEST(FileOptionsPanel, SettingsPassBetweenHPGLAndSTD)
     EXPECT_DOUBLE_EQ(1.5, restored.options()->scale());
 }
 
+// The STD reader takes a stored list of exactly two items; one of one or three items leaves
+// its panel at Inch and 100 %.
+TEST(FileOptionsPanel, StdTakesAStoredListOfExactlyTwoItems)
+{
+    struct Case { QStringList stored; Processor::Unit unit; double scale; };
+    Case const cases[] = {
+        {{"2"}, Processor::Inch, 1.0},
+        {{"2", "1.5"}, Processor::Millimeter, 1.5},
+        {{"2", "1.5", "1"}, Processor::Inch, 1.0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.stored.join(QLatin1Char(',')).toStdString());
+        QSettings().setValue(QString::fromLatin1(kFileOptions), c.stored);
+        PlotSTDProcessor std;
+        EXPECT_EQ(c.unit, std.options()->unit());
+        EXPECT_DOUBLE_EQ(c.scale, std.options()->scale());
+    }
+}
+
 TEST(FileOptionsPanel, StoredScalesThatCannotBeShownReadAsOne)
 {
     double const nan = std::numeric_limits<double>::quiet_NaN();
