@@ -334,6 +334,21 @@ TEST(PlotBuild, MalformedFilesFailAndLeaveTheDocument)
     EXPECT_FALSE(processor.buildDocument(&foreign));
 }
 
+// A reading that fails keeps nothing of what it read before the fault: a build asked for
+// afterwards finds no piece and leaves the document as it was.
+TEST(PlotBuild, AFailedReadingLeavesNothingToBuild)
+{
+    DocumentPat document;
+    QString const before = DocumentReport::dump(document);
+    PlotGGTProcessor processor;
+    QByteArray bytes = square(0, 0, 400) + "LB" + QByteArray(5000, 'x') + "\x03";
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    ASSERT_FALSE(processor.createFileContent(device));
+    EXPECT_FALSE(processor.buildDocument(&document));
+    EXPECT_EQ(before, DocumentReport::dump(document));
+}
+
 // What a reading skipped, and a file that may be cut short, come in one warning after the
 // pieces; a number out of bound refuses the file with its place and changes nothing.
 TEST(PlotBuild, WhatIsLeftOutIsWarnedOfAfterThePieces)
