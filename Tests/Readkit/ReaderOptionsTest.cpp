@@ -7,7 +7,10 @@
 #include "PlotGGT/PlotGGTProcessor.h"
 #include "PlotSTD/PlotSTDProcessor.h"
 #include "TIIP/TIIPProcessor.h"
+#include "Dialog/DXFOptionsWidget.h"
+#include "Dialog/FileOptionsWidget.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/DialogScript.h>
 #include <TestSupport/WidgetCount.h>
 
@@ -218,5 +221,23 @@ TEST(ReaderOptions, EachFilledChoiceReachesItsOwnStoredItem)
         }
         ASSERT_TRUE(filled.init());
         EXPECT_EQ(c.stored, QSettings().value(key).toStringList());
+    }
+}
+
+// The options and both panels take only a positive scale: 0 and a hair below it are refused
+// as a programming error, a hair above it is taken.
+TEST(ReaderOptions, OnlyAPositiveScaleIsTaken)
+{
+    ReaderOptions options;
+    DXFOptionsWidget dxf;
+    FileOptionsWidget plot(true);
+    std::vector<std::function<void(double)>> const setters = {
+        [&](double s) { options.setScale(s); }, [&](double s) { dxf.setScale(s); },
+        [&](double s) { plot.setScale(s); }};
+    for (std::size_t i = 0; i < setters.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (double refused : {0.0, -1e-300, -0.5})
+            EXPECT_THROW(setters[i](refused), AssertionError) << refused;
+        EXPECT_NO_THROW(setters[i](1e-300));
     }
 }
