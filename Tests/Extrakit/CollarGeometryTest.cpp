@@ -202,3 +202,44 @@ TEST(CollarGeometry, NoBandBuiltHasMorePointsThanTheBound)
     EXPECT_TRUE(refused);
     EXPECT_GT(largest, bound - 40);
 }
+
+// Both builders refuse a value they cannot use and append nothing: a height that is not
+// above 0, a gap below 0, a number that is not finite, a ring before the first; a hair
+// inside each bound builds.
+TEST(CollarGeometry, BothBuildersRefuseUnusableValuesAndTakeAHairInside)
+{
+    struct Case { char const* what; double a, b, length, covered; int k; bool built; };
+    Case const cases[] = {
+        {"height 0", 0.0, 0.0, 1.0, 0.0, 0, false},
+        {"height a hair above 0", 1e-3, 0.0, 0.01, 0.0, 0, true},
+        {"height below 0", -1.0, 0.0, 1.0, 0.0, 0, false},
+        {"height not a number", NAN, 0.0, 1.0, 0.0, 0, false},
+        {"length infinite", 1.0, 0.0, INFINITY, 0.0, 0, false},
+        {"covered not a number", 1.0, 0.0, 1.0, NAN, 0, false},
+        {"ring -1", 1.0, 0.0, 1.0, 0.0, -1, false},
+        {"ring 0", 1.0, 0.0, 1.0, 0.0, 0, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<GeoPoint2D> first(1), second(1), edge(1);
+        EXPECT_EQ(c.built, CollarObjectPat::getHeYeLingPointShape2(&first, &second, GeoPoint2D(), c.a, c.b, c.length,
+                                                                   c.covered, c.k));
+        EXPECT_EQ(c.built, first.size() > 1);
+        EXPECT_EQ(c.built, CollarObjectPat::getHeYeLingPoint(&edge, GeoPoint2D(), c.a, c.length, c.covered, c.k));
+        EXPECT_EQ(c.built, edge.size() > 1);
+    }
+    // The gap: 0 builds, a hair below it does not.
+    std::vector<GeoPoint2D> first, second;
+    EXPECT_TRUE(CollarObjectPat::getHeYeLingPointShape2(&first, &second, GeoPoint2D(), 1.0, 0.0, 1.0, 0.0, 0));
+    first.clear();
+    EXPECT_FALSE(CollarObjectPat::getHeYeLingPointShape2(&first, &second, GeoPoint2D(), 1.0, -1e-12, 1.0, 0.0, 0));
+    EXPECT_TRUE(first.empty());
+
+    // A band shorter than a centimetre keeps its own length in the estimate of its points:
+    // half a centimetre of a ruffle 5e-8 cm high stays within the bound and is built (a whole
+    // centimetre of it would not).
+    first.clear();
+    second.clear();
+    ASSERT_TRUE(CollarObjectPat::getHeYeLingPointShape2(&first, &second, GeoPoint2D(), 2.5e-8, 0.0, 0.5, 0.0, 0));
+    EXPECT_LE(first.size(), std::size_t(CollarObjectPat::kMaximumPoints));
+}

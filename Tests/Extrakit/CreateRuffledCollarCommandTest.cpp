@@ -406,6 +406,33 @@ TEST_F(CreateRuffledCollarCommandTest, LockedSelectionShowsTheReportAndAddsANewP
     EXPECT_TRUE(QorApplication::instance()->messages().empty());
 }
 
+// Any piece, a clone too, must be unlocked to take the ruffle: a locked clone is no target,
+// an unlocked one is.
+TEST_F(CreateRuffledCollarCommandTest, ALockedCloneIsNoTarget)
+{
+    PiecePatPtr master = addSquare(*document, 0.0, 0.0, 20.0);
+    PiecePatPtr clone = addSquare(*document, 40.0, 0.0, 20.0);
+    clone->group()->setCloneOf(master->group());
+    master->group()->setSelected(false);
+    clone->group()->setSelected(true);
+    clone->group()->setLockGroup(true);
+    CreateRuffledCollarCommand* command = create(0.5, 9.0, 2.0, true);
+    ASSERT_NE(nullptr, command);
+    ASSERT_EQ(1, command->beforePieces().size());
+    EXPECT_EQ(PiecePatPtr(), command->beforePieces().front()) << "a new piece, no piece before";
+    EXPECT_EQ(1u, QorApplication::instance()->messages().size());
+    delete command;
+
+    QorApplication::instance()->clearMessages();
+    clone->group()->setLockGroup(false);
+    command = create(0.5, 9.0, 2.0, true);
+    ASSERT_NE(nullptr, command);
+    ASSERT_EQ(1, command->beforePieces().size());
+    EXPECT_EQ(clone, command->beforePieces().front());
+    EXPECT_TRUE(QorApplication::instance()->messages().empty());
+    delete command;
+}
+
 TEST_F(CreateRuffledCollarCommandTest, CommandWithoutPiecesHasNoModifiedPiece)
 {
     CreateRuffledCollarCommand command(document);

@@ -67,9 +67,9 @@ protected:
         });
     }
 
-    void press(Qt::MouseButton button = Qt::LeftButton)
+    void press(Qt::MouseButton button = Qt::LeftButton, QPointF const& at = QPointF(200, 200))
     {
-        QMouseEvent event(QEvent::MouseButtonPress, QPointF(200, 200), button, button, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseButtonPress, at, button, button, Qt::NoModifier);
         tool.mousePressEvent(&view, &event);
     }
 
@@ -334,6 +334,37 @@ TEST_F(RuffleToolTest, BandStartsAtTheClickWithNothingLaidYet)
         EXPECT_TRUE(std::any_of(points.begin(), points.end(),
                                 [&](GeoPoint2D const& p) { return p.distance(wanted) < 1e-6; }))
             << wanted.x() << ", " << wanted.y();
+}
+
+// The click is snapped with every snap kind: with the grid on it goes to the nearest grid
+// point (a grid of 1 cm), with the grid off it stays where it was. The band's first point lies
+// one unit radius below the origin.
+TEST_F(RuffleToolTest, TheClickGoesToTheGridOnlyWithTheGridOn)
+{
+    bool const snapBefore = DocumentView::snapToGrid();
+    double const sizeBefore = DocumentView::gridSize();
+    DocumentView::setGridSize(1.0);
+    QPoint const pixel(213, 191);
+    GeoPoint2D const raw(view.mapToScene(pixel));
+    ASSERT_GT(std::fabs(raw.x() - std::round(raw.x())), 0.1) << raw.x() << ", " << raw.y();
+    ASSERT_GT(std::fabs(raw.y() - std::round(raw.y())), 0.1) << raw.x() << ", " << raw.y();
+    for (bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid on" : "grid off");
+        DocumentView::setSnapToGrid(grid);
+        answer(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"), true, true);
+        press(Qt::LeftButton, QPointF(pixel));
+        ASSERT_EQ(1, document->pieces().size());
+        GeoPoint2D const origin = grid ? GeoPoint2D(std::round(raw.x()), std::round(raw.y())) : raw;
+        GeoPoint2D const first = origin + GeoPoint2D(0, -1);
+        bool found = false;
+        for (LineObject const* line : document->pieces().front()->group()->lines())
+            for (CDbPointQOR const* point : line->points())
+                found = found || point->position().distance(first) < 1e-6;
+        EXPECT_TRUE(found) << first.x() << ", " << first.y();
+        document->undoStack()->undo();
+    }
+    DocumentView::setSnapToGrid(snapBefore);
+    DocumentView::setGridSize(sizeBefore);
 }
 
 } // namespace

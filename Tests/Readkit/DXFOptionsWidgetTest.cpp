@@ -1,8 +1,10 @@
 #include "Dialog/DXFOptionsWidget.h"
 #include "Dialog/FileOptionsWidget.h"
+#include "ReaderOptions.h"
 
 #include <QorCore/AssertionError.h>
 #include <QorCore/QorLocale.h>
+#include <QorCore/QorValidatorBase.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -150,5 +152,32 @@ TEST(DXFOptionsWidget, EncodingChoiceListsTheAvailableCodecs)
         QComboBox* choice = child<QComboBox>(*panel, "selectEncoding");
         ASSERT_EQ(codecs.size(), choice->count());
         EXPECT_EQ(QString::fromLatin1(codecs.last()), choice->itemText(choice->count() - 1));
+    }
+}
+
+// Both panels' scale fields take percentages from 0 to 2147483647 times 100 %, each bound in
+// range and a hair outside it not (shown to two decimals of a percentage); empty text is no scale.
+TEST(DXFOptionsWidget, BothScaleFieldsTakePercentagesBetweenTheirBounds)
+{
+    struct Case { double scale; bool inRange; };
+    Case const cases[] = {
+        {0.0, true}, {-0.0001, false}, {2147483647.0, true}, {2147483647.0001, false},
+    };
+    DXFOptionsWidget dxf;
+    FileOptionsWidget plot(true);
+    for (QWidget* panel : {static_cast<QWidget*>(&dxf), static_cast<QWidget*>(&plot)}) {
+        QLineEdit* field = child<QLineEdit>(*panel, "editScale");
+        ASSERT_TRUE(field);
+        auto const* validator = qobject_cast<QorValidatorBase const*>(field->validator());
+        ASSERT_TRUE(validator);
+        EXPECT_EQ(std::make_pair(0.0, 2147483647.0), validator->valueRange());
+        EXPECT_FALSE(validator->allowEmpty());
+        field->clear();
+        EXPECT_FALSE(field->hasAcceptableInput()) << "an empty scale is not taken";
+        for (Case const& c : cases) {
+            QString const text = ReaderOptions::textOfScale(c.scale);
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_EQ(std::make_pair(true, c.inRange), validator->validAndInRange(text));
+        }
     }
 }

@@ -133,6 +133,16 @@ TEST_F(FrameProcessorTest, AcceptedFilesSetTheNamedElements)
     EXPECT_EQ(QStringLiteral("The file ends without the line end of its last line: it may be cut short."),
               lastMessage());
     EXPECT_EQ(element("CF:Hip").levels(), (QListEx<double>{5, 6, 7}));
+    // A last line of a lone blank (a level line of no values) or a lone tab lacks its CR too.
+    for (QByteArray const& bytes : {header() + "CF\tFolded\t\tHip\t1\t2\t3\r ",
+                                    header() + record("CF", "Hip", "1\t2\t3", "5\t6\t7") + "\t"}) {
+        SCOPED_TRACE(bytes.right(1).toStdString());
+        SetUp();
+        EXPECT_TRUE(import(bytes));
+        EXPECT_EQ(QStringLiteral("The file ends without the line end of its last line: it may be cut short."),
+                  lastMessage());
+        EXPECT_EQ(element("CF:Hip").measures(), (QListEx<double>{1, 2, 3}));
+    }
 }
 
 TEST_F(FrameProcessorTest, RejectedFilesLeaveTheDocumentAsItWas)
@@ -170,6 +180,29 @@ TEST_F(FrameProcessorTest, RejectedFilesLeaveTheDocumentAsItWas)
         SCOPED_TRACE(c.what);
         SetUp();
         expectRejected(c.bytes, c.message);
+    }
+}
+
+// Each bound of a value is in range and a hair beyond it is not: measures from 0 to 400 cm,
+// levels within 10000 cm either side of 0.
+TEST_F(FrameProcessorTest, EachValueBoundIsInRangeAndAHairBeyondItIsNot)
+{
+    struct Case { char const* measure; char const* level; bool taken; };
+    Case const cases[] = {
+        {"0", "0", true},         {"-0.01", "0", false},    {"400", "0", true},      {"400.01", "0", false},
+        {"1", "-10000", true},    {"1", "-10000.01", false}, {"1", "10000", true},   {"1", "10000.01", false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.measure) + " " + c.level);
+        SetUp();
+        QByteArray const bytes = header() + record("CF", "Hip", QByteArray("1\t1\t") + c.measure, QByteArray("0\t0\t") + c.level);
+        if (!c.taken) {
+            expectRejected(bytes, kInvalid);
+            continue;
+        }
+        EXPECT_TRUE(import(bytes));
+        EXPECT_EQ(element("CF:Hip").measures().last(), QByteArray(c.measure).toDouble());
+        EXPECT_EQ(element("CF:Hip").levels().last(), QByteArray(c.level).toDouble());
     }
 }
 
@@ -215,6 +248,18 @@ TEST_F(FrameProcessorTest, ARefusalInSweepTwoPutsBackWhatSweepOneApplied)
     EXPECT_EQ(body().refreshCount(), 1);
 }
 
+// A link applied before a refusal gets its values back: Loose has no frames (sweep 1),
+// Neck has measures and levels (sweep 3) and refuses.
+TEST_F(FrameProcessorTest, ARefusalPutsBackTheValuesOfALinkAppliedBefore)
+{
+    element("Side:Neck").setRefusesValues(true);
+    frameApplyLog().clear();
+    expectRejected(header() + record("", "Loose", "5\t6\t7", "0\t0\t0") + record("Side", "Neck", "8\t9\t10", "1\t2\t3"),
+                   kCannotApply);
+    EXPECT_EQ(frameApplyLog(), QStringList{"Loose 3"});
+    EXPECT_EQ(element("Loose").measures(), (QListEx<double>{1, 1, 1}));
+}
+
 // Each sweep works out every element's sweep anew: 1 at level zero (a link: all its frames),
 // else 2 at measure zero, else 3; each applies with the action 3. A link's values go to its
 // frames, which changes their sweep.
@@ -232,6 +277,17 @@ TEST_F(FrameProcessorTest, SweepsApplyLevelZeroFirstThenMeasureZeroThenTheRest)
                                             "Cuff Link 3", "Waist 3"}));
     EXPECT_EQ(element("CF:Waist").measures(), (QListEx<double>{11, 12, 13}));
     EXPECT_EQ(element("Side:Neck").measures(), (QListEx<double>{31, 32, 33}));
+}
+
+// A link whose frames have levels but no measure goes in sweep 2, after a frame at level zero
+// and before the rest; its values then reach its frame, so sweep 3 applies it again.
+TEST_F(FrameProcessorTest, ALinkWhoseFramesHaveNoMeasureGoesInSweepTwo)
+{
+    element("Sleeve:Cuff").setValues({0, 0, 0}, {1, 1, 1});
+    frameApplyLog().clear();
+    EXPECT_TRUE(import(header() + record("CF", "Hip", "21\t22\t23", "1\t1\t1") +
+                       record("", "Cuff Link", "8\t8\t8", "4\t4\t4") + record("CF", "Waist", "11\t12\t13", "5\t5\t5")));
+    EXPECT_EQ(frameApplyLog(), (QStringList{"Waist 3", "Cuff Link 3", "Hip 3", "Cuff Link 3", "Waist 3"}));
 }
 
 TEST_F(FrameProcessorTest, HeaderAloneSucceedsAndReevaluates)

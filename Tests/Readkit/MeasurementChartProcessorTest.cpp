@@ -1,11 +1,13 @@
 // Measurement-chart files read into a frame set: charts set or created, names made unique,
 // and a failed import that takes out again what it created.
 #include "FrameImportTesting.h"
+#include "Frame/FrameFileReader.h"
 #include "Frame/MeasurementChartProcessor.h"
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbQORDocument.h>
 #include <QorConjoin/FrameSet.h>
+#include <QorConjoin/FrameSpec.h>
 #include <QorConjoin/GestFrames.h>
 #include <QorCore/LengthUnit.h>
 #include <QorCore/MessageBoxCloser.h>
@@ -103,6 +105,15 @@ TEST_F(MeasurementChartProcessorTest, NamesMatchBlanksAndCaseAside)
     EXPECT_EQ(measuresOf("Bust"), (QListEx<double>{82, 86, 90}));
 }
 
+// A name an element has exactly is taken even when another element has it blanks and case
+// aside (the set's lookup then finds the exact one): "Across" and "ACROSS" are both specs.
+TEST_F(MeasurementChartProcessorTest, ANameTakenExactlyIsTakenBesideItsLooseTwin)
+{
+    body().insertElement(BaseFramePtr(new FrameSpec(QStringLiteral("ACROSS"))));
+    EXPECT_TRUE(import(header() + "Across\t1\t2\t3\r"));
+    EXPECT_EQ(chartNames(), (QStringList{"Bust", "Old", "Waist", "Across_1"}));
+}
+
 // A name with a colon is free unless the set finds an element by it, loosely too: "cf:waist"
 // names the frame CF:Waist, so its chart becomes cf:waist_1.
 TEST_F(MeasurementChartProcessorTest, ANameWithAColonIsFreeOnlyWhenTheSetFindsNothingByIt)
@@ -152,6 +163,24 @@ TEST_F(MeasurementChartProcessorTest, ValuesAreInTheUsersUnit)
     EXPECT_EQ(measuresOf("Bust"), (QListEx<double>{5.5, 5.5, 6}));
 }
 
+// Each bound of a measure, 0 and 400 cm, is in range and a hair beyond it is not.
+TEST_F(MeasurementChartProcessorTest, EachMeasureBoundIsInRangeAndAHairBeyondItIsNot)
+{
+    struct Case { char const* measure; bool taken; };
+    Case const cases[] = {{"0", true}, {"-0.01", false}, {"400", true}, {"400.01", false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.measure);
+        SetUp();
+        QByteArray const bytes = header() + "Bust\t1\t1\t" + c.measure + "\r";
+        if (!c.taken) {
+            expectRejected(bytes, QStringLiteral("Cannot import, invalid file format."));
+            continue;
+        }
+        EXPECT_TRUE(import(bytes));
+        EXPECT_EQ(measuresOf("Bust"), (QListEx<double>{1, 1, QByteArray(c.measure).toDouble()}));
+    }
+}
+
 TEST_F(MeasurementChartProcessorTest, RejectionsLeaveTheDocumentAsItWas)
 {
     QString const invalid = QStringLiteral("Cannot import, invalid file format.");
@@ -166,6 +195,43 @@ TEST_F(MeasurementChartProcessorTest, RejectionsLeaveTheDocumentAsItWas)
                    QStringLiteral("Cannot apply frame import."));
     EXPECT_EQ(refreshes + 1, body().refreshCount()) << "the set is refreshed once after the refusal";
     EXPECT_EQ(chartNames(), (QStringList{"Bust", "Old", "Waist"}));
+}
+
+// A chart new to a target set the frame manager lacks goes into a set of the target's name,
+// made at the end of the manager's sets; a refusal later in the file takes the chart and the
+// made set out again (a mend: kept, they would be half an import).
+TEST_F(MeasurementChartProcessorTest, ASetTheManagerLacksIsMadeForNewChartsAndTakenOutOnARefusal)
+{
+    GestFrames& manager = *document->database()->gestFrames();
+    FrameSet target(QStringLiteral("Loose"));
+    BaseFramePtr stiff(new FrameMeasurementChart(QStringLiteral("Stiff")));
+    stiff->setRefusesValues(true);
+    target.insertElement(stiff);
+    auto read = [&](QByteArray const& bytes, QString* message) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QDataStream stream(&buffer);
+        stream.setVersion(QDataStream::Qt_4_7);
+        stream.setByteOrder(QDataStream::BigEndian);
+        return controlImportReadFileMeasurementCharts(target, stream, *document->database(), *document, message);
+    };
+
+    QString const before = DocumentReport::dump(*document);
+    QString message;
+    EXPECT_FALSE(read(header() + "Fresh\t1\t2\t3\rStiff\t1\t1\t1\r", &message));
+    EXPECT_EQ(message, QStringLiteral("Cannot apply frame import."));
+    EXPECT_EQ(manager.setNames(), (QStringList{"Body", "Skirt"}));
+    EXPECT_EQ(DocumentReport::dump(*document), before);
+
+    EXPECT_TRUE(read(header() + "Fresh\t1\t2\t3\r", &message));
+    EXPECT_EQ(manager.setNames(), (QStringList{"Body", "Skirt", "Loose"}));
+    FrameSet* made = manager.findSet(QStringLiteral("Loose"));
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->measurementCharts().size(), 1);
+    EXPECT_EQ(made->measurementCharts().at(0)->name(), QStringLiteral("Fresh"));
+    EXPECT_EQ(made->measurementCharts().at(0)->measures(), (QListEx<double>{1, 2, 3}));
+    EXPECT_EQ(target.measurementCharts().size(), 1) << "the target keeps its own charts";
 }
 
 } // namespace

@@ -164,6 +164,25 @@ TEST(FileOptionsPanel, SettingsPassBetweenHPGLAndSTD)
     EXPECT_DOUBLE_EQ(1.5, restored.options()->scale());
 }
 
+// The STD reader takes a stored list of exactly two items; one of one or three items leaves
+// its panel at Inch and 100 %.
+TEST(FileOptionsPanel, StdTakesAStoredListOfExactlyTwoItems)
+{
+    struct Case { QStringList stored; Processor::Unit unit; double scale; };
+    Case const cases[] = {
+        {{"2"}, Processor::Inch, 1.0},
+        {{"2", "1.5"}, Processor::Millimeter, 1.5},
+        {{"2", "1.5", "1"}, Processor::Inch, 1.0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.stored.join(QLatin1Char(',')).toStdString());
+        QSettings().setValue(QString::fromLatin1(kFileOptions), c.stored);
+        PlotSTDProcessor std;
+        EXPECT_EQ(c.unit, std.options()->unit());
+        EXPECT_DOUBLE_EQ(c.scale, std.options()->scale());
+    }
+}
+
 TEST(FileOptionsPanel, StoredScalesThatCannotBeShownReadAsOne)
 {
     double const nan = std::numeric_limits<double>::quiet_NaN();
@@ -313,6 +332,21 @@ TEST(PlotBuild, MalformedFilesFailAndLeaveTheDocument)
     ASSERT_TRUE(processor.createFileContent(device));
     EXPECT_FALSE(processor.buildDocument(nullptr));
     EXPECT_FALSE(processor.buildDocument(&foreign));
+}
+
+// A reading that fails keeps nothing of what it read before the fault: a build asked for
+// afterwards finds no piece and leaves the document as it was.
+TEST(PlotBuild, AFailedReadingLeavesNothingToBuild)
+{
+    DocumentPat document;
+    QString const before = DocumentReport::dump(document);
+    PlotGGTProcessor processor;
+    QByteArray bytes = square(0, 0, 400) + "LB" + QByteArray(5000, 'x') + "\x03";
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    ASSERT_FALSE(processor.createFileContent(device));
+    EXPECT_FALSE(processor.buildDocument(&document));
+    EXPECT_EQ(before, DocumentReport::dump(document));
 }
 
 // What a reading skipped, and a file that may be cut short, come in one warning after the

@@ -27,7 +27,8 @@ TEST(PointGrid, FindsExactlyThePointsWithinTheTolerance)
 {
     double const tolerance = 0.001;
     double const places[][2] = {{0, 0},          {0.0019999, 0.002}, {0.001, -0.001}, {-5.0005, 7.9999},
-                                {1234.5678, -1}, {0.0009, 0.0011},   {2000, 2000},    {-2000.0004, 4000}};
+                                {1234.5678, -1}, {0.0009, 0.0011},   {2000, 2000},    {-2000.0004, 4000},
+                                {0.0091, -0.0091}};
     double const offsets[] = {-0.0011, -0.001, -0.0007, 0.0, 0.0004, 0.00099, 0.00101, 0.0015};
     for (auto const& place : places) {
         SCOPED_TRACE(std::to_string(place[0]) + ", " + std::to_string(place[1]));

@@ -7,7 +7,10 @@
 #include "PlotGGT/PlotGGTProcessor.h"
 #include "PlotSTD/PlotSTDProcessor.h"
 #include "TIIP/TIIPProcessor.h"
+#include "Dialog/DXFOptionsWidget.h"
+#include "Dialog/FileOptionsWidget.h"
 
+#include <QorCore/AssertionError.h>
 #include <QorCore/DialogScript.h>
 #include <TestSupport/WidgetCount.h>
 
@@ -192,4 +195,49 @@ TEST(ReaderOptions, AListOfUnitAndScaleLeavesTheOtherChoices)
                                           4));
     EXPECT_FALSE(options.importSewingLine());
     EXPECT_FALSE(options.points());
+}
+
+// Each choice of the DXF panel, filled alone into a fresh reader's panel, reaches its own item
+// of the stored list (unit, scale, sew lines, import points) and no other.
+TEST(ReaderOptions, EachFilledChoiceReachesItsOwnStoredItem)
+{
+    struct Case { char const* filled; QStringList stored; };
+    Case const cases[] = {
+        {nullptr, {"0", "1", "0", "0"}},
+        {"selectUnit=1/32 Inch", {"3", "1", "0", "0"}},
+        {"editScale=50 %", {"0", "0.5", "0", "0"}},
+        {"checkSewing=on", {"0", "1", "1", "0"}},
+        {"checkTempletePoint=on", {"0", "1", "0", "1"}},
+    };
+    QString const key = QString::fromLatin1(AAMAProcessor::kOptionsKey);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.filled ? c.filled : "nothing");
+        QSettings().clear();
+        Reader filled = reader<AAMAProcessor>();
+        if (c.filled) {
+            QString error;
+            ASSERT_TRUE(DialogScript::fill(*filled.panel(), fields({QString::fromUtf8(c.filled)}), &error))
+                << error.toStdString();
+        }
+        ASSERT_TRUE(filled.init());
+        EXPECT_EQ(c.stored, QSettings().value(key).toStringList());
+    }
+}
+
+// The options and both panels take only a positive scale: 0 and a hair below it are refused
+// as a programming error, a hair above it is taken.
+TEST(ReaderOptions, OnlyAPositiveScaleIsTaken)
+{
+    ReaderOptions options;
+    DXFOptionsWidget dxf;
+    FileOptionsWidget plot(true);
+    std::vector<std::function<void(double)>> const setters = {
+        [&](double s) { options.setScale(s); }, [&](double s) { dxf.setScale(s); },
+        [&](double s) { plot.setScale(s); }};
+    for (std::size_t i = 0; i < setters.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (double refused : {0.0, -1e-300, -0.5})
+            EXPECT_THROW(setters[i](refused), AssertionError) << refused;
+        EXPECT_NO_THROW(setters[i](1e-300));
+    }
 }
