@@ -291,3 +291,20 @@ TEST_F(AlignToolsTest, StopDropsThePivotAndShiftAndLeftPressesAndReleasesAreAcce
     EXPECT_EQ(1, aligns());
     EXPECT_EQ(0, pivots());
 }
+
+// With a snap zone of 0.6 cm, (20.5, 0.7) lies 0.4 from the moving square's bottom edge and
+// 0.64 from its corner (20, 0.3): the aligning click snaps onto the edge point (20.5, 0.3),
+// 0.5 from the corner, but the pick is taken at the raw position, which is the edge, so no
+// point moves.
+TEST_F(AlignToolsTest, TheAligningPickIsTakenAtTheRawPositionNotTheSnappedOne)
+{
+    DocumentView::setSnapZoneSize(6);
+    use("alignx");
+    driver->click(GeoPoint2D(0, 0));
+    ASSERT_EQ(1, pivots());
+    driver->click(GeoPoint2D(20.5, 0.7));
+    EXPECT_EQ(1, aligns()) << "the click snapped onto a point";
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_TRUE(movingHas(GeoPoint2D(20, 0.3)));
+    EXPECT_EQ(0, pivots()) << "without Shift the pivot goes all the same";
+}

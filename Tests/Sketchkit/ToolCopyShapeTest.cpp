@@ -241,3 +241,44 @@ TEST_F(CopyShapeTool, OnlyShiftWhileACopyIsHeldAsksForTheCursorAgain)
     EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Shift));
     EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Shift));
 }
+
+TEST_F(CopyShapeTool, TheFirstDialogOpensOverTheViewWithBothMainChecksAndTheMarkerShown)
+{
+    struct Shown
+    {
+        bool shape = false, measure = false, extreme = true, intermediate = true;
+        bool extremeEnabled = false, intermediateEnabled = true, ok = false;
+        bool overTheView = false, marker = false;
+        double markerX = 0, markerY = 0;
+    } shown;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        shown.shape = box(dialog, "checkShape")->isChecked();
+        shown.measure = box(dialog, "checkMesure")->isChecked();
+        shown.extreme = box(dialog, "checkExtreme")->isChecked();
+        shown.intermediate = box(dialog, "checkIntermediate")->isChecked();
+        shown.extremeEnabled = box(dialog, "checkExtreme")->isEnabled();
+        shown.intermediateEnabled = box(dialog, "checkIntermediate")->isEnabled();
+        shown.ok = okEnabled(dialog);
+        shown.overTheView = dialog.parentWidget() == view.get();
+        shown.marker = base->hasPivot();
+        if (shown.marker) {
+            shown.markerX = base->pivotPos().x();
+            shown.markerY = base->pivotPos().y();
+        }
+        dialog.reject();
+        return dialog.result();
+    });
+    driver->click(GeoPoint2D(5, 0.3));
+    EXPECT_TRUE(shown.shape);
+    EXPECT_TRUE(shown.measure);
+    EXPECT_FALSE(shown.extreme);
+    EXPECT_FALSE(shown.intermediate);
+    EXPECT_TRUE(shown.extremeEnabled);
+    EXPECT_FALSE(shown.intermediateEnabled);
+    EXPECT_TRUE(shown.ok);
+    EXPECT_TRUE(shown.overTheView);
+    ASSERT_TRUE(shown.marker) << "the copied point is marked while the dialog asks";
+    EXPECT_NEAR(5.0, shown.markerX, kPixel);
+    EXPECT_NEAR(0.0, shown.markerY, 1e-9) << "at the snapped point, not the click";
+    EXPECT_FALSE(base->hasPivot()) << "cancelled";
+}

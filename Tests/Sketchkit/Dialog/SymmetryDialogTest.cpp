@@ -84,4 +84,32 @@ TEST_F(SymmetryDialogTest, AnAngleOutOfRangeOrEmptyKeepsTheDialogOpen)
     }
 }
 
+TEST_F(SymmetryDialogTest, TheAngleIsTakenFromMinus360To360AndRefusedAHairBeyond)
+{
+    struct Case
+    {
+        char const* typed;
+        bool accepted;
+        double axisAngle; // degrees, of the axis taken
+    } const cases[] = {
+        {"360", true, 360.0},        {"-360", true, -360.0},     {"359.99", true, 359.99},
+        {"-359.99", true, -359.99}, {"360.01", false, 0.0},     {"-360.01", false, 0.0},
+    };
+    QorDialog::setExecHook([](QDialog& d) {
+        d.accept();
+        return d.result();
+    });
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SymmetryDialog dialog(kPoint, GeoPoint2D(3.0, 4.0), nullptr);
+        typeInto(dialog, "editAngle", QString::fromLatin1(c.typed));
+        ASSERT_EQ(c.accepted ? QDialog::Accepted : QDialog::Rejected, dialog.exec());
+        if (!c.accepted)
+            continue;
+        GeoPoint2D direction = dialog.axis().direction();
+        EXPECT_NEAR(0.0, std::fabs(direction.crossProduct(GeoPoint2D::xAxis().rotated(c.axisAngle, GeoPoint2D()))),
+                    1e-9);
+    }
+}
+
 } // namespace
