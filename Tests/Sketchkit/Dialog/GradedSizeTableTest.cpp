@@ -572,3 +572,16 @@ TEST_F(LengthDialog, EachConstraintBoxReachesItsOwnParameter)
         expectFlagsOf(c, dialog.param());
     }
 }
+
+// Columns from Length on keep the form's default width, 70 for this table.
+TEST_F(AddPointTable, TheValueColumnsKeepTheDefaultWidthAndANewTableAsksForZeroEverywhere)
+{
+    QHeaderView const* header = table->horizontalHeader();
+    EXPECT_EQ(70, header->defaultSectionSize());
+    ASSERT_EQ(7, table->columnCount());
+    for (int c = 3; c < 7; ++c)
+        EXPECT_EQ(70, header->sectionSize(c)) << "column " << c;
+    for (int c = kDistance; c < 7; ++c)
+        expectColumn({0, 0, 0, 0, 0}, *table, c);
+    EXPECT_EQ(QListEx<double>() << 0 << 0 << 0 << 0 << 0, dialog->inputDistances());
+}

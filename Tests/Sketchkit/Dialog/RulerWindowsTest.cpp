@@ -15,6 +15,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsScene>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPen>
@@ -266,4 +267,23 @@ TEST(SelectionLengthsWindow, CopyIsOfferedForTheValueColumnsOnly)
     }
     copy->click();
     EXPECT_EQ(QStringLiteral("-2.00 cm\r\n3.00 cm"), clipboardText()) << "the steps of the first and last size";
+}
+
+// Size, Break and Special get 50, 100 and 100 pixels; Length, Difference and Step keep the
+// form's default of 80.
+TEST(SelectionLengthsWindow, TheHeaderGivesEachColumnItsWidth)
+{
+    SelectionLengthsDialog window(nest364038(), QListEx<double>() << 50 << 52 << 55, nullptr);
+    QTableWidget* table = window.findChild<QTableWidget*>(QStringLiteral("tableLengths"));
+    QHeaderView const* header = table->horizontalHeader();
+    QCheckBox* special = window.findChild<QCheckBox*>(QStringLiteral("checkSpecial"));
+    if (!special->isChecked())
+        special->click(); // Special shown, Break hidden
+    int const widths[] = {50, 0, 100, 80, 80, 80};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(widths[c], header->sectionSize(c)) << "column " << c << (c == 1 ? " (hidden)" : "");
+    EXPECT_EQ(80, header->defaultSectionSize());
+    EXPECT_EQ(Qt::AlignLeft, header->defaultAlignment());
+    EXPECT_TRUE(header->sectionsMovable());
+    EXPECT_FALSE(header->sectionsClickable());
 }
