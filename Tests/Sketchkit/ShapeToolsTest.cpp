@@ -299,3 +299,22 @@ TEST_F(ShapeTools, OtherButtonsRunNoCommandAndOnlyAttachTakesTheLeftRelease)
     EXPECT_TRUE(DialogScript::instance()->answeredTitles().isEmpty());
     EXPECT_EQ(0, stack()->count());
 }
+
+// A moving shape whose join gives no command pushes nothing, and the tool stops all the same.
+TEST_F(ShapeTools, AJoinThatGivesNoCommandStillEndsTheOperation)
+{
+    use("join");
+    ToolBase* base = dynamic_cast<ToolBase*>(tool.get());
+    driver->click(GeoPoint2D(10, 0));
+    ASSERT_TRUE(base->hasPivot());
+    CommandRecorder::instance()->refuseNext(QStringLiteral("JoinShapesCommand::create"));
+    driver->click(GeoPoint2D(20, 0));
+    EXPECT_EQ(1, calls("JoinShapesCommand::create"));
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_FALSE(base->hasPivot());
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+    // The next snapped click picks a new fixed shape.
+    driver->click(GeoPoint2D(10, 0));
+    EXPECT_EQ(2, calls("JoinShapesCommand::getFixedShape"));
+    EXPECT_TRUE(base->hasPivot());
+}

@@ -282,3 +282,29 @@ TEST_F(CopyShapeTool, TheFirstDialogOpensOverTheViewWithBothMainChecksAndTheMark
     EXPECT_NEAR(0.0, shown.markerY, 1e-9) << "at the snapped point, not the click";
     EXPECT_FALSE(base->hasPivot()) << "cancelled";
 }
+
+// A paste that gives no command pushes nothing; without Shift the tool stops all the same,
+// with Shift it keeps the copy and its marker.
+TEST_F(CopyShapeTool, APasteThatGivesNoCommandStopsUnlessShiftKeepsTheCopy)
+{
+    clickAndAccept({});
+    driver->click(source);
+    CommandRecorder::instance()->refuseNext(QStringLiteral("CopyPasteShapeCommand::paste"));
+    driver->click(smallBottom);
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_FALSE(base->hasPivot());
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+
+    driver->click(source);
+    driver->key(Qt::Key_Shift, true);
+    CommandRecorder::instance()->refuseNext(QStringLiteral("CopyPasteShapeCommand::paste"));
+    driver->click(smallBottom, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_TRUE(base->hasPivot());
+    EXPECT_EQ(QorCursor::crossplus().shape(), cursorOf(*tool));
+    driver->key(Qt::Key_Shift, false);
+    driver->click(smallBottom);
+    EXPECT_EQ(1, stack()->count());
+    EXPECT_FALSE(base->hasPivot());
+    EXPECT_EQ(2, CommandRecorder::instance()->count(QStringLiteral("CopyPasteShapeCommand::copy")));
+}
