@@ -308,3 +308,19 @@ TEST_F(AlignToolsTest, TheAligningPickIsTakenAtTheRawPositionNotTheSnappedOne)
     EXPECT_TRUE(movingHas(GeoPoint2D(20, 0.3)));
     EXPECT_EQ(0, pivots()) << "without Shift the pivot goes all the same";
 }
+
+// The two-point tools' moves ask for every snap kind, for the hint alone: an edge shows
+// "Segment", whereas the aligning press's mask would show "Point" there.
+TEST_F(AlignToolsTest, AMoveOfTheTwoPointToolsShowsTheSnapHintOfEveryKind)
+{
+    for (char const* id : {"alignx", "aligny"}) {
+        SCOPED_TRACE(id);
+        use(id);
+        driver->click(GeoPoint2D(0, 0));
+        driver->move(GeoPoint2D(5, 0.2));
+        ASSERT_FALSE(view->instantInfoCalls().isEmpty());
+        EXPECT_TRUE(view->instantInfoCalls().last().shown);
+        EXPECT_EQ(DocumentView::snapInfoTexts().at(1), view->instantInfoCalls().last().text);
+        tool->stop();
+    }
+}

@@ -318,3 +318,33 @@ TEST_F(ShapeTools, AJoinThatGivesNoCommandStillEndsTheOperation)
     EXPECT_EQ(2, calls("JoinShapesCommand::getFixedShape"));
     EXPECT_TRUE(base->hasPivot());
 }
+
+// A move asks for every snap kind, for the hint alone: a corner shows "Point", an edge
+// "Segment" (the mask of the joining press would show "Point" there), empty space none.
+TEST_F(ShapeTools, AMoveShowsTheSnapHintOfEveryKind)
+{
+    std::vector<QString> const captions = DocumentView::snapInfoTexts();
+    ASSERT_EQ(2u, captions.size());
+    struct Place
+    {
+        GeoPoint2D at;
+        bool shown;
+        QString caption;
+    } const places[] = {
+        {GeoPoint2D(10, 0.2), true, captions[0]},
+        {GeoPoint2D(5, 0.2), true, captions[1]},
+        {GeoPoint2D(15, 5), false, QString()},
+    };
+    for (char const* id : {"attach", "divide", "split", "join"}) {
+        use(id);
+        for (Place const& place : places) {
+            SCOPED_TRACE(testing::Message() << id << " at " << place.at.x() << ", " << place.at.y());
+            int const before = view->instantInfoCalls().size();
+            driver->move(place.at);
+            ASSERT_EQ(before + 1, view->instantInfoCalls().size());
+            EXPECT_EQ(place.shown, view->instantInfoCalls().last().shown);
+            EXPECT_EQ(place.caption, view->instantInfoCalls().last().text);
+        }
+    }
+    EXPECT_TRUE(CommandRecorder::instance()->calls().isEmpty());
+}

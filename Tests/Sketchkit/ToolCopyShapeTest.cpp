@@ -308,3 +308,14 @@ TEST_F(CopyShapeTool, APasteThatGivesNoCommandStopsUnlessShiftKeepsTheCopy)
     EXPECT_FALSE(base->hasPivot());
     EXPECT_EQ(2, CommandRecorder::instance()->count(QStringLiteral("CopyPasteShapeCommand::copy")));
 }
+
+// A move asks for every snap kind, for the hint alone: an edge shows "Segment", whereas the
+// pressing mask would show "Point" there.
+TEST_F(CopyShapeTool, AMoveShowsTheSnapHintOfEveryKindAndCopiesNothing)
+{
+    driver->move(source);
+    ASSERT_FALSE(view->instantInfoCalls().isEmpty());
+    EXPECT_TRUE(view->instantInfoCalls().last().shown);
+    EXPECT_EQ(DocumentView::snapInfoTexts().at(1), view->instantInfoCalls().last().text);
+    EXPECT_TRUE(CommandRecorder::instance()->calls().isEmpty());
+}
