@@ -324,3 +324,22 @@ TEST_F(AlignToolsTest, AMoveOfTheTwoPointToolsShowsTheSnapHintOfEveryKind)
         tool->stop();
     }
 }
+
+// The two-point tools move the one point picked, not every point of the pick, and give the
+// pivot as the reference.
+TEST_F(AlignToolsTest, TheTwoPointToolsAskToMoveTheFirstPickedPointOnly)
+{
+    for (char const* id : {"alignx", "aligny"}) {
+        SCOPED_TRACE(id);
+        CommandRecorder::instance()->clear();
+        use(id);
+        driver->click(GeoPoint2D(10, 10));
+        driver->click(GeoPoint2D(20, 0.3));
+        ASSERT_EQ(1, aligns());
+        QString const arguments = CommandRecorder::instance()->calls().last().arguments;
+        EXPECT_TRUE(arguments.startsWith(QStringLiteral("all 0 "))) << arguments.toStdString();
+        EXPECT_TRUE(arguments.endsWith(QStringLiteral("ref (10, 10)"))) << arguments.toStdString();
+        stack()->undo();
+        tool->stop();
+    }
+}
