@@ -348,3 +348,30 @@ TEST_F(ShapeTools, AMoveShowsTheSnapHintOfEveryKind)
     }
     EXPECT_TRUE(CommandRecorder::instance()->calls().isEmpty());
 }
+
+// Join asks for the cursor after every snapped click that reaches a pick, and not after a
+// click that splits.
+TEST_F(ShapeTools, JoinUpdatesTheCursorAfterEverySnappedPickButNotAfterASplit)
+{
+    use("join");
+    struct Step
+    {
+        char const* name;
+        GeoPoint2D at;
+        int updates;
+    } const steps[] = {
+        {"empty space splits", GeoPoint2D(15, 5), 0},
+        {"an edge gives no fixed shape", GeoPoint2D(5, 0.05), 1},
+        {"the fixed shape", GeoPoint2D(10, 0), 1},
+        {"a split while it is held", GeoPoint2D(15, 5), 0},
+        {"no moving shape on the same piece", GeoPoint2D(0, 10), 1},
+        {"the join", GeoPoint2D(20, 0), 1},
+    };
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.name);
+        int const before = view->cursorUpdates();
+        driver->click(step.at);
+        EXPECT_EQ(before + step.updates, view->cursorUpdates());
+    }
+    EXPECT_EQ(1, stack()->count());
+}
