@@ -414,3 +414,55 @@ TEST_F(AlignToolsTest, ARightOrMiddlePressLeavesABandStartedByAClick)
     EXPECT_TRUE(movingHas(GeoPoint2D(20, 0)));
     EXPECT_EQ(nullptr, band());
 }
+
+// With a snap zone of 0.6 cm, (20.5, 0.7) lies 0.4 from the moving square's bottom edge and
+// 0.64 from its corner (20, 0.3): the aligning click snaps onto the edge point (20.5, 0.3),
+// 0.5 from the corner, but the pick is taken at the raw position, which is the edge, so no
+// point moves.
+TEST_F(AlignToolsTest, TheAligningPickIsTakenAtTheRawPositionNotTheSnappedOne)
+{
+    DocumentView::setSnapZoneSize(6);
+    use("alignx");
+    driver->click(GeoPoint2D(0, 0));
+    ASSERT_EQ(1, pivots());
+    driver->click(GeoPoint2D(20.5, 0.7));
+    EXPECT_EQ(1, aligns()) << "the click snapped onto a point";
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_TRUE(movingHas(GeoPoint2D(20, 0.3)));
+    EXPECT_EQ(0, pivots()) << "without Shift the pivot goes all the same";
+}
+
+// The two-point tools' moves ask for every snap kind, for the hint alone: an edge shows
+// "Segment", whereas the aligning press's mask would show "Point" there.
+TEST_F(AlignToolsTest, AMoveOfTheTwoPointToolsShowsTheSnapHintOfEveryKind)
+{
+    for (char const* id : {"alignx", "aligny"}) {
+        SCOPED_TRACE(id);
+        use(id);
+        driver->click(GeoPoint2D(0, 0));
+        driver->move(GeoPoint2D(5, 0.2));
+        ASSERT_FALSE(view->instantInfoCalls().isEmpty());
+        EXPECT_TRUE(view->instantInfoCalls().last().shown);
+        EXPECT_EQ(DocumentView::snapInfoTexts().at(1), view->instantInfoCalls().last().text);
+        tool->stop();
+    }
+}
+
+// The two-point tools move the one point picked, not every point of the pick, and give the
+// pivot as the reference.
+TEST_F(AlignToolsTest, TheTwoPointToolsAskToMoveTheFirstPickedPointOnly)
+{
+    for (char const* id : {"alignx", "aligny"}) {
+        SCOPED_TRACE(id);
+        CommandRecorder::instance()->clear();
+        use(id);
+        driver->click(GeoPoint2D(10, 10));
+        driver->click(GeoPoint2D(20, 0.3));
+        ASSERT_EQ(1, aligns());
+        QString const arguments = CommandRecorder::instance()->calls().last().arguments;
+        EXPECT_TRUE(arguments.startsWith(QStringLiteral("all 0 "))) << arguments.toStdString();
+        EXPECT_TRUE(arguments.endsWith(QStringLiteral("ref (10, 10)"))) << arguments.toStdString();
+        stack()->undo();
+        tool->stop();
+    }
+}

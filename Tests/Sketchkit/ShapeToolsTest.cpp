@@ -224,8 +224,154 @@ TEST_F(ShapeTools, JoinWithoutAFixedShapeStaysIdle)
     EXPECT_FALSE(base->hasPivot());
     driver->click(GeoPoint2D(20, 0));
     EXPECT_TRUE(base->hasPivot());
+    EXPECT_EQ(QStringLiteral("shift 0"), CommandRecorder::instance()->calls().last().arguments);
     tool->stop();
     EXPECT_FALSE(base->hasPivot());
     EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
     EXPECT_EQ(0, stack()->count());
+}
+
+// With a snap zone of 0.6 cm, (9.5, 0.4) lies 0.4 from the left square's bottom edge and 0.64
+// from its corner #2 (10, 0): the raw pick is the edge, while the pick at the snapped point
+// (9.5, 0), 0.5 from the corner, is the corner.
+TEST_F(ShapeTools, AttachPicksAtTheSnappedPointSplitAndJoinAtTheRawPosition)
+{
+    DocumentView::setSnapZoneSize(6);
+    const GeoPoint2D nearCorner(9.5, 0.4);
+    use("attach");
+    driver->click(nearCorner);
+    ASSERT_EQ(1, stack()->count());
+    EXPECT_EQ(QStringList{QStringLiteral("attach segments at point #2")}, logOf(0));
+    stack()->undo();
+    stack()->clear();
+
+    use("split");
+    driver->click(nearCorner);
+    ASSERT_EQ(1, stack()->count());
+    EXPECT_EQ(QStringList{QStringLiteral("split shape at edge #1-#2")}, logOf(0));
+
+    // The raw pick is the edge, which gives no fixed shape; the corner would.
+    use("join");
+    ToolBase* base = dynamic_cast<ToolBase*>(tool.get());
+    driver->click(nearCorner);
+    EXPECT_EQ(1, calls("JoinShapesCommand::getFixedShape"));
+    EXPECT_FALSE(base->hasPivot());
+    EXPECT_EQ(1, calls("SplitShapeCommand::create")) << "a click that snaps onto a point does not split";
+}
+
+// Attach snaps with every bit, the grid's included: a click inside the piece, 0.6 from its
+// bottom edge, goes to the grid point (4, 0) on that edge with a grid of 2 cm, and stays on
+// the piece, which is nothing to attach, with the grid off.
+TEST_F(ShapeTools, AttachTakesTheGridPointWhereNothingSnapsOnlyWithTheGridOn)
+{
+    use("attach");
+    DocumentView::setGridSize(2.0);
+    for (bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid on" : "grid off");
+        DocumentView::setSnapToGrid(grid);
+        driver->click(GeoPoint2D(4.4, 0.6));
+        EXPECT_EQ(grid ? 1 : 0, stack()->count());
+    }
+    EXPECT_EQ(2, calls("AttachSegmentsCommand::create"));
+    EXPECT_EQ(QStringList{QStringLiteral("attach segments at edge #1-#2")}, logOf(0));
+}
+
+// Only the left button acts; none of the four takes a press of another button, and only
+// attach takes a release, the left one.
+TEST_F(ShapeTools, OtherButtonsRunNoCommandAndOnlyAttachTakesTheLeftRelease)
+{
+    answerDialog(QStringLiteral("reject"));
+    for (char const* id : {"attach", "divide", "split", "join"}) {
+        use(id);
+        for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            for (GeoPoint2D const& at : {GeoPoint2D(5, 0.05), GeoPoint2D(10, 0), GeoPoint2D(15, 5)}) {
+                SCOPED_TRACE(testing::Message() << id << " button " << button << " at " << at.x() << ", " << at.y());
+                EXPECT_FALSE(takes(*tool, QEvent::MouseButtonPress, at, button));
+                EXPECT_FALSE(takes(*tool, QEvent::MouseButtonRelease, at, button));
+            }
+        }
+        SCOPED_TRACE(id);
+        EXPECT_EQ(QLatin1String(id) == QLatin1String("attach"),
+                  takes(*tool, QEvent::MouseButtonRelease, GeoPoint2D(5, 0.05), Qt::LeftButton));
+        EXPECT_FALSE(dynamic_cast<ToolBase*>(tool.get())->hasPivot());
+    }
+    EXPECT_TRUE(CommandRecorder::instance()->calls().isEmpty());
+    EXPECT_TRUE(DialogScript::instance()->answeredTitles().isEmpty());
+    EXPECT_EQ(0, stack()->count());
+}
+
+// A moving shape whose join gives no command pushes nothing, and the tool stops all the same.
+TEST_F(ShapeTools, AJoinThatGivesNoCommandStillEndsTheOperation)
+{
+    use("join");
+    ToolBase* base = dynamic_cast<ToolBase*>(tool.get());
+    driver->click(GeoPoint2D(10, 0));
+    ASSERT_TRUE(base->hasPivot());
+    CommandRecorder::instance()->refuseNext(QStringLiteral("JoinShapesCommand::create"));
+    driver->click(GeoPoint2D(20, 0));
+    EXPECT_EQ(1, calls("JoinShapesCommand::create"));
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_FALSE(base->hasPivot());
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+    // The next snapped click picks a new fixed shape.
+    driver->click(GeoPoint2D(10, 0));
+    EXPECT_EQ(2, calls("JoinShapesCommand::getFixedShape"));
+    EXPECT_TRUE(base->hasPivot());
+}
+
+// A move asks for every snap kind, for the hint alone: a corner shows "Point", an edge
+// "Segment" (the mask of the joining press would show "Point" there), empty space none.
+TEST_F(ShapeTools, AMoveShowsTheSnapHintOfEveryKind)
+{
+    std::vector<QString> const captions = DocumentView::snapInfoTexts();
+    ASSERT_EQ(2u, captions.size());
+    struct Place
+    {
+        GeoPoint2D at;
+        bool shown;
+        QString caption;
+    } const places[] = {
+        {GeoPoint2D(10, 0.2), true, captions[0]},
+        {GeoPoint2D(5, 0.2), true, captions[1]},
+        {GeoPoint2D(15, 5), false, QString()},
+    };
+    for (char const* id : {"attach", "divide", "split", "join"}) {
+        use(id);
+        for (Place const& place : places) {
+            SCOPED_TRACE(testing::Message() << id << " at " << place.at.x() << ", " << place.at.y());
+            int const before = view->instantInfoCalls().size();
+            driver->move(place.at);
+            ASSERT_EQ(before + 1, view->instantInfoCalls().size());
+            EXPECT_EQ(place.shown, view->instantInfoCalls().last().shown);
+            EXPECT_EQ(place.caption, view->instantInfoCalls().last().text);
+        }
+    }
+    EXPECT_TRUE(CommandRecorder::instance()->calls().isEmpty());
+}
+
+// Join asks for the cursor after every snapped click that reaches a pick, and not after a
+// click that splits.
+TEST_F(ShapeTools, JoinUpdatesTheCursorAfterEverySnappedPickButNotAfterASplit)
+{
+    use("join");
+    struct Step
+    {
+        char const* name;
+        GeoPoint2D at;
+        int updates;
+    } const steps[] = {
+        {"empty space splits", GeoPoint2D(15, 5), 0},
+        {"an edge gives no fixed shape", GeoPoint2D(5, 0.05), 1},
+        {"the fixed shape", GeoPoint2D(10, 0), 1},
+        {"a split while it is held", GeoPoint2D(15, 5), 0},
+        {"no moving shape on the same piece", GeoPoint2D(0, 10), 1},
+        {"the join", GeoPoint2D(20, 0), 1},
+    };
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.name);
+        int const before = view->cursorUpdates();
+        driver->click(step.at);
+        EXPECT_EQ(before + step.updates, view->cursorUpdates());
+    }
+    EXPECT_EQ(1, stack()->count());
 }

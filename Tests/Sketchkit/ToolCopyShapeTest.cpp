@@ -241,3 +241,81 @@ TEST_F(CopyShapeTool, OnlyShiftWhileACopyIsHeldAsksForTheCursorAgain)
     EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Shift));
     EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Shift));
 }
+
+TEST_F(CopyShapeTool, TheFirstDialogOpensOverTheViewWithBothMainChecksAndTheMarkerShown)
+{
+    struct Shown
+    {
+        bool shape = false, measure = false, extreme = true, intermediate = true;
+        bool extremeEnabled = false, intermediateEnabled = true, ok = false;
+        bool overTheView = false, marker = false;
+        double markerX = 0, markerY = 0;
+    } shown;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        shown.shape = box(dialog, "checkShape")->isChecked();
+        shown.measure = box(dialog, "checkMesure")->isChecked();
+        shown.extreme = box(dialog, "checkExtreme")->isChecked();
+        shown.intermediate = box(dialog, "checkIntermediate")->isChecked();
+        shown.extremeEnabled = box(dialog, "checkExtreme")->isEnabled();
+        shown.intermediateEnabled = box(dialog, "checkIntermediate")->isEnabled();
+        shown.ok = okEnabled(dialog);
+        shown.overTheView = dialog.parentWidget() == view.get();
+        shown.marker = base->hasPivot();
+        if (shown.marker) {
+            shown.markerX = base->pivotPos().x();
+            shown.markerY = base->pivotPos().y();
+        }
+        dialog.reject();
+        return dialog.result();
+    });
+    driver->click(GeoPoint2D(5, 0.3));
+    EXPECT_TRUE(shown.shape);
+    EXPECT_TRUE(shown.measure);
+    EXPECT_FALSE(shown.extreme);
+    EXPECT_FALSE(shown.intermediate);
+    EXPECT_TRUE(shown.extremeEnabled);
+    EXPECT_FALSE(shown.intermediateEnabled);
+    EXPECT_TRUE(shown.ok);
+    EXPECT_TRUE(shown.overTheView);
+    ASSERT_TRUE(shown.marker) << "the copied point is marked while the dialog asks";
+    EXPECT_NEAR(5.0, shown.markerX, kPixel);
+    EXPECT_NEAR(0.0, shown.markerY, 1e-9) << "at the snapped point, not the click";
+    EXPECT_FALSE(base->hasPivot()) << "cancelled";
+}
+
+// A paste that gives no command pushes nothing; without Shift the tool stops all the same,
+// with Shift it keeps the copy and its marker.
+TEST_F(CopyShapeTool, APasteThatGivesNoCommandStopsUnlessShiftKeepsTheCopy)
+{
+    clickAndAccept({});
+    driver->click(source);
+    CommandRecorder::instance()->refuseNext(QStringLiteral("CopyPasteShapeCommand::paste"));
+    driver->click(smallBottom);
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_FALSE(base->hasPivot());
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+
+    driver->click(source);
+    driver->key(Qt::Key_Shift, true);
+    CommandRecorder::instance()->refuseNext(QStringLiteral("CopyPasteShapeCommand::paste"));
+    driver->click(smallBottom, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_TRUE(base->hasPivot());
+    EXPECT_EQ(QorCursor::crossplus().shape(), cursorOf(*tool));
+    driver->key(Qt::Key_Shift, false);
+    driver->click(smallBottom);
+    EXPECT_EQ(1, stack()->count());
+    EXPECT_FALSE(base->hasPivot());
+    EXPECT_EQ(2, CommandRecorder::instance()->count(QStringLiteral("CopyPasteShapeCommand::copy")));
+}
+
+// A move asks for every snap kind, for the hint alone: an edge shows "Segment", whereas the
+// pressing mask would show "Point" there.
+TEST_F(CopyShapeTool, AMoveShowsTheSnapHintOfEveryKindAndCopiesNothing)
+{
+    driver->move(source);
+    ASSERT_FALSE(view->instantInfoCalls().isEmpty());
+    EXPECT_TRUE(view->instantInfoCalls().last().shown);
+    EXPECT_EQ(DocumentView::snapInfoTexts().at(1), view->instantInfoCalls().last().text);
+    EXPECT_TRUE(CommandRecorder::instance()->calls().isEmpty());
+}

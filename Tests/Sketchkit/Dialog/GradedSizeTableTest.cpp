@@ -649,3 +649,52 @@ TEST_F(GradedLengths, StepsPastedWithTheBaseAsTheFirstOrTheLastSize)
         expectColumn(c.lengths, *table, kLength);
     }
 }
+
+// Columns from Length on keep the form's default width, 70 for this table.
+TEST_F(AddPointTable, TheValueColumnsKeepTheDefaultWidthAndANewTableAsksForZeroEverywhere)
+{
+    QHeaderView const* header = table->horizontalHeader();
+    EXPECT_EQ(70, header->defaultSectionSize());
+    ASSERT_EQ(7, table->columnCount());
+    for (int c = 3; c < 7; ++c)
+        EXPECT_EQ(70, header->sectionSize(c)) << "column " << c;
+    for (int c = kDistance; c < 7; ++c)
+        expectColumn({0, 0, 0, 0, 0}, *table, c);
+    EXPECT_EQ(QListEx<double>() << 0 << 0 << 0 << 0 << 0, dialog->inputDistances());
+}
+
+// The rules with the base as the first and as the last size: every step goes toward it.
+TEST_F(AddPointTable, TheRulesHoldWithTheBaseFirstOrLast)
+{
+    const QStringList zeroToFour = {"tableLengths[0,4]=0", "tableLengths[1,4]=1", "tableLengths[2,4]=2",
+                                    "tableLengths[3,4]=3", "tableLengths[4,4]=4"};
+    struct Case
+    {
+        char const* name;
+        int baseRow;
+        QStringList edits;
+        std::vector<double> v, d, s;
+    } const cases[] = {
+        {"base first, V 0 to 4", 0, zeroToFour, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 1, 1, 1}},
+        {"base first, then S = 5 in row 2", 0, zeroToFour + QStringList{"tableLengths[2,6]=5"}, {0, 1, 6, 7, 8},
+         {0, 1, 6, 7, 8}, {0, 1, 5, 1, 1}},
+        {"base first, its V 0 to 10", 0, {"tableLengths[0,4]=10"}, {10, 0, 0, 0, 0}, {0, -10, -10, -10, -10},
+         {0, -10, 0, 0, 0}},
+        {"base last, V 0 to 4", 4, zeroToFour, {0, 1, 2, 3, 4}, {-4, -3, -2, -1, 0}, {-1, -1, -1, -1, 0}},
+        {"base last, then S = 5 in row 1", 4, zeroToFour + QStringList{"tableLengths[1,6]=5"}, {6, 7, 2, 3, 4},
+         {2, 3, -2, -1, 0}, {-1, 5, -1, -1, 0}},
+        {"base last, then D = 3 in row 0", 4, zeroToFour + QStringList{"tableLengths[0,5]=3"}, {7, 1, 2, 3, 4},
+         {3, -3, -2, -1, 0}, {6, -1, -1, -1, 0}},
+        {"base last, its V 0 to 10", 4, {"tableLengths[4,4]=10"}, {0, 0, 0, 0, 10}, {-10, -10, -10, -10, 0},
+         {0, 0, 0, -10, 0}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        build(5, c.baseRow);
+        type(*dialog, c.edits);
+        expectColumn(c.v, *table, kDistance);
+        expectColumn(c.d, *table, kDistance + 1);
+        expectColumn(c.s, *table, kDistance + 2);
+        EXPECT_EQ(QListEx<double>(QList<double>(c.v.begin(), c.v.end())), dialog->inputDistances());
+    }
+}

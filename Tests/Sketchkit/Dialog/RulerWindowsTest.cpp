@@ -15,6 +15,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsScene>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPen>
@@ -243,4 +244,71 @@ TEST(SelectionLengthsWindow, WhatItCopiesPastesOneForOneIntoTheAddPointTable)
     double const expected[] = {50, 52, 55};
     for (int row = 0; row < 3; ++row)
         EXPECT_NEAR(expected[row], G_GetValue(table, row, 4), 1e-9) << row;
+}
+
+// Sizes 34 to 42 measuring 48, 50, 52, 54 and 57: each row's step goes to its neighbour on
+// the base's side, with the base as the middle, the first or the last size.
+TEST(SelectionLengthsWindow, DifferencesAndStepsWithTheBaseInTheMiddleFirstOrLast)
+{
+    struct Case
+    {
+        int base;
+        double difference[5], step[5];
+    } const cases[] = {
+        {38, {-4, -2, 0, 2, 5}, {-2, -2, 0, 2, 3}},
+        {34, {0, 2, 4, 6, 9}, {0, 2, 2, 2, 3}},
+        {42, {-9, -7, -5, -3, 0}, {-2, -2, -2, -3, 0}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.base);
+        GradingNest nest(c.base);
+        for (int size = 34; size <= 42; size += 2)
+            nest.insertSize(GradingSize(size, SizeBreak(size == c.base ? SizeBreak::Medium : SizeBreak::Small),
+                                        QStringLiteral("s%1").arg(size)),
+                            false);
+        SelectionLengthsDialog window(nest, QListEx<double>() << 48 << 50 << 52 << 54 << 57, nullptr);
+        QTableWidget* table = window.findChild<QTableWidget*>(QStringLiteral("tableLengths"));
+        ASSERT_EQ(5, table->rowCount());
+        for (int row = 0; row < 5; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(QString::number(34 + 2 * row), table->item(row, 0)->text());
+            EXPECT_NEAR(c.difference[row], G_GetValue(table, row, 4), 1e-9);
+            EXPECT_NEAR(c.step[row], G_GetValue(table, row, 5), 1e-9);
+        }
+    }
+}
+
+// Copy takes the three value columns, Length to Step, and none of Size, Break and Special.
+TEST(SelectionLengthsWindow, CopyIsOfferedForTheValueColumnsOnly)
+{
+    SelectionLengthsDialog window(nest364038(), QListEx<double>() << 50 << 52 << 55, nullptr);
+    QTableWidget* table = window.findChild<QTableWidget*>(QStringLiteral("tableLengths"));
+    QPushButton* copy = window.findChild<QPushButton*>(QStringLiteral("buttonCopy"));
+    ASSERT_EQ(6, table->columnCount());
+    for (int column = 0; column < 6; ++column) {
+        SCOPED_TRACE(column);
+        selectCells(table, {{0, column}, {2, column}});
+        EXPECT_EQ(column >= 3, copy->isEnabled());
+    }
+    copy->click();
+    EXPECT_EQ(QStringLiteral("-2.00 cm\r\n3.00 cm"), clipboardText()) << "the steps of the first and last size";
+}
+
+// Size, Break and Special get 50, 100 and 100 pixels; Length, Difference and Step keep the
+// form's default of 80.
+TEST(SelectionLengthsWindow, TheHeaderGivesEachColumnItsWidth)
+{
+    SelectionLengthsDialog window(nest364038(), QListEx<double>() << 50 << 52 << 55, nullptr);
+    QTableWidget* table = window.findChild<QTableWidget*>(QStringLiteral("tableLengths"));
+    QHeaderView const* header = table->horizontalHeader();
+    QCheckBox* special = window.findChild<QCheckBox*>(QStringLiteral("checkSpecial"));
+    if (!special->isChecked())
+        special->click(); // Special shown, Break hidden
+    int const widths[] = {50, 0, 100, 80, 80, 80};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(widths[c], header->sectionSize(c)) << "column " << c << (c == 1 ? " (hidden)" : "");
+    EXPECT_EQ(80, header->defaultSectionSize());
+    EXPECT_EQ(Qt::AlignLeft, header->defaultAlignment());
+    EXPECT_TRUE(header->sectionsMovable());
+    EXPECT_FALSE(header->sectionsClickable());
 }

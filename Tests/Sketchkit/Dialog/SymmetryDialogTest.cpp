@@ -84,4 +84,57 @@ TEST_F(SymmetryDialogTest, AnAngleOutOfRangeOrEmptyKeepsTheDialogOpen)
     }
 }
 
+TEST_F(SymmetryDialogTest, TheAngleIsTakenFromMinus360To360AndRefusedAHairBeyond)
+{
+    struct Case
+    {
+        char const* typed;
+        bool accepted;
+        double axisAngle; // degrees, of the axis taken
+    } const cases[] = {
+        {"360", true, 360.0},        {"-360", true, -360.0},     {"359.99", true, 359.99},
+        {"-359.99", true, -359.99}, {"360.01", false, 0.0},     {"-360.01", false, 0.0},
+    };
+    QorDialog::setExecHook([](QDialog& d) {
+        d.accept();
+        return d.result();
+    });
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SymmetryDialog dialog(kPoint, GeoPoint2D(3.0, 4.0), nullptr);
+        typeInto(dialog, "editAngle", QString::fromLatin1(c.typed));
+        ASSERT_EQ(c.accepted ? QDialog::Accepted : QDialog::Rejected, dialog.exec());
+        if (!c.accepted)
+            continue;
+        GeoPoint2D expected = GeoPoint2D::xAxis().rotated(c.axisAngle, GeoPoint2D());
+        GeoPoint2D direction = dialog.axis().direction();
+        EXPECT_NEAR(expected.x(), direction.x(), 1e-9);
+        EXPECT_NEAR(expected.y(), direction.y(), 1e-9);
+    }
+}
+
+// The axis runs from the point along the way chosen: x, y, or x turned by the angle.
+TEST_F(SymmetryDialogTest, TheAxisRunsFromThePointAlongTheWayChosen)
+{
+    struct Case
+    {
+        char const* radio;
+        GeoPoint2D direction;
+    } const cases[] = {
+        {"radioHorizontal", GeoPoint2D(1, 0)},
+        {"radioVertical", GeoPoint2D(0, 1)},
+        {"radioAngled", GeoPoint2D(0.5, std::sqrt(3.0) / 2)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.radio);
+        SymmetryDialog dialog(kPoint, GeoPoint2D(3.0, 4.0), nullptr);
+        typeInto(dialog, "editAngle", QStringLiteral("60"));
+        radio(dialog, c.radio)->click();
+        GeoLine2D axis = dialog.axis();
+        EXPECT_NEAR(0.0, axis.distance(kPoint), 1e-12);
+        EXPECT_NEAR(c.direction.x(), axis.direction().x(), 1e-12);
+        EXPECT_NEAR(c.direction.y(), axis.direction().y(), 1e-12);
+    }
+}
+
 } // namespace
