@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -122,6 +123,53 @@ TEST_F(ChooseGradeNumTest, NoCheckedButtonAnswersZero)
         button->setChecked(false);
     }
     EXPECT_EQ(0, dialog.numChoosed());
+}
+
+// Ok accepts and Cancel rejects, each through its own button of the box.
+TEST_F(ChooseGradeNumTest, OkAcceptsCancelRejects)
+{
+    struct Case
+    {
+        QDialogButtonBox::StandardButton pressed;
+        int accepted, rejected;
+    } const cases[] = {{QDialogButtonBox::Ok, 1, 0}, {QDialogButtonBox::Cancel, 0, 1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.pressed);
+        QorDialog::setExecHook([&c](QDialog& shown) {
+            QDialogButtonBox* box = shown.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            if (box && box->button(c.pressed))
+                box->button(c.pressed)->click();
+            return shown.result();
+        });
+        ChooseGradeNumDlg dialog({2, 5}, nullptr);
+        int accepted = 0, rejected = 0;
+        QObject::connect(&dialog, &QDialog::accepted, [&accepted] { ++accepted; });
+        QObject::connect(&dialog, &QDialog::rejected, [&rejected] { ++rejected; });
+        EXPECT_EQ(c.accepted ? int(QDialog::Accepted) : int(QDialog::Rejected), dialog.exec());
+        EXPECT_EQ(c.accepted, accepted);
+        EXPECT_EQ(c.rejected, rejected);
+    }
+}
+
+// The first checked button in child order (the smallest number first) answers; a text that is
+// no number answers 0, on a button and in the list alike.
+TEST_F(ChooseGradeNumTest, AnswersTheFirstCheckedTextOrZeroForNoNumber)
+{
+    ChooseGradeNumDlg dialog({2, 5, 7}, nullptr);
+    QList<QRadioButton*> const buttons = dialog.findChildren<QRadioButton*>();
+    ASSERT_EQ(3, buttons.size());
+    for (QRadioButton* button : buttons)
+        button->setAutoExclusive(false);
+    buttons[1]->setChecked(true);
+    EXPECT_EQ(5, dialog.numChoosed());
+    buttons[1]->setText(QStringLiteral("5a"));
+    EXPECT_EQ(0, dialog.numChoosed());
+
+    ChooseGradeNumDlg listed(numbersUpTo(10), nullptr);
+    QComboBox* list = listed.findChild<QComboBox*>();
+    ASSERT_TRUE(list);
+    list->setItemText(list->currentIndex(), QStringLiteral("x30"));
+    EXPECT_EQ(0, listed.numChoosed());
 }
 
 } // namespace

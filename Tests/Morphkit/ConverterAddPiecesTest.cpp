@@ -183,6 +183,34 @@ TEST_F(AddPieces, AMirrorLineCrossingAnObliqueSegmentIsLeftOut)
     EXPECT_FALSE(group(0).hasMirrorLine());
 }
 
+// The rotation counts by its size, either way round; a symmetry type below 0 adds none.
+TEST(AddPiecesOne, NegativeRotationAndSymmetryType)
+{
+    struct Case
+    {
+        double rotation;
+        int symmetryType;
+        bool rotated;
+    } const cases[] = {{0.0, 0, false}, {-1e-12, -1, false}, {-2e-12, -1, true}};
+    double unrotated = 0;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        DocumentPat target;
+        ConverterPieces record = squareRecord("r");
+        record.rotation = c.rotation;
+        record.symmetryType = c.symmetryType;
+        Testing::Maths maths;
+        ASSERT_TRUE(maths.addPieces(target, {record}, nullptr, true, false, false));
+        CDbGroupObjectPAT const& built = *target.pieces().at(0)->group();
+        std::vector<CDbPointQOR*> const& ring = built.getFirstGabarit()->points();
+        double const edge = ring.at(1)->y() - ring.at(0)->y();
+        if (c.rotation == 0.0)
+            unrotated = edge;
+        EXPECT_EQ(c.rotated, edge != unrotated);
+        EXPECT_EQ(0, built.symmetryType());
+    }
+}
+
 TEST_F(AddPieces, RotationSymmetryPunchHolesAndTexts)
 {
     std::vector<ConverterPieces> records;

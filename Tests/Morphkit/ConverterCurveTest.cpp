@@ -108,6 +108,20 @@ TEST_F(DictatedCurves, OneCurveFromEndToEndSharesBothEnds)
     EXPECT_EQ(7.0, control.grading.at(0).x());
 }
 
+// The converter's own fit: the stretch's two end objects take the offsets of the converted
+// points at their positions, as with the creator's curves.
+TEST_F(DictatedCurves, OwnFitGivesBothEndsTheOffsetsOfTheirPoints)
+{
+    run(7);
+    ASSERT_FALSE(outCurves.empty());
+    EXPECT_EQ(p1, outCurves.front()->p1());
+    EXPECT_EQ(p2, outCurves.back()->p2());
+    ASSERT_EQ(1u, p1->grading.size());
+    EXPECT_EQ(GeoPoint2D(0, 0), p1->grading[0]);
+    ASSERT_EQ(1u, p2->grading.size());
+    EXPECT_EQ(GeoPoint2D(6, -6), p2->grading[0]);
+}
+
 TEST_F(DictatedCurves, PlainPointsRunUpToAndOnFromACurveInside)
 {
     dictate({{2, 4}});

@@ -34,7 +34,8 @@ TEST(FileConverter, ChoosesTheProcessorByTheEndingAlone)
         {"archive.zip.vet", ProcessorKind::Lectra},  {".zip", ProcessorKind::Gerber},
         {".iba", ProcessorKind::Lectra},             {"piece.vets", ProcessorKind::None},
         {"piece", ProcessorKind::None},              {"", ProcessorKind::None},
-        {"zip", ProcessorKind::None},
+        {"zip", ProcessorKind::None},                {".vet", ProcessorKind::Lectra},
+        {"a.ZiP", ProcessorKind::Gerber},            {"piece.ib", ProcessorKind::None},
     };
     for (EndingCase const& c : cases)
         EXPECT_EQ(c.kind, Converter::processorKind(QString::fromLatin1(c.path))) << c.path;

@@ -364,6 +364,23 @@ TEST(IbaData, SplitsLinesByRecordKind)
     }
 }
 
+// A kind-6 record of two coordinates is a corner with a notch: of kind 2 for attribute 23 alone.
+TEST(IbaData, NotchKindByAttribute)
+{
+    for (int attribute : {0, 22, 23, 24}) {
+        SCOPED_TRACE(attribute);
+        IbaFixture::File f = piece({7, 6, 3});
+        f.points[1].attribute = attribute;
+        f.coordinates[1] = {{10, 0}, {10, 30}};
+        Loaded loaded(IbaFixture::write(f));
+        ASSERT_EQ(IbaLoaded, loaded.result);
+        ASSERT_EQ((std::vector<int>{3}), IbaModelBuilder::pointCounts(loaded.handle));
+        iba_point const& notch = loaded.models[0]->lines[0].points[1];
+        EXPECT_EQ(1, notch.corner);
+        EXPECT_EQ(attribute == 23 ? 2 : 1, notch.notch);
+    }
+}
+
 TEST(IbaData, NamesSizesFromTheTableFromTheFirstSize)
 {
     IbaFixture::File f = piece({1});

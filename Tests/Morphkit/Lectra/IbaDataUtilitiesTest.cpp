@@ -100,6 +100,13 @@ TEST(IbaDataUtilities, BoundingBoxTakesTheGradedExtremes)
         EXPECT_EQ(92, maxY);
     }
     {
+        // One unit wide and high is a box of its own: only an empty extent widens by 100.
+        Model m(IbaModelBuilder::build({ numbered({ 1 }, 0) }, { { { at(40, -8), at(41, -7) }, true } }));
+        ASSERT_EQ(0, IBADataGetMinMaxInfo(m.model, &minX, &minY, &maxX, &maxY));
+        EXPECT_EQ(41, maxX);
+        EXPECT_EQ(-7, maxY);
+    }
+    {
         Model noPoints(IbaModelBuilder::build({ numbered({ 1 }, 0) }, { { {}, true } }));
         EXPECT_EQ(3, IBADataGetMinMaxInfo(noPoints.model, &minX, &minY, &maxX, &maxY));
         Model noLines(IbaModelBuilder::build({ numbered({ 1 }, 0) }, {}));
@@ -244,7 +251,9 @@ TEST(IbaDataUtilities, NotchLineMergesIntoANearSegment)
         std::vector<int> counts;
     };
     for (Case const& c :
-        { Case { "8 units beside the segment merges", 8, { 3 } }, Case { "12 units beside stays", 12, { 2, 1 } } }) {
+        { Case { "8 units beside the segment merges", 8, { 3 } }, Case { "12 units beside stays", 12, { 2, 1 } },
+            Case { "9 units beside merges", 9, { 3 } }, Case { "10 units, the bound, merges", 10, { 3 } },
+            Case { "11 units beside stays", 11, { 2, 1 } } }) {
         SCOPED_TRACE(c.name);
         Point notch = at(50, c.distance);
         notch.notch = true;

@@ -163,6 +163,13 @@ TEST(IbaBase40, DecodesAndEncodesByTheAlphabet)
     EXPECT_EQ(28, base40_char_to_base40(' '));
     EXPECT_EQ(27, base40_char_to_base40('$'));
     EXPECT_EQ(39, base40_char_to_base40('9'));
+    // Lower case from 'a' to 'z' only, both ends included; the neighbours are not letters.
+    EXPECT_EQ(1, base40_char_to_base40('a'));
+    EXPECT_EQ(26, base40_char_to_base40('z'));
+    EXPECT_EQ(28, base40_char_to_base40('`'));
+    EXPECT_EQ(28, base40_char_to_base40('{'));
+    EXPECT_EQ('9', base40_base40_to_char(39));
+    EXPECT_EQ('\0', base40_base40_to_char(0));
     EXPECT_EQ('.', base40_base40_to_char(40));
     EXPECT_EQ('.', base40_base40_to_char(-1));
     EXPECT_EQ('_', base40_base40_to_char(29));
