@@ -402,3 +402,24 @@ TEST_F(ToolRotateTest, AReleaseOnThePivotIsAnInvalidAxisAndDropsTheLiveTurn)
     EXPECT_EQ(QorCursor::ufo().shape(), cursor()) << "the tool stopped";
     EXPECT_EQ(nullptr, angleMarker());
 }
+
+// Every left press is taken in each state, and so is every move once the pivot is set; a
+// move before the pivot is left to the view.
+TEST_F(ToolRotateTest, LeftPressesAndTheMovesAfterThePivotAreTaken)
+{
+    auto moveTaken = [this](GeoPoint2D const& at) {
+        QMouseEvent move(QEvent::MouseMove, driver->viewPoint(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        move.setAccepted(false);
+        tool->mouseMoveEvent(view.get(), &move);
+        return move.isAccepted();
+    };
+    EXPECT_FALSE(moveTaken(GeoPoint2D(3, 4))) << "idle";
+    EXPECT_TRUE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(0, 0), Qt::LeftButton)) << "pivot";
+    EXPECT_TRUE(moveTaken(GeoPoint2D(3, 4))) << "hover with the pivot set";
+    EXPECT_TRUE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(10, 0), Qt::LeftButton)) << "base point";
+    EXPECT_TRUE(moveTaken(GeoPoint2D(0, 10))) << "rotating";
+    EXPECT_TRUE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(0, 10), Qt::LeftButton)) << "while rotating";
+    EXPECT_TRUE(takes(*tool, QEvent::MouseButtonRelease, GeoPoint2D(0, 10), Qt::LeftButton));
+    ASSERT_EQ(1, stack()->count());
+    expectCorners(turnedSquare(90.0));
+}
