@@ -425,3 +425,15 @@ TEST_F(ToolCreateImageTest, AnotherButtonAndThePressThatArmsAMoveAreNotTaken)
     driver->release(GeoPoint2D(22, 3));
     expectRing(moved(kRingB, GeoPoint2D(0, 3)), ringOf(image), 1e-6);
 }
+
+// A press on the selected outline 0.6 cm from a corner picks the corner too, by the square
+// around the press; that corner joining the selection is a change and is said.
+TEST_F(ToolCreateImageTest, ACornerTheSquareAroundThePressPicksIsAChangeOfTheSelection)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    driver->click(GeoPoint2D(22, 0));
+    int const changes = view->scene()->selectionChanges();
+    driver->click(GeoPoint2D(20.6, 0));
+    EXPECT_EQ(changes + 1, view->scene()->selectionChanges());
+}
