@@ -4,6 +4,7 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorCore/InfoBox.h>
 #include <QorCore/QorCursor.h>
+#include <QorCore/QorLocale.h>
 #include <Shapebase/PatternSelection.h>
 #include <Shapebase/QorUndoCommand.h>
 #include <Shapebase/ViewFilter.h>
@@ -368,4 +369,71 @@ TEST_F(ToolCreateImageTest, ShiftAndSpaceAreTakenWhileMovingAndFixedObjectsStopT
     EXPECT_NEAR(5.0, GetInfoBox()->value(kFieldDy), 1e-6);
     driver->release(GeoPoint2D(22, 5));
     expectRing(moved(kRingB, GeoPoint2D(0, 2)), ringOf(image), 1e-6);
+}
+
+// With grid snapping on, a point drag and a move of an image outline both go by whole grid
+// steps in each direction: 2.6 steps become 3, 1.3 and 4.4 become 1 and 4.
+TEST_F(ToolCreateImageTest, WithGridSnappingDragsAndMovesGoByWholeGridSteps)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    DocumentView::setSnapToGrid(true);
+    DocumentView::setGridSize(0.5);
+    double const step = QorLocale().lengthUnit().toCentimeter(0.5);
+    driver->press(GeoPoint2D(20, 0));
+    driver->move(GeoPoint2D(20 - 2.6 * step, -1.3 * step));
+    driver->release(GeoPoint2D(20 - 2.6 * step, -1.3 * step));
+    std::vector<GeoPoint2D> ring = kRingB;
+    ring[0] = GeoPoint2D(20 - 3 * step, -step);
+    expectRing(ring, ringOf(image), 1e-9);
+
+    // From the top edge, which the point drag left as it was.
+    driver->press(GeoPoint2D(22, 4));
+    driver->move(GeoPoint2D(22 + 1.3 * step, 4 + 4.4 * step));
+    driver->release(GeoPoint2D(22 + 1.3 * step, 4 + 4.4 * step));
+    expectRing(moved(ring, GeoPoint2D(step, 4 * step)), ringOf(image), 1e-9);
+}
+
+// A move starts once the mouse is the start-drag distance (10 pixels, a centimetre here) from
+// the press: a pixel short of it moves nothing, the distance itself moves.
+TEST_F(ToolCreateImageTest, AMoveStartsAtTheStartDragDistanceAndNotAPixelShort)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    ASSERT_EQ(10, QApplication::startDragDistance());
+    driver->press(GeoPoint2D(22, 0));
+    driver->move(GeoPoint2D(22, 0.9));
+    driver->release(GeoPoint2D(22, 0.9));
+    expectRing(kRingB, ringOf(image));
+    driver->press(GeoPoint2D(22, 0));
+    driver->move(GeoPoint2D(22.4, 0.6));
+    driver->release(GeoPoint2D(22.4, 0.6));
+    expectRing(moved(kRingB, GeoPoint2D(0.4, 0.6)), ringOf(image), 1e-6);
+}
+
+// The tool leaves the press with another button to the view, and the press that arms a move
+// too (it is neither taken nor followed by a cursor update).
+TEST_F(ToolCreateImageTest, AnotherButtonAndThePressThatArmsAMoveAreNotTaken)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(22, 0), Qt::RightButton));
+    int const updates = view->cursorUpdates();
+    EXPECT_FALSE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(22, 0), Qt::LeftButton));
+    EXPECT_EQ(updates, view->cursorUpdates());
+    driver->move(GeoPoint2D(22, 3));
+    driver->release(GeoPoint2D(22, 3));
+    expectRing(moved(kRingB, GeoPoint2D(0, 3)), ringOf(image), 1e-6);
+}
+
+// A press on the selected outline 0.6 cm from a corner picks the corner too, by the square
+// around the press; that corner joining the selection is a change and is said.
+TEST_F(ToolCreateImageTest, ACornerTheSquareAroundThePressPicksIsAChangeOfTheSelection)
+{
+    PiecePatPtr image = imageOfB();
+    ASSERT_TRUE(image);
+    driver->click(GeoPoint2D(22, 0));
+    int const changes = view->scene()->selectionChanges();
+    driver->click(GeoPoint2D(20.6, 0));
+    EXPECT_EQ(changes + 1, view->scene()->selectionChanges());
 }

@@ -453,3 +453,57 @@ TEST_F(ParallelLinesTool, TheLineCountStartsAtOneAndPermanentNeedsExactlyOne)
     EXPECT_EQ(QStringLiteral("AkPs"), enabledStates(dialog));
     EXPECT_FALSE(button(dialog, "checkPermanent")->isChecked());
 }
+
+// Only a left press asks the command about the click; a move is never taken, also while
+// dragging, and a stop takes the distance off the panel.
+TEST_F(ParallelLinesTool, OnlyALeftPressCountsAMoveIsNeverTakenAndStopHidesTheDistance)
+{
+    line->setSelected(true);
+    CommandRecorder::instance()->clear();
+    int before = shadows();
+    EXPECT_FALSE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(5, 2), Qt::RightButton));
+    EXPECT_EQ(0, CommandRecorder::instance()->count(QStringLiteral("ParallelLinesCommand::validateClick")));
+    EXPECT_EQ(before, shadows());
+
+    driver->click(GeoPoint2D(5, 2));
+    QMouseEvent move(QEvent::MouseMove, driver->viewPoint(GeoPoint2D(5, 3.3)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    move.setAccepted(false);
+    tool->mouseMoveEvent(view.get(), &move);
+    EXPECT_FALSE(move.isAccepted());
+    EXPECT_TRUE(GetInfoBox()->isShown(16));
+    tool->stop();
+    EXPECT_FALSE(GetInfoBox()->isShown(16));
+    EXPECT_EQ(before, shadows());
+}
+
+// What the user cancels or the command refuses leaves the document as it was, both ways.
+TEST_F(ParallelLinesTool, ACancelledDialogOrARefusedCommandPushesNothing)
+{
+    QorDialog::setExecHook([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("editValue"))->setText(QStringLiteral("1"));
+        dialog.reject();
+        return dialog.result();
+    });
+    CommandRecorder::instance()->clear();
+    driver->click(GeoPoint2D(5, 0.05));
+    EXPECT_EQ(0, CommandRecorder::instance()->count(QStringLiteral("ParallelLinesCommand::create")));
+
+    QorDialog::setExecHook([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("editValue"))->setText(QStringLiteral("1"));
+        dialog.accept();
+        return dialog.result();
+    });
+    CommandRecorder::instance()->refuseNext(QStringLiteral("ParallelLinesCommand::create"));
+    driver->click(GeoPoint2D(5, 0.05));
+    EXPECT_EQ(1, CommandRecorder::instance()->count(QStringLiteral("ParallelLinesCommand::create")));
+
+    line->setSelected(true);
+    int before = shadows();
+    CommandRecorder::instance()->refuseNext(QStringLiteral("ParallelLinesCommand::create"));
+    drag(GeoPoint2D(5, 3.3));
+    EXPECT_EQ(2, CommandRecorder::instance()->count(QStringLiteral("ParallelLinesCommand::create")));
+    EXPECT_EQ(before, shadows());
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_TRUE(parallelHeights().empty());
+}

@@ -332,3 +332,94 @@ TEST_F(ToolRotateTest, TheBaseClickShowsBothLinesAndStartValuesAndShiftRoundsIts
     EXPECT_NEAR(75.0, GetInfoBox()->value(64), 1.0);
     tool->stop();
 }
+
+// The typed angle is taken from a full turn one way to a full turn the other, and refused a
+// hair beyond either or empty; a refused angle keeps the dialog from closing with OK.
+TEST_F(ToolRotateTest, TheTypedAngleTakesAFullTurnEachWayAndNoMore)
+{
+    struct Case
+    {
+        char const* typed;
+        bool accepted;
+        double turn;
+    };
+    const Case cases[] = {
+        { "360", true, 0.0 },       { "-360", true, 0.0 },      { "359.99", true, 359.99 },
+        { "-359.99", true, -359.99 }, { "360.01", false, 0.0 }, { "-360.01", false, 0.0 },
+        { "", false, 0.0 },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.typed);
+        int result = -1;
+        QorDialog::setExecHook([&](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>(QStringLiteral("editAngle"))->setText(QString::fromLatin1(c.typed));
+            dialog.accept();
+            result = dialog.result();
+            return result;
+        });
+        driver->key(Qt::Key_Alt, true);
+        driver->press(GeoPoint2D(0, 0), Qt::LeftButton, Qt::AltModifier);
+        driver->key(Qt::Key_Alt, false);
+        EXPECT_EQ(c.accepted ? int(QDialog::Accepted) : int(QDialog::Rejected), result);
+        expectCorners(turnedSquare(c.turn), 1e-9);
+        EXPECT_EQ(c.turn != 0.0 ? 1 : 0, stack()->count());
+        if (stack()->count() > 0)
+            stack()->undo();
+        stack()->clear();
+    }
+}
+
+// Only the left button draws: a right press before the pivot is not taken and sets none, and
+// a right release during the drag neither ends nor pushes it.
+TEST_F(ToolRotateTest, OnlyTheLeftButtonSetsThePivotAndEndsTheDrag)
+{
+    EXPECT_FALSE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(0, 0), Qt::RightButton));
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor()) << "no pivot";
+    clickPivot(GeoPoint2D(0, 0));
+    driver->press(GeoPoint2D(10, 0));
+    driver->move(GeoPoint2D(0, 10));
+    EXPECT_FALSE(takes(*tool, QEvent::MouseButtonRelease, GeoPoint2D(0, 10), Qt::RightButton));
+    EXPECT_EQ(0, stack()->count());
+    EXPECT_EQ(QorCursor::cross().shape(), cursor()) << "still rotating";
+    EXPECT_TRUE(takes(*tool, QEvent::MouseButtonRelease, GeoPoint2D(0, 10), Qt::LeftButton));
+    ASSERT_EQ(1, stack()->count());
+    expectCorners(turnedSquare(90.0));
+}
+
+// A drag that ends on the pivot has no axis: the hint says so, the live turn is dropped and
+// the tool stops.
+TEST_F(ToolRotateTest, AReleaseOnThePivotIsAnInvalidAxisAndDropsTheLiveTurn)
+{
+    clickPivot(GeoPoint2D(0, 0));
+    driver->press(GeoPoint2D(10, 0));
+    driver->move(GeoPoint2D(0, 10));
+    driver->move(GeoPoint2D(0, 0));
+    driver->release(GeoPoint2D(0, 0));
+    ASSERT_FALSE(hints(2).empty());
+    EXPECT_EQ(L"Invalid axis, please retry", hints(2).back());
+    EXPECT_EQ(0, stack()->count());
+    expectCorners(turnedSquare(0.0));
+    EXPECT_EQ(QorCursor::ufo().shape(), cursor()) << "the tool stopped";
+    EXPECT_EQ(nullptr, angleMarker());
+}
+
+// Every left press is taken in each state, and so is every move once the pivot is set; a
+// move before the pivot is left to the view.
+TEST_F(ToolRotateTest, LeftPressesAndTheMovesAfterThePivotAreTaken)
+{
+    auto moveTaken = [this](GeoPoint2D const& at) {
+        QMouseEvent move(QEvent::MouseMove, driver->viewPoint(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        move.setAccepted(false);
+        tool->mouseMoveEvent(view.get(), &move);
+        return move.isAccepted();
+    };
+    EXPECT_FALSE(moveTaken(GeoPoint2D(3, 4))) << "idle";
+    EXPECT_TRUE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(0, 0), Qt::LeftButton)) << "pivot";
+    EXPECT_TRUE(moveTaken(GeoPoint2D(3, 4))) << "hover with the pivot set";
+    EXPECT_TRUE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(10, 0), Qt::LeftButton)) << "base point";
+    EXPECT_TRUE(moveTaken(GeoPoint2D(0, 10))) << "rotating";
+    EXPECT_TRUE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(0, 10), Qt::LeftButton)) << "while rotating";
+    EXPECT_TRUE(takes(*tool, QEvent::MouseButtonRelease, GeoPoint2D(0, 10), Qt::LeftButton));
+    ASSERT_EQ(1, stack()->count());
+    expectCorners(turnedSquare(90.0));
+}

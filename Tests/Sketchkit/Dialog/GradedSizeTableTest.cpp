@@ -698,3 +698,21 @@ TEST_F(AddPointTable, TheRulesHoldWithTheBaseFirstOrLast)
         EXPECT_EQ(QListEx<double>(QList<double>(c.v.begin(), c.v.end())), dialog->inputDistances());
     }
 }
+
+// A difference typed with the base row among the selected cells skips the base row, whose
+// difference stays 0; a change in a reference column goes to no other cell and runs no rule.
+TEST_F(AddPointTable, ASelectedBaseRowKeepsItsDifferenceAndAReferenceColumnRunsNoRule)
+{
+    select(*table, {{1, kDistance + 1}, {2, kDistance + 1}, {3, kDistance + 1}});
+    table->item(1, kDistance + 1)->setData(Qt::DisplayRole, QVariant::fromValue(Length(3.0)));
+    expectColumn({0, 3, 0, 3, 0}, *table, kDistance);
+    expectColumn({0, 3, 0, 3, 0}, *table, kDistance + 1);
+    expectColumn({-3, 3, 0, 3, -3}, *table, kDistance + 2);
+
+    build(5, 2);
+    select(*table, {{0, kLength}, {1, kLength}});
+    table->item(1, kLength)->setData(Qt::DisplayRole, QVariant::fromValue(Length(5.0)));
+    expectColumn({20, 5, 20, 20, 20}, *table, kLength);
+    for (int c : {kDistance, kDistance + 1, kDistance + 2})
+        expectColumn({0, 0, 0, 0, 0}, *table, c);
+}
