@@ -510,7 +510,7 @@ std::vector<Point> ImpExpMaths::chainPoints(std::vector<Polyline> const& chains)
     return points;
 }
 
-void ImpExpMaths::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*>, GradingNest&,
+void ImpExpMaths::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*> const&, GradingNest&,
                               std::vector<Point> const& values, std::vector<QorPointPtr>& outPoints,
                               std::vector<QorCurvePtr>& outCurves)
 {

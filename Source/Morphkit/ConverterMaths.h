@@ -95,7 +95,7 @@ public:
     bool isPolylineClosed(Polyline const& polyline) const;
 
     // Curves: the curve creator's curves rebuilt between shared points, from p1 to p2.
-    void createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*> points, GradingNest& nest,
+    void createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*> const& points, GradingNest& nest,
                      std::vector<Point> const& values, std::vector<QorPointPtr>& outPoints,
                      std::vector<QorCurvePtr>& outCurves) override;
 

@@ -115,7 +115,7 @@ private:
 
 } // namespace
 
-void ConvertMath::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*> points, GradingNest& nest,
+void ConvertMath::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*> const& points, GradingNest& nest,
                               std::vector<Point> const& values, std::vector<QorPointPtr>& outPoints,
                               std::vector<QorCurvePtr>& outCurves)
 {

@@ -120,7 +120,7 @@ public:
     // p2: `points` runs from the stretch's first point to its last, `values` holds the
     // points strictly between them. Appends to the two out-vectors. By default one curve
     // from p1 to p2 whose inner points are the values.
-    virtual void createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*> points, GradingNest& nest,
+    virtual void createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*> const& points, GradingNest& nest,
                              std::vector<Point> const& values, std::vector<QorPointPtr>& outPoints,
                              std::vector<QorCurvePtr>& outCurves);
     // Fits curves to a run of points (the curve creator's fitting by default).

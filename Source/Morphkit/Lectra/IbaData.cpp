@@ -95,11 +95,8 @@ struct Budget
 
 void freeLines(iba_file_data* model)
 {
-    for (std::uint32_t l = 0; l < model->num_lines; ++l) {
-        for (std::uint32_t p = 0; p < model->lines[l].num_points; ++p)
-            ibadata_free_point(model->lines[l].points[p]);
-        std::free(model->lines[l].points);
-    }
+    for (std::uint32_t l = 0; l < model->num_lines; ++l)
+        ibadata_free_line_points(model->lines[l]);
     std::free(model->lines);
     model->lines = nullptr;
     model->num_lines = 0;
@@ -570,6 +567,15 @@ void ibadata_free_point(iba_point& p)
         delete[] p.deltas[d].delta;
     delete[] p.deltas;
     p = iba_point();
+}
+
+void ibadata_free_line_points(iba_line& line)
+{
+    for (std::uint32_t p = 0; p < line.num_points; ++p)
+        ibadata_free_point(line.points[p]);
+    std::free(line.points);
+    line.points = nullptr;
+    line.num_points = 0;
 }
 
 QString ibadata_load_failure()

@@ -163,6 +163,8 @@ iba_point* ibadata_append_point(iba_line* line);
 
 // Frees a point's coordinates and delta arrays and clears it.
 void ibadata_free_point(iba_point& point);
+// Frees a line's points and leaves it empty.
+void ibadata_free_line_points(iba_line& line);
 // Gives a point whose arrays lie in its model's arena arrays of its own, which can be
 // replaced and freed one by one; 0, or 1 when memory runs out.
 int ibadata_own_arrays(iba_point& point);

@@ -137,43 +137,68 @@ struct Generation
     int basePosition;
 };
 
-// Adds the lines of one piece to its record; answers whether a line was kept.
-bool addLines(Generation const& generation, iba_file_data* piece, Converter::ConverterPieces& record)
+Converter::ConverterPieces recordOf(iba_file_data const* piece);
+
+// Adds one line of a piece to its record as line `counter`; answers whether it was kept as a
+// line.
+bool addLine(Generation const& generation, iba_file_data* piece, iba_line const& line, int counter,
+             Converter::ConverterPieces& record)
+{
+    if (line.num_points == 0)
+        return false;
+    if (line.num_points == 1) {
+        iba_point const& source = line.points[0];
+        if (source.attribute == 35 || source.attribute == 37) {
+            Point hole = pointAt(source.coords[0]);
+            setGrading(source, generation.sizeCount, generation.basePosition, piece, hole);
+            record.punchHoles.push_back(hole);
+        }
+        return false;
+    }
+    Polyline polyline;
+    polyline.number = counter;
+    LineMarks marks;
+    for (std::uint32_t p = 0; p < line.num_points; ++p) {
+        iba_point const& source = line.points[p];
+        Point point = pointAt(source.coords[0]);
+        if (p > 0 && !polyline.vertices.empty() && Import::isSamePos(point, polyline.vertices.back(), samePosition))
+            continue;
+        setNotch(source, point);
+        setGrading(source, generation.sizeCount, generation.basePosition, piece, point);
+        polyline.vertices.push_back(std::move(point));
+        markPoint(source, marks);
+    }
+    if (polyline.vertices.size() < 2)
+        return false;
+    keepLine(line, std::move(polyline), marks, record);
+    return true;
+}
+
+// Adds the lines of one piece to its record, freeing each line's points once read when
+// `release` is set; answers whether a line was kept.
+bool addLines(Generation const& generation, iba_file_data* piece, Converter::ConverterPieces& record, bool release)
 {
     int counter = 0;
     for (std::uint32_t l = 0; l < piece->num_lines; ++l) {
-        iba_line const& line = piece->lines[l];
-        if (line.num_points == 0)
-            continue;
-        if (line.num_points == 1) {
-            iba_point const& source = line.points[0];
-            if (source.attribute == 35 || source.attribute == 37) {
-                Point hole = pointAt(source.coords[0]);
-                setGrading(source, generation.sizeCount, generation.basePosition, piece, hole);
-                record.punchHoles.push_back(hole);
-            }
-            continue;
-        }
-        Polyline polyline;
-        polyline.number = counter;
-        LineMarks marks;
-        for (std::uint32_t p = 0; p < line.num_points; ++p) {
-            iba_point const& source = line.points[p];
-            Point point = pointAt(source.coords[0]);
-            if (p > 0 && !polyline.vertices.empty()
-                && Import::isSamePos(point, polyline.vertices.back(), samePosition))
-                continue;
-            setNotch(source, point);
-            setGrading(source, generation.sizeCount, generation.basePosition, piece, point);
-            polyline.vertices.push_back(std::move(point));
-            markPoint(source, marks);
-        }
-        if (polyline.vertices.size() < 2)
-            continue;
-        keepLine(line, std::move(polyline), marks, record);
-        ++counter;
+        if (addLine(generation, piece, piece->lines[l], counter, record))
+            ++counter;
+        if (release)
+            ibadata_free_line_points(piece->lines[l]);
     }
     return counter > 0;
+}
+
+std::vector<Converter::ConverterPieces> recordsOf(GradingNest const& nest, std::vector<iba_file_data*> const& pieces,
+                                                  bool release)
+{
+    Generation const generation{nest.sizeCount(), nest.indexOf(nest.mediumSize())};
+    std::vector<Converter::ConverterPieces> result;
+    for (iba_file_data* piece : pieces) {
+        Converter::ConverterPieces record = recordOf(piece);
+        if (addLines(generation, piece, record, release))
+            Lectra::splitPiece(result, std::move(record));
+    }
+    return result;
 }
 
 Converter::ConverterPieces recordOf(iba_file_data const* piece)
@@ -303,14 +328,12 @@ void splitPiece(std::vector<Converter::ConverterPieces>& out, Converter::Convert
 
 std::vector<Converter::ConverterPieces> generatePiece(GradingNest nest, std::vector<iba_file_data*> pieces)
 {
-    Generation const generation{nest.sizeCount(), nest.indexOf(nest.mediumSize())};
-    std::vector<Converter::ConverterPieces> result;
-    for (iba_file_data* piece : pieces) {
-        Converter::ConverterPieces record = recordOf(piece);
-        if (addLines(generation, piece, record))
-            splitPiece(result, std::move(record));
-    }
-    return result;
+    return recordsOf(nest, pieces, false);
+}
+
+std::vector<Converter::ConverterPieces> takePieces(GradingNest const& nest, std::vector<iba_file_data*> const& pieces)
+{
+    return recordsOf(nest, pieces, true);
 }
 
 } // namespace Lectra
@@ -378,7 +401,7 @@ bool LectraProcessor::buildDocument(DocumentPat& doc)
     }
     if (!m_pieces.empty())
         doc.setGradingNest(Lectra::sizeSetOf(m_pieces));
-    std::vector<Converter::ConverterPieces> records = Lectra::generatePiece(doc.gradingNest(), m_pieces);
+    std::vector<Converter::ConverterPieces> records = Lectra::takePieces(doc.gradingNest(), m_pieces);
     // The records hold all that is read: the loaded files go before the pieces are built.
     releasePieces();
     return Converter::ConvertMath(Import::ImpExpConvert)

@@ -55,6 +55,9 @@ GradingNest sizeSetOf(std::vector<iba_file_data*> const& pieces);
 // The converted records of the pieces: outline, internal lines, punch holes, mirror line,
 // grain rotation and piece information; a quantity pair gives two records.
 std::vector<Converter::ConverterPieces> generatePiece(GradingNest nest, std::vector<iba_file_data*> pieces);
+// The same records, each line's points freed as soon as they are read: the pieces keep their
+// sizes and texts, their lines no points.
+std::vector<Converter::ConverterPieces> takePieces(GradingNest const& nest, std::vector<iba_file_data*> const& pieces);
 // Pads a point's grading with zero vectors to the size count: in front when the piece's base
 // lies before the set's base position, behind otherwise. Throws when it has too many.
 void setNotGradingPointToZero(int sizeCount, int deltaCount, int basePosition, iba_file_data* piece, Point& point);

@@ -348,6 +348,63 @@ TEST(LectraGeneration, MoreDeltasThanSizesIsAnInvalidOperation)
     }
 }
 
+// Every point of a record in words: position, kind, notch angle and offsets.
+std::string described(Polyline const& line)
+{
+    std::string text;
+    for (Point const& point : line.vertices) {
+        text += std::to_string(point.x) + ',' + std::to_string(point.y) + ' ' + std::to_string(point.type) + ' '
+              + std::to_string(point.notchAngle) + ' ';
+        for (PointOffset const& offset : point.grading)
+            text += std::to_string(offset.x()) + '/' + std::to_string(offset.y()) + ' ';
+        text += ';';
+    }
+    return text;
+}
+
+TEST(LectraRecordsTaken, EachLineIsFreedOnceReadAndTheRecordsStayTheSame)
+{
+    std::vector<P> points = {
+        {7, {{0, 0}}, 0, 1, 5, {{100, 0}, {200, 50}}}, {1, {{2000, 0}}}, {3, {{2000, 1000}}}, // graded corner
+        {7, {{500, 500}}, 0, 5}, {3, {{800, 500}}, 0, 5},                                    // internal line
+        {9, {{300, 300}}, 35},                                                               // hole
+        {7, {{100, 100}}, 0, 81}, {3, {{200, 200}}, 0, 81},                                  // grain line
+    };
+    Models read;
+    Models taken;
+    read.load(file(points, sizes(1, 1, 3, 3, 1)));
+    taken.load(file(points, sizes(1, 1, 3, 3, 1)));
+    GradingNest const nest = nestOf(3, 1);
+    std::vector<ConverterPieces> const kept = generated(read, nest);
+    std::vector<ConverterPieces> const records = Lectra::takePieces(nest, taken.list);
+
+    iba_file_data const* piece = taken.list[0];
+    ASSERT_EQ(4u, piece->num_lines);
+    for (std::uint32_t l = 0; l < piece->num_lines; ++l) {
+        EXPECT_EQ(0u, piece->lines[l].num_points) << "line " << l;
+        EXPECT_EQ(nullptr, piece->lines[l].points) << "line " << l;
+    }
+    EXPECT_EQ(3u, read.list[0]->lines[0].num_points);
+
+    ASSERT_EQ(1u, records.size());
+    ConverterPieces const& r = records[0];
+    ASSERT_EQ(1u, r.outline.count(0));
+    Point const& corner = r.outline.at(0).vertices.front();
+    ASSERT_EQ(3u, corner.grading.size());
+    EXPECT_EQ(PointOffset(0.0, 0.0), corner.grading[0]);
+    EXPECT_EQ(PointOffset(1.0, 0.0), corner.grading[1]);
+    EXPECT_EQ(PointOffset(2.0, 0.5), corner.grading[2]);
+    ASSERT_EQ(1u, r.internalLines.count(1));
+    ASSERT_EQ(1u, r.punchHoles.size());
+    EXPECT_DOUBLE_EQ(3.0, r.punchHoles.front().x);
+    EXPECT_NEAR(std::atan2(1.0, 1.0), r.rotation, 1e-12);
+
+    ASSERT_EQ(kept.size(), records.size());
+    EXPECT_EQ(described(kept[0].outline.at(0)), described(r.outline.at(0)));
+    EXPECT_EQ(described(kept[0].internalLines.at(1)), described(r.internalLines.at(1)));
+    EXPECT_EQ(infoOf(kept[0]), infoOf(r));
+}
+
 TEST(LectraProcessor, OpensByTheSuffixInAnyCase)
 {
     QTemporaryDir dir;
