@@ -67,8 +67,9 @@ TEST_F(OtherButtonsTest, EveryLeftPressOfTheDistributionIsAcceptedAndUpdatesTheC
 
 TEST_F(OtherButtonsTest, ARightOrMiddlePressLeavesTheEventAsItCame)
 {
-    char const* const ids[] = {"dpivot", "dtranfert", "miror", "text", "shirring", "gralign", "grsymmetry",
-                               "grmanip", "grrotate", "grcopy", "grdistribute", "grparallel", "iscale"};
+    char const* const ids[] = {"dart", "dpivot", "dtranfert", "miror", "text", "pleat", "seam", "scorner",
+                               "shirring", "gralign", "grsymmetry", "grmanip", "grrotate", "grcopy",
+                               "grcopypath", "grdistribute", "grparallel", "grsmooth", "iscale"};
     answerDialog(false); // a dialog that opened by mistake must not wait
     for (char const* id : ids) {
         boost::shared_ptr<AbstractTool> tool = use(id);

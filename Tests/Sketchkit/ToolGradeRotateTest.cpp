@@ -5,6 +5,7 @@
 #include <QorCore/QorCursor.h>
 
 #include <QGraphicsLineItem>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QUndoStack>
 
@@ -242,6 +243,32 @@ TEST_F(ToolGradeRotateTest, TheAltDialogsAngleIsBoundToATurnEitherWay)
     driver->key(Qt::Key_Alt, false);
     EXPECT_EQ(1, dialogs);
     EXPECT_EQ(0, stack()->count());
+}
+
+// With Alt held a press of any button asks for the angle, which opens selected with the focus.
+TEST_F(ToolGradeRotateTest, WithAltEveryButtonOpensTheDialogAndStops)
+{
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(testing::Message() << "button " << button);
+        dialogs = 0;
+        answerDialog(false, QStringList(), [](QDialog& dialog) {
+            QLineEdit* angle = dialog.findChild<QLineEdit*>(QStringLiteral("editAngle"));
+            ASSERT_NE(nullptr, angle);
+            EXPECT_EQ(angle, dialog.focusWidget());
+            EXPECT_EQ(angle->text(), angle->selectedText());
+        });
+        driver->click(kPoint);
+        ASSERT_EQ(1, lines());
+        driver->key(Qt::Key_Alt, true);
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(kPoint), button, button, Qt::AltModifier);
+        press.setAccepted(false);
+        tool->mousePressEvent(view.get(), &press);
+        driver->key(Qt::Key_Alt, false);
+        EXPECT_EQ(1, dialogs);
+        EXPECT_TRUE(press.isAccepted());
+        EXPECT_EQ(0, lines()) << "stopped";
+        EXPECT_EQ(0, stack()->count());
+    }
 }
 
 TEST_F(ToolGradeRotateTest, AnAltPressInAnotherViewAfterThePivotStops)

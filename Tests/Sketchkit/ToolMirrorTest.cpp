@@ -210,6 +210,8 @@ TEST_F(ToolMirrorTest, TheCutDistanceTakesZeroUpAndTheSeparatorFollowsClosePiece
         EXPECT_EQ(distance->text(), distance->selectedText());
         expectBound(dialog, "editCutDistance", "0", "-0.01");
         expectBound(dialog, "editCutDistance", "2147483647", "2147483648");
+        expectBound(dialog, "editCutDistance", "0.000001", "-0.000001");
+        expectBound(dialog, "editCutDistance", "2147483646.99", "2147483647.01");
         EXPECT_FALSE(validatorAccepts(dialog, "editCutDistance", QString())) << "empty text refused";
         QFrame* line = dialog.findChild<QFrame*>(QStringLiteral("line"));
         EXPECT_NE(nullptr, line);

@@ -261,6 +261,41 @@ TEST_F(ToolSeamCornerTest, ACutCornerStopsBothSeamsAtTheDistanceAndReopensWithIt
     EXPECT_EQ(3, stack()->count());
 }
 
+// The markers stand around the snapped corner, not the raw pick: the click lands two pixels
+// off it, with the grid on and off (a point snap wins over grid rounding).
+TEST_F(ToolSeamCornerTest, TheMarkersStandAroundTheSnappedCorner)
+{
+    double const pixel = 1.0 / view->getScale();
+    double const s = 20.0 * pixel;
+    GeoPoint2D const corner(10, 5);
+    for (bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid on" : "grid off");
+        DocumentView::setSnapToGrid(grid);
+        marks.clear();
+        answer({}, false);
+        driver->click(corner + GeoPoint2D(-2 * pixel, -2 * pixel));
+        ASSERT_EQ(2, marks.size());
+        expectPoint(corner + GeoPoint2D(0, -s), marks[0].at, 1e-9);
+        expectPoint(corner + unit(GeoPoint2D(5, 6) - corner) * s, marks[1].at, 1e-9);
+    }
+    DocumentView::setSnapToGrid(false);
+}
+
+// The press is never marked accepted, on a corner or off one.
+TEST_F(ToolSeamCornerTest, ALeftPressIsNotMarkedAccepted)
+{
+    answer({}, false);
+    for (GeoPoint2D const& at : {GeoPoint2D(10, 5), GeoPoint2D(10, 2.5), GeoPoint2D(40, 40)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        press.setAccepted(false);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_FALSE(press.isAccepted());
+    }
+    EXPECT_EQ(1, titles.size());
+}
+
 TEST_F(ToolSeamCornerTest, ClicksOffACornerOfTwoSeamsOpenNothing)
 {
     answer({});

@@ -488,6 +488,31 @@ TEST_F(GradingRunDialogs, DistributionAxisFollowsTheChosenButton)
     EXPECT_EQ(0, dialog.axis());
 }
 
+// Every row, the first and the last, starts at X = Y = distance = angle = 0, held as a length
+// or, in the angle column, as an angle.
+TEST_F(GradingRunDialogs, IrregularScaleRowsStartAtZeroFromTheFirstToTheLast)
+{
+    IrregularScaleDialog dialog(5);
+    QTableWidget* table = child<QTableWidget>(dialog, "tableOffset");
+    ASSERT_EQ(5, table->rowCount());
+    for (int row : {0, 4}) {
+        ASSERT_NE(nullptr, table->item(row, 0));
+        EXPECT_EQ(QString::number(row + 1), table->item(row, 0)->text());
+        for (int column = 1; column <= 4; ++column) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+            ASSERT_NE(nullptr, table->item(row, column));
+            QVariant const value = table->item(row, column)->data(Qt::DisplayRole);
+            if (column == 4) {
+                ASSERT_EQ(Angle::registerMetaType(), value.userType());
+                EXPECT_EQ(0.0, value.value<Angle>().value());
+            } else {
+                ASSERT_EQ(Length::registerMetaType(), value.userType());
+                EXPECT_EQ(0.0, value.value<Length>().value());
+            }
+        }
+    }
+}
+
 TEST_F(GradingRunDialogs, IrregularScaleNumbersItsRowsInDecimalUnderALeftAlignedHeader)
 {
     IrregularScaleDialog dialog(12);
