@@ -70,4 +70,27 @@ private:
     std::size_t m_taken = 0;
 };
 
+// The blocks of a pooled class T: objects of exactly T from its pool, anything larger (a
+// derived class) from the heap. The pool lives as long as the program, since objects may go
+// as late as static documents do.
+template <class T>
+struct PooledBlocks
+{
+    static BlockPool& pool()
+    {
+        static BlockPool* blocks = new BlockPool(sizeof(T));
+        return *blocks;
+    }
+    static void* take(std::size_t size) { return size == sizeof(T) ? pool().take() : ::operator new(size); }
+    static void give(void* memory, std::size_t size)
+    {
+        if (!memory)
+            return;
+        if (size == sizeof(T))
+            pool().give(memory);
+        else
+            ::operator delete(memory);
+    }
+};
+
 } // namespace QorSystem

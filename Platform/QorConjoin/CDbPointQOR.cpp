@@ -31,13 +31,6 @@ struct CDbPointQOR::Extra : PointFeature::Rare
 
 namespace {
 
-// Lives as long as the program: points may go as late as static documents do.
-BlockPool& pointPool()
-{
-    static BlockPool* pool = new BlockPool(sizeof(CDbPointQOR));
-    return *pool;
-}
-
 // Whether two numbers are the same bits (so -0 and +0 differ).
 bool sameBits(double a, double b)
 {
@@ -114,17 +107,12 @@ bool CDbPointQOR::hasOwnBase() const
 
 void* CDbPointQOR::operator new(std::size_t size)
 {
-    return size == sizeof(CDbPointQOR) ? pointPool().take() : ::operator new(size);
+    return PooledBlocks<CDbPointQOR>::take(size);
 }
 
 void CDbPointQOR::operator delete(void* memory, std::size_t size)
 {
-    if (!memory)
-        return;
-    if (size == sizeof(CDbPointQOR))
-        pointPool().give(memory);
-    else
-        ::operator delete(memory);
+    PooledBlocks<CDbPointQOR>::give(memory, size);
 }
 
 CDbPointQOR::CDbPointQOR() : CDbPointQOR(0.0, 0.0, NoType) {}

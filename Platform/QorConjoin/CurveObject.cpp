@@ -75,28 +75,14 @@ GeoPoint2D CurveInnerGrading::delta(std::size_t k, std::size_t size) const
     return quadratic(GeoPoint2D(v[0], v[1]), GeoPoint2D(v[2], v[3]), GeoPoint2D(v[4], v[5]), t);
 }
 
-namespace {
-// Lives as long as the program: curves may go as late as static documents do.
-BlockPool& curvePool()
-{
-    static BlockPool* pool = new BlockPool(sizeof(CurveObject));
-    return *pool;
-}
-} // namespace
-
 void* CurveObject::operator new(std::size_t size)
 {
-    return size == sizeof(CurveObject) ? curvePool().take() : ::operator new(size);
+    return PooledBlocks<CurveObject>::take(size);
 }
 
 void CurveObject::operator delete(void* memory, std::size_t size)
 {
-    if (!memory)
-        return;
-    if (size == sizeof(CurveObject))
-        curvePool().give(memory);
-    else
-        ::operator delete(memory);
+    PooledBlocks<CurveObject>::give(memory, size);
 }
 
 CurveObject::CurveObject(CDbPointQOR* start, GeoPoint2D const& control, CDbPointQOR* end)

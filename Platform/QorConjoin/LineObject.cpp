@@ -12,28 +12,14 @@ namespace QorSystem {
 
 static_assert(sizeof(LineObject) == 48, "a line's small fields side by side");
 
-namespace {
-// Lives as long as the program: lines may go as late as static documents do.
-BlockPool& linePool()
-{
-    static BlockPool* pool = new BlockPool(sizeof(LineObject));
-    return *pool;
-}
-} // namespace
-
 void* LineObject::operator new(std::size_t size)
 {
-    return size == sizeof(LineObject) ? linePool().take() : ::operator new(size);
+    return PooledBlocks<LineObject>::take(size);
 }
 
 void LineObject::operator delete(void* memory, std::size_t size)
 {
-    if (!memory)
-        return;
-    if (size == sizeof(LineObject))
-        linePool().give(memory);
-    else
-        ::operator delete(memory);
+    PooledBlocks<LineObject>::give(memory, size);
 }
 
 LineObject::LineObject(CDbPointQOR* v1, CDbPointQOR* v2, short kind, CurveObject* curve)

@@ -381,18 +381,15 @@ TEST_F(AlignToolsTest, AMoveWithoutABandOfItsSceneOnlyShowsTheSnap)
     EXPECT_EQ(nullptr, band()) << "a press on nothing";
     driver->release(GeoPoint2D(-3, -4));
 
-    DocumentView second(document);
-    second.resize(800, 600);
-    second.setScale(10.0);
-    second.centerOn(0.0, 0.0);
-    ViewDriver secondDriver(second);
-    second.setCurrentTool(tool);
+    std::unique_ptr<DocumentView> const second = newView(document);
+    ViewDriver secondDriver(*second);
+    second->setCurrentTool(tool);
     driver->press(GeoPoint2D(0, 0));
     ASSERT_NE(nullptr, band());
     secondDriver.move(GeoPoint2D(20, 0.3), Qt::ShiftModifier);
     EXPECT_EQ(QLineF(0, 0, 0, 0), band()->line());
     EXPECT_FALSE(band()->isVisible());
-    second.setCurrentTool(boost::shared_ptr<AbstractTool>());
+    second->setCurrentTool(boost::shared_ptr<AbstractTool>());
     tool->stop();
 }
 

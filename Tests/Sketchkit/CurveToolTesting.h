@@ -20,6 +20,10 @@
 #include <Shapeview/ViewDriver.h>
 
 #include <QApplication>
+#include <QGraphicsItem>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QUndoStack>
 
 #include <boost/make_shared.hpp>
@@ -53,6 +57,25 @@ struct ViewUnderTest
     std::unique_ptr<DocumentView> view;
     std::unique_ptr<ViewDriver> driver;
 };
+
+// A preview paints with the painter's own pen recoloured in the selection colour, and with
+// that pen as it is while no selection colour is set.
+inline void expectPaintsInTheSelectionColour(QGraphicsItem& item)
+{
+    QColor const before = DocumentScene::selectionColor();
+    for (QColor const& colour : {QColor(Qt::red), QColor()}) {
+        SCOPED_TRACE(colour.isValid() ? "red" : "none");
+        DocumentScene::setSelectionColor(colour);
+        QImage image(40, 40, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::blue, 3.0));
+        QStyleOptionGraphicsItem option;
+        item.paint(&painter, &option, nullptr);
+        EXPECT_EQ(colour.isValid() ? colour : QColor(Qt::blue), painter.pen().color());
+        EXPECT_EQ(3.0, painter.pen().widthF()) << "the painter's own pen, recoloured";
+    }
+    DocumentScene::setSelectionColor(before);
+}
 
 // A drawing tool of the loaded plug-in, current in one view.
 class CurveToolTest : public testing::Test

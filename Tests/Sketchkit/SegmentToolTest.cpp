@@ -292,12 +292,9 @@ TEST_F(SegmentToolTest, GridOfNoSizeNeverGivesNonFiniteCoordinates)
 
 TEST_F(SegmentToolTest, PressInAnotherViewStartsThereAndMovesElsewhereOnlySnap)
 {
-    DocumentView second(document);
-    second.resize(800, 600);
-    second.setScale(10.0);
-    second.centerOn(0.0, 0.0);
-    ViewDriver secondDriver(second);
-    second.setCurrentTool(tool);
+    std::unique_ptr<DocumentView> const second = newView(document);
+    ViewDriver secondDriver(*second);
+    second->setCurrentTool(tool);
 
     driver->press(GeoPoint2D(0, 0));
     driver->release(GeoPoint2D(0, 0));
@@ -308,7 +305,7 @@ TEST_F(SegmentToolTest, PressInAnotherViewStartsThereAndMovesElsewhereOnlySnap)
     secondDriver.move(GeoPoint2D(1, 6));
     secondDriver.release(GeoPoint2D(1, 6));
     expectOneLine(GeoPoint2D(1, 1), GeoPoint2D(1, 6));
-    second.setCurrentTool(boost::shared_ptr<AbstractTool>());
+    second->setCurrentTool(boost::shared_ptr<AbstractTool>());
 }
 
 TEST_F(SegmentToolTest, AltOpensTheOffsetDialogWithAnyButton)

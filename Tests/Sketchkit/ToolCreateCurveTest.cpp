@@ -225,19 +225,7 @@ TEST_F(ToolCreateCurveTest, ThePreviewPaintsInTheSelectionColour)
     main.driver->move(B);
     QGraphicsPathItem* item = preview(main.view->scene());
     ASSERT_NE(nullptr, item);
-    QColor const before = DocumentScene::selectionColor();
-    for (QColor const& colour : {QColor(Qt::red), QColor()}) {
-        SCOPED_TRACE(colour.isValid() ? "red" : "none");
-        DocumentScene::setSelectionColor(colour);
-        QImage image(40, 40, QImage::Format_ARGB32);
-        QPainter painter(&image);
-        painter.setPen(QPen(Qt::blue, 3.0));
-        QStyleOptionGraphicsItem option;
-        item->paint(&painter, &option, nullptr);
-        EXPECT_EQ(colour.isValid() ? colour : QColor(Qt::blue), painter.pen().color());
-        EXPECT_EQ(3.0, painter.pen().widthF()) << "the painter's own pen, recoloured";
-    }
-    DocumentScene::setSelectionColor(before);
+    expectPaintsInTheSelectionColour(*item);
 }
 
 // The preview is computed for the visible height of the view, in inches and in pixels.

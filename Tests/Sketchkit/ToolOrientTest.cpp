@@ -85,23 +85,20 @@ TEST_F(ToolOrientTest, EqualPivotAndPointAskTheCommandAndTurnNothing)
 TEST_F(ToolOrientTest, APressInAnotherSceneStartsAgainThere)
 {
     use("orientx");
-    DocumentView second(document);
-    second.resize(800, 600);
-    second.setScale(10.0);
-    second.centerOn(0.0, 0.0);
-    ViewDriver secondDriver(second);
-    second.setCurrentTool(tool);
+    std::unique_ptr<DocumentView> const second = newView(document);
+    ViewDriver secondDriver(*second);
+    second->setCurrentTool(tool);
 
     driver->click(GeoPoint2D(0, 0));
     secondDriver.click(GeoPoint2D(8, 6));
     EXPECT_EQ(0, orients());
     EXPECT_EQ(0, pivots(*view));
-    EXPECT_EQ(1, pivots(second));
+    EXPECT_EQ(1, pivots(*second));
     secondDriver.click(GeoPoint2D(0, 0));
     ASSERT_EQ(1, orients());
     EXPECT_TRUE(CommandRecorder::instance()->calls().last().arguments.endsWith(QStringLiteral("pivot (8, 6) point (0, 0)")));
     EXPECT_EQ(1, stack()->count());
-    second.setCurrentTool(boost::shared_ptr<AbstractTool>());
+    second->setCurrentTool(boost::shared_ptr<AbstractTool>());
 }
 
 TEST_F(ToolOrientTest, NoSelectionOrNoSnapLeavesThePivotAsItWas)

@@ -66,14 +66,21 @@ protected:
         panelFlags.start();
     }
 
-    // A new view of 10 px/cm about the origin, with its driver, on the document.
+    // A view of 10 px/cm about the origin on a document.
+    static std::unique_ptr<DocumentView> newView(DocumentPatPtr const& shown)
+    {
+        std::unique_ptr<DocumentView> made(new DocumentView(shown));
+        made->resize(800, 600);
+        made->setScale(10.0);
+        made->centerOn(0.0, 0.0);
+        return made;
+    }
+
+    // A new view of the document, with its driver.
     void show(DocumentPatPtr const& shown)
     {
         document = shown;
-        view.reset(new DocumentView(document));
-        view->resize(800, 600);
-        view->setScale(10.0);
-        view->centerOn(0.0, 0.0);
+        view = newView(document);
         driver.reset(new ViewDriver(*view));
     }
 
