@@ -536,6 +536,25 @@ TEST_F(SelectToolTest, DoubleClickOutsideAnyPieceStartsNoLasso)
     EXPECT_EQ(Qt::ArrowCursor, view->lastCursor().shape());
 }
 
+// A right double click is left to the view: inside a plan piece it starts no lasso, on a point
+// it selects nothing.
+TEST_F(SelectToolTest, RightDoubleClickDoesNothing)
+{
+    square->setStyleKind(PiecePat::kPlanStyle);
+    for (GeoPoint2D const& at : {GeoPoint2D(5.0, 5.0), GeoPoint2D(10.0, 0.0)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        int const changes = scene().selectionChanges();
+        QMouseEvent click(QEvent::MouseButtonDblClick, driver->viewPoint(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        click.setAccepted(true);
+        tool->mouseDoubleClickEvent(view.get(), &click);
+        EXPECT_FALSE(click.isAccepted());
+        EXPECT_FALSE(tool->running());
+        EXPECT_EQ(0, selectedPoints());
+        EXPECT_EQ(changes, scene().selectionChanges());
+    }
+}
+
 TEST_F(SelectToolTest, DoubleClickInsideAPlanPieceStartsTheLasso)
 {
     // The model's own pick: inside a plan piece nothing is picked, so the lasso starts there;
