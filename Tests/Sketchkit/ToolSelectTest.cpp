@@ -686,6 +686,24 @@ TEST_F(SelectToolTest, RightPressIsAccepted)
     }
 }
 
+// A release that no left press began (none at all, or after a middle press) is not taken.
+TEST_F(SelectToolTest, ReleaseWithoutALeftPressIsNotTaken)
+{
+    for (Qt::MouseButton button : {Qt::NoButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        QPoint const at = driver->viewPoint(GeoPoint2D(30.0, 30.0));
+        if (button != Qt::NoButton) {
+            QMouseEvent press(QEvent::MouseButtonPress, at, button, button, Qt::NoModifier);
+            tool->mousePressEvent(view.get(), &press);
+        }
+        Qt::MouseButton const released = button == Qt::NoButton ? Qt::LeftButton : button;
+        QMouseEvent release(QEvent::MouseButtonRelease, at, released, Qt::NoButton, Qt::NoModifier);
+        release.setAccepted(false);
+        tool->mouseReleaseEvent(view.get(), &release);
+        EXPECT_FALSE(release.isAccepted());
+    }
+}
+
 // The lasso item draws its path (on a white picture, the pixels along it change).
 TEST(ToolSelectLasso, PathItemDrawsItsPath)
 {
