@@ -19,7 +19,7 @@ using namespace QorSystem::Testing;
 
 namespace {
 
-enum Action { Click, RightClick };
+enum Action { Click, RightClick, MiddleClick };
 
 struct Step
 {
@@ -79,7 +79,9 @@ protected:
     void run(std::vector<Step> const& steps)
     {
         for (Step const& step : steps)
-            main.driver->click(step.at, step.action == Click ? Qt::LeftButton : Qt::RightButton);
+            main.driver->click(step.at, step.action == Click       ? Qt::LeftButton
+                                         : step.action == RightClick ? Qt::RightButton
+                                                                     : Qt::MiddleButton);
     }
 
     // The preview on a scene, or null.
@@ -122,6 +124,9 @@ TEST_F(ToolCreateCurveTest, ClicksCollectThePointsOfOneCurve)
         {"three clicks make a curve", {{Click, A}, {Click, B}, {Click, C}}, {a, b, c}, 0},
         {"two clicks and a right click make a curve of two points", {{Click, A}, {Click, B}, {RightClick, C}}, {a, b}, 0},
         {"one click and a right click make nothing", {{Click, A}, {RightClick, B}}, {}, 1},
+        {"two clicks and a middle click make a curve of two points", {{Click, A}, {Click, B}, {MiddleClick, C}}, {a, b},
+         0},
+        {"one click and a middle click make nothing", {{Click, A}, {MiddleClick, B}}, {}, 1},
         {"a click within 6e-05 of a collected point is ignored", {{Click, A}, {Click, kNearA}, {Click, B}, {Click, C}},
          {a, b, c}, 0},
         {"a third point beside the first stays collected", {{Click, A}, {Click, B}, {Click, kBesideA}, {Click, D}},

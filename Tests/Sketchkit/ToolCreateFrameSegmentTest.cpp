@@ -37,10 +37,14 @@ TEST_F(ToolCreateFrameSegmentTest, InvalidClicksKeepTheFirstPoint)
         EXPECT_EQ(1, pivotMarkers());
         EXPECT_TRUE(cursorIs(QorCursor::cross()));
     }
-    QMouseEvent right(QEvent::MouseButtonPress, driver->viewPoint(B), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    tool->mousePressEvent(view.get(), &right);
-    EXPECT_FALSE(right.isAccepted());
-    EXPECT_TRUE(shown.empty());
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        QMouseEvent other(QEvent::MouseButtonPress, driver->viewPoint(B), button, button, Qt::NoModifier);
+        tool->mousePressEvent(view.get(), &other);
+        EXPECT_FALSE(other.isAccepted());
+        EXPECT_TRUE(shown.empty());
+        EXPECT_EQ(1, pivotMarkers());
+    }
 
     driver->click(B);
     ASSERT_EQ(1u, shown.size());

@@ -44,10 +44,14 @@ TEST_F(ToolCreateFrameTest, OnlyLeftPressesOnElementsDoAnything)
     boost::shared_ptr<AbstractTool> tool = useTool("frame");
     answerDialogs(true);
     int updates = view->cursorUpdates();
-    QMouseEvent right(QEvent::MouseButtonPress, driver->viewPoint(E), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    tool->mousePressEvent(view.get(), &right);
-    EXPECT_FALSE(right.isAccepted());
-    EXPECT_EQ(updates, view->cursorUpdates());
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        QMouseEvent other(QEvent::MouseButtonPress, driver->viewPoint(E), button, button, Qt::NoModifier);
+        tool->mousePressEvent(view.get(), &other);
+        EXPECT_FALSE(other.isAccepted());
+        EXPECT_EQ(updates, view->cursorUpdates());
+        EXPECT_TRUE(shown.empty());
+    }
 
     driver->click(kInside);
     EXPECT_EQ(updates + 1, view->cursorUpdates()) << "a press on nothing only refreshes the cursor";

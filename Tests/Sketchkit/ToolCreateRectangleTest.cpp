@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <boost/make_shared.hpp>
 
 using namespace QorSystem;
 using namespace QorSystem::Testing;
@@ -367,6 +368,50 @@ TEST_F(ToolCreateRectangleTest, InternalLinesNeedAPositiveScale)
     }
     EXPECT_EQ("s > 0", thrown);
     EXPECT_EQ(0, stack()->count());
+}
+
+// A second press counts as a click on the start while both coordinates of its snapped point
+// differ from it by less than 0.0001: the drag goes on; a hair past it in x or in y, the shape
+// is made. The ellipse tool shares the rule.
+TEST_F(ToolCreateRectangleTest, SecondPressOnTheStartUpToTheClickToleranceAHairEachSide)
+{
+    struct Case
+    {
+        char const* name;
+        GeoPoint2D offset; // of the second press's snapped point from the start
+        int creates;
+    };
+    const Case cases[] = {
+        {"9e-05 in x", GeoPoint2D(9e-5, 0.0), 0},
+        {"9e-05 in y", GeoPoint2D(0.0, 9e-5), 0},
+        {"11e-05 in x", GeoPoint2D(11e-5, 0.0), 1},
+        {"11e-05 in y", GeoPoint2D(0.0, 11e-5), 1},
+    };
+    GeoPoint2D const start = onPixel(GeoPoint2D(1, 1)), second = onPixel(GeoPoint2D(5, 4));
+    DocumentPatPtr const doc = document;
+    for (char const* id : {"rect", "ellipse"}) {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(testing::Message() << id << ": " << c.name);
+            use(id);
+            GeoPoint2D const snapped = start + c.offset;
+            view->scene()->setPickScript([=](GeoPoint2D const& at, double tolerance) -> boost::shared_ptr<Selection> {
+                if (at.distance(second) < 0.01)
+                    return boost::make_shared<PatternSelection>(doc, snapped);
+                return PatternSelection::pickAt(doc, at, tolerance);
+            });
+            int const commands = stack()->count();
+            driver->click(GeoPoint2D(1, 1));
+            driver->move(GeoPoint2D(5, 4));
+            driver->press(GeoPoint2D(5, 4));
+            EXPECT_EQ(commands + c.creates, stack()->count());
+            if (c.creates == 0) {
+                driver->press(GeoPoint2D(8, 8));
+                EXPECT_EQ(commands + 1, stack()->count()) << "the drag went on: a press away ends it";
+            }
+            tool->stop();
+            view->scene()->setPickScript(DocumentScene::PickScript());
+        }
+    }
 }
 
 } // namespace

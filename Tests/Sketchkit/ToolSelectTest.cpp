@@ -297,6 +297,55 @@ TEST_F(SelectToolTest, DragShorterThanTheStartDistanceMovesNothing)
     EXPECT_TRUE(isSelectedAt(GeoPoint2D(10.0, 0.0)));
 }
 
+// The drag starts when the Manhattan length from the press reaches the start distance: a move
+// one pixel short of it moves nothing, a move of exactly that length split over x and y (whose
+// straight length is shorter) moves the corner.
+TEST_F(SelectToolTest, DragStartsAtTheStartDistanceInManhattanLength)
+{
+    int const distance = QApplication::startDragDistance();
+    ASSERT_GE(distance, 2);
+    struct Case
+    {
+        char const* name;
+        QPoint move;
+        bool moves;
+    };
+    const Case cases[] = {
+        { "one pixel short, along x", QPoint(distance - 1, 0), false },
+        { "one pixel short, split", QPoint(distance / 2, distance - distance / 2 - 1), false },
+        { "exactly the distance, split", QPoint(distance / 2, distance - distance / 2), true },
+        { "exactly the distance, along y", QPoint(0, distance), true },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        GeoPoint2D const before = ringOf(0)[1];
+        int const commands = stack()->count();
+        QPoint const corner = driver->viewPoint(before);
+        driver->pressAt(corner, Qt::LeftButton, Qt::NoModifier);
+        driver->moveAt(corner + c.move, Qt::NoModifier);
+        driver->releaseAt(corner + c.move, Qt::LeftButton, Qt::NoModifier);
+        EXPECT_EQ(commands + (c.moves ? 1 : 0), stack()->count());
+        EXPECT_EQ(c.moves, ringOf(0)[1].distance(before) > 1e-9);
+    }
+}
+
+// A middle press on a point or on empty space selects nothing, opens no band and starts no drag.
+TEST_F(SelectToolTest, MiddlePressSelectsNothingAndOpensNoBand)
+{
+    for (GeoPoint2D const& at : {GeoPoint2D(10.0, 0.0), GeoPoint2D(-5.0, -5.0)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        int const changes = scene().selectionChanges();
+        driver->press(at, Qt::MiddleButton);
+        EXPECT_TRUE(view->findChildren<QRubberBand*>().isEmpty());
+        EXPECT_FALSE(tool->running());
+        driver->move(at + GeoPoint2D(3.0, 2.0));
+        driver->release(at + GeoPoint2D(3.0, 2.0), Qt::MiddleButton);
+        EXPECT_EQ(0, selectedPoints());
+        EXPECT_EQ(changes, scene().selectionChanges());
+        EXPECT_EQ(0, stack()->count());
+    }
+}
+
 TEST_F(SelectToolTest, DragMovesTheSelectionAsOneUndoableCommand)
 {
     std::vector<GeoPoint2D> before = ringOf(0);
@@ -487,6 +536,25 @@ TEST_F(SelectToolTest, DoubleClickOutsideAnyPieceStartsNoLasso)
     EXPECT_EQ(Qt::ArrowCursor, view->lastCursor().shape());
 }
 
+// A right double click is left to the view: inside a plan piece it starts no lasso, on a point
+// it selects nothing.
+TEST_F(SelectToolTest, RightDoubleClickDoesNothing)
+{
+    square->setStyleKind(PiecePat::kPlanStyle);
+    for (GeoPoint2D const& at : {GeoPoint2D(5.0, 5.0), GeoPoint2D(10.0, 0.0)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        int const changes = scene().selectionChanges();
+        QMouseEvent click(QEvent::MouseButtonDblClick, driver->viewPoint(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        click.setAccepted(true);
+        tool->mouseDoubleClickEvent(view.get(), &click);
+        EXPECT_FALSE(click.isAccepted());
+        EXPECT_FALSE(tool->running());
+        EXPECT_EQ(0, selectedPoints());
+        EXPECT_EQ(changes, scene().selectionChanges());
+    }
+}
+
 TEST_F(SelectToolTest, DoubleClickInsideAPlanPieceStartsTheLasso)
 {
     // The model's own pick: inside a plan piece nothing is picked, so the lasso starts there;
@@ -615,6 +683,24 @@ TEST_F(SelectToolTest, RightPressIsAccepted)
         press.setAccepted(false);
         tool->mousePressEvent(view.get(), &press);
         EXPECT_EQ(button == Qt::RightButton, press.isAccepted());
+    }
+}
+
+// A release that no left press began (none at all, or after a middle press) is not taken.
+TEST_F(SelectToolTest, ReleaseWithoutALeftPressIsNotTaken)
+{
+    for (Qt::MouseButton button : {Qt::NoButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        QPoint const at = driver->viewPoint(GeoPoint2D(30.0, 30.0));
+        if (button != Qt::NoButton) {
+            QMouseEvent press(QEvent::MouseButtonPress, at, button, button, Qt::NoModifier);
+            tool->mousePressEvent(view.get(), &press);
+        }
+        Qt::MouseButton const released = button == Qt::NoButton ? Qt::LeftButton : button;
+        QMouseEvent release(QEvent::MouseButtonRelease, at, released, Qt::NoButton, Qt::NoModifier);
+        release.setAccepted(false);
+        tool->mouseReleaseEvent(view.get(), &release);
+        EXPECT_FALSE(release.isAccepted());
     }
 }
 
