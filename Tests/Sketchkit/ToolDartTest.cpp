@@ -315,4 +315,33 @@ TEST_F(ToolDartTest, ViewersShowTheRecordAndALockedOneAnswersFalse)
     QorDialog::setExecHook(QorDialog::ExecHook());
 }
 
+// Code that accepts a locked record's dialog past its disabled OK still gets false and the
+// record as it was, from every dart viewer.
+TEST_F(ToolDartTest, ALockedRecordAcceptedPastItsDisabledOkIsNeverWritten)
+{
+    QorDialog::setExecHook([](QDialog& dialog) {
+        dialog.accept();
+        return dialog.result();
+    });
+    ShapeInfoViewer* viewers = ShapeInfoViewer::instance();
+    ContourDartInfoEx contour;
+    contour.locked = true;
+    contour.info.width = 3.0;
+    InternalDartInfoEx internal;
+    internal.locked = true;
+    internal.info.lengthA = 2.0;
+    ExternalDartInfoEx external;
+    external.locked = true;
+    external.info.length = 4.0;
+    EXPECT_FALSE(viewers->view(contour, nullptr));
+    EXPECT_FALSE(viewers->view(internal, nullptr));
+    EXPECT_FALSE(viewers->view(external, nullptr));
+    EXPECT_DOUBLE_EQ(3.0, contour.info.width);
+    EXPECT_FALSE(contour.remove);
+    EXPECT_DOUBLE_EQ(2.0, internal.info.lengthA);
+    EXPECT_DOUBLE_EQ(4.0, external.info.length);
+    EXPECT_FALSE(external.remove);
+    QorDialog::setExecHook(QorDialog::ExecHook());
+}
+
 } // namespace

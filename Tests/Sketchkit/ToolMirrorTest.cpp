@@ -1,6 +1,8 @@
 #include "DartToolTesting.h"
 #include "Dialog/DialogTesting.h"
 
+#include "ToolBase.h"
+
 #include <QorCore/QorLocale.h>
 #include <Shapebase/MirrorInfo.h>
 #include <Shapebase/ShapeInfoViewer.h>
@@ -194,6 +196,17 @@ TEST_F(ToolMirrorTest, EveryLeftPressIsAccepted)
         stack()->clear();
     }
     tool->stop();
+}
+
+// stop() ends like every tool's: a pivot marker shown on the tool goes with it.
+TEST_F(ToolMirrorTest, StopRemovesAPivotMarker)
+{
+    ToolBase* mirror = dynamic_cast<ToolBase*>(tool.get());
+    ASSERT_TRUE(mirror);
+    mirror->createPivot(view->scene(), GeoPoint2D(10, 2.5));
+    ASSERT_TRUE(mirror->hasPivot());
+    mirror->stop();
+    EXPECT_FALSE(mirror->hasPivot());
 }
 
 // Both dialogs: the distance opens selected with the focus, from 0 up to 2147483647, never empty;

@@ -261,6 +261,29 @@ TEST_F(ToolSeamCornerTest, ACutCornerStopsBothSeamsAtTheDistanceAndReopensWithIt
     EXPECT_EQ(3, stack()->count());
 }
 
+// A corner with no type of its own opens its dialog at Standard with both distances at zero.
+TEST_F(ToolSeamCornerTest, AFreshCornerOpensAtStandardWithZeroDistances)
+{
+    answer({}, false);
+    QorDialog::ExecHook const hook = QorDialog::execHook();
+    int opened = 0;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        ++opened;
+        for (QCheckBox const* box : dialog.findChildren<QCheckBox*>())
+            EXPECT_EQ(box->objectName() == QLatin1String("checkStandard") ? Qt::Checked : Qt::Unchecked,
+                      box->checkState())
+                << box->objectName().toStdString();
+        for (char const* edit : {"editCutDistance", "editCutBias"})
+            EXPECT_EQ(QorLocale().formatLength(0.0, QorLocale::WithSymbol),
+                      dialog.findChild<QLineEdit*>(QLatin1String(edit))->text())
+                << edit;
+        return hook(dialog);
+    });
+    driver->click(GeoPoint2D(10, 5));
+    EXPECT_EQ(1, opened);
+    EXPECT_EQ(2, stack()->count());
+}
+
 // The markers stand around the snapped corner, not the raw pick: the click lands two pixels
 // off it, with the grid on and off (a point snap wins over grid rounding).
 TEST_F(ToolSeamCornerTest, TheMarkersStandAroundTheSnappedCorner)
