@@ -167,6 +167,14 @@ TEST_F(FrameViewersTest, FrameProportionChangesOnlyPastItsTolerance)
     }));
     EXPECT_DOUBLE_EQ(2e-12, waist->proportion());
     EXPECT_EQ(1, pushedCommands());
+
+    // Stored shares the dialog shows as 0 % and gives back as 0 when accepted as they are.
+    waist->setProportion(1e-12);
+    EXPECT_FALSE(show(element, true)) << "1e-12 from 0 exactly";
+    waist->setProportion(2e-12);
+    EXPECT_TRUE(show(element, true));
+    EXPECT_EQ(0.0, waist->proportion());
+    EXPECT_EQ(2, pushedCommands());
 }
 
 // The centre viewer opens on the centre segment's characteristic and name.
