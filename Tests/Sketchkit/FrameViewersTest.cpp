@@ -101,6 +101,100 @@ TEST_F(FrameViewersTest, FrameViewerAppliesTheSidesAndIgnoresNoise)
     EXPECT_EQ(2, pushedCommands());
 }
 
+// The frame viewer opens on the frame's own values, and only a frame with two sides (its
+// centre segment not "Folded", not without sides, not internal) gets the dialog with sides.
+TEST_F(FrameViewersTest, FrameViewerOpensOnTheFrameWithTheDialogOfItsSides)
+{
+    struct Case
+    {
+        char const* name;
+        int characteristic;
+        bool withoutSides;
+        bool internal;
+        bool perimeter;
+        QString dialog;
+    } const cases[] = {
+        {"opened", FrameCenter::Opened, false, false, true, "QorSystem::FrameOpenedDialog"},
+        {"half", FrameCenter::Half, false, false, false, "QorSystem::FrameOpenedDialog"},
+        {"folded", FrameCenter::Folded, false, false, true, "QorSystem::FrameFoldedDialog"},
+        {"internal", FrameCenter::Opened, false, true, true, "QorSystem::FrameFoldedDialog"},
+        {"without sides", FrameCenter::Opened, true, false, false, "QorSystem::FrameFoldedDialog"},
+    };
+    waist->setProportion(0.25);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        center->setType(c.characteristic);
+        waist->setWithoutSides(c.withoutSides);
+        waist->setInternal(c.internal);
+        waist->setOnPerimeter(c.perimeter);
+        QString name, percent;
+        bool perimeter = !c.perimeter, fixed = false;
+        QString element = QStringLiteral("Front:Waist");
+        EXPECT_FALSE(show(element, false, [&](QDialog& dialog) {
+            name = dialog.findChild<QComboBox*>(QStringLiteral("comboBox"))->currentText();
+            perimeter = dialog.findChild<QAbstractButton*>(QStringLiteral("checkPerimeter"))->isChecked();
+            if (QLineEdit* share = dialog.findChild<QLineEdit*>(QStringLiteral("editPercent1"))) {
+                percent = share->text();
+                fixed = dialog.findChild<QAbstractButton*>(QStringLiteral("checkFixed"))->isChecked();
+            }
+        }));
+        ASSERT_EQ(1u, shown.size());
+        EXPECT_EQ(c.dialog, shown[0].className);
+        EXPECT_EQ(c.dialog == "QorSystem::FrameOpenedDialog" ? 2 : 0, shown[0].marks.size());
+        EXPECT_EQ(QStringLiteral("Waist"), name);
+        EXPECT_EQ(c.perimeter, perimeter);
+        if (c.dialog == "QorSystem::FrameOpenedDialog") {
+            EXPECT_TRUE(fixed);
+            EXPECT_TRUE(percent.startsWith(QStringLiteral("25"))) << percent.toStdString();
+        }
+    }
+    EXPECT_EQ(0, pushedCommands());
+}
+
+// A proportion counts as changed only when it moves by more than 1e-12: 1e-12 exactly is
+// none, 2e-12 is one.
+TEST_F(FrameViewersTest, FrameProportionChangesOnlyPastItsTolerance)
+{
+    QString element = QStringLiteral("Front:Waist");
+    waist->setProportion(0.0);
+    EXPECT_FALSE(show(element, true, [](QDialog& dialog) {
+        typeInto(dialog, "editPercent1", QStringLiteral("0.0000000001"));
+    }));
+    EXPECT_EQ(0, pushedCommands());
+    EXPECT_TRUE(show(element, true, [](QDialog& dialog) {
+        typeInto(dialog, "editPercent1", QStringLiteral("0.0000000002"));
+    }));
+    EXPECT_DOUBLE_EQ(2e-12, waist->proportion());
+    EXPECT_EQ(1, pushedCommands());
+
+    // Stored shares the dialog shows as 0 % and gives back as 0 when accepted as they are.
+    waist->setProportion(1e-12);
+    EXPECT_FALSE(show(element, true)) << "1e-12 from 0 exactly";
+    waist->setProportion(2e-12);
+    EXPECT_TRUE(show(element, true));
+    EXPECT_EQ(0.0, waist->proportion());
+    EXPECT_EQ(2, pushedCommands());
+}
+
+// The centre viewer opens on the centre segment's characteristic and name.
+TEST_F(FrameViewersTest, CenterViewerOpensOnItsCharacteristicAndName)
+{
+    for (int characteristic : {FrameCenter::Half, FrameCenter::Folded}) {
+        SCOPED_TRACE(characteristic);
+        center->setType(characteristic);
+        QString type, name;
+        QString element = QStringLiteral("Front");
+        EXPECT_FALSE(show(element, true, [&](QDialog& dialog) {
+            type = dialog.findChild<QComboBox*>(QStringLiteral("selectType"))->currentText();
+            name = dialog.findChild<QComboBox*>(QStringLiteral("comboBox"))->currentText();
+        })) << "accepted as it opened";
+        EXPECT_EQ(characteristic == FrameCenter::Half ? QStringLiteral("Half") : QStringLiteral("Folded"), type);
+        EXPECT_EQ(QStringLiteral("Front"), name);
+    }
+    EXPECT_EQ(0, pushedCommands());
+}
+
 TEST_F(FrameViewersTest, CenterViewerGroupsCharacteristicAndRename)
 {
     QString element = QStringLiteral("Front");
@@ -160,6 +254,23 @@ TEST_F(FrameViewersTest, LockedCenterKeepsItsCharacteristicAndTakesARename)
     ASSERT_EQ(1, pushedCommands());
     EXPECT_EQ(1, lastCommand()->childCount());
     EXPECT_EQ(QStringLiteral("Rename Center Segment"), lastCommand()->text());
+}
+
+// Any frame of the centre segment with the lock locks it, not only its first one.
+TEST_F(FrameViewersTest, ALockedLaterFrameLocksTheCenter)
+{
+    boost::shared_ptr<FrameFrame> hip = boost::make_shared<FrameFrame>(QStringLiteral("Hip"), pointAt(C), pointAt(D));
+    center->insertFrame(hip);
+    hip->setLockCharacteristic(true);
+    ASSERT_EQ((QStringList {"Waist", "Hip"}), frames.frames(QStringLiteral("Set 1"), QStringLiteral("Front")));
+    QStringList offered;
+    QString element = QStringLiteral("Front");
+    EXPECT_FALSE(show(element, true, [&offered](QDialog& dialog) {
+        QComboBox* types = dialog.findChild<QComboBox*>(QStringLiteral("selectType"));
+        for (int i = 0; i < types->count(); ++i)
+            offered << types->itemText(i);
+    }));
+    EXPECT_EQ(QStringList {"Opened"}, offered);
 }
 
 TEST_F(FrameViewersTest, SegmentViewerShowsAndAppliesTheRecord)

@@ -1,4 +1,5 @@
 #include "FrameToolFixture.h"
+#include "ToolBase.h"
 
 #include <QorConjoin/CDbQORDocument.h>
 #include <QorConjoin/FrameFrame.h>
@@ -7,8 +8,10 @@
 #include <QorCore/QorCursor.h>
 #include <Shapebase/Frames.h>
 #include <Shapeview/CommandRecorder.h>
+#include <Shapeview/DocumentScene.h>
 #include <Shapeview/FramesPanel.h>
 
+#include <QGraphicsItem>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QUndoStack>
@@ -195,6 +198,20 @@ TEST_F(ToolCreateFrameTest, FrameOnAnOpenedCenterTakesTwoPoints)
         EXPECT_DOUBLE_EQ(c.marks == 2 ? 0.3 : -1.0, frame->proportion());
     }
     EXPECT_EQ(3, pushedCommands());
+}
+
+// The first click's marker stands at the snapped point, not at the raw press.
+TEST_F(ToolCreateFrameTest, FirstClickMarkerStandsAtTheSnappedPoint)
+{
+    addCenter(QStringLiteral("Front"), FrameCenter::Opened);
+    useTool("frame");
+    driver->click(GeoPoint2D(20.2, 0.15));
+    QList<GeoPoint2D> at;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (dynamic_cast<ToolBase::PointPivotItem*>(item))
+            at << GeoPoint2D(item->pos().x(), item->pos().y());
+    ASSERT_EQ(1, at.size());
+    EXPECT_EQ(B, at[0]);
 }
 
 TEST_F(ToolCreateFrameTest, QuickPanelMakesElementsAtOnceAndHearsOfThem)
