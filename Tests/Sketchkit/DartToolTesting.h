@@ -46,6 +46,37 @@ protected:
         driver->click(GeoPoint2D(7, 2.5));
     }
 
+    // Between the clicks of a dart or pleat under way only the left button counts: after a
+    // first click at `first`, a right or middle click at `second` and at `apex` asks the
+    // command's `check` nothing and keeps the cursor of its step; nothing is pushed.
+    void expectOnlyTheLeftButtonBetweenClicks(GeoPoint2D const& first, GeoPoint2D const& second,
+                                              GeoPoint2D const& apex, char const* check)
+    {
+        auto const checks = [check] { return CommandRecorder::instance()->count(QLatin1String(check)); };
+        const struct
+        {
+            Qt::CursorShape state;
+            GeoPoint2D next;
+        } steps[] = {{QorCursor::cross().shape(), second}, {QorCursor::target().shape(), apex}};
+        driver->click(first);
+        for (auto const& step : steps) {
+            QCursor now;
+            tool->activeCursor(now);
+            ASSERT_EQ(step.state, now.shape());
+            int const before = checks();
+            for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+                SCOPED_TRACE(testing::Message() << "cursor " << step.state << " button " << button);
+                driver->click(step.next, button);
+                EXPECT_EQ(before, checks());
+                tool->activeCursor(now);
+                EXPECT_EQ(step.state, now.shape());
+            }
+            if (step.state == QorCursor::cross().shape())
+                driver->click(step.next);
+        }
+        EXPECT_EQ(0, stack()->count());
+    }
+
     // A line from the right edge's (10, 2.5) to (7, 2.5), for an external dart.
     void addExternalLine()
     {

@@ -107,28 +107,8 @@ TEST_F(ToolDartTest, AClickOffTheRoadForgetsTheClicksWithoutStopping)
 // Between the clicks of a dart or pleat under way only the left button counts.
 TEST_F(ToolDartTest, ARightOrMiddlePressInTheSecondAndThirdClickChangesNothing)
 {
-    const struct
-    {
-        Qt::CursorShape state;
-        GeoPoint2D next;
-    } steps[] = {{QorCursor::cross().shape(), GeoPoint2D(10, 3.5)}, {QorCursor::target().shape(), GeoPoint2D(7, 2.5)}};
-    driver->click(GeoPoint2D(10, 1.5));
-    for (auto const& step : steps) {
-        QCursor now;
-        tool->activeCursor(now);
-        ASSERT_EQ(step.state, now.shape());
-        int const checks = calls("DevelopContourDartCommand::validateClick");
-        for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
-            SCOPED_TRACE(testing::Message() << "cursor " << step.state << " button " << button);
-            driver->click(step.next, button);
-            EXPECT_EQ(checks, calls("DevelopContourDartCommand::validateClick"));
-            tool->activeCursor(now);
-            EXPECT_EQ(step.state, now.shape());
-        }
-        if (step.state == QorCursor::cross().shape())
-            driver->click(step.next);
-    }
-    EXPECT_EQ(0, stack()->count());
+    expectOnlyTheLeftButtonBetweenClicks(GeoPoint2D(10, 1.5), GeoPoint2D(10, 3.5), GeoPoint2D(7, 2.5),
+                                         "DevelopContourDartCommand::validateClick");
 }
 
 TEST_F(ToolDartTest, ChecksRunInTheirOrder)

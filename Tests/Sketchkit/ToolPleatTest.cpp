@@ -162,28 +162,8 @@ TEST_F(ToolPleatTest, AClickOffTheRoadReturnsToIdleAndKeepsTheData)
 // Between the clicks of a dart or pleat under way only the left button counts.
 TEST_F(ToolPleatTest, ARightOrMiddlePressInTheSecondAndThirdClickChangesNothing)
 {
-    const struct
-    {
-        Qt::CursorShape state;
-        GeoPoint2D next;
-    } steps[] = {{QorCursor::cross().shape(), GeoPoint2D(10, 4)}, {QorCursor::target().shape(), GeoPoint2D(7, 2.5)}};
-    driver->click(GeoPoint2D(10, 1));
-    for (auto const& step : steps) {
-        QCursor now;
-        tool->activeCursor(now);
-        ASSERT_EQ(step.state, now.shape());
-        int const checks = calls("DevelopPleatCommand::validateClick");
-        for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
-            SCOPED_TRACE(testing::Message() << "cursor " << step.state << " button " << button);
-            driver->click(step.next, button);
-            EXPECT_EQ(checks, calls("DevelopPleatCommand::validateClick"));
-            tool->activeCursor(now);
-            EXPECT_EQ(step.state, now.shape());
-        }
-        if (step.state == QorCursor::cross().shape())
-            driver->click(step.next);
-    }
-    EXPECT_EQ(0, stack()->count());
+    expectOnlyTheLeftButtonBetweenClicks(GeoPoint2D(10, 1), GeoPoint2D(10, 4), GeoPoint2D(7, 2.5),
+                                         "DevelopPleatCommand::validateClick");
 }
 
 TEST_F(ToolPleatTest, StopAtAnyTimeForgetsTheClicksAndTheAltFlag)
