@@ -410,11 +410,7 @@ TEST_F(SegmentPointTools, TheDistanceFieldOpensFocusedWithinTheLengthBoundsAndEv
     // On the segment (a dialog, cancelled) and on nothing: both accepted.
     for (GeoPoint2D const& at : {GeoPoint2D(4, 0.05), GeoPoint2D(30, 30)}) {
         SCOPED_TRACE(testing::Message() << "at " << at.x() << ", " << at.y());
-        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        press.setAccepted(false);
-        tool->mousePressEvent(view.get(), &press);
-        EXPECT_TRUE(press.isAccepted());
+        EXPECT_TRUE(takes(*tool, QEvent::MouseButtonPress, at, Qt::LeftButton));
     }
     EXPECT_EQ(1, opened);
     EXPECT_EQ(0, stack()->count());

@@ -357,11 +357,7 @@ TEST_F(ParallelLinesTool, EveryLeftPressIsAcceptedAndAShortDragDrawsALine)
     line->setSelected(true);
     for (GeoPoint2D const& at : {GeoPoint2D(30, 30), GeoPoint2D(5, 2)}) {
         SCOPED_TRACE(testing::Message() << "at " << at.x() << ", " << at.y());
-        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        press.setAccepted(false);
-        tool->mousePressEvent(view.get(), &press);
-        EXPECT_TRUE(press.isAccepted());
+        EXPECT_TRUE(takes(*tool, QEvent::MouseButtonPress, at, Qt::LeftButton));
     }
     tool->stop();
     // Any distance above nothing draws, also one below a centimetre (0.8 cm, past the snap zone).
