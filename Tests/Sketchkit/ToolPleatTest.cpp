@@ -166,6 +166,20 @@ TEST_F(ToolPleatTest, ARightOrMiddlePressInTheSecondAndThirdClickChangesNothing)
                                          "DevelopPleatCommand::validateClick");
 }
 
+// A left press is taken on both roads, refused or not; another button's press is left as it came.
+TEST_F(ToolPleatTest, EveryLeftPressIsTakenAndNoOtherButtonsPress)
+{
+    EXPECT_FALSE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(10, 1), Qt::RightButton));
+    EXPECT_TRUE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(10, 1), Qt::LeftButton)) << "first click";
+    EXPECT_TRUE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(3, 0), Qt::LeftButton)) << "refused click";
+    ASSERT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    EXPECT_TRUE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(5, 4), Qt::LeftButton)) << "refused express";
+    answerDialog(QStringLiteral("reject"));
+    EXPECT_TRUE(takes(*tool, QEvent::MouseButtonPress, GeoPoint2D(10, 2.5), Qt::LeftButton)) << "express";
+    EXPECT_EQ(1, shownWidths.size());
+    EXPECT_EQ(0, stack()->count());
+}
+
 TEST_F(ToolPleatTest, StopAtAnyTimeForgetsTheClicksAndTheAltFlag)
 {
     driver->click(GeoPoint2D(10, 1));
