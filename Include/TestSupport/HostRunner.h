@@ -38,8 +38,24 @@ QString samplePattern();
 // The lines of a dump that belong to the piece of that name, up to the next piece.
 QString pieceOfDump(QString const& dump, QString const& name);
 
-// Whether Debian's python3 has ezdxf (the checks that need it skip without it).
+// Whether Debian's python3 has ezdxf, and whether hp2xx is installed: the checks that need one
+// skip without it, and fail when it is there and its run fails.
 bool systemHasEzdxf();
+bool systemHasHp2xx();
+
+// What one run of an independent program gave.
+struct ToolRun {
+    bool ran; // started, finished normally, exit code 0
+    int exitCode;
+    QByteArray out;
+    QByteArray err;
+};
+// Runs a program to its end, in `workingDir` when given. It waits however long a loaded machine
+// takes (no limit of its own: the test's timeout still holds), so a slow run is never taken for
+// a missing program.
+ToolRun runTool(QString const& program, QStringList const& arguments, QString const& workingDir = QString());
+// Debian's python3 on a script and its arguments.
+ToolRun runPython(QString const& script, QStringList const& arguments);
 
 // Writes the dump to BASE.dump and runs the DXF export check
 // (Tests/Writekit/data/check_dxf_export.py) with Debian's python3 on the arguments; answers its

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace QorSystem {
@@ -60,6 +61,24 @@ QString pieceOfDump(QString const& dump, QString const& name)
 
 bool systemHasEzdxf() { return QFile::exists(QStringLiteral("/usr/lib/python3/dist-packages/ezdxf")); }
 
+bool systemHasHp2xx() { return !QStandardPaths::findExecutable(QStringLiteral("hp2xx")).isEmpty(); }
+
+ToolRun runTool(QString const& program, QStringList const& arguments, QString const& workingDir)
+{
+    QProcess process;
+    if (!workingDir.isEmpty())
+        process.setWorkingDirectory(workingDir);
+    process.start(program, arguments);
+    bool const finished = process.waitForStarted(-1) && process.waitForFinished(-1);
+    int const exitCode = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return ToolRun { exitCode == 0, exitCode, process.readAllStandardOutput(), process.readAllStandardError() };
+}
+
+ToolRun runPython(QString const& script, QStringList const& arguments)
+{
+    return runTool(QStringLiteral("/usr/bin/python3"), QStringList { script } + arguments);
+}
+
 int runDxfExportCheck(QString const& dump, QString const& base, QStringList const& arguments, QString* output)
 {
     QFile file(base + QStringLiteral(".dump"));
@@ -67,13 +86,9 @@ int runDxfExportCheck(QString const& dump, QString const& base, QStringList cons
         return -1;
     file.write(dump.toUtf8());
     file.close();
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-        QStringList { sourceDir() + QStringLiteral("/Tests/Writekit/data/check_dxf_export.py") } + arguments);
-    if (!python.waitForFinished(120000))
-        return -1;
-    *output = QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError());
-    return python.exitCode();
+    ToolRun const python = runPython(sourceDir() + QStringLiteral("/Tests/Writekit/data/check_dxf_export.py"), arguments);
+    *output = QString::fromUtf8(python.out + python.err);
+    return python.exitCode;
 }
 
 int checkDxfDrawing(QString const& dump, QString const& base, QString* output)

@@ -10,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,13 +22,9 @@ namespace {
 
 bool writeWithEzdxf(QString const& folder, QString* error)
 {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(MORPHKIT_DATA_DIR "/write_dxfconv_drawing.py"), folder});
-    bool const ran = python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit &&
-                     python.exitCode() == 0;
-    *error = QString::fromLocal8Bit(python.readAllStandardError());
-    return ran;
+    Testing::ToolRun const python = Testing::runPython(QStringLiteral(MORPHKIT_DATA_DIR "/write_dxfconv_drawing.py"), {folder});
+    *error = QString::fromLocal8Bit(python.err);
+    return python.ran;
 }
 
 TEST(DxfEzdxfDrawing, EverySizeDrawingLoadsAsEzdxfReadsIt)

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,12 +23,9 @@ class HostileFiles
 public:
     HostileFiles()
     {
-        QProcess python;
-        python.setProcessChannelMode(QProcess::MergedChannels);
-        python.start(QStringLiteral("/usr/bin/python3"),
-            { QStringLiteral(MORPHKIT_DATA_DIR "/write_hostile_files.py"), m_dir.path() });
-        written = python.waitForFinished(60000) && python.exitCode() == 0;
-        log = python.readAll();
+        Testing::ToolRun const python = Testing::runPython(QStringLiteral(MORPHKIT_DATA_DIR "/write_hostile_files.py"), { m_dir.path() });
+        written = python.ran;
+        log = python.out + python.err;
         for (char const* name : { "fifo.iba", "fifo.vet", "fifo.zip", "FIFO.IBA" })
             ::mkfifo(QFile::encodeName(path(name)).constData(), 0600);
         QDir(m_dir.path()).mkdir(QStringLiteral("folder.zip"));

@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -244,13 +243,9 @@ TEST(Iba2DxfEndToEnd, EzdxfFindsTheModelsLinesNotchesAndPoints)
             { QStringLiteral("pieces"), QJsonArray { expectedBlock(piece.first, QString::fromStdString(name)) } } };
         QString const expectedPath = Testing::writeFile(
             dir, QString::fromStdString(name) + QStringLiteral(".json"), QJsonDocument(expected).toJson());
-        QProcess python;
-        python.setProcessChannelMode(QProcess::MergedChannels);
-        python.start(QStringLiteral("/usr/bin/python3"),
-            { QStringLiteral(MORPHKIT_DATA_DIR "/check_iba_dxf.py"),
-                dir.filePath(QString::fromStdString(name) + QStringLiteral(".dxf")), expectedPath });
-        ASSERT_TRUE(python.waitForFinished(60000));
-        EXPECT_EQ(0, python.exitCode()) << name << ": " << python.readAll().toStdString();
+        Testing::ToolRun const python = Testing::runPython(QStringLiteral(MORPHKIT_DATA_DIR "/check_iba_dxf.py"),
+            { dir.filePath(QString::fromStdString(name) + QStringLiteral(".dxf")), expectedPath });
+        EXPECT_EQ(0, python.exitCode) << name << ": " << (python.out + python.err).toStdString();
     }
 }
 

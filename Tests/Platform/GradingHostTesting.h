@@ -7,7 +7,6 @@
 #include <TestSupport/TestEnvironment.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -47,14 +46,9 @@ inline void checkGradingEdit(QTemporaryDir& dir, QString const& name, QStringLis
     QString afterDump = dir.filePath(name + QStringLiteral("-after.txt"));
     ASSERT_TRUE(saveText(afterDump, after.out));
 
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 QStringList{sourceDir() + QStringLiteral("/Tests/Platform/data/") + script, beforeDump, afterDump,
-                             beforeDxf, afterDxf}
-                     << checkArguments);
-    ASSERT_TRUE(python.waitForFinished(120000));
-    EXPECT_EQ(0, python.exitCode()) << python.readAllStandardOutput().toStdString()
-                                    << python.readAllStandardError().toStdString();
+    ToolRun const python = runPython(sourceDir() + QStringLiteral("/Tests/Platform/data/") + script,
+                                     QStringList{beforeDump, afterDump, beforeDxf, afterDxf} << checkArguments);
+    EXPECT_EQ(0, python.exitCode) << python.out.toStdString() << python.err.toStdString();
 
     HostRun undone = host(QStringList(edited) << QStringLiteral("undo") << QStringLiteral("dump"));
     ASSERT_EQ(0, undone.exitCode) << undone.err.toStdString();

@@ -295,9 +295,10 @@ QString fileText(QString const& path)
 
 TEST(HostWindowInX, AGradedStyleShowsUprightZoomsAboutTheCursorAsksBeforeClosingAndExportsThroughTheMenu)
 {
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
     XServer server;
-    if (server.display().isEmpty())
-        GTEST_SKIP() << "Xvfb cannot start here";
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         << "xdotool is missing (scripts/setup.sh installs it)";
     QTemporaryDir work;

@@ -13,10 +13,10 @@
 #include <QorCore/MessageBoxCloser.h>
 #include <QorGeo/GeoConstants.h>
 #include <QorGeo/GeoSegment2D.h>
+#include <TestSupport/HostRunner.h>
 #include <TestSupport/TestEnvironment.h>
 
 #include <QJsonArray>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -148,8 +148,9 @@ TEST(BasicEzdxfImport, PlainDrawingsMatchWhatEzdxfReads)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QString error;
-    if (!runDrawingScript(QStringLiteral("write_basic_drawing.py"), folder.path(), &error))
-        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
+    if (!systemHasEzdxf())
+        GTEST_SKIP() << "the system's python has no ezdxf";
+    ASSERT_TRUE(runDrawingScript(QStringLiteral("write_basic_drawing.py"), folder.path(), &error)) << error.toStdString();
     QJsonObject expected = readJson(folder.filePath(QStringLiteral("expected.json")));
     ASSERT_EQ(2, expected.size());
 
@@ -401,8 +402,9 @@ TEST(BasicEzdxfImport, CurvesPlanesAndInsertsAreWhatEzdxfDraws)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QString error;
-    if (!runDrawingScript(QStringLiteral("write_basic_curves.py"), folder.path(), &error))
-        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
+    if (!systemHasEzdxf())
+        GTEST_SKIP() << "the system's python has no ezdxf";
+    ASSERT_TRUE(runDrawingScript(QStringLiteral("write_basic_curves.py"), folder.path(), &error)) << error.toStdString();
     QJsonArray const expected = readJson(folder.filePath(QStringLiteral("curves.json"))).value(QStringLiteral("pieces")).toArray();
     ASSERT_EQ(12, expected.size());
     QSettings().setValue(QStringLiteral("basic_import_options"), QStringList() << QStringLiteral("2") << QStringLiteral("1"));
@@ -426,8 +428,9 @@ TEST(BasicEzdxfImport, FitPointSplinesAreTheCurvesEzdxfDraws)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QString error;
-    if (!runDrawingScript(QStringLiteral("write_fit_splines.py"), folder.path(), &error))
-        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
+    if (!systemHasEzdxf())
+        GTEST_SKIP() << "the system's python has no ezdxf";
+    ASSERT_TRUE(runDrawingScript(QStringLiteral("write_fit_splines.py"), folder.path(), &error)) << error.toStdString();
     QJsonArray const expected =
         readJson(folder.filePath(QStringLiteral("fit_splines.json"))).value(QStringLiteral("pieces")).toArray();
     ASSERT_EQ(7, expected.size());
@@ -449,8 +452,9 @@ TEST(BasicEzdxfImport, ArcsOfEveryRadiusAreEzdxfsCircles)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QString error;
-    if (!runDrawingScript(QStringLiteral("write_basic_arcs.py"), folder.path(), &error))
-        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
+    if (!systemHasEzdxf())
+        GTEST_SKIP() << "the system's python has no ezdxf";
+    ASSERT_TRUE(runDrawingScript(QStringLiteral("write_basic_arcs.py"), folder.path(), &error)) << error.toStdString();
     QJsonArray const expected = readJson(folder.filePath(QStringLiteral("arcs.json"))).value(QStringLiteral("pieces")).toArray();
     ASSERT_EQ(48, expected.size());
     QSettings().setValue(QStringLiteral("basic_import_options"), QStringList() << QStringLiteral("2") << QStringLiteral("1"));
@@ -465,16 +469,16 @@ TEST(BasicEzdxfImport, AHugeCircleIsRefused)
 {
     QTemporaryDir folder;
     QString const path = folder.filePath(QStringLiteral("huge.dxf"));
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
+    if (!systemHasEzdxf())
+        GTEST_SKIP() << "the system's python has no ezdxf";
+    ToolRun const python = runTool(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-c"), QStringLiteral("import ezdxf, sys\n"
                                                        "doc = ezdxf.new('R2000')\n"
                                                        "doc.modelspace().add_line((0, 0), (10, 0))\n"
                                                        "doc.modelspace().add_circle((0, 0), 1e20)\n"
                                                        "doc.saveas(sys.argv[1])\n"),
                   path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0)
-        GTEST_SKIP() << "ezdxf unavailable";
+    ASSERT_TRUE(python.ran) << python.err.toStdString();
     QSettings().setValue(QStringLiteral("basic_import_options"), QStringList() << QStringLiteral("1") << QStringLiteral("1"));
     MessageBoxCloser::instance()->clear();
     DocumentPat document;

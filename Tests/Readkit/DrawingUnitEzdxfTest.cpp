@@ -61,8 +61,9 @@ TEST(DrawingUnitEzdxf, StatedUnitGivesTheTrueSizeAndAChosenUnitIsFollowedWithAWa
 {
     QTemporaryDir folder;
     QString error;
-    if (!runDrawingScript(QStringLiteral("write_unit_drawings.py"), folder.path(), &error))
-        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
+    if (!systemHasEzdxf())
+        GTEST_SKIP() << "the system's python has no ezdxf";
+    ASSERT_TRUE(runDrawingScript(QStringLiteral("write_unit_drawings.py"), folder.path(), &error)) << error.toStdString();
     QJsonObject const expected = readJson(folder.filePath(QStringLiteral("expected.json")));
     ASSERT_EQ(10, expected.size());
 
@@ -111,8 +112,9 @@ TEST(SeamLineEzdxf, EveryVertexOfTheSeamLineComesIn)
 {
     QTemporaryDir folder;
     QString error;
-    if (!runDrawingScript(QStringLiteral("write_seam_drawings.py"), folder.path(), &error))
-        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
+    if (!systemHasEzdxf())
+        GTEST_SKIP() << "the system's python has no ezdxf";
+    ASSERT_TRUE(runDrawingScript(QStringLiteral("write_seam_drawings.py"), folder.path(), &error)) << error.toStdString();
     QJsonObject const expected = readJson(folder.filePath(QStringLiteral("expected.json")));
     ASSERT_EQ(8, expected.size());
     static const QRegularExpression points(QStringLiteral("\n  Points: (\\d+)\n"));
@@ -160,13 +162,12 @@ TEST(ValentinaDrawing, AamaAndAstmExportsComeInAtTheirTrueSize)
         valentina.start(QStringLiteral("/usr/bin/valentina"),
                         {QStringLiteral("-b"), QStringLiteral("dart"), QStringLiteral("-f"), QLatin1String(c.valentinaFormat),
                          QStringLiteral("--exportOnlyDetails"), QStringLiteral("-d"), folder.path(), copy});
-        ASSERT_TRUE(valentina.waitForFinished(120000) && valentina.exitCode() == 0);
+        ASSERT_TRUE(valentina.waitForFinished(-1) && valentina.exitCode() == 0);
         QString const drawing = folder.filePath(QStringLiteral("dart_1.dxf"));
         ASSERT_TRUE(QFile::exists(drawing));
 
         // The cut line's extent as ezdxf reads it, in centimetres from $INSUNITS.
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
+        ToolRun const python = runTool(QStringLiteral("/usr/bin/python3"),
                      {QStringLiteral("-c"),
                       QStringLiteral("import ezdxf,sys\n"
                                      "d=ezdxf.readfile(sys.argv[1])\n"
@@ -176,8 +177,8 @@ TEST(ValentinaDrawing, AamaAndAstmExportsComeInAtTheirTrueSize)
                                      "print((max(q[0] for q in p)-min(q[0] for q in p))*cm,"
                                      " (max(q[1] for q in p)-min(q[1] for q in p))*cm)"),
                       drawing});
-        ASSERT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
-        QStringList const extent = QString::fromLatin1(python.readAllStandardOutput()).split(QLatin1Char(' '));
+        ASSERT_TRUE(python.ran) << python.err.toStdString();
+        QStringList const extent = QString::fromLatin1(python.out).split(QLatin1Char(' '));
         ASSERT_EQ(2, extent.size());
 
         QTemporaryDir config;

@@ -4,13 +4,13 @@
 #include <QorImpExp/DXFParser.h>
 #include <QorImpExp/ImpExpMaths.h>
 
+#include <TestSupport/HostRunner.h>
 #include <TestSupport/TestEnvironment.h>
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -113,10 +113,10 @@ TEST(EzdxfDrawings, ReadAsEzdxfReadsThem)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QString script = Testing::sourceDir() + QStringLiteral("/Tests/Readkit/data/write_ezdxf_fixtures.py");
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), QStringList() << script << folder.path());
-    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
-        GTEST_SKIP() << "ezdxf unavailable: " << python.readAllStandardError().toStdString();
+    if (!Testing::systemHasEzdxf())
+        GTEST_SKIP() << "the system's python has no ezdxf";
+    Testing::ToolRun const python = Testing::runPython(script, {folder.path()});
+    ASSERT_TRUE(python.ran) << python.err.toStdString();
 
     for (char const* name : {"r12", "r2000"}) {
         SCOPED_TRACE(name);

@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -52,14 +51,10 @@ bool importThroughPlugin(QString const& format, QString const& path, DocumentPat
 
 bool runDrawingScript(QString const& script, QString const& folder, QString* error)
 {
-    QString scriptPath = sourceDir() + QStringLiteral("/Tests/Readkit/data/") + script;
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), QStringList() << scriptPath << folder);
-    bool const ran = python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit &&
-                     python.exitCode() == 0;
-    if (!ran && error)
-        *error = QString::fromLocal8Bit(python.readAllStandardError());
-    return ran;
+    ToolRun const python = runPython(sourceDir() + QStringLiteral("/Tests/Readkit/data/") + script, {folder});
+    if (!python.ran && error)
+        *error = QString::fromLocal8Bit(python.err);
+    return python.ran;
 }
 
 QByteArray hostOutput(QStringList const& arguments, QString const& configFolder, QByteArray* errors)
@@ -134,8 +129,9 @@ void checkEzdxfImport(QString const& format, QString const& script, char const* 
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QString error;
-    if (!runDrawingScript(script, folder.path(), &error))
-        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
+    if (!systemHasEzdxf())
+        GTEST_SKIP() << "the system's python has no ezdxf";
+    ASSERT_TRUE(runDrawingScript(script, folder.path(), &error)) << error.toStdString();
     QJsonObject expected = readJson(folder.filePath(QStringLiteral("expected.json")));
     ASSERT_EQ(drawingCount, expected.size());
 
@@ -198,8 +194,9 @@ void checkEzdxfNotches(QString const& script, int drawingCount)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QString error;
-    if (!runDrawingScript(script, folder.path(), &error))
-        GTEST_SKIP() << "ezdxf unavailable: " << error.toStdString();
+    if (!systemHasEzdxf())
+        GTEST_SKIP() << "the system's python has no ezdxf";
+    ASSERT_TRUE(runDrawingScript(script, folder.path(), &error)) << error.toStdString();
     QJsonObject expected = readJson(folder.filePath(QStringLiteral("expected.json")));
     ASSERT_EQ(drawingCount, expected.size());
     QString const config = folder.filePath(QStringLiteral("config"));

@@ -10,13 +10,13 @@
 #include <QorConjoin/LineObject.h>
 #include <QorConjoin/TextQOR.h>
 #include <QorGeo/GeoSegment2D.h>
+#include <TestSupport/HostRunner.h>
 #include <TestSupport/TestEnvironment.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -107,21 +107,16 @@ TEST(HPGLHp2xxImport, PiecesAreWhatHp2xxDraws)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(fixture());
     }
-    QProcess hp2xx;
-    hp2xx.setWorkingDirectory(folder.path());
-    hp2xx.start(QStringLiteral("hp2xx"), QStringList() << QStringLiteral("-q") << QStringLiteral("-t")
-                                                       << QStringLiteral("-m") << QStringLiteral("dxf")
-                                                       << QStringLiteral("-S") << QStringLiteral("1")
-                                                       << QStringLiteral("-f") << drawing << plot);
-    if (!hp2xx.waitForFinished(30000) || hp2xx.exitCode() != 0 || !QFile::exists(drawing))
-        GTEST_SKIP() << "hp2xx unavailable";
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 QStringList() << sourceDir() + QStringLiteral("/Tests/Readkit/data/hp2xx_paths.py") << drawing);
-    ASSERT_TRUE(python.waitForFinished(30000));
-    if (python.exitCode() != 0)
-        GTEST_SKIP() << "ezdxf unavailable: " << python.readAllStandardError().toStdString();
-    QJsonObject const drawn = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    if (!systemHasHp2xx() || !systemHasEzdxf())
+        GTEST_SKIP() << "hp2xx or the system's python's ezdxf is not installed";
+    ToolRun const hp2xx = runTool(QStringLiteral("hp2xx"),
+        {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("-m"), QStringLiteral("dxf"), QStringLiteral("-S"),
+         QStringLiteral("1"), QStringLiteral("-f"), drawing, plot},
+        folder.path());
+    ASSERT_TRUE(hp2xx.ran && QFile::exists(drawing)) << hp2xx.err.toStdString();
+    ToolRun const python = runPython(sourceDir() + QStringLiteral("/Tests/Readkit/data/hp2xx_paths.py"), {drawing});
+    ASSERT_TRUE(python.ran) << python.err.toStdString();
+    QJsonObject const drawn = QJsonDocument::fromJson(python.out).object();
     QJsonObject const pens = drawn.value(QStringLiteral("pens")).toObject();
     QJsonArray paths = pens.value(QStringLiteral("1")).toArray();
     for (QJsonValue const& path : pens.value(QStringLiteral("2")).toArray())
@@ -223,23 +218,20 @@ namespace {
 typedef std::vector<std::vector<GeoPoint2D>> Chains;
 
 // What hp2xx draws of a HPGL file, pen by pen together, in millimetres; empty when hp2xx or
-// ezdxf is missing.
+// the reading of its drawing fails.
 Chains drawnByHp2xx(QString const& plot, QTemporaryDir const& folder)
 {
     QString const drawing = folder.filePath(QFileInfo(plot).fileName() + QStringLiteral(".dxf"));
-    QProcess hp2xx;
-    hp2xx.start(QStringLiteral("hp2xx"), {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("-m"),
-                                          QStringLiteral("dxf"), QStringLiteral("-S"), QStringLiteral("1"),
-                                          QStringLiteral("-f"), drawing, plot});
-    if (!hp2xx.waitForFinished(30000) || hp2xx.exitCode() != 0)
+    ToolRun const hp2xx = runTool(QStringLiteral("hp2xx"),
+        {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("-m"), QStringLiteral("dxf"), QStringLiteral("-S"),
+         QStringLiteral("1"), QStringLiteral("-f"), drawing, plot});
+    if (!hp2xx.ran)
         return Chains();
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {sourceDir() + QStringLiteral("/Tests/Readkit/data/hp2xx_paths.py"), drawing});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+    ToolRun const python = runPython(sourceDir() + QStringLiteral("/Tests/Readkit/data/hp2xx_paths.py"), {drawing});
+    if (!python.ran)
         return Chains();
     Chains chains;
-    QJsonObject const pens = QJsonDocument::fromJson(python.readAllStandardOutput()).object().value(QStringLiteral("pens")).toObject();
+    QJsonObject const pens = QJsonDocument::fromJson(python.out).object().value(QStringLiteral("pens")).toObject();
     for (QString const& pen : pens.keys())
         for (QJsonValue const& chain : pens.value(pen).toArray()) {
             chains.emplace_back();
@@ -305,6 +297,8 @@ double farthest(Chains const& from, Chains const& to)
 // both drawings from their lower left corner as hp2xx places them.
 TEST(HPGLHp2xxImport, ShapesAndScalingAreWhatHp2xxDraws)
 {
+    if (!systemHasHp2xx() || !systemHasEzdxf())
+        GTEST_SKIP() << "hp2xx or the system's python's ezdxf is not installed";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QString const tests = QStringLiteral("/usr/share/doc/hp2xx/hp-tests/");
@@ -347,8 +341,7 @@ TEST(HPGLHp2xxImport, ShapesAndScalingAreWhatHp2xxDraws)
             continue;
         }
         Chains const reference = fromTheCorner(drawnByHp2xx(path, folder));
-        if (reference.empty())
-            GTEST_SKIP() << "hp2xx or ezdxf unavailable";
+        ASSERT_FALSE(reference.empty()) << "hp2xx drew nothing, or its drawing could not be read";
         DocumentPat document;
         ASSERT_TRUE(importThroughPlugin(QStringLiteral("Plot File HPGL"), path, document));
         Chains const imported = fromTheCorner(drawnByImport(document));

@@ -12,12 +12,12 @@
 #include <QorCore/QorApplication.h>
 #include <QorImpExp/DXFOptions.h>
 #include <Shapebase/DocumentReport.h>
+#include <TestSupport/HostRunner.h>
 #include <TestSupport/TestEnvironment.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -51,21 +51,11 @@ void exportAs(QString const& format, DocumentPat const& document, QString const&
     QorApplication::instance()->setSaveFileScript(QorApplication::SaveFileScript());
 }
 
-bool hasEzdxf()
-{
-    QProcess probe;
-    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
-    return probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
-}
-
 void check(QStringList const& arguments)
 {
     QString const script = Testing::sourceDir() + QStringLiteral("/Tests/Writekit/data/check_dxf_export.py");
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), QStringList{script, QStringLiteral("check")} + arguments);
-    ASSERT_TRUE(python.waitForFinished(120000));
-    EXPECT_EQ(0, python.exitCode()) << python.readAllStandardOutput().toStdString()
-                                    << python.readAllStandardError().toStdString();
+    Testing::ToolRun const python = Testing::runPython(script, QStringList{QStringLiteral("check")} + arguments);
+    EXPECT_EQ(0, python.exitCode) << python.out.toStdString() << python.err.toStdString();
 }
 
 // Two graded pieces with curves, notches, lines, a punch hole and a seam, a plain one without a
@@ -90,7 +80,7 @@ DocumentPatPtr pattern()
 
 TEST(EzdxfExportCheck, GradedDrawingsAndRuleTablesMatchTheDocument)
 {
-    if (!hasEzdxf())
+    if (!Testing::systemHasEzdxf())
         GTEST_SKIP() << "the system's python has no ezdxf";
     QTemporaryDir folder;
     DocumentPatPtr document = pattern();

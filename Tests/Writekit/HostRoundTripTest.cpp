@@ -5,7 +5,6 @@
 #include <TestSupport/HostRunner.h>
 #include <TestSupport/TestEnvironment.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -53,10 +52,9 @@ TEST(HostRoundTrip, OwnDrawingsComeBackAsTheyLeftWithThePanelsAsTheyCome)
     };
     // Styles that ezdxf writes in each graded flavour, with a rule file or every size drawn.
     for (char const* writer : {"write_aama_drawing.py", "write_astm_drawing.py", "write_tiip_drawing.py"}) {
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {Testing::sourceDir() + QStringLiteral("/Tests/Readkit/data/") + QLatin1String(writer), work.path()});
-        ASSERT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0) << writer;
+        Testing::ToolRun const python =
+            Testing::runPython(Testing::sourceDir() + QStringLiteral("/Tests/Readkit/data/") + QLatin1String(writer), {work.path()});
+        ASSERT_TRUE(python.ran) << writer << python.err.toStdString();
     }
     auto generated = [&work](char const* format, char const* file) {
         return QStringList{QStringLiteral("import"), QLatin1String(format), work.filePath(QLatin1String(file))};
@@ -78,7 +76,7 @@ TEST(HostRoundTrip, OwnDrawingsComeBackAsTheyLeftWithThePanelsAsTheyCome)
         {"tools", QStringList{QStringLiteral("import"), QStringLiteral("DXF-AAMA"), sample} + tools, true},
     };
     for (Case const& c : cases) {
-        for (QString const format : {QStringLiteral("DXF-AAMA"), QStringLiteral("DXF-ASTM")}) {
+        for (QString const& format : {QStringLiteral("DXF-AAMA"), QStringLiteral("DXF-ASTM")}) {
             SCOPED_TRACE(std::string(c.name) + " " + format.toStdString());
             QTemporaryDir config;
             QString const base = work.filePath(QLatin1String(c.name) + QLatin1Char('-') + format);
@@ -101,14 +99,11 @@ TEST(HostRoundTrip, OwnDrawingsComeBackAsTheyLeftWithThePanelsAsTheyCome)
 
             Testing::writeFile(work, QStringLiteral("before.dump"), written.out.toUtf8());
             Testing::writeFile(work, QStringLiteral("after.dump"), read.out.toUtf8());
-            QProcess compare;
-            compare.start(QStringLiteral("/usr/bin/python3"),
-                          {Testing::sourceDir() + QStringLiteral("/Tests/Writekit/data/compare_dumps.py"),
-                           work.filePath(QStringLiteral("before.dump")), work.filePath(QStringLiteral("after.dump")),
-                           QLatin1String(kTolerance)});
-            ASSERT_TRUE(compare.waitForFinished(60000));
-            EXPECT_EQ(0, compare.exitCode()) << compare.readAllStandardOutput().toStdString()
-                                             << compare.readAllStandardError().toStdString();
+            Testing::ToolRun const compare =
+                Testing::runPython(Testing::sourceDir() + QStringLiteral("/Tests/Writekit/data/compare_dumps.py"),
+                                   {work.filePath(QStringLiteral("before.dump")), work.filePath(QStringLiteral("after.dump")),
+                                    QLatin1String(kTolerance)});
+            EXPECT_EQ(0, compare.exitCode) << compare.out.toStdString() << compare.err.toStdString();
         }
     }
 }

@@ -25,11 +25,11 @@
 #include <QorConjoin/GestFrames.h>
 #include <QorConjoin/TextQOR.h>
 #include <QorImpExp/DXFOptions.h>
+#include <TestSupport/HostRunner.h>
 #include <TestSupport/DocumentBuilders.h>
 #include <TestSupport/TestEnvironment.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -158,10 +158,7 @@ TEST(HostileTexts, EveryTextWriterWritesAFileItsReaderParses)
         file.close();
         EXPECT_GT(file.size(), 0);
     }
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {Testing::sourceDir() + QStringLiteral("/Tests/Writekit/data/check_hostile_texts.py"), folder.path()});
-    ASSERT_TRUE(python.waitForFinished(300000));
-    EXPECT_EQ(0, python.exitCode()) << python.readAllStandardOutput().toStdString()
-                                    << python.readAllStandardError().toStdString();
+    Testing::ToolRun const python =
+        Testing::runPython(Testing::sourceDir() + QStringLiteral("/Tests/Writekit/data/check_hostile_texts.py"), {folder.path()});
+    EXPECT_EQ(0, python.exitCode) << python.out.toStdString() << python.err.toStdString();
 }

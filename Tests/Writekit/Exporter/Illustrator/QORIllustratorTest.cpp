@@ -1,5 +1,7 @@
 #include <Exporter/Illustrator/QORIllustrator.h>
 
+#include <TestSupport/HostRunner.h>
+
 #include <QorConjoin/NotchInside.h>
 #include <QorConjoin/PointFeature.h>
 #include <QorConjoin/TextQOR.h>
@@ -7,7 +9,6 @@
 #include <QorCore/RGBColor.h>
 #include <QorGeo/GeoRectangle.h>
 
-#include <QProcess>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -314,11 +315,10 @@ TEST(QORIllustrator, TextsWithParenthesesRenderInGhostscript)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write((prolog + body + QStringLiteral("\ncount 0 ne {(stack) print quit} if\nshowpage\n")).toLatin1());
     file.close();
-    QProcess gs;
-    gs.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
-                                    QStringLiteral("-dNOPAUSE"), QStringLiteral("-sDEVICE=nullpage"), file.fileName()});
-    ASSERT_TRUE(gs.waitForFinished(60000));
-    QString const output = QString::fromLatin1(gs.readAllStandardOutput() + gs.readAllStandardError());
-    EXPECT_EQ(0, gs.exitCode()) << output.toStdString();
+    Testing::ToolRun const gs = Testing::runTool(QStringLiteral("gs"),
+        {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
+         QStringLiteral("-sDEVICE=nullpage"), file.fileName()});
+    QString const output = QString::fromLatin1(gs.out + gs.err);
+    EXPECT_EQ(0, gs.exitCode) << output.toStdString();
     EXPECT_TRUE(output.isEmpty()) << output.toStdString();
 }

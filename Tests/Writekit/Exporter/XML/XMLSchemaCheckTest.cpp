@@ -16,9 +16,9 @@
 #include <QorConjoin/GestFrames.h>
 #include <QorConjoin/LineObject.h>
 #include <QorConjoin/QorShirring.h>
+#include <TestSupport/HostRunner.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,13 +31,11 @@ namespace {
 // xmllint's verdict on the file, empty when it validates.
 QString lint(QString const& path, char const* schema)
 {
-    QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"),
-                  {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                   QStringLiteral(QOR_XML_SCHEMAS "/") + QLatin1String(schema), path});
-    if (!xmllint.waitForFinished(30000))
-        return QStringLiteral("xmllint did not finish");
-    return xmllint.exitCode() == 0 ? QString() : QString::fromUtf8(xmllint.readAllStandardError());
+    Testing::ToolRun const xmllint = Testing::runTool(QStringLiteral("xmllint"),
+        {QStringLiteral("--noout"), QStringLiteral("--schema"), QStringLiteral(QOR_XML_SCHEMAS "/") + QLatin1String(schema), path});
+    if (xmllint.exitCode < 0)
+        return QStringLiteral("xmllint did not run");
+    return xmllint.ran ? QString() : QString::fromUtf8(xmllint.err);
 }
 
 template <typename Writer>
