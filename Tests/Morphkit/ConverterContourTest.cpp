@@ -36,6 +36,9 @@ TEST(ConverterChaining, CandidatesByDistanceDirectionAndKey)
     } const cases[] = {
         {"0.02 away joins with its first vertex", polyline({at(1.02, 0), at(2, 0)}), "0,0 1,0 1.02,0 2,0"},
         {"0.04 away does not join", polyline({at(1.04, 0), at(2, 0)}), "0,0 1,0"},
+        // A hair either side of the squared limit 0.001 (a distance of 0.031623).
+        {"0.0316 away joins", polyline({at(1.0316, 0), at(2, 0)}), "0,0 1,0 1.0316,0 2,0"},
+        {"0.0317 away does not join", polyline({at(1, 0.0317), at(2, 0)}), "0,0 1,0"},
         {"reversed does not join", polyline({at(2, 0), at(1, 0)}), "0,0 1,0"},
     };
     for (Case const& c : cases) {

@@ -62,6 +62,16 @@ TEST_F(SewingLines, EndsAreJoinedToTheOutline)
          false, 2, "0,0 3,0 10,0 10,10 0,10 0,0", "1: 3,0 3,0.05 5,5 10,10"},
         {"an end 0.2 away is not joined", square(), {{1, polyline({at(3, 0.2), at(5, 5), at(10, 10)})}}, false, 1,
          "0,0 10,0 10,10 0,10 0,0", "1: 3,0.2 5,5 10,10"},
+        // A hair either side of the reach 0.1.
+        {"an end 0.099 away is replaced by its foot", square(), {{1, polyline({at(3, 0.099), at(5, 5), at(10, 10)})}},
+         false, 2, "0,0 3,0 10,0 10,10 0,10 0,0", "1: 3,0 3,0.099 5,5 10,10"},
+        {"an end 0.1 away is not joined", square(), {{1, polyline({at(3, 0.1), at(5, 5), at(10, 10)})}}, false, 1,
+         "0,0 10,0 10,10 0,10 0,0", "1: 3,0.1 5,5 10,10"},
+        // A hair either side of the squared distance 0.001 between the ends (0.031623 apart).
+        {"ends 0.0316 apart count as closed", square(), {{1, polyline({at(3, 0.005), at(5, 5), at(3.0316, 0.005)})}},
+         false, 0, "0,0 10,0 10,10 0,10 0,0", "1: 3,0.005 5,5 3.0316,0.005"},
+        {"ends 0.0317 apart are joined", square(), {{1, polyline({at(3, 0.005), at(5, 5), at(3.0317, 0.005)})}},
+         false, 2, "0,0 3,0.005 3.0317,0.005 10,0 10,10 0,10 0,0", "1: 3,0.005 5,5 3.0317,0.005"},
         {"both ends projected", square(), {{1, polyline({at(3, 0.05), at(5, 5), at(10.05, 5)})}}, false, 2,
          "0,0 3,0 10,0 10,5 10,10 0,10 0,0", "1: 3,0 3,0.05 5,5 10.05,5 10,5"},
         {"the end's own segment after an insertion before it", square(),

@@ -183,6 +183,46 @@ TEST(GerberArchive, RepeatedDotsAreDroppedAndDotFieldsRead)
     EXPECT_EQ(1, std::next(dots.begin(), 2)->interpolated);
 }
 
+// Seven zero bytes right after the rules are a dot's, not the eight that are skipped.
+TEST(GerberArchive, SevenZeroBytesAfterTheRulesAreNotSkipped)
+{
+    ArchiveFolder folder;
+    Piece piece = squarePiece();
+    piece.sizes = numberedSizes({1, 2});
+    piece.rules = {Rule{7, {{10, 1}}}};
+    piece.ruleZeros = false;
+    // Dot kind 0, x 0 and y 256: seven zero bytes, then 1.
+    piece.own = {dot(0, 256, 1), dot(4000, 4000, 1), dot(0, 4000, 1), dot(0, 256, 1)};
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {pieceEntry("p.tmp", piece)})));
+    ASSERT_EQ(1u, parser.pieces().size());
+    std::list<Gerber::tag_ggtpiece_dot> const& dots = parser.pieces()[0].lines.front().dots;
+    ASSERT_EQ(4u, dots.size());
+    EXPECT_EQ(0, dots.front().x);
+    EXPECT_EQ(256, dots.front().y);
+    EXPECT_EQ(4000, std::next(dots.begin())->y);
+}
+
+// Records of kinds beside 20 and 12 are skipped, whatever their bodies hold.
+TEST(GerberArchive, RecordsOfOtherKindsAreSkipped)
+{
+    QByteArray const pieceBody = squarePiece("OTHER").body();
+    QByteArray const modelBodyBytes = modelBody({modelEntry("OTHER", 2, 0, 0, 0)});
+    ArchiveFolder folder;
+    QString const path =
+        folder.write("a.zip", {Entry{"19.tmp", record(19, "OTHER", pieceBody), QString()},
+                               Entry{"21.tmp", record(21, "OTHER", pieceBody), QString()},
+                               pieceEntry("20.tmp", squarePiece("GOOD")),
+                               Entry{"12.tmp", record(12, "M", modelBody({modelEntry("GOOD", 3, 0, 0, 0)})), QString()},
+                               Entry{"11.tmp", record(11, "M", modelBodyBytes), QString()},
+                               Entry{"13.tmp", record(13, "M", modelBodyBytes), QString()}});
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, path));
+    EXPECT_EQ((std::vector<std::string>{"GOOD"}), pieceNames(parser));
+    ASSERT_EQ(1u, parser.models().size());
+    EXPECT_EQ(QStringLiteral("GOOD"), parser.models()[0].name);
+}
+
 // Only flags bit 0 announces a label; other bits read none.
 TEST(GerberArchive, OnlyFlagsBitZeroAnnouncesALineLabel)
 {
@@ -354,24 +394,37 @@ TEST(GerberArchive, ModelEntriesByForm)
     ModelEntry shortForm;
     shortForm.name = "SHORT";
     shortForm.form = 3;
+    // Other forms, a hair either side of 0 and 3, end before their form byte, which the next
+    // entry skips: the fixture writes one skipped byte less after them.
     ModelEntry odd;
     odd.name = "ODD";
-    odd.form = 5;
-    std::vector<ModelEntry> const entries = {modelEntry("FRONT", 2, 1, 0, 0, "AB"), shortForm,
+    odd.form = 1;
+    ModelEntry odd4 = odd;
+    odd4.name = "ODD4";
+    odd4.form = 4;
+    ModelEntry odd2 = odd;
+    odd2.name = "ODD2";
+    odd2.form = 2;
+    std::vector<ModelEntry> const entries = {modelEntry("FRONT", 2, 1, 0, 0, "AB"), odd, shortForm, odd4, odd2,
                                              modelEntry("BACK", 0, 2, 0, 0)};
     QByteArray body = modelBody(entries);
     ArchiveFolder folder;
     GerberParser parser;
     ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {Entry{"m.tmp", record(12, "M", body), QString()}})));
-    ASSERT_EQ(3u, parser.models().size());
+    ASSERT_EQ(6u, parser.models().size());
     Gerber::GerberModelEntry const& front = parser.models()[0];
     EXPECT_EQ(QStringLiteral("FRONT"), front.name);
     EXPECT_EQ((std::vector<int>{2, 1, 0, 0}), std::vector<int>(front.quantity, front.quantity + 4));
     EXPECT_EQ(QByteArray("AB"), front.fabric);
-    Gerber::GerberModelEntry const& second = parser.models()[1];
-    EXPECT_EQ(QStringLiteral("SHORT"), second.name);
-    EXPECT_EQ((std::vector<int>{1, 0, 0, 0}), std::vector<int>(second.quantity, second.quantity + 4));
-    EXPECT_EQ(QStringLiteral("BACK"), parser.models()[2].name);
+    for (int i : {1, 2, 3, 4}) {
+        Gerber::GerberModelEntry const& defaults = parser.models()[i];
+        EXPECT_EQ(QString::fromLatin1(entries[i].name), defaults.name) << i;
+        EXPECT_EQ((std::vector<int>{1, 0, 0, 0}), std::vector<int>(defaults.quantity, defaults.quantity + 4)) << i;
+        EXPECT_TRUE(defaults.fabric.isEmpty()) << i;
+    }
+    Gerber::GerberModelEntry const& back = parser.models()[5];
+    EXPECT_EQ(QStringLiteral("BACK"), back.name);
+    EXPECT_EQ((std::vector<int>{0, 2, 0, 0}), std::vector<int>(back.quantity, back.quantity + 4));
 }
 
 // The records converted from an archive of the square pieces and one model record.

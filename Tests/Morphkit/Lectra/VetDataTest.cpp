@@ -140,6 +140,15 @@ TEST(VetData, LoadsEachArticlesPieceFileAndLabelsItsModel)
     EXPECT_EQ(1, v.article(0)->match_flag);
 }
 
+// Quantity words are unsigned, most significant byte first.
+TEST(VetData, QuantityWordsAreUnsignedBigEndian)
+{
+    Variant v(VetFixture::write({named("AB", 65535, 258)}), {{QStringLiteral("AB.IBA"), VetFixture::piece(34, 36, 38)}});
+    ASSERT_EQ(VetOk, v.result);
+    ASSERT_EQ(1u, v.models.size());
+    EXPECT_EQ(QStringLiteral("Quantity:65535,258"), v.models[0]->quantity);
+}
+
 TEST(VetData, ReadsTextsOfAtLeastTheirFieldAndAtMostTheLimit)
 {
     std::string const longText(3000, 'Q');
@@ -157,6 +166,10 @@ TEST(VetData, ReadsTextsOfAtLeastTheirFieldAndAtMostTheLimit)
          std::string(20, 'F') + "NOTE", ""},
         {"the second text starts where the fabric stopped", VetFixture::field("SILK", 20) + "NOTE",
          "SILK", ""},
+        // A fabric cut at the limit lets the second text start on a byte that is not NUL.
+        {"a second text of exactly 32 keeps them all",
+         std::string(vetdata_text_limit, 'F') + std::string(32, 'S') + '\0', std::string(vetdata_text_limit, 'F'),
+         std::string(32, 'S')},
         {"a text without NUL stops at the limit", longText, std::string(vetdata_text_limit, 'Q'),
          std::string(vetdata_text_limit, 'Q')},
     };
