@@ -63,8 +63,8 @@ TEST_F(SewingLines, EndsAreJoinedToTheOutline)
         {"an end 0.2 away is not joined", square(), {{1, polyline({at(3, 0.2), at(5, 5), at(10, 10)})}}, false, 1,
          "0,0 10,0 10,10 0,10 0,0", "1: 3,0.2 5,5 10,10"},
         // A hair either side of the reach 0.1.
-        {"an end 0.099 away is replaced by its foot", square(), {{1, polyline({at(3, 0.099), at(5, 5), at(10, 10)})}},
-         false, 2, "0,0 3,0 10,0 10,10 0,10 0,0", "1: 3,0 3,0.099 5,5 10,10"},
+        {"an end 0.0999 away is replaced by its foot", square(), {{1, polyline({at(3, 0.0999), at(5, 5), at(10, 10)})}},
+         false, 2, "0,0 3,0 10,0 10,10 0,10 0,0", "1: 3,0 3,0.0999 5,5 10,10"},
         {"an end 0.1 away is not joined", square(), {{1, polyline({at(3, 0.1), at(5, 5), at(10, 10)})}}, false, 1,
          "0,0 10,0 10,10 0,10 0,0", "1: 3,0.1 5,5 10,10"},
         // A hair either side of the squared distance 0.001 between the ends (0.031623 apart).
