@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace QorSystem;
 using namespace QorSystem::Gerber;
 
@@ -174,6 +176,8 @@ TEST(GerberCleanup, TheTurnAtADotMakesItACornerOrACurvePoint)
     }
     EXPECT_NEAR(90.0, GerberParser::Avoir_Angle(1, 0, 0, 1), 1e-5);
     EXPECT_EQ(0.0, GerberParser::Avoir_Angle(0, 0, 0, 1));
+    // A U-turn: the cosine is exactly -1, still within the bound; pi is taken as 3.1415926.
+    EXPECT_DOUBLE_EQ(std::acos(-1.0) * 180.0 / 3.1415926, GerberParser::Avoir_Angle(1, 0, -1, 0));
 }
 
 // In a closed line the last dot becomes a corner when it is a notch, and only then.

@@ -240,6 +240,30 @@ TEST(VetData, TakesTheLargestGroupOfEqualSizeListsAsReference)
     }
 }
 
+// Size lists that differ in their first size only, or their last, or in whether a size is a
+// number, are not equal.
+TEST(VetData, SizeListsDifferingAtTheirFirstOrLastSizeAreNotEqual)
+{
+    Variant v(VetFixture::write({named("X"), named("Y")}), {{QStringLiteral("X.IBA"), VetFixture::piece(34, 36, 38)},
+                                                             {QStringLiteral("Y.IBA"), VetFixture::piece(34, 36, 38)}});
+    ASSERT_EQ(2u, v.models.size());
+    ASSERT_EQ(1, VETDataAreBSLsEqualInDim(v.models[0], v.models[1], 0));
+    iba_dimension& dim = v.models[1]->dimensions[0];
+    ASSERT_LE(2u, dim.num_sizes);
+    for (unsigned s : {0u, dim.num_sizes - 1}) {
+        SCOPED_TRACE(s);
+        iba_size_entry const kept = dim.sizes[s];
+        dim.sizes[s].value += 1;
+        EXPECT_EQ(0, VETDataAreBSLsEqualInDim(v.models[0], v.models[1], 0));
+        EXPECT_EQ(0, VETDataAreBSLsEqual(v.models[0], v.models[1]));
+        dim.sizes[s] = kept;
+        dim.sizes[s].numeric = !kept.numeric;
+        EXPECT_EQ(0, VETDataAreBSLsEqualInDim(v.models[0], v.models[1], 0));
+        dim.sizes[s] = kept;
+    }
+    EXPECT_EQ(1, VETDataAreBSLsEqualInDim(v.models[0], v.models[1], 0));
+}
+
 TEST(VetData, AnUnopenableFileGivesThreeAndLeavesTheHandle)
 {
     QTemporaryDir dir;
