@@ -261,6 +261,47 @@ TEST_F(SewingLines, ASlopedMirrorLineMovesOntoTheVerticesOnItsSlope)
     EXPECT_EQ(11.0, mirror.end.y);
 }
 
+// Of two segments as far from an end, the later one takes it.
+TEST_F(SewingLines, OfTwoSegmentsAsFarTheLaterTakesTheEnd)
+{
+    Testing::Maths maths;
+    PolylineMap outline{{1, polyline({at(0, -0.5), at(10, -0.5), at(10, 0.5), at(0, 0.5), at(0, -0.5)})}};
+    PolylineMap sewing{{1, polyline({at(5, 0), at(20, 20), at(0, 0.5)})}};
+    EXPECT_EQ(2, maths.sewPointToBorderPoint(outline, sewing, 2.0, false));
+    EXPECT_EQ("0,-0.5 10,-0.5 10,0.5 5,0.5 0,0.5 0,-0.5", shape(outline.at(1).vertices));
+    EXPECT_EQ("1: 5,0.5 5,0 20,20 0,0.5", shape(sewing));
+}
+
+// A closed sew line opened beside a mirror line ends on a plain point.
+TEST_F(SewingLines, AnOpenedSewLineEndsOnAPlainPoint)
+{
+    Testing::Maths maths;
+    PolylineMap outline{{1, square()}};
+    Point last = at(0, 0);
+    last.type = Point::CurvePoint;
+    PolylineMap sewing{{1, polyline({at(0, 10), at(5, 5), last, at(0, 10)})}};
+    EXPECT_EQ(2, maths.sewPointToBorderPoint(outline, sewing, 0.00001, true));
+    EXPECT_EQ("1: 0,10 5,5 0,0", shape(sewing));
+    EXPECT_EQ(int(Point::PlainPoint), sewing.at(1).vertices.back().type);
+}
+
+// Two vertices as near the mirror line, then a nearer one: the second best is the later of
+// the two, as the best moves down only when the second best was worse than it.
+TEST_F(SewingLines, TheSecondBestMirrorVertexIsTakenOnlyWhenWorse)
+{
+    PolylineMap outline{{1, square()}};
+    PolylineMap sewing{{5, polyline({at(0.5, 1), at(-0.5, 2), at(0.1, 3)})}};
+    Line mirror = convertedLine();
+    mirror.number = 1;
+    mirror.start = at(0, 0);
+    mirror.end = at(0, 10);
+    G_ReverseBorderSew(outline, sewing, 5, mirror);
+    EXPECT_EQ(0.1, mirror.start.x);
+    EXPECT_EQ(3.0, mirror.start.y);
+    EXPECT_EQ(-0.5, mirror.end.x);
+    EXPECT_EQ(2.0, mirror.end.y);
+}
+
 TEST_F(SewingLines, FilingTakesTheNextFreeKeyBelow)
 {
     Testing::Maths maths;
