@@ -105,6 +105,18 @@ TEST(GerberArchive, SizeCategoriesAroundTheBaseAndNumberedNames)
     EXPECT_EQ(SizeBreak::medium.color(), nest.getSize(3).color);
 }
 
+// Only trailing blanks are cut from a size name; one of blanks only is empty.
+TEST(GerberArchive, SizeNamesLoseOnlyTheirTrailingBlanks)
+{
+    ArchiveFolder folder;
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {pieceEntry("p.tmp", sizedPiece("P", {" A B", "", "XL"}, 1))})));
+    QStringList names;
+    for (GradingSize const& size : parser.chooseSizeSet().sizeList())
+        names << size.specials;
+    EXPECT_EQ(QStringList({" A B", "", "XL"}), names);
+}
+
 TEST(GerberArchive, BreakIntervalsReadOnePairEachAndFillTheirSteps)
 {
     struct Case
