@@ -302,6 +302,32 @@ TEST_F(SewingLines, TheSecondBestMirrorVertexIsTakenOnlyWhenWorse)
     EXPECT_EQ(2.0, mirror.end.y);
 }
 
+// Ends 1e-12 apart in x make the mirror line vertical (measured by x alone); 2e-12 give it a
+// slope of 5e12, which every vertex misses by more than the starting measures: both ends
+// then take the starting place (0, 0).
+TEST_F(SewingLines, AMirrorLineIsVerticalWithin1e12)
+{
+    struct Case
+    {
+        double endX;
+        double startX, startY, endX2, endY;
+    } const cases[] = {{1e-12, 0.5, 1, 3, 100}, {2e-12, 0, 0, 0, 0}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.endX);
+        PolylineMap outline{{1, square()}};
+        PolylineMap sewing{{5, polyline({at(0.5, 1), at(3, 100), at(4, 200)})}};
+        Line mirror = convertedLine();
+        mirror.number = 1;
+        mirror.start = at(0, 0);
+        mirror.end = at(c.endX, 10);
+        G_ReverseBorderSew(outline, sewing, 5, mirror);
+        EXPECT_EQ(c.startX, mirror.start.x);
+        EXPECT_EQ(c.startY, mirror.start.y);
+        EXPECT_EQ(c.endX2, mirror.end.x);
+        EXPECT_EQ(c.endY, mirror.end.y);
+    }
+}
+
 TEST_F(SewingLines, FilingTakesTheNextFreeKeyBelow)
 {
     Testing::Maths maths;
