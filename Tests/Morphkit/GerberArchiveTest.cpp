@@ -339,6 +339,10 @@ TEST(GerberArchive, AMalformedEntryIsLostAloneWithAWarning)
         GerberParser parser;
         ASSERT_TRUE(readArchive(parser, path));
         EXPECT_EQ((std::vector<std::string>{"FIRST", "LAST"}), pieceNames(parser));
+        // A mend: a size section reaching past the body is refused before any size is
+        // tallied, so no set of 40000 sizes is chosen from it.
+        if (QByteArray(c.name) == "40000 sizes")
+            EXPECT_EQ(0, parser.chooseSizeSet().sizeList().size());
         if (QByteArray(c.name) != "short header") {
             ASSERT_EQ(1u, messages.warnings.size());
             EXPECT_NE(std::string::npos, messages.warnings[0].find("bad.tmp")) << messages.warnings[0];
@@ -437,6 +441,28 @@ TEST(GerberArchive, ModelEntriesByForm)
     Gerber::GerberModelEntry const& back = parser.models()[5];
     EXPECT_EQ(QStringLiteral("BACK"), back.name);
     EXPECT_EQ((std::vector<int>{0, 2, 0, 0}), std::vector<int>(back.quantity, back.quantity + 4));
+}
+
+// A model record cut inside an entry keeps the entries before it.
+TEST(GerberArchive, AModelRecordCutInsideAnEntryKeepsTheEntriesBefore)
+{
+    QByteArray const body = modelBody({modelEntry("FRONT", 2, 0, 0, 0, "AB"), modelEntry("BACK", 1, 0, 0, 0, "CD")});
+    for (int cut : {2, 7}) { // inside the last entry's fabric, and inside its quantities
+        SCOPED_TRACE(cut);
+        ArchiveFolder folder;
+        GerberParser parser;
+        ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {Entry{"m.tmp", record(12, "M", body.left(body.size() - cut)), QString()}})));
+        ASSERT_EQ(1u, parser.models().size());
+        EXPECT_EQ(QStringLiteral("FRONT"), parser.models()[0].name);
+    }
+    // The count at 80 says how many entries are read, whatever follows them.
+    QByteArray one = body;
+    put16(one, 80, 1);
+    ArchiveFolder folder;
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {Entry{"m.tmp", record(12, "M", one), QString()}})));
+    ASSERT_EQ(1u, parser.models().size());
+    EXPECT_EQ(QStringLiteral("FRONT"), parser.models()[0].name);
 }
 
 // The records converted from an archive of the square pieces and one model record.
