@@ -365,6 +365,26 @@ TEST(GerberArchive, CountsFrom32768OnAreUnsigned)
     EXPECT_EQ(40000u, parser.pieces()[0].lines.back().dots.size());
 }
 
+// A body of more than a mebibyte (60000 dots of 20 bytes) comes in whole, read in steps.
+TEST(GerberArchive, ABodyOfMoreThanAMebibyteIsReadWhole)
+{
+    ArchiveFolder folder;
+    Piece piece = squarePiece();
+    std::vector<Dot> dots;
+    for (int i = 0; i < 60000; ++i)
+        dots.push_back(dot(i * 10, (i % 2) * 1000, 1));
+    piece.lines = {line(3, 'I', dots)};
+    ASSERT_LT(1 << 20, piece.body().size());
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {pieceEntry("p.tmp", piece)})));
+    ASSERT_EQ(1u, parser.pieces().size());
+    ASSERT_EQ(2u, parser.pieces()[0].lines.size());
+    std::list<Gerber::tag_ggtpiece_dot> const& read = parser.pieces()[0].lines.back().dots;
+    ASSERT_EQ(60000u, read.size());
+    EXPECT_EQ(599990, read.back().x);
+    EXPECT_EQ(1000, read.back().y);
+}
+
 // The bound on a piece's points times the sizes is the reader's own, against archives made
 // to exhaust it: 1000 sizes times 1000 points are converted, one point more is skipped.
 TEST(GerberArchive, APieceOfMoreGradedValuesThanTheBoundIsSkippedWithAWarning)
