@@ -350,6 +350,24 @@ TEST(GerberArchive, AMalformedEntryIsLostAloneWithAWarning)
     }
 }
 
+// A header of 53 bytes is no record and is passed over without a word; one of 54 bytes with
+// an empty body is a record, refused as malformed.
+TEST(GerberArchive, AHeaderNeedsAll54Bytes)
+{
+    QByteArray const header = record(20, "BAD", QByteArray(), 0);
+    ASSERT_EQ(54, header.size());
+    for (int bytes : {53, 54}) {
+        SCOPED_TRACE(bytes);
+        ArchiveFolder folder;
+        MessageCatcher messages;
+        GerberParser parser;
+        ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {Entry{"bad.tmp", header.left(bytes), QString()},
+                                                               pieceEntry("2.tmp", squarePiece("LAST"))})));
+        EXPECT_EQ((std::vector<std::string>{"LAST"}), pieceNames(parser));
+        EXPECT_EQ(bytes == 54 ? 1u : 0u, messages.warnings.size());
+    }
+}
+
 TEST(GerberArchive, CountsFrom32768OnAreUnsigned)
 {
     ArchiveFolder folder;
