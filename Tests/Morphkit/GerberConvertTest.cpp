@@ -114,6 +114,35 @@ TEST(GerberConversion, AReferenceLineAlongYTurnsTheDelta)
     EXPECT_EQ(1u, record.outline.size());
 }
 
+// The turned delta is cut towards zero; a reference line that is missing, of one dot or of
+// two dots on one place turns nothing; of two lines with the id the first counts.
+TEST(GerberConversion, ReferenceLinesTurnDeltasCutTowardsZero)
+{
+    struct Case
+    {
+        char const* name;
+        std::vector<tag_ggtpiece_line> lines;
+        char const* grading;
+    };
+    Case const cases[] = {
+        {"at 45 degrees", {lineOf(5, 'G', {at(100, 100), at(200, 200)})}, "0,0 -7,-7"},
+        {"missing", {lineOf(6, 'G', {at(100, 100), at(200, 200)})}, "0,0 -10,0"},
+        {"of one dot", {lineOf(5, 'G', {at(100, 100)})}, "0,0 -10,0"},
+        {"of two dots on one place", {lineOf(5, 'G', {at(100, 100), at(100, 100), at(200, 200)})}, "0,0 -10,0"},
+        {"the first of two", {lineOf(5, 'G', {at(100, 100), at(100, 900)}), lineOf(5, 'G', {at(100, 100), at(200, 200)})},
+         "0,0 0,-10"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        tag_ggtpiece_dot turned = at(0, 0);
+        turned.referenceLine = 5;
+        ggtpiece_piece piece = gradedPiece(2, 0, {{-10, 0}}, {turned, at(7875, 0), at(7875, 7875)});
+        piece.lines.insert(piece.lines.end(), c.lines.begin(), c.lines.end());
+        Converter::ConverterPieces const record = convert(piece, 2, 0);
+        EXPECT_EQ(c.grading, unitsOf(firstOutlinePoint(record)));
+    }
+}
+
 TEST(GerberConversion, InterpolatedDotsBlendTheirGradedNeighbours)
 {
     struct Case
@@ -128,6 +157,9 @@ TEST(GerberConversion, InterpolatedDotsBlendTheirGradedNeighbours)
         // Halfway: the mean, rounded down; a dot on Q (the clean-up's to drop) takes Q's.
         {"on the chord", {10, 1}, {21, 2}, {between(4000, 0), between(8000, 0)},
          {"0,0 10,1", "0,0 15,1", "0,0 21,2", "0,0 21,2"}},
+        // Below zero the mean rounds down too: (-15.5, -1.5) gives (-16, -2).
+        {"on the chord, below zero", {-10, -1}, {-21, -2}, {between(4000, 0), between(8000, 0)},
+         {"0,0 -10,-1", "0,0 -16,-2", "0,0 -21,-2", "0,0 -21,-2"}},
         // P's turned by the angle at Q, Q's by the angle at P, weighted by the distances:
         // (4.125, 5.375) worked out by hand.
         {"off the chord", {7, 3}, {2, 11}, {between(3000, 1000)}, {"0,0 7,3", "0,0 4,5", "0,0 2,11"}},
