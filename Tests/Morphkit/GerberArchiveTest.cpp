@@ -550,6 +550,10 @@ TEST_F(Quantities, TextsAndSymmetryByTheEntrysQuantities)
         {"(1,1,0,0)", {1, 1, 0, 0}, {"QUANTITY:1,1"}, 0},
         {"(0,1,0,0): q1 of 1", {0, 1, 0, 0}, {"QUANTITY:0,1"}, 1},
         {"(0,0,0,1): q3 of 1", {0, 0, 0, 1}, {"QUANTITY:1,0"}, 3},
+        // Quantities are signed: below zero counts as not positive, and a q1 below zero gives
+        // no symmetry of its own.
+        {"(-1,1,0,0)", {-1, 1, 0, 0}, {"QUANTITY:-1,1"}, 0},
+        {"(0,-1,1,0)", {0, -1, 1, 0}, {"QUANTITY:0,0"}, 2},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -571,6 +575,19 @@ TEST_F(Quantities, UnequalPairsPutACopyBeforeThePieceWhichAloneGetsTheFabric)
     EXPECT_EQ("FRONT", records[1].pieceName);
     EXPECT_EQ(QStringList(), addedTexts(records[2]));
     EXPECT_EQ(0, records[2].symmetryType);
+}
+
+// The last piece takes its copy as the first does.
+TEST_F(Quantities, TheLastPieceTakesItsCopyToo)
+{
+    convert({"FRONT", "BACK"}, {modelEntry("FRONT", 2, 1, 0, 0), modelEntry("BACK", 3, 1, 0, 0)});
+    ASSERT_EQ(4u, records.size());
+    EXPECT_EQ(QStringList({"QUANTITY:1,1"}), addedTexts(records[0]));
+    EXPECT_EQ(QStringList({"QUANTITY:1,0"}), addedTexts(records[1]));
+    EXPECT_EQ(QStringList({"QUANTITY:1,1"}), addedTexts(records[2]));
+    EXPECT_EQ(QStringList({"QUANTITY:2,0"}), addedTexts(records[3]));
+    EXPECT_EQ("BACK", records[2].pieceName);
+    EXPECT_EQ("BACK", records[3].pieceName);
 }
 
 // (2, 5, 1, 3): the pairing lowers q2 and q0 by 1, q1 and q0 by 1, q1 and q3 by 3, leaving
