@@ -193,6 +193,24 @@ TEST(ConverterConnect, EndsThatCoincideAcrossZeroJoin)
     }
 }
 
+// The same position within 1e-12, a hair either side: ends 0.9e-12 apart are joined into one
+// vertex, 1.1e-12 apart are not joined (G_ConnectLine) or bridged with both kept (chaining).
+TEST(ConverterConnect, TheSamePositionWithin1e12)
+{
+    for (double gap : {0.9e-12, 1.1e-12}) {
+        SCOPED_TRACE(gap);
+        bool const same = gap < 1e-12;
+        PolylineMap lines{{1, polyline({at(-5, -5), at(0, 0)})}, {2, polyline({at(gap, 0), at(5, 5)})}};
+        G_ConnectLine(lines);
+        EXPECT_EQ(same ? 1u : 2u, lines.size());
+
+        Testing::Maths maths;
+        PolylineMap chained{{1, polyline({at(-5, -5), at(0, 0)})}, {2, polyline({at(gap, 0), at(5, 5)})}};
+        EXPECT_EQ(same ? 3u : 4u, maths.sortPolyline(chained).front().vertices.size());
+        EXPECT_TRUE(chained.empty());
+    }
+}
+
 TEST(ConverterContourHelpers, ClosureRectangleAndStepping)
 {
     Testing::Maths maths;
