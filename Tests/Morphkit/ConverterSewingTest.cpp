@@ -67,6 +67,12 @@ TEST_F(SewingLines, EndsAreJoinedToTheOutline)
          false, 2, "0,0 3,0 10,0 10,10 0,10 0,0", "1: 3,0 3,0.0999 5,5 10,10"},
         {"an end 0.1 away is not joined", square(), {{1, polyline({at(3, 0.1), at(5, 5), at(10, 10)})}}, false, 1,
          "0,0 10,0 10,10 0,10 0,0", "1: 3,0.1 5,5 10,10"},
+        // On a vertex within 1e-12, a hair either side: on it nothing is inserted; off it the
+        // end is inserted where it is.
+        {"an end 0.9e-12 from a vertex is on it", square(), {{1, polyline({at(10, 0.9e-12), at(5, 5), at(5, 10)})}},
+         false, 2, "0,0 10,0 10,10 5,10 0,10 0,0", "1: 10,9e-13 5,5 5,10"},
+        {"an end 1.1e-12 from a vertex is inserted", square(), {{1, polyline({at(10, 1.1e-12), at(5, 5), at(5, 10)})}},
+         false, 2, "0,0 10,0 10,1.1e-12 10,10 5,10 0,10 0,0", "1: 10,1.1e-12 5,5 5,10"},
         // A hair either side of the squared distance 0.001 between the ends (0.031623 apart).
         {"ends 0.0316 apart count as closed", square(), {{1, polyline({at(3, 0.005), at(5, 5), at(3.0316, 0.005)})}},
          false, 0, "0,0 10,0 10,10 0,10 0,0", "1: 3,0.005 5,5 3.0316,0.005"},
