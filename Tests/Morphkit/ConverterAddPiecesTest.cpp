@@ -41,6 +41,23 @@ ConverterPieces squareRecord(std::string const& name, double x = 0, double y = 0
     return record;
 }
 
+// A fresh record: both lines absent (-1) with points of no notch angle, nothing else set.
+TEST(ConverterRecord, AFreshRecordHoldsNothingAndAbsentLines)
+{
+    ConverterPieces const record;
+    for (Line const* line : {&record.mirrorLine, &record.secondLine}) {
+        EXPECT_EQ(-1, line->number);
+        EXPECT_EQ(720.0, line->start.notchAngle);
+        EXPECT_EQ(720.0, line->end.notchAngle);
+    }
+    EXPECT_TRUE(record.outline.empty() && record.sewingLines.empty() && record.internalLines.empty());
+    EXPECT_TRUE(record.pieceInfo.isEmpty() && record.pieceTexts.isEmpty());
+    EXPECT_TRUE(record.pointList.empty() && record.punchHoles.empty());
+    EXPECT_TRUE(record.label.empty() && record.pieceName.empty());
+    EXPECT_EQ(0.0, record.rotation);
+    EXPECT_EQ(0, record.symmetryType);
+}
+
 std::vector<int> progress()
 {
     std::vector<int> values;

@@ -36,6 +36,9 @@ TEST(ConverterChaining, CandidatesByDistanceDirectionAndKey)
     } const cases[] = {
         {"0.02 away joins with its first vertex", polyline({at(1.02, 0), at(2, 0)}), "0,0 1,0 1.02,0 2,0"},
         {"0.04 away does not join", polyline({at(1.04, 0), at(2, 0)}), "0,0 1,0"},
+        // A hair either side of the squared limit 0.001 (a distance of 0.031623).
+        {"0.0316 away joins", polyline({at(1.0316, 0), at(2, 0)}), "0,0 1,0 1.0316,0 2,0"},
+        {"0.0317 away does not join", polyline({at(1, 0.0317), at(2, 0)}), "0,0 1,0"},
         {"reversed does not join", polyline({at(2, 0), at(1, 0)}), "0,0 1,0"},
     };
     for (Case const& c : cases) {
@@ -187,6 +190,24 @@ TEST(ConverterConnect, EndsThatCoincideAcrossZeroJoin)
         G_ConnectLine(lines);
         ASSERT_EQ(1u, lines.size()) << c.name;
         EXPECT_EQ(3u, lines.at(1).vertices.size()) << c.name;
+    }
+}
+
+// The same position within 1e-12, a hair either side: ends 0.9e-12 apart are joined into one
+// vertex, 1.1e-12 apart are not joined (G_ConnectLine) or bridged with both kept (chaining).
+TEST(ConverterConnect, TheSamePositionWithin1e12)
+{
+    for (double gap : {0.9e-12, 1.1e-12}) {
+        SCOPED_TRACE(gap);
+        bool const same = gap < 1e-12;
+        PolylineMap lines{{1, polyline({at(-5, -5), at(0, 0)})}, {2, polyline({at(gap, 0), at(5, 5)})}};
+        G_ConnectLine(lines);
+        EXPECT_EQ(same ? 1u : 2u, lines.size());
+
+        Testing::Maths maths;
+        PolylineMap chained{{1, polyline({at(-5, -5), at(0, 0)})}, {2, polyline({at(gap, 0), at(5, 5)})}};
+        EXPECT_EQ(same ? 3u : 4u, maths.sortPolyline(chained).front().vertices.size());
+        EXPECT_TRUE(chained.empty());
     }
 }
 

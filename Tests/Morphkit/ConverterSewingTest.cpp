@@ -62,6 +62,22 @@ TEST_F(SewingLines, EndsAreJoinedToTheOutline)
          false, 2, "0,0 3,0 10,0 10,10 0,10 0,0", "1: 3,0 3,0.05 5,5 10,10"},
         {"an end 0.2 away is not joined", square(), {{1, polyline({at(3, 0.2), at(5, 5), at(10, 10)})}}, false, 1,
          "0,0 10,0 10,10 0,10 0,0", "1: 3,0.2 5,5 10,10"},
+        // A hair either side of the reach 0.1.
+        {"an end 0.0999 away is replaced by its foot", square(), {{1, polyline({at(3, 0.0999), at(5, 5), at(10, 10)})}},
+         false, 2, "0,0 3,0 10,0 10,10 0,10 0,0", "1: 3,0 3,0.0999 5,5 10,10"},
+        {"an end 0.1 away is not joined", square(), {{1, polyline({at(3, 0.1), at(5, 5), at(10, 10)})}}, false, 1,
+         "0,0 10,0 10,10 0,10 0,0", "1: 3,0.1 5,5 10,10"},
+        // On a vertex within 1e-12, a hair either side: on it nothing is inserted; off it the
+        // end is inserted where it is.
+        {"an end 0.9e-12 from a vertex is on it", square(), {{1, polyline({at(10, 0.9e-12), at(5, 5), at(5, 10)})}},
+         false, 2, "0,0 10,0 10,10 5,10 0,10 0,0", "1: 10,9e-13 5,5 5,10"},
+        {"an end 1.1e-12 from a vertex is inserted", square(), {{1, polyline({at(10, 1.1e-12), at(5, 5), at(5, 10)})}},
+         false, 2, "0,0 10,0 10,1.1e-12 10,10 5,10 0,10 0,0", "1: 10,1.1e-12 5,5 5,10"},
+        // A hair either side of the squared distance 0.001 between the ends (0.031623 apart).
+        {"ends 0.0316 apart count as closed", square(), {{1, polyline({at(3, 0.005), at(5, 5), at(3.0316, 0.005)})}},
+         false, 0, "0,0 10,0 10,10 0,10 0,0", "1: 3,0.005 5,5 3.0316,0.005"},
+        {"ends 0.0317 apart are joined", square(), {{1, polyline({at(3, 0.005), at(5, 5), at(3.0317, 0.005)})}},
+         false, 2, "0,0 3,0.005 3.0317,0.005 10,0 10,10 0,10 0,0", "1: 3,0.005 5,5 3.0317,0.005"},
         {"both ends projected", square(), {{1, polyline({at(3, 0.05), at(5, 5), at(10.05, 5)})}}, false, 2,
          "0,0 3,0 10,0 10,5 10,10 0,10 0,0", "1: 3,0 3,0.05 5,5 10.05,5 10,5"},
         {"the end's own segment after an insertion before it", square(),
@@ -249,6 +265,73 @@ TEST_F(SewingLines, ASlopedMirrorLineMovesOntoTheVerticesOnItsSlope)
     EXPECT_EQ(-1.0, mirror.start.y);
     EXPECT_EQ(11.0, mirror.end.x);
     EXPECT_EQ(11.0, mirror.end.y);
+}
+
+// Of two segments as far from an end, the later one takes it.
+TEST_F(SewingLines, OfTwoSegmentsAsFarTheLaterTakesTheEnd)
+{
+    Testing::Maths maths;
+    PolylineMap outline{{1, polyline({at(0, -0.5), at(10, -0.5), at(10, 0.5), at(0, 0.5), at(0, -0.5)})}};
+    PolylineMap sewing{{1, polyline({at(5, 0), at(20, 20), at(0, 0.5)})}};
+    EXPECT_EQ(2, maths.sewPointToBorderPoint(outline, sewing, 2.0, false));
+    EXPECT_EQ("0,-0.5 10,-0.5 10,0.5 5,0.5 0,0.5 0,-0.5", shape(outline.at(1).vertices));
+    EXPECT_EQ("1: 5,0.5 5,0 20,20 0,0.5", shape(sewing));
+}
+
+// A closed sew line opened beside a mirror line ends on a plain point.
+TEST_F(SewingLines, AnOpenedSewLineEndsOnAPlainPoint)
+{
+    Testing::Maths maths;
+    PolylineMap outline{{1, square()}};
+    Point last = at(0, 0);
+    last.type = Point::CurvePoint;
+    PolylineMap sewing{{1, polyline({at(0, 10), at(5, 5), last, at(0, 10)})}};
+    EXPECT_EQ(2, maths.sewPointToBorderPoint(outline, sewing, 0.00001, true));
+    EXPECT_EQ("1: 0,10 5,5 0,0", shape(sewing));
+    EXPECT_EQ(int(Point::PlainPoint), sewing.at(1).vertices.back().type);
+}
+
+// Two vertices as near the mirror line, then a nearer one: the second best is the later of
+// the two, as the best moves down only when the second best was worse than it.
+TEST_F(SewingLines, TheSecondBestMirrorVertexIsTakenOnlyWhenWorse)
+{
+    PolylineMap outline{{1, square()}};
+    PolylineMap sewing{{5, polyline({at(0.5, 1), at(-0.5, 2), at(0.1, 3)})}};
+    Line mirror = convertedLine();
+    mirror.number = 1;
+    mirror.start = at(0, 0);
+    mirror.end = at(0, 10);
+    G_ReverseBorderSew(outline, sewing, 5, mirror);
+    EXPECT_EQ(0.1, mirror.start.x);
+    EXPECT_EQ(3.0, mirror.start.y);
+    EXPECT_EQ(-0.5, mirror.end.x);
+    EXPECT_EQ(2.0, mirror.end.y);
+}
+
+// Ends 1e-12 apart in x make the mirror line vertical (measured by x alone); 2e-12 give it a
+// slope of 5e12, which every vertex misses by more than the starting measures: both ends
+// then take the starting place (0, 0).
+TEST_F(SewingLines, AMirrorLineIsVerticalWithin1e12)
+{
+    struct Case
+    {
+        double endX;
+        double startX, startY, endX2, endY;
+    } const cases[] = {{1e-12, 0.5, 1, 3, 100}, {2e-12, 0, 0, 0, 0}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.endX);
+        PolylineMap outline{{1, square()}};
+        PolylineMap sewing{{5, polyline({at(0.5, 1), at(3, 100), at(4, 200)})}};
+        Line mirror = convertedLine();
+        mirror.number = 1;
+        mirror.start = at(0, 0);
+        mirror.end = at(c.endX, 10);
+        G_ReverseBorderSew(outline, sewing, 5, mirror);
+        EXPECT_EQ(c.startX, mirror.start.x);
+        EXPECT_EQ(c.startY, mirror.start.y);
+        EXPECT_EQ(c.endX2, mirror.end.x);
+        EXPECT_EQ(c.endY, mirror.end.y);
+    }
 }
 
 TEST_F(SewingLines, FilingTakesTheNextFreeKeyBelow)

@@ -105,6 +105,18 @@ TEST(GerberArchive, SizeCategoriesAroundTheBaseAndNumberedNames)
     EXPECT_EQ(SizeBreak::medium.color(), nest.getSize(3).color);
 }
 
+// Only trailing blanks are cut from a size name; one of blanks only is empty.
+TEST(GerberArchive, SizeNamesLoseOnlyTheirTrailingBlanks)
+{
+    ArchiveFolder folder;
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {pieceEntry("p.tmp", sizedPiece("P", {" A B", "", "XL"}, 1))})));
+    QStringList names;
+    for (GradingSize const& size : parser.chooseSizeSet().sizeList())
+        names << size.specials;
+    EXPECT_EQ(QStringList({" A B", "", "XL"}), names);
+}
+
 TEST(GerberArchive, BreakIntervalsReadOnePairEachAndFillTheirSteps)
 {
     struct Case
@@ -181,6 +193,46 @@ TEST(GerberArchive, RepeatedDotsAreDroppedAndDotFieldsRead)
     EXPECT_EQ(9, second.referenceLine);
     EXPECT_EQ("N\t", second.attribute);
     EXPECT_EQ(1, std::next(dots.begin(), 2)->interpolated);
+}
+
+// Seven zero bytes right after the rules are a dot's, not the eight that are skipped.
+TEST(GerberArchive, SevenZeroBytesAfterTheRulesAreNotSkipped)
+{
+    ArchiveFolder folder;
+    Piece piece = squarePiece();
+    piece.sizes = numberedSizes({1, 2});
+    piece.rules = {Rule{7, {{10, 1}}}};
+    piece.ruleZeros = false;
+    // Dot kind 0, x 0 and y 256: seven zero bytes, then 1.
+    piece.own = {dot(0, 256, 1), dot(4000, 4000, 1), dot(0, 4000, 1), dot(0, 256, 1)};
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {pieceEntry("p.tmp", piece)})));
+    ASSERT_EQ(1u, parser.pieces().size());
+    std::list<Gerber::tag_ggtpiece_dot> const& dots = parser.pieces()[0].lines.front().dots;
+    ASSERT_EQ(4u, dots.size());
+    EXPECT_EQ(0, dots.front().x);
+    EXPECT_EQ(256, dots.front().y);
+    EXPECT_EQ(4000, std::next(dots.begin())->y);
+}
+
+// Records of kinds beside 20 and 12 are skipped, whatever their bodies hold.
+TEST(GerberArchive, RecordsOfOtherKindsAreSkipped)
+{
+    QByteArray const pieceBody = squarePiece("OTHER").body();
+    QByteArray const modelBodyBytes = modelBody({modelEntry("OTHER", 2, 0, 0, 0)});
+    ArchiveFolder folder;
+    QString const path =
+        folder.write("a.zip", {Entry{"19.tmp", record(19, "OTHER", pieceBody), QString()},
+                               Entry{"21.tmp", record(21, "OTHER", pieceBody), QString()},
+                               pieceEntry("20.tmp", squarePiece("GOOD")),
+                               Entry{"12.tmp", record(12, "M", modelBody({modelEntry("GOOD", 3, 0, 0, 0)})), QString()},
+                               Entry{"11.tmp", record(11, "M", modelBodyBytes), QString()},
+                               Entry{"13.tmp", record(13, "M", modelBodyBytes), QString()}});
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, path));
+    EXPECT_EQ((std::vector<std::string>{"GOOD"}), pieceNames(parser));
+    ASSERT_EQ(1u, parser.models().size());
+    EXPECT_EQ(QStringLiteral("GOOD"), parser.models()[0].name);
 }
 
 // Only flags bit 0 announces a label; other bits read none.
@@ -287,10 +339,32 @@ TEST(GerberArchive, AMalformedEntryIsLostAloneWithAWarning)
         GerberParser parser;
         ASSERT_TRUE(readArchive(parser, path));
         EXPECT_EQ((std::vector<std::string>{"FIRST", "LAST"}), pieceNames(parser));
+        // A mend: a size section reaching past the body is refused before any size is
+        // tallied, so no set of 40000 sizes is chosen from it.
+        if (QByteArray(c.name) == "40000 sizes")
+            EXPECT_EQ(0, parser.chooseSizeSet().sizeList().size());
         if (QByteArray(c.name) != "short header") {
             ASSERT_EQ(1u, messages.warnings.size());
             EXPECT_NE(std::string::npos, messages.warnings[0].find("bad.tmp")) << messages.warnings[0];
         }
+    }
+}
+
+// A header of 53 bytes is no record and is passed over without a word; one of 54 bytes with
+// an empty body is a record, refused as malformed.
+TEST(GerberArchive, AHeaderNeedsAll54Bytes)
+{
+    QByteArray const header = record(20, "BAD", QByteArray(), 0);
+    ASSERT_EQ(54, header.size());
+    for (int bytes : {53, 54}) {
+        SCOPED_TRACE(bytes);
+        ArchiveFolder folder;
+        MessageCatcher messages;
+        GerberParser parser;
+        ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {Entry{"bad.tmp", header.left(bytes), QString()},
+                                                               pieceEntry("2.tmp", squarePiece("LAST"))})));
+        EXPECT_EQ((std::vector<std::string>{"LAST"}), pieceNames(parser));
+        EXPECT_EQ(bytes == 54 ? 1u : 0u, messages.warnings.size());
     }
 }
 
@@ -307,6 +381,26 @@ TEST(GerberArchive, CountsFrom32768OnAreUnsigned)
     ASSERT_EQ(1u, parser.pieces().size());
     ASSERT_EQ(2u, parser.pieces()[0].lines.size());
     EXPECT_EQ(40000u, parser.pieces()[0].lines.back().dots.size());
+}
+
+// A body of more than a mebibyte (60000 dots of 20 bytes) comes in whole, read in steps.
+TEST(GerberArchive, ABodyOfMoreThanAMebibyteIsReadWhole)
+{
+    ArchiveFolder folder;
+    Piece piece = squarePiece();
+    std::vector<Dot> dots;
+    for (int i = 0; i < 60000; ++i)
+        dots.push_back(dot(i * 10, (i % 2) * 1000, 1));
+    piece.lines = {line(3, 'I', dots)};
+    ASSERT_LT(1 << 20, piece.body().size());
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {pieceEntry("p.tmp", piece)})));
+    ASSERT_EQ(1u, parser.pieces().size());
+    ASSERT_EQ(2u, parser.pieces()[0].lines.size());
+    std::list<Gerber::tag_ggtpiece_dot> const& read = parser.pieces()[0].lines.back().dots;
+    ASSERT_EQ(60000u, read.size());
+    EXPECT_EQ(599990, read.back().x);
+    EXPECT_EQ(1000, read.back().y);
 }
 
 // The bound on a piece's points times the sizes is the reader's own, against archives made
@@ -354,24 +448,59 @@ TEST(GerberArchive, ModelEntriesByForm)
     ModelEntry shortForm;
     shortForm.name = "SHORT";
     shortForm.form = 3;
+    // Other forms, a hair either side of 0 and 3, end before their form byte, which the next
+    // entry skips: the fixture writes one skipped byte less after them.
     ModelEntry odd;
     odd.name = "ODD";
-    odd.form = 5;
-    std::vector<ModelEntry> const entries = {modelEntry("FRONT", 2, 1, 0, 0, "AB"), shortForm,
+    odd.form = 1;
+    ModelEntry odd4 = odd;
+    odd4.name = "ODD4";
+    odd4.form = 4;
+    ModelEntry odd2 = odd;
+    odd2.name = "ODD2";
+    odd2.form = 2;
+    std::vector<ModelEntry> const entries = {modelEntry("FRONT", 2, 1, 0, 0, "AB"), odd, shortForm, odd4, odd2,
                                              modelEntry("BACK", 0, 2, 0, 0)};
     QByteArray body = modelBody(entries);
     ArchiveFolder folder;
     GerberParser parser;
     ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {Entry{"m.tmp", record(12, "M", body), QString()}})));
-    ASSERT_EQ(3u, parser.models().size());
+    ASSERT_EQ(6u, parser.models().size());
     Gerber::GerberModelEntry const& front = parser.models()[0];
     EXPECT_EQ(QStringLiteral("FRONT"), front.name);
     EXPECT_EQ((std::vector<int>{2, 1, 0, 0}), std::vector<int>(front.quantity, front.quantity + 4));
     EXPECT_EQ(QByteArray("AB"), front.fabric);
-    Gerber::GerberModelEntry const& second = parser.models()[1];
-    EXPECT_EQ(QStringLiteral("SHORT"), second.name);
-    EXPECT_EQ((std::vector<int>{1, 0, 0, 0}), std::vector<int>(second.quantity, second.quantity + 4));
-    EXPECT_EQ(QStringLiteral("BACK"), parser.models()[2].name);
+    for (int i : {1, 2, 3, 4}) {
+        Gerber::GerberModelEntry const& defaults = parser.models()[i];
+        EXPECT_EQ(QString::fromLatin1(entries[i].name), defaults.name) << i;
+        EXPECT_EQ((std::vector<int>{1, 0, 0, 0}), std::vector<int>(defaults.quantity, defaults.quantity + 4)) << i;
+        EXPECT_TRUE(defaults.fabric.isEmpty()) << i;
+    }
+    Gerber::GerberModelEntry const& back = parser.models()[5];
+    EXPECT_EQ(QStringLiteral("BACK"), back.name);
+    EXPECT_EQ((std::vector<int>{0, 2, 0, 0}), std::vector<int>(back.quantity, back.quantity + 4));
+}
+
+// A model record cut inside an entry keeps the entries before it.
+TEST(GerberArchive, AModelRecordCutInsideAnEntryKeepsTheEntriesBefore)
+{
+    QByteArray const body = modelBody({modelEntry("FRONT", 2, 0, 0, 0, "AB"), modelEntry("BACK", 1, 0, 0, 0, "CD")});
+    for (int cut : {2, 7}) { // inside the last entry's fabric, and inside its quantities
+        SCOPED_TRACE(cut);
+        ArchiveFolder folder;
+        GerberParser parser;
+        ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {Entry{"m.tmp", record(12, "M", body.left(body.size() - cut)), QString()}})));
+        ASSERT_EQ(1u, parser.models().size());
+        EXPECT_EQ(QStringLiteral("FRONT"), parser.models()[0].name);
+    }
+    // The count at 80 says how many entries are read, whatever follows them.
+    QByteArray one = body;
+    put16(one, 80, 1);
+    ArchiveFolder folder;
+    GerberParser parser;
+    ASSERT_TRUE(readArchive(parser, folder.write("a.zip", {Entry{"m.tmp", record(12, "M", one), QString()}})));
+    ASSERT_EQ(1u, parser.models().size());
+    EXPECT_EQ(QStringLiteral("FRONT"), parser.models()[0].name);
 }
 
 // The records converted from an archive of the square pieces and one model record.
@@ -421,6 +550,10 @@ TEST_F(Quantities, TextsAndSymmetryByTheEntrysQuantities)
         {"(1,1,0,0)", {1, 1, 0, 0}, {"QUANTITY:1,1"}, 0},
         {"(0,1,0,0): q1 of 1", {0, 1, 0, 0}, {"QUANTITY:0,1"}, 1},
         {"(0,0,0,1): q3 of 1", {0, 0, 0, 1}, {"QUANTITY:1,0"}, 3},
+        // Quantities are signed: below zero counts as not positive, and a q1 below zero gives
+        // no symmetry of its own.
+        {"(-1,1,0,0)", {-1, 1, 0, 0}, {"QUANTITY:-1,1"}, 0},
+        {"(0,-1,1,0)", {0, -1, 1, 0}, {"QUANTITY:0,0"}, 2},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -442,6 +575,19 @@ TEST_F(Quantities, UnequalPairsPutACopyBeforeThePieceWhichAloneGetsTheFabric)
     EXPECT_EQ("FRONT", records[1].pieceName);
     EXPECT_EQ(QStringList(), addedTexts(records[2]));
     EXPECT_EQ(0, records[2].symmetryType);
+}
+
+// The last piece takes its copy as the first does.
+TEST_F(Quantities, TheLastPieceTakesItsCopyToo)
+{
+    convert({"FRONT", "BACK"}, {modelEntry("FRONT", 2, 1, 0, 0), modelEntry("BACK", 3, 1, 0, 0)});
+    ASSERT_EQ(4u, records.size());
+    EXPECT_EQ(QStringList({"QUANTITY:1,1"}), addedTexts(records[0]));
+    EXPECT_EQ(QStringList({"QUANTITY:1,0"}), addedTexts(records[1]));
+    EXPECT_EQ(QStringList({"QUANTITY:1,1"}), addedTexts(records[2]));
+    EXPECT_EQ(QStringList({"QUANTITY:2,0"}), addedTexts(records[3]));
+    EXPECT_EQ("BACK", records[2].pieceName);
+    EXPECT_EQ("BACK", records[3].pieceName);
 }
 
 // (2, 5, 1, 3): the pairing lowers q2 and q0 by 1, q1 and q0 by 1, q1 and q3 by 3, leaving

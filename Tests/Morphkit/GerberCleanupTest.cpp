@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace QorSystem;
 using namespace QorSystem::Gerber;
 
@@ -114,12 +116,18 @@ TEST(GerberCleanup, MergingRefusals)
     tag_ggtpiece_dot graded = at(100, 0);
     graded.rule = 4;
     tag_ggtpiece_dot notch = at(100, 0, kNotchDot);
+    tag_ggtpiece_dot interpolated = at(100, 0);
+    interpolated.interpolated = 1;
     Case const cases[] = {
         {"kind codes differ", lineOf(1, 'I', {at(0, 0), at(100, 0)}), lineOf(2, 'S', {at(100, 0), at(200, 0)})},
         {"never-merge bit", lineOf(1 | 0x8000, 'I', {at(0, 0), at(100, 0)}), lineOf(2, 'I', {at(100, 0), at(200, 0)})},
         {"closed line", lineOf(1, 'I', {at(100, 0), at(100, 100), at(100, 0)}), lineOf(2, 'I', {at(100, 0), at(200, 0)})},
         {"other grade rule", lineOf(1, 'I', {at(0, 0), at(100, 0)}), lineOf(2, 'I', {graded, at(200, 0)})},
         {"other point type", lineOf(1, 'I', {at(0, 0), at(100, 0)}), lineOf(2, 'I', {notch, at(200, 0)})},
+        {"other interpolated flag", lineOf(1, 'I', {at(0, 0), at(100, 0)}), lineOf(2, 'I', {interpolated, at(200, 0)})},
+        {"ends apart in y only", lineOf(1, 'I', {at(0, 0), at(100, 0)}), lineOf(2, 'I', {at(100, 1), at(200, 0)})},
+        {"ends apart in x only", lineOf(1, 'I', {at(0, 0), at(100, 0)}), lineOf(2, 'I', {at(101, 0), at(200, 0)})},
+        {"a line without dots", lineOf(1, 'I', {at(0, 0), at(100, 0)}), lineOf(2, 'I', {})},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,6 +159,10 @@ TEST(GerberCleanup, TheTurnAtADotMakesItACornerOrACurvePoint)
         // Half a degree either side of the corner angle of 80.
         {"80.5 degrees", at(10000, 0), {11651, 9863}, kPlainDot, true},
         {"79.5 degrees", at(10000, 0), {11822, 9833}, kCurveDot, false},
+        // A hair either side of it: 80.003 and 79.997 degrees.
+        {"80.003 degrees", at(10000, 0), {11736, 9848}, kPlainDot, true},
+        {"79.997 degrees", at(10000, 0), {11737, 9848}, kCurveDot, false},
+        {"0.011 degrees off straight", at(10000, 0), {20000, 2}, kCurveDot, false},
         {"30 degrees at a notch", at(10000, 0, kNotchDot), {18660, 5000}, kNotchDot, true},
         {"30 degrees at a marked dot", at(10000, 0, kPlainDot, "x\t"), {18660, 5000}, kPlainDot, true},
     };
@@ -164,6 +176,8 @@ TEST(GerberCleanup, TheTurnAtADotMakesItACornerOrACurvePoint)
     }
     EXPECT_NEAR(90.0, GerberParser::Avoir_Angle(1, 0, 0, 1), 1e-5);
     EXPECT_EQ(0.0, GerberParser::Avoir_Angle(0, 0, 0, 1));
+    // A U-turn: the cosine is exactly -1, still within the bound; pi is taken as 3.1415926.
+    EXPECT_DOUBLE_EQ(std::acos(-1.0) * 180.0 / 3.1415926, GerberParser::Avoir_Angle(1, 0, -1, 0));
 }
 
 // In a closed line the last dot becomes a corner when it is a notch, and only then.
@@ -186,6 +200,40 @@ TEST(GerberCleanup, TwoDotLinesAndOpenEnds)
     EXPECT_EQ("\t", line.dots.front().attribute);
     EXPECT_EQ("A\t", line.dots.back().attribute);
     EXPECT_EQ(kPlainDot, line.dots.back().type);
+}
+
+// Only the ends of open lines other than the piece's own point list are marked, and only
+// when they carry a text; a first dot without text is marked in every line.
+TEST(GerberCleanup, EndDotsOfOpenLinesWithATextAreMarked)
+{
+    struct Case
+    {
+        char const* name;
+        bool own;
+        tag_ggtpiece_line line;
+        char const* first;
+        char const* last;
+    };
+    Case const cases[] = {
+        {"open, the last without text", false, lineOf(1, 'I', {at(0, 0), at(1000, 0)}), "\t", ""},
+        {"open, both with a text", false, lineOf(1, 'I', {at(0, 0, kPlainDot, "A"), at(1000, 0, kPlainDot, "B")}),
+         "A\t", "B\t"},
+        {"closed", false,
+         lineOf(1, 'I', {at(0, 0, kPlainDot, "A"), at(10000, 0), at(10000, 10000), at(0, 0, kPlainDot, "B")}), "A",
+         "B"},
+        {"the piece's own point list", true, lineOf(kOwnPointsId, 0, {at(0, 0, kPlainDot, "A"), at(1000, 0, kPlainDot, "B")}),
+         "A", "B"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ggtpiece_piece piece;
+        if (!c.own)
+            piece.lines.push_back(lineOf(kOwnPointsId, 0, {at(-100000, -100000)}));
+        piece.lines.push_back(c.line);
+        GerberParser::cleanUpLines(piece);
+        EXPECT_EQ(c.first, piece.lines.back().dots.front().attribute);
+        EXPECT_EQ(c.last, piece.lines.back().dots.back().attribute);
+    }
 }
 
 TEST(GerberCleanup, CloseCurvePointsGo)

@@ -114,6 +114,35 @@ TEST(GerberConversion, AReferenceLineAlongYTurnsTheDelta)
     EXPECT_EQ(1u, record.outline.size());
 }
 
+// The turned delta is cut towards zero; a reference line that is missing, of one dot or of
+// two dots on one place turns nothing; of two lines with the id the first counts.
+TEST(GerberConversion, ReferenceLinesTurnDeltasCutTowardsZero)
+{
+    struct Case
+    {
+        char const* name;
+        std::vector<tag_ggtpiece_line> lines;
+        char const* grading;
+    };
+    Case const cases[] = {
+        {"at 45 degrees", {lineOf(5, 'G', {at(100, 100), at(200, 200)})}, "0,0 -7,-7"},
+        {"missing", {lineOf(6, 'G', {at(100, 100), at(200, 200)})}, "0,0 -10,0"},
+        {"of one dot", {lineOf(5, 'G', {at(100, 100)})}, "0,0 -10,0"},
+        {"of two dots on one place", {lineOf(5, 'G', {at(100, 100), at(100, 100), at(200, 200)})}, "0,0 -10,0"},
+        {"the first of two", {lineOf(5, 'G', {at(100, 100), at(100, 900)}), lineOf(5, 'G', {at(100, 100), at(200, 200)})},
+         "0,0 0,-10"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        tag_ggtpiece_dot turned = at(0, 0);
+        turned.referenceLine = 5;
+        ggtpiece_piece piece = gradedPiece(2, 0, {{-10, 0}}, {turned, at(7875, 0), at(7875, 7875)});
+        piece.lines.insert(piece.lines.end(), c.lines.begin(), c.lines.end());
+        Converter::ConverterPieces const record = convert(piece, 2, 0);
+        EXPECT_EQ(c.grading, unitsOf(firstOutlinePoint(record)));
+    }
+}
+
 TEST(GerberConversion, InterpolatedDotsBlendTheirGradedNeighbours)
 {
     struct Case
@@ -128,6 +157,9 @@ TEST(GerberConversion, InterpolatedDotsBlendTheirGradedNeighbours)
         // Halfway: the mean, rounded down; a dot on Q (the clean-up's to drop) takes Q's.
         {"on the chord", {10, 1}, {21, 2}, {between(4000, 0), between(8000, 0)},
          {"0,0 10,1", "0,0 15,1", "0,0 21,2", "0,0 21,2"}},
+        // Below zero the mean rounds down too: (-15.5, -1.5) gives (-16, -2).
+        {"on the chord, below zero", {-10, -1}, {-21, -2}, {between(4000, 0), between(8000, 0)},
+         {"0,0 -10,-1", "0,0 -16,-2", "0,0 -21,-2", "0,0 -21,-2"}},
         // P's turned by the angle at Q, Q's by the angle at P, weighted by the distances:
         // (4.125, 5.375) worked out by hand.
         {"off the chord", {7, 3}, {2, 11}, {between(3000, 1000)}, {"0,0 7,3", "0,0 4,5", "0,0 2,11"}},
@@ -319,6 +351,73 @@ TEST(GerberConversion, LinesAreFiledByTheirKindLetter)
     EXPECT_EQ("FRONT", record.pieceName);
     ASSERT_EQ(3, record.pieceInfo.size());
     EXPECT_EQ(QStringLiteral("PIECE NAME:FRONT"), record.pieceInfo[0].text);
+}
+
+// Ends meet within 0.001; a plain junction goes within 0.1 of the line through its plain
+// neighbours: each a hair either side.
+TEST(GerberConversion, JoiningBoundsAHairEitherSide)
+{
+    struct Case
+    {
+        char const* name;
+        std::list<Point> a, b;
+        bool merged;
+        char const* joined;
+    } const cases[] = {
+        {"ends 0.00099 apart meet", {typed(0, 0, 0), typed(1, 0, 0)}, {typed(1.00099, 0, 0), typed(1.00099, 1, 0)},
+         true, "0,0 1,0 1.00099,1"},
+        {"ends 0.00101 apart do not", {typed(0, 0, 0), typed(1, 0, 0)}, {typed(1.00101, 0, 0), typed(1.00101, 1, 0)},
+         false, "0,0 1,0"},
+        {"a junction 0.0999 off the line goes", {typed(0, 0, 0), typed(1, 0.0999, 0)}, {typed(1, 0.0999, 0), typed(2, 0, 0)},
+         true, "0,0 2,0"},
+        {"a junction 0.1001 off the line stays", {typed(0, 0, 0), typed(1, 0.1001, 0)},
+         {typed(1, 0.1001, 0), typed(2, 0, 0)}, true, "0,0 1,0.1001 2,0"},
+        {"a notch junction stays", {typed(0, 0, 0), typed(1, 0, 3)}, {typed(1, 0, 3), typed(2, 0, 0)}, true,
+         "0,0 1,0 2,0"},
+        {"a junction beside a curve point stays", {typed(0, 0, 2), typed(1, 0, 0)}, {typed(1, 0, 0), typed(2, 0, 0)}, true,
+         "0,0 1,0 2,0"},
+        {"a junction before a curve point stays", {typed(0, 0, 0), typed(1, 0, 0)}, {typed(1, 0, 0), typed(2, 0, 2)}, true,
+         "0,0 1,0 2,0"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::list<Point> a = c.a;
+        std::list<Point> b = c.b;
+        EXPECT_EQ(c.merged, mergeLines(a, b));
+        EXPECT_EQ(c.joined, shapeOf(a));
+    }
+}
+
+// The kind letter is the code's low byte; 'S' of the own points' id, and 'M' of one point, are
+// no sewing or mirror line; a mirror line not starting at the piece's first dot keeps its way.
+TEST(GerberConversion, KindLettersAtTheirEdges)
+{
+    ggtpiece_piece piece = gradedPiece(1, 0, {}, {at(0, 0), at(8000, 0), at(8000, 8000), at(0, 0)});
+    piece.lines.push_back(lineOf(2, 0x100, {at(100, 100), at(200, 100), at(200, 200), at(100, 100)}));
+    piece.lines.push_back(lineOf(3, 0x100 | 'S', {at(400, 400), at(4000, 400)}));
+    piece.lines.push_back(lineOf(kOwnPointsId, 'S', {at(5000, 5000), at(6000, 5000)}));
+    piece.lines.push_back(lineOf(5, 'M', {at(7000, 7000)}));
+    piece.lines.push_back(lineOf(6, 0x100 | 'G', {at(1, 1), at(2, 2)}));
+    piece.lines.push_back(lineOf(7, 'D', {at(2000, 1000), at(1000, 1000), at(3000, 1000)}));
+    piece.lines.push_back(lineOf(8, 'X', {}));
+    Converter::ConverterPieces const record = convert(piece, 1, 0);
+    EXPECT_EQ(2u, record.outline.size());
+    EXPECT_EQ(1u, record.outline.count(2));
+    ASSERT_EQ(1u, record.sewingLines.size());
+    EXPECT_EQ(3, record.sewingLines.begin()->first);
+    ASSERT_EQ(1u, record.internalLines.size());
+    EXPECT_DOUBLE_EQ(5000 / kDivisor, record.internalLines.begin()->second.vertices.front().x);
+    EXPECT_EQ(-1, record.mirrorLine.number);
+    ASSERT_EQ(3u, record.punchHoles.size());
+    EXPECT_DOUBLE_EQ(2000 / kDivisor, record.punchHoles.front().x);
+    EXPECT_DOUBLE_EQ(3000 / kDivisor, record.punchHoles.back().x);
+
+    ggtpiece_piece mirrored = gradedPiece(1, 0, {}, {at(0, 0), at(8000, 0), at(8000, 8000), at(0, 0)});
+    mirrored.lines.push_back(lineOf(5, 'M', {at(4000, 0), at(0, 8000)}));
+    Converter::ConverterPieces const kept = convert(mirrored, 1, 0);
+    EXPECT_EQ(1, kept.mirrorLine.number);
+    EXPECT_DOUBLE_EQ(4000 / kDivisor, kept.mirrorLine.start.x);
+    EXPECT_DOUBLE_EQ(8000 / kDivisor, kept.mirrorLine.end.y);
 }
 
 } // namespace

@@ -205,8 +205,10 @@ inline QByteArray modelBody(std::vector<ModelEntry> const& entries)
 {
     QByteArray b(100, '\0');
     put16(b, 80, static_cast<int>(entries.size()));
+    bool formByteSkipped = false; // an entry of another form ends before its form byte
     for (ModelEntry const& e : entries) {
-        b.append(QByteArray(9, '\0'));
+        b.append(QByteArray(formByteSkipped ? 8 : 9, '\0'));
+        formByteSkipped = e.form != 0 && e.form != 3;
         QByteArray name;
         putText(name, 0, e.name, 20);
         b.append(name);

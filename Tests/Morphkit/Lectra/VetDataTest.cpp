@@ -140,6 +140,15 @@ TEST(VetData, LoadsEachArticlesPieceFileAndLabelsItsModel)
     EXPECT_EQ(1, v.article(0)->match_flag);
 }
 
+// Quantity words are unsigned, most significant byte first.
+TEST(VetData, QuantityWordsAreUnsignedBigEndian)
+{
+    Variant v(VetFixture::write({named("AB", 65535, 258)}), {{QStringLiteral("AB.IBA"), VetFixture::piece(34, 36, 38)}});
+    ASSERT_EQ(VetOk, v.result);
+    ASSERT_EQ(1u, v.models.size());
+    EXPECT_EQ(QStringLiteral("Quantity:65535,258"), v.models[0]->quantity);
+}
+
 TEST(VetData, ReadsTextsOfAtLeastTheirFieldAndAtMostTheLimit)
 {
     std::string const longText(3000, 'Q');
@@ -157,6 +166,10 @@ TEST(VetData, ReadsTextsOfAtLeastTheirFieldAndAtMostTheLimit)
          std::string(20, 'F') + "NOTE", ""},
         {"the second text starts where the fabric stopped", VetFixture::field("SILK", 20) + "NOTE",
          "SILK", ""},
+        // A fabric cut at the limit lets the second text start on a byte that is not NUL.
+        {"a second text of exactly 32 keeps them all",
+         std::string(vetdata_text_limit, 'F') + std::string(32, 'S') + '\0', std::string(vetdata_text_limit, 'F'),
+         std::string(32, 'S')},
         {"a text without NUL stops at the limit", longText, std::string(vetdata_text_limit, 'Q'),
          std::string(vetdata_text_limit, 'Q')},
     };
@@ -225,6 +238,30 @@ TEST(VetData, TakesTheLargestGroupOfEqualSizeListsAsReference)
         EXPECT_EQ(shiftedCounts[i], shifted.article(i)->same_size_count) << i;
         EXPECT_EQ(shiftedMatches[i], shifted.article(i)->reference_match) << i;
     }
+}
+
+// Size lists that differ in their first size only, or their last, or in whether a size is a
+// number, are not equal.
+TEST(VetData, SizeListsDifferingAtTheirFirstOrLastSizeAreNotEqual)
+{
+    Variant v(VetFixture::write({named("X"), named("Y")}), {{QStringLiteral("X.IBA"), VetFixture::piece(34, 36, 38)},
+                                                             {QStringLiteral("Y.IBA"), VetFixture::piece(34, 36, 38)}});
+    ASSERT_EQ(2u, v.models.size());
+    ASSERT_EQ(1, VETDataAreBSLsEqualInDim(v.models[0], v.models[1], 0));
+    iba_dimension& dim = v.models[1]->dimensions[0];
+    ASSERT_LE(2u, dim.num_sizes);
+    for (unsigned s : {0u, dim.num_sizes - 1}) {
+        SCOPED_TRACE(s);
+        iba_size_entry const kept = dim.sizes[s];
+        dim.sizes[s].value += 1;
+        EXPECT_EQ(0, VETDataAreBSLsEqualInDim(v.models[0], v.models[1], 0));
+        EXPECT_EQ(0, VETDataAreBSLsEqual(v.models[0], v.models[1]));
+        dim.sizes[s] = kept;
+        dim.sizes[s].numeric = !kept.numeric;
+        EXPECT_EQ(0, VETDataAreBSLsEqualInDim(v.models[0], v.models[1], 0));
+        dim.sizes[s] = kept;
+    }
+    EXPECT_EQ(1, VETDataAreBSLsEqualInDim(v.models[0], v.models[1], 0));
 }
 
 TEST(VetData, AnUnopenableFileGivesThreeAndLeavesTheHandle)
