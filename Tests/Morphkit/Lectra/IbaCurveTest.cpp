@@ -125,6 +125,13 @@ TEST(IbaCurve, SubArcsKeepTheChordHeightBelowTheTolerance)
         {"a small arc keeps one sub-arc per quarter", 8, 0, -8 * r, 8 * r, -1, 10, 2}, // 135 degrees
         {"a chord shorter than the tolerance", 100, 0, 99, 9, -1, 10, 0},
         {"no tolerance stops at the cap", -100, 0, 100, 0, 1, 0, 128},
+        {"a chord as long as the tolerance is divided", 5, 0, -5, 0, 1, 10, 2},
+        {"a chord a hair shorter than the tolerance is not", 5, 0, -5, 0, 1, 10.0000001L, 0},
+        {"89.9 degrees is one sub-arc", 8, 0, 8 * std::cos(-89.9 * kDegree), 8 * std::sin(-89.9 * kDegree), 1, 10, 1},
+        {"90.1 degrees is two", 8, 0, 8 * std::cos(-90.1 * kDegree), 8 * std::sin(-90.1 * kDegree), 1, 10, 2},
+        // Four sub-arcs of a half circle reach a chord height of 10 at radius 10 / (1 - cos 22.5°) = 131.3707.
+        {"chord height a hair below the tolerance", -131.36L, 0, 131.36L, 0, 1, 10, 4},
+        {"chord height a hair above the tolerance", -131.38L, 0, 131.38L, 0, 1, 10, 5},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,6 +163,17 @@ TEST(IbaCurve, ArcPointsDivideEachHalfOfTheBiarc)
         EXPECT_EQ(0, ibadata_create_interpolation(&curve.model, &curve.line, &curve.record, c.x1, c.y1, c.x2, c.y2,
                                                   c.x3, c.y3, c.addEnd));
         EXPECT_EQ(c.points, curve.points());
+    }
+    // The tolerance is ten times factor1: each quarter arc's chord of 141.4214 is divided under
+    // 141.42 and left whole over 141.422.
+    for (double factor1 : {14.142, 14.1422}) {
+        SCOPED_TRACE(factor1);
+        Curve curve;
+        curve.model.factor1 = factor1;
+        ibadata_create_interpolation(&curve.model, &curve.line, &curve.record, -100, 0, 0, 100, 100, 0, 1);
+        std::vector<Pt> const divided{{-70, 70, 1}, {0, 100, 0}, {70, 70, 1}, {100, 0, 0}};
+        std::vector<Pt> const whole{{0, 100, 0}, {100, 0, 0}};
+        EXPECT_EQ(factor1 < 14.1421 ? divided : whole, curve.points());
     }
     Curve curve;
     ibadata_create_interpolation(&curve.model, &curve.line, &curve.record, -100, 0, 0, 100, 100, 0, 1);
