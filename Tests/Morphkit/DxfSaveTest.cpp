@@ -271,3 +271,57 @@ TEST(DxfSave, RuleLinesHoldFourPairs)
     EXPECT_EQ(lines[1], "-12345.5000,   4.0000") << "a value wider than its field is written whole";
     EXPECT_TRUE(rules.contains("SIZE LIST: 1 2 3 4 5 \nSAMPLE SIZE: 1\n"));
 }
+
+TEST(DxfSave, EachAnnotationFlagAloneNamesItsOwnItem)
+{
+    struct Case
+    {
+        int flags;
+        char const* text;
+    } const cases[] = {
+        {0, "ANNOTATION: "},
+        {0x20, "ANNOTATION: Description=D "},
+        {0x40, "ANNOTATION: Category=C "},
+        {0x80, "ANNOTATION: Flat=1 "},
+        {0x100, "ANNOTATION: FlipX=1 "},
+        {0x200, "ANNOTATION: FlipY=2 "},
+        {0x400, "ANNOTATION: FlipXY=3 "},
+        {0x800, "ANNOTATION: Fabric=F "},
+        {0x1000, "ANNOTATION: E1 "},
+        {0x2000, "ANNOTATION: E2 "},
+        {0x1f, "ANNOTATION: "},
+        {0x4000, "ANNOTATION: "},
+    };
+    QTemporaryDir dir;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.flags);
+        Drawing d;
+        int p = d.piece("P");
+        DXFSetPieceAttributesEx(d.h, p, "D", "C", 2, 3, 1, 2, 3, "F");
+        DXFSetExtraPieceAttributes(d.h, p, "E1", "E2");
+        DXFSetAnnotationAttributes(d.h, p, c.flags);
+        Groups const groups = groupsOf(QByteArray::fromStdString(save(d, dir.filePath(QStringLiteral("pat")), 0)));
+        std::vector<std::string> texts = valuesAfter(groups, "TEXT", 1);
+        auto annotation = std::find_if(texts.begin(), texts.end(),
+                                       [](std::string const& t) { return t.rfind("ANNOTATION:", 0) == 0; });
+        ASSERT_NE(annotation, texts.end());
+        EXPECT_EQ(*annotation, c.text);
+    }
+}
+
+TEST(DxfSave, AnyNonzeroUnitFlagWritesInches)
+{
+    QTemporaryDir dir;
+    for (int flag : {0, 1, 2, -1}) {
+        SCOPED_TRACE(flag);
+        Drawing d;
+        DXFSetFileMetric(d.h, flag);
+        int p = d.piece("P");
+        int e = d.element(p, kDxfBoundaryType, 1);
+        d.point(p, e, 0, 0, -1);
+        d.point(p, e, 254, 0, -1);
+        Groups const groups = groupsOf(QByteArray::fromStdString(save(d, dir.filePath(QStringLiteral("pat")), 0)));
+        EXPECT_EQ(countOf(groups, 1, flag ? "Units:ENGLISH" : "Units:METRIC"), 1);
+        EXPECT_EQ(valuesAfter(groups, "VERTEX", 10)[1], flag ? "10.0000" : "254.0000");
+    }
+}
