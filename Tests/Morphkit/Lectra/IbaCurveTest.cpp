@@ -72,6 +72,17 @@ TEST(IbaCurve, BiarcMeetsAtTheMiddlePoint)
     EXPECT_NEAR(-41.25, double(cy2), 1e-9);
     EXPECT_NEAR(81.25, double(r2), 1e-9);
     EXPECT_EQ(-1, ibadata_get_double_circle(0, 0, 50, 0, 100, 0, &cx1, &cy1, &r1, &cx2, &cy2, &r2));
+
+    // A tilted, uneven triple: each circle passes through its two points, both centres lie on
+    // one line through P2, and the common tangent there is parallel to the chord P1 P3.
+    ASSERT_EQ(0, ibadata_get_double_circle(0, 0, 40, 50, 100, 20, &cx1, &cy1, &r1, &cx2, &cy2, &r2));
+    EXPECT_NEAR(double(r1), std::hypot(double(cx1), double(cy1)), 1e-9);
+    EXPECT_NEAR(double(r1), std::hypot(double(cx1) - 40, double(cy1) - 50), 1e-9);
+    EXPECT_NEAR(double(r2), std::hypot(double(cx2) - 40, double(cy2) - 50), 1e-9);
+    EXPECT_NEAR(double(r2), std::hypot(double(cx2) - 100, double(cy2) - 20), 1e-9);
+    EXPECT_NEAR(0, (double(cx1) - 40) * (double(cy2) - 50) - (double(cy1) - 50) * (double(cx2) - 40), 1e-6);
+    EXPECT_NEAR(0, (double(cx1) - 40) * 100 + (double(cy1) - 50) * 20, 1e-6);
+    EXPECT_GT(double(r1), 1.0);
 }
 
 TEST(IbaCurve, DistancesAnglesAndDirection)
@@ -88,6 +99,13 @@ TEST(IbaCurve, DistancesAnglesAndDirection)
     EXPECT_NEAR(359.999, double(ibadata_clockwise_angle_difference(0, 0, 100, 0, 100 * std::cos(0.001 * kDegree),
                                                                    100 * std::sin(0.001 * kDegree))), 1e-5);
     EXPECT_EQ(0, double(ibadata_clockwise_angle_difference(0, 0, 0, 100, 0, 100)));
+    // Both points a hair above the x axis, then a hair below it: 0.3 degrees, not 360 more.
+    EXPECT_NEAR(0.3, double(ibadata_clockwise_angle_difference(0, 0, 1000 * std::cos(0.5 * kDegree),
+                                                               1000 * std::sin(0.5 * kDegree), 1000 * std::cos(0.2 * kDegree),
+                                                               1000 * std::sin(0.2 * kDegree))), 1e-5);
+    EXPECT_NEAR(0.3, double(ibadata_clockwise_angle_difference(0, 0, 1000 * std::cos(-0.2 * kDegree),
+                                                               1000 * std::sin(-0.2 * kDegree), 1000 * std::cos(-0.5 * kDegree),
+                                                               1000 * std::sin(-0.5 * kDegree))), 1e-5);
     long double x = 110, y = 10;
     ibadata_rotate_degrees(10, 10, x, y, 90, 1);
     EXPECT_NEAR(10, double(x), 1e-5);
