@@ -111,6 +111,10 @@ TEST(IbaCurve, DistancesAnglesAndDirection)
     EXPECT_NEAR(10, double(x), 1e-5);
     EXPECT_NEAR(-90, double(y), 1e-5);
     x = 110, y = 10;
+    ibadata_rotate_degrees(10, 10, x, y, 90, 0); // any direction but -1 turns clockwise
+    EXPECT_NEAR(10, double(x), 1e-5);
+    EXPECT_NEAR(-90, double(y), 1e-5);
+    x = 110, y = 10;
     ibadata_rotate_degrees(10, 10, x, y, 90, -1);
     EXPECT_NEAR(10, double(x), 1e-5);
     EXPECT_NEAR(110, double(y), 1e-5);
@@ -140,6 +144,7 @@ TEST(IbaCurve, SubArcsKeepTheChordHeightBelowTheTolerance)
         {"45 degrees at radius 100", 100, 0, 100 * r, 100 * r, -1, 10, 1},
         {"45 degrees at radius 1000", 1000, 0, 1000 * r, 1000 * r, -1, 10, 3},
         {"a quarter turn the long way", 100, 0, 0, 100, 1, 10, 6},
+        {"direction 0 counts clockwise too", 100, 0, 0, 100, 0, 10, 6},
         {"a small arc keeps one sub-arc per quarter", 8, 0, -8 * r, 8 * r, -1, 10, 2}, // 135 degrees
         {"a chord shorter than the tolerance", 100, 0, 99, 9, -1, 10, 0},
         {"no tolerance stops at the cap", -100, 0, 100, 0, 1, 0, 128},
@@ -213,6 +218,8 @@ TEST(IbaCurve, CurveLengthWalksEitherWayAndWraps)
     curve.add(3, 10);
     EXPECT_EQ(11, ibadata_get_curve_length(&curve.line, 0, 2, 1));
     EXPECT_EQ(10, ibadata_get_curve_length(&curve.line, 0, 2, -1)); // sqrt(109), whole units
+    EXPECT_EQ(10, ibadata_get_curve_length(&curve.line, 0, 2, 0)) << "only a positive direction walks forwards";
+    EXPECT_EQ(11, ibadata_get_curve_length(&curve.line, 0, 2, 2));
     EXPECT_EQ(16, ibadata_get_curve_length(&curve.line, 1, 0, 1));
     EXPECT_EQ(0, ibadata_get_curve_length(&curve.line, 1, 1, 1));
     EXPECT_EQ(0, ibadata_get_curve_length(&curve.line, 0, 3, 1));
@@ -246,6 +253,7 @@ TEST(IbaCurve, CircleChordAndRotationHelpers)
     } const cases[] = {
         {-1, 2, 1, 1, 10, 20}, // a quarter turn counter-clockwise about (10, 10)
         {1, 2, 1, 1, 10, 0},
+        {0, 2, 1, 1, 10, 0}, // any direction but -1 turns clockwise
         {-1, 2 * s, 1 - s, 1, 17, 17}, // 45 degrees: 10 + 7.07, truncated
         {1, 2 * s, 1 - s, 1, 17, 2},
         {1, 2, 1, 0, 20, 10}, // no angle: the point stays
