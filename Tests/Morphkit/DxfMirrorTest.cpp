@@ -377,3 +377,25 @@ TEST(DxfMirror, GradingLeavesTheLineFromOneMillimetreInAnySetAndSize)
         EXPECT_EQ(DXFProcessMirrorLine(d.h, p), c.status);
     }
 }
+
+// About y = x + 20, (x, y) goes to (y - 20, x + 20) and an offset (dx, dy) to (dy, dx).
+TEST(DxfMirror, ASlopedLineAwayFromTheOriginReflectsPointsAndOffsets)
+{
+    Drawing d;
+    d.sizes({{"S", "M"}});
+    int rule = d.rule({{{0, 0}, {1, 0}}});
+    int p = d.piece("P");
+    int e = d.element(p, 8, 0);
+    d.point(p, e, 50, 0, rule);
+    d.point(p, e, 60, 10, rule);
+    int m = d.element(p, kDxfMirrorLineType, 0);
+    d.point(p, m, 0, 20, -1);
+    d.point(p, m, 100, 120, -1);
+    EXPECT_EQ(DXFProcessMirrorLine(d.h, p), kDxfOk);
+    ASSERT_EQ(elementCount(d, p), 2);
+    expectPositions(positions(d, p, 1), {{-20, 70}, {-10, 80}});
+    double dx = NAN, dy = NAN;
+    ASSERT_EQ(DXFGetDelta(d.h, p, 1, 1, 0, 1, &dx, &dy), kDxfOk);
+    EXPECT_NEAR(0.0, dx, 1e-12);
+    EXPECT_NEAR(1.0, dy, 1e-12);
+}
