@@ -629,3 +629,37 @@ TEST(DxfLoader, RuleZeroGradesNothingAndTheThirdTableNeedsTheSecond)
     EXPECT_EQ((std::vector<std::string>{"A", "B"}), drawing.sizes(2));
     EXPECT_EQ(std::make_pair(1.0, 1.0), drawing.delta(0, 0, 1, 2, 1)) << "the third set's last size";
 }
+
+// The first "Sample Size:" text counts, the last "Units:" text; "Metric" without regard to case.
+TEST(DxfLoader, TheFirstSampleSizeAndTheLastUnitsCount)
+{
+    struct Case
+    {
+        char const* name;
+        std::vector<std::string> texts;
+        double x;
+    } const cases[] = {
+        {"sample L before M, inches then metric", {"Sample Size:L", "Units:ENGLISH", "Sample Size:M", "Units: metric"}, 110},
+        {"sample M before L, metric then inches", {"Sample Size: M", "Units:METRIC", "Sample Size:L", "Units:INCH"},
+         100 * 25.4},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        DxfFolder folder;
+        std::string text = "  0\nSECTION\n  2\nBLOCKS\n";
+        for (double side : {100.0, 110.0}) {
+            DxfText t;
+            t.block("B").polyline(1, true, {{0, 0}, {side, 0}, {side, side}});
+            t.text("Piece Name:FRONT").text(side < 105 ? "Size:M" : "Size:L").endBlock();
+            text += t.str().substr(0, t.str().size() - 8);
+        }
+        DxfText tail;
+        tail.endSection().section("ENTITIES");
+        for (std::string const& t : c.texts)
+            tail.text(t);
+        Loaded drawing(folder.write("d.dxf", text + tail.endSection().str()));
+        ASSERT_EQ(0, drawing.status) << DXFGetLoadMessage();
+        ASSERT_EQ(1, drawing.pieces());
+        EXPECT_DOUBLE_EQ(c.x, pointOf(drawing, 0, 0, 1).x);
+    }
+}
