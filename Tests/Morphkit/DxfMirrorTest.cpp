@@ -399,3 +399,14 @@ TEST(DxfMirror, ASlopedLineAwayFromTheOriginReflectsPointsAndOffsets)
     EXPECT_NEAR(0.0, dx, 1e-12);
     EXPECT_NEAR(1.0, dy, 1e-12);
 }
+
+// On a sloped line the two sides are told apart by the sign of the cross product, whatever
+// the distance: (50, 10) and (10, 50) lie on either side of y = x.
+TEST(DxfMirror, BothSidesOfASlopedLine)
+{
+    HalfPiece d;
+    d.line({{50, 10}, {10, 50}});
+    d.line({{0, 0}, {100, 100}}, kDxfMirrorLineType);
+    EXPECT_EQ(DXFProcessMirrorLine(d.h, d.p), kDxfBothSides);
+    EXPECT_EQ(elementCount(d, d.p), 1);
+}
