@@ -325,3 +325,36 @@ TEST(DxfSave, AnyNonzeroUnitFlagWritesInches)
         EXPECT_EQ(valuesAfter(groups, "VERTEX", 10)[1], flag ? "10.0000" : "254.0000");
     }
 }
+
+// Pieces stand one above the other 10 mm apart, from x = the smaller of 0 and the smallest
+// minimum x: 0 for pieces right of the axis, -0.5 for one a hair left of it.
+TEST(DxfSave, PiecesStandAboveEachOtherFromTheSmallerOfZeroAndTheirLeftmostX)
+{
+    for (double left : {10.0, -0.5}) {
+        SCOPED_TRACE(left);
+        QTemporaryDir dir;
+        Drawing d;
+        int first = d.piece("A");
+        int e = d.element(first, kDxfBoundaryType, 1);
+        d.point(first, e, 10, 5, -1);
+        d.point(first, e, 60, 25, -1);
+        int second = d.piece("B");
+        e = d.element(second, kDxfBoundaryType, 1);
+        d.point(second, e, left, -10, -1);
+        d.point(second, e, left + 20, 0, -1);
+        Groups const groups = groupsOf(QByteArray::fromStdString(save(d, dir.filePath(QStringLiteral("pat")), 0)));
+        std::string const offsetX = left < 0 ? "-0.5000" : "0.0000";
+        EXPECT_EQ(valuesAfter(groups, "BLOCK", 10), (std::vector<std::string>{offsetX, offsetX}));
+        EXPECT_EQ(valuesAfter(groups, "BLOCK", 20), (std::vector<std::string>{"5.0000", "35.0000"}));
+        // A: X = x - 10 + offset, Y = y - 5 + 5; B: X = x - left + offset, Y = y + 10 + 35.
+        std::vector<std::string> const xs = valuesAfter(groups, "VERTEX", 10);
+        std::vector<std::string> const ys = valuesAfter(groups, "VERTEX", 20);
+        std::string const twenty = left < 0 ? "19.5000" : "20.0000";
+        std::string const fifty = left < 0 ? "49.5000" : "50.0000";
+        std::string const zero = offsetX;
+        EXPECT_EQ(xs, (std::vector<std::string>{zero, fifty, zero, twenty}));
+        EXPECT_EQ(ys, (std::vector<std::string>{"5.0000", "25.0000", "35.0000", "45.0000"}));
+        EXPECT_EQ(valuesAfter(groups, "INSERT", 10), (std::vector<std::string>{"25.0000", "10.0000"}));
+        EXPECT_EQ(valuesAfter(groups, "INSERT", 20), (std::vector<std::string>{"10.0000", "5.0000"}));
+    }
+}
