@@ -173,6 +173,8 @@ TEST(BSltrans, BadHandlesAndPositionsAnswerTwo)
     EXPECT_EQ(BSLTransCreateCommon(nullptr), 2);
     EXPECT_EQ(BSLTransCreateStandard(nullptr), 2);
     EXPECT_EQ(BSLTransCloseTrans(&none), 2);
+    EXPECT_EQ(BSLTransGetNumSizes(nullptr, 0, &count, &base), 2);
+    EXPECT_EQ(BSLTransGetSizeInfo(nullptr, 0, 0, &name, &value, &value, &value), 2);
 
     void* handle = nullptr;
     BSLTransOpenTrans(&handle);
@@ -186,6 +188,9 @@ TEST(BSltrans, BadHandlesAndPositionsAnswerTwo)
     BSLTransAddSize(handle, 0, nullptr, 36, 0);
     ASSERT_EQ(BSLTransCreateCommon(handle), 0);
     EXPECT_EQ(BSLTransGetNumSizes(handle, 1, &count, &base), 2);
+    EXPECT_EQ(BSLTransGetNumSizes(handle, -1, &count, &base), 2);
+    EXPECT_EQ(BSLTransGetSizeInfo(handle, 0, 0, &name, &value, &value, &value), 0) << "the first and last size";
+    EXPECT_EQ(BSLTransGetSizeInfo(handle, 1, 0, &name, &value, &value, &value), 2);
     EXPECT_EQ(BSLTransGetSizeInfo(handle, 0, 1, &name, &value, &value, &value), 2);
     EXPECT_EQ(BSLTransGetSizeInfo(handle, 0, -1, &name, &value, &value, &value), 2);
     BSLTransCloseTrans(&handle);
