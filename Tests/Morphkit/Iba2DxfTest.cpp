@@ -539,3 +539,19 @@ TEST(Iba2Dxf, ANotchedPointWithAnAttributeKeepsItsLayerAndCombiningWinsOverDrawi
     EXPECT_DOUBLE_EQ(4.0, p.depth);
     EXPECT_DOUBLE_EQ(0.0, p.angle);
 }
+
+// A size the point has no delta for takes (0, 0), up to the last size.
+TEST(Iba2Dxf, ASizeWithoutADeltaTakesZero)
+{
+    Models models;
+    iba_file_data* model = models.add({ numbered({ 34, 36, 38 }, 0) }, triangle({ { { 5, 5 }, { 10, 10 }, { 15, 15 } } }));
+    model->lines[0].points[0].deltas[0].count = 1;
+    Conversion conversion(0, 0, 1);
+    conversion.add(model, "P");
+    ASSERT_EQ(0, IBA2DXFConvert(conversion.handle));
+    void* drawing = conversion.drawing(0);
+    EXPECT_EQ((std::vector<std::pair<double, double>> { { 0.5, 0.5 }, { 0.0, 0.0 }, { 0.0, 0.0 } }),
+        deltasOf(drawing, 0, 0, 0, 0));
+    EXPECT_EQ((std::vector<std::pair<double, double>> { { 0.5, 0.5 }, { 1.0, 1.0 }, { 1.5, 1.5 } }),
+        deltasOf(drawing, 0, 0, 1, 0));
+}
