@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -357,4 +358,43 @@ TEST(DxfSave, PiecesStandAboveEachOtherFromTheSmallerOfZeroAndTheirLeftmostX)
         EXPECT_EQ(valuesAfter(groups, "INSERT", 10), (std::vector<std::string>{"25.0000", "10.0000"}));
         EXPECT_EQ(valuesAfter(groups, "INSERT", 20), (std::vector<std::string>{"10.0000", "5.0000"}));
     }
+}
+
+// A path of 1023 characters fits the writer's 1024 bytes with its NUL; one of 1024 does not.
+TEST(DxfSave, ThePathBoundAHairEachSide)
+{
+    QTemporaryDir dir;
+    QString deep = dir.path();
+    for (int i = 0; i < 4; ++i)
+        deep += QLatin1Char('/') + QString(200, QLatin1Char('a' + i));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    Drawing d;
+    d.piece("P");
+    for (int length : {1023, 1024}) {
+        SCOPED_TRACE(length);
+        QString const base = deep + QLatin1Char('/') + QString(length - 4 - deep.size() - 1, QLatin1Char('p'));
+        ASSERT_EQ(length, (base + ".dxf").size());
+        EXPECT_EQ(DXFSaveFile(d.h, base.toLocal8Bit().constData(), 0), length < 1024 ? kDxfOk : kDxfFileError);
+        EXPECT_EQ(length < 1024, QFile::exists(base + ".dxf"));
+    }
+}
+
+// The creation date and time are those of the writing, as the system clock tells them.
+TEST(DxfSave, RuleFilesCarryTheDateAndTimeOfWriting)
+{
+    QTemporaryDir dir;
+    Drawing d;
+    d.sizes({{"M"}});
+    d.piece("P");
+    QString const base = dir.filePath(QStringLiteral("pat"));
+    QDateTime const before = QDateTime::currentDateTime();
+    ASSERT_EQ(DXFSaveFile(d.h, base.toLocal8Bit().constData(), 1), kDxfOk);
+    QDateTime const after = QDateTime::currentDateTime();
+    QByteArray const rules = readAll(base + ".RUL");
+    auto lineOf = [&](QDateTime const& t) {
+        return QStringLiteral("CREATION DATE: %1\nCREATION TIME: %2\n")
+            .arg(t.toString(QStringLiteral("dd.MM.yyyy")), t.toString(QStringLiteral("HH:mm")))
+            .toLatin1();
+    };
+    EXPECT_TRUE(rules.contains(lineOf(before)) || rules.contains(lineOf(after))) << rules.toStdString();
 }
