@@ -413,6 +413,8 @@ TEST(DxfLoader, OlderBlocksOfANameAreRenamedTogether)
         {{"A", "A", "A1", "A", "A1", "A2"}, {"A3", "A3_1", "A3_2", "A", "A1", "A2"}},
         {{"A", "a", "A1"}, {"A2", "a", "A1"}},
         {{"A9", "A9", "A9", "A09"}, {"A10", "A10_1", "A9", "A09"}},
+        // Renames passing through a 9: B8 -> B9 -> B10 -> B11.
+        {{"B8", "B8", "B9", "B8", "B9", "B10"}, {"B11", "B11_1", "B11_2", "B8", "B9", "B10"}},
         // Only digits count as the number: a sign or a dot before it, or at the end, does not.
         {{"A-9", "A-9"}, {"A-10", "A-9"}},
         {{"B-", "B-"}, {"B-1", "B-"}},
