@@ -123,6 +123,8 @@ TEST(DxfModel, SizeNamesLoseTrailingBlanks)
     EXPECT_STREQ(name, "");
     DXFGetSizeName(d.h, 0, 2, &name);
     EXPECT_STREQ(name, " L");
+    EXPECT_EQ(DXFGetSizeName(d.h, 0, 3, &name), kDxfBadIndex) << "one past the last size";
+    EXPECT_EQ(DXFGetSizeName(d.h, 0, -1, &name), kDxfBadIndex);
 }
 
 TEST(DxfModel, SizeSetsAreFixedOncePiecesOrRulesExist)

@@ -555,3 +555,17 @@ TEST(Iba2Dxf, ASizeWithoutADeltaTakesZero)
     EXPECT_EQ((std::vector<std::pair<double, double>> { { 0.5, 0.5 }, { 1.0, 1.0 }, { 1.5, 1.5 } }),
         deltasOf(drawing, 0, 0, 1, 0));
 }
+
+// Combined sizes add both deltas in x as in y: (-10, 2) + (3, -4) in S_1.
+TEST(Iba2Dxf, CombinedSizesAddBothCoordinatesOfBothDeltas)
+{
+    Models models;
+    std::vector<Dimension> dims = { named({ "S", "M" }, 1), numbered({ 5 }, 0), numbered({ 1, 2 }, 1) };
+    Conversion conversion(0x8000, 0, 1);
+    conversion.add(models.add(dims,
+                       { { { at(0, 0, { { { -10, 2 }, { 0, 0 } }, { { 0, 0 } }, { { 3, -4 }, { 0, 0 } } }) }, true } }),
+        "P");
+    ASSERT_EQ(0, IBA2DXFConvert(conversion.handle));
+    EXPECT_EQ((std::vector<std::pair<double, double>> { { -0.7, -0.2 }, { -1.0, 0.2 }, { 0.3, -0.4 }, { 0.0, 0.0 } }),
+        deltasOf(conversion.drawing(0), 0, 0, 0, 0));
+}
