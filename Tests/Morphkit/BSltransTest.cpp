@@ -97,6 +97,13 @@ TEST(BSltrans, FormsGiveTheWorkedExamples)
         { "counts 1, 0, 1 put the base on a size no piece has as base", false,
             { { { { 1 }, { 2 }, { 3 } }, 0 }, { { { 1 }, { 2 }, { 3 } }, 2 } }, { "1", "2", "3" },
             { { 0, 1, 2 }, { 0, 1, 2 } }, 1 },
+        { "counts 1, 1: the base is rounded down to the first", false,
+            { { { { 1 }, { 2 } }, 0 }, { { { 1 }, { 2 } }, 1 } }, { "1", "2" }, { { 0, 1 }, { 0, 1 } }, 0 },
+        { "counts 0, 2, 1: the one highest count decides", false,
+            { { { { 1 }, { 2 }, { 3 } }, 1 }, { { { 1 }, { 2 }, { 3 } }, 1 }, { { { 1 }, { 2 }, { 3 } }, 2 } },
+            { "1", "2", "3" }, { { 0, 1, 2 }, { 0, 1, 2 }, { 0, 1, 2 } }, 1 },
+        { "a size listed twice maps to its first place and counts only there", false,
+            { { { { 38 }, { 40 }, { 40 } }, 2 }, { { { 40 } }, 0 } }, { "40", "40" }, { { 1, 1 }, { 0, 0 } }, 0 },
         { "standard form repeats the outermost sizes", true,
             { { { { 1 }, { 2 }, { 3 }, { 4 } }, 1 }, { { { 5 }, { 6 }, { 7 } }, 2 } }, { "-2", "-1", "0", "1", "2" },
             { { 0, 0, 1, 2, 3 }, { 0, 1, 2, 2, 2 } }, 2 },
@@ -166,6 +173,8 @@ TEST(BSltrans, BadHandlesAndPositionsAnswerTwo)
     EXPECT_EQ(BSLTransCreateCommon(nullptr), 2);
     EXPECT_EQ(BSLTransCreateStandard(nullptr), 2);
     EXPECT_EQ(BSLTransCloseTrans(&none), 2);
+    EXPECT_EQ(BSLTransGetNumSizes(nullptr, 0, &count, &base), 2);
+    EXPECT_EQ(BSLTransGetSizeInfo(nullptr, 0, 0, &name, &value, &value, &value), 2);
 
     void* handle = nullptr;
     BSLTransOpenTrans(&handle);
@@ -179,6 +188,9 @@ TEST(BSltrans, BadHandlesAndPositionsAnswerTwo)
     BSLTransAddSize(handle, 0, nullptr, 36, 0);
     ASSERT_EQ(BSLTransCreateCommon(handle), 0);
     EXPECT_EQ(BSLTransGetNumSizes(handle, 1, &count, &base), 2);
+    EXPECT_EQ(BSLTransGetNumSizes(handle, -1, &count, &base), 2);
+    EXPECT_EQ(BSLTransGetSizeInfo(handle, 0, 0, &name, &value, &value, &value), 0) << "the first and last size";
+    EXPECT_EQ(BSLTransGetSizeInfo(handle, 1, 0, &name, &value, &value, &value), 2);
     EXPECT_EQ(BSLTransGetSizeInfo(handle, 0, 1, &name, &value, &value, &value), 2);
     EXPECT_EQ(BSLTransGetSizeInfo(handle, 0, -1, &name, &value, &value, &value), 2);
     BSLTransCloseTrans(&handle);

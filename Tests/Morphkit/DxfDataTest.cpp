@@ -83,6 +83,16 @@ TEST(DxfModel, BadHandlesAndIndicesAnswerTwo)
         EXPECT_EQ(set(d.h, 0, 2), kDxfBadIndex);
         EXPECT_EQ(set(d.h, 0, -1), kDxfBadIndex);
     }
+    // A rule's last set and last size take a pair; one past either, or before the first, does not.
+    EXPECT_EQ(DXFSetDelta(d.h, rule, 0, 1, 5, 6), kDxfOk);
+    DXFGetDelta(d.h, piece, element, 0, 0, 1, &dx, &dy);
+    EXPECT_EQ(std::make_pair(5.0, 6.0), std::make_pair(dx, dy));
+    EXPECT_EQ(DXFSetDelta(d.h, rule, 0, 2, 5, 6), kDxfBadIndex);
+    EXPECT_EQ(DXFSetDelta(d.h, rule, 0, -1, 5, 6), kDxfBadIndex);
+    EXPECT_EQ(DXFSetDelta(d.h, rule, 1, 0, 5, 6), kDxfBadIndex);
+    EXPECT_EQ(DXFSetDelta(d.h, rule, -1, 0, 5, 6), kDxfBadIndex);
+    EXPECT_EQ(DXFSetDelta(d.h, rule + 1, 0, 0, 5, 6), kDxfBadIndex);
+    EXPECT_EQ(DXFSetDelta(d.h, -1, 0, 0, 5, 6), kDxfBadIndex);
     void* none = nullptr;
     EXPECT_EQ(DXFReleaseFile(&none), kDxfOk);
 }
@@ -113,6 +123,8 @@ TEST(DxfModel, SizeNamesLoseTrailingBlanks)
     EXPECT_STREQ(name, "");
     DXFGetSizeName(d.h, 0, 2, &name);
     EXPECT_STREQ(name, " L");
+    EXPECT_EQ(DXFGetSizeName(d.h, 0, 3, &name), kDxfBadIndex) << "one past the last size";
+    EXPECT_EQ(DXFGetSizeName(d.h, 0, -1, &name), kDxfBadIndex);
 }
 
 TEST(DxfModel, SizeSetsAreFixedOncePiecesOrRulesExist)

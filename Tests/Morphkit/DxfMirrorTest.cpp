@@ -249,7 +249,7 @@ TEST(DxfMirror, PointsOnTheLineBeforeAllOthersGiveAWholeCopy)
 
 TEST(DxfMirror, OnTheLineMeansCloserThanOneMillimetre)
 {
-    for (double x : {0.9, 1.0}) {
+    for (double x : {0.9, 0.9999, 1.0}) {
         SCOPED_TRACE(x);
         HalfPiece d;
         d.line({{0, 100}, {30, 50}, {x, 0}});
@@ -339,4 +339,74 @@ TEST(DxfMirror, PointsOnTheLineBetweenTheUnfoldStartAndTheLinesEndAreDropped)
     ASSERT_EQ(elementCount(d, d.p), 1);
     expectPositions(positions(d, d.p, 0),
                     {{0, 90}, {30, 100}, {40, 50}, {30, 0}, {0, -10}, {-30, 0}, {-40, 50}, {-30, 100}});
+}
+
+// A point on the line whose offset in any set and size, the first or the last, takes it 1 mm
+// off the line is reported; 0.9999 mm stays on it.
+TEST(DxfMirror, GradingLeavesTheLineFromOneMillimetreInAnySetAndSize)
+{
+    struct Case
+    {
+        char const* name;
+        std::vector<std::vector<std::pair<double, double>>> pairs;
+        int status;
+    };
+    Case const cases[] = {
+        {"0.9999 in the last size", {{{0, 0}, {0.9999, 0}}}, kDxfOk},
+        {"1.0 in the last size", {{{0, 0}, {1.0, 0}}}, kDxfGradingLeaves},
+        {"1.0 in the first size", {{{-1.0, 0}, {0, 0}}}, kDxfGradingLeaves},
+        {"1.0 in the second set's last size", {{{0, 0}, {0, 0}}, {{0, 5}, {0, 0}, {1.0, 0}}}, kDxfGradingLeaves},
+        {"0.9999 in the second set's last size", {{{0, 0}, {0, 0}}, {{0, 5}, {0, 0}, {0.9999, 0}}}, kDxfOk},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawing d;
+        if (c.pairs.size() == 1)
+            d.sizes({{"S", "M"}});
+        else
+            d.sizes({{"S", "M"}, {"A", "B", "C"}});
+        int rule = d.rule(c.pairs);
+        int p = d.piece("P");
+        int e = d.element(p, 1, 0);
+        d.point(p, e, 0, 100, rule);
+        d.point(p, e, 30, 50, -1);
+        d.point(p, e, 0, 0, -1);
+        int m = d.element(p, kDxfMirrorLineType, 0);
+        d.point(p, m, 0, 0, -1);
+        d.point(p, m, 0, 100, -1);
+        EXPECT_EQ(DXFProcessMirrorLine(d.h, p), c.status);
+    }
+}
+
+// About y = x + 20, (x, y) goes to (y - 20, x + 20) and an offset (dx, dy) to (dy, dx).
+TEST(DxfMirror, ASlopedLineAwayFromTheOriginReflectsPointsAndOffsets)
+{
+    Drawing d;
+    d.sizes({{"S", "M"}});
+    int rule = d.rule({{{0, 0}, {1, 0}}});
+    int p = d.piece("P");
+    int e = d.element(p, 8, 0);
+    d.point(p, e, 50, 0, rule);
+    d.point(p, e, 60, 10, rule);
+    int m = d.element(p, kDxfMirrorLineType, 0);
+    d.point(p, m, 0, 20, -1);
+    d.point(p, m, 100, 120, -1);
+    EXPECT_EQ(DXFProcessMirrorLine(d.h, p), kDxfOk);
+    ASSERT_EQ(elementCount(d, p), 2);
+    expectPositions(positions(d, p, 1), {{-20, 70}, {-10, 80}});
+    double dx = NAN, dy = NAN;
+    ASSERT_EQ(DXFGetDelta(d.h, p, 1, 1, 0, 1, &dx, &dy), kDxfOk);
+    EXPECT_NEAR(0.0, dx, 1e-12);
+    EXPECT_NEAR(1.0, dy, 1e-12);
+}
+
+// On a sloped line the two sides are told apart by the sign of the cross product, whatever
+// the distance: (50, 10) and (10, 50) lie on either side of y = x.
+TEST(DxfMirror, BothSidesOfASlopedLine)
+{
+    HalfPiece d;
+    d.line({{50, 10}, {10, 50}});
+    d.line({{0, 0}, {100, 100}}, kDxfMirrorLineType);
+    EXPECT_EQ(DXFProcessMirrorLine(d.h, d.p), kDxfBothSides);
+    EXPECT_EQ(elementCount(d, d.p), 1);
 }

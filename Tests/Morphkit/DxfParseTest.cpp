@@ -413,6 +413,8 @@ TEST(DxfLoader, OlderBlocksOfANameAreRenamedTogether)
         {{"A", "A", "A1", "A", "A1", "A2"}, {"A3", "A3_1", "A3_2", "A", "A1", "A2"}},
         {{"A", "a", "A1"}, {"A2", "a", "A1"}},
         {{"A9", "A9", "A9", "A09"}, {"A10", "A10_1", "A9", "A09"}},
+        // Renames passing through a 9: B8 -> B9 -> B10 -> B11.
+        {{"B8", "B8", "B9", "B8", "B9", "B10"}, {"B11", "B11_1", "B11_2", "B8", "B9", "B10"}},
         // Only digits count as the number: a sign or a dot before it, or at the end, does not.
         {{"A-9", "A-9"}, {"A-10", "A-9"}},
         {{"B-", "B-"}, {"B-1", "B-"}},
@@ -567,3 +569,99 @@ TEST(DxfLoader, FilesThatYieldNoDrawing)
 }
 
 } // namespace
+
+// A LINE or POINT on the notch layer 4 is no element, on layer 5 it is; a polyline is closed
+// by a group 70 of 1; the notch depth is the larger of groups 38 and 30 either way round.
+TEST(DxfLoader, EntitiesOnEachSideOfTheNotchLayerAndTheClosedFlag)
+{
+    DxfFolder folder;
+    DxfText t;
+    t.block("B").text("Piece Name:A").text("Size:M").polyline(1, true, {{0, 0}, {100, 0}, {100, 50}, {0, 50}});
+    t.g(0, "POINT").g(8, "4").g(10, 100.0).g(20, 50.0).g(38, 4.0).g(30, 5.0);
+    t.point(4, 7, 7).point(5, 8, 8);
+    t.g(0, "LINE").g(8, "4").g(10, 1.0).g(20, 1.0).g(11, 2.0).g(21, 2.0);
+    t.g(0, "LINE").g(8, "5").g(10, 3.0).g(20, 3.0).g(11, 4.0).g(21, 4.0);
+    t.polyline(8, false, {{10, 10}, {20, 10}, {20, 20}});
+    t.polyline(9, true, {{30, 10}, {40, 10}, {40, 20}});
+    Loaded drawing(folder.write("layers.dxf", sizeDrawing({t.endBlock()}, "M")));
+    ASSERT_EQ(0, drawing.status) << DXFGetLoadMessage();
+    ASSERT_EQ(5, drawing.elements(0));
+    std::vector<std::pair<int, int>> typesAndClosed;
+    for (int e = 0; e < 5; ++e) {
+        int type = 0, closed = 0;
+        DXFGetElementAttributes(drawing.h, 0, e, &type, &closed);
+        typesAndClosed.emplace_back(type, closed);
+    }
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 1}, {5, 0}, {5, 0}, {8, 0}, {9, 1}}), typesAndClosed);
+    EXPECT_DOUBLE_EQ(8.0, pointOf(drawing, 0, 1, 0).x);
+    EXPECT_DOUBLE_EQ(3.0, pointOf(drawing, 0, 2, 0).x);
+    EXPECT_DOUBLE_EQ(5.0, pointOf(drawing, 0, 0, 2).depth) << "group 30 the larger";
+}
+
+// Rule number 0 grades nothing even when the table holds a rule 0; the third table is read
+// only after the second.
+TEST(DxfLoader, RuleZeroGradesNothingAndTheThirdTableNeedsTheSecond)
+{
+    DxfFolder folder;
+    folder.write("t.rul", kRules + "RULE: DELTA 0\n    9.0000,   9.0000    9.0000,   9.0000    9.0000,   9.0000\n");
+    std::string const second = "UNITS: METRIC\nNUMBER OF SIZES: 2\nSIZE LIST: A B \nSAMPLE SIZE: A\n"
+                               "RULE: DELTA 1\n    0.0000,   0.0000    1.0000,   1.0000\n";
+    DxfText t;
+    t.section("BLOCKS").block("FRONT_M").polyline(1, true, {{0, 0}, {100, 0}, {100, 50}, {0, 50}});
+    t.text("# 0", 0, 0, 2).text("# 1", 100, 0, 2).text("# 1", 100, 50, 2).text("# 1", 0, 50, 2);
+    t.text("Piece Name:FRONT").text("Size:M").endBlock();
+    t.endSection().section("ENTITIES").text("Sample Size:M").text("Units:METRIC").text("Grade Rule Table:t");
+    std::string const path = folder.write("d.dxf", t.endSection().str());
+    {
+        Loaded drawing(path);
+        ASSERT_EQ(0, drawing.status);
+        EXPECT_EQ(std::make_pair(1.0, 1.0), drawing.delta(0, 0, 0, 0, 2)) << "from its neighbours, not rule 0";
+        EXPECT_EQ(1, drawing.count(DXFGetSizeSetsNum));
+    }
+    folder.write("t.ru2", second);
+    {
+        Loaded drawing(path);
+        ASSERT_EQ(0, drawing.status);
+        EXPECT_EQ(1, drawing.count(DXFGetSizeSetsNum)) << "no second table, no third";
+    }
+    folder.write("t.ru1", second);
+    Loaded drawing(path);
+    ASSERT_EQ(0, drawing.status);
+    ASSERT_EQ(3, drawing.count(DXFGetSizeSetsNum));
+    EXPECT_EQ((std::vector<std::string>{"A", "B"}), drawing.sizes(2));
+    EXPECT_EQ(std::make_pair(1.0, 1.0), drawing.delta(0, 0, 1, 2, 1)) << "the third set's last size";
+}
+
+// The first "Sample Size:" text counts, the last "Units:" text; "Metric" without regard to case.
+TEST(DxfLoader, TheFirstSampleSizeAndTheLastUnitsCount)
+{
+    struct Case
+    {
+        char const* name;
+        std::vector<std::string> texts;
+        double x;
+    } const cases[] = {
+        {"sample L before M, inches then metric", {"Sample Size:L", "Units:ENGLISH", "Sample Size:M", "Units: metric"}, 110},
+        {"sample M before L, metric then inches", {"Sample Size: M", "Units:METRIC", "Sample Size:L", "Units:INCH"},
+         100 * 25.4},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        DxfFolder folder;
+        std::string text = "  0\nSECTION\n  2\nBLOCKS\n";
+        for (double side : {100.0, 110.0}) {
+            DxfText t;
+            t.block("B").polyline(1, true, {{0, 0}, {side, 0}, {side, side}});
+            t.text("Piece Name:FRONT").text(side < 105 ? "Size:M" : "Size:L").endBlock();
+            text += t.str().substr(0, t.str().size() - 8);
+        }
+        DxfText tail;
+        tail.endSection().section("ENTITIES");
+        for (std::string const& t : c.texts)
+            tail.text(t);
+        Loaded drawing(folder.write("d.dxf", text + tail.endSection().str()));
+        ASSERT_EQ(0, drawing.status) << DXFGetLoadMessage();
+        ASSERT_EQ(1, drawing.pieces());
+        EXPECT_DOUBLE_EQ(c.x, pointOf(drawing, 0, 0, 1).x);
+    }
+}

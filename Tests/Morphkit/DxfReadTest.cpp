@@ -142,6 +142,10 @@ TEST(DxfRuleReader, UnitsAndSizeLists)
          {4}, {"4"}, 0, ""},
         {"a short list leaves empty names", "NUMBER OF SIZES: 3\nSIZE LIST: 10\n", 1, 0, {10, 0, 0}, {"10", "", ""}, 0, ""},
         {"a list before the count is passed over", "SIZE LIST: S M\nNUMBER OF SIZES: 1\n", 1, 0, {0}, {""}, 0, ""},
+        {"a named sample size alone sets the flag", "UNITS: METRIC\nNUMBER OF SIZES: 2\nSIZE LIST: 34 36\nSAMPLE SIZE: 36B\n",
+         0, 1, {34, 36}, {"34", "36"}, 36, "36B"},
+        {"a minus sign is no digit", "NUMBER OF SIZES: 2\nSIZE LIST: -2 4\nSAMPLE SIZE: 4\n", 1, 1, {-2, 4}, {"-2", "4"}, 4,
+         "4"},
     };
     DxfFolder folder;
     for (Case const& c : cases) {
@@ -225,6 +229,18 @@ TEST(DxfRuleReader, ATableOfOneSizeReadsOnePairARule)
     dxf_rule_record const* four = dxf_find_rule(table.get(), 4);
     ASSERT_TRUE(four);
     EXPECT_EQ((std::vector<double>{2}), four->dx);
+}
+
+// Without sizes a rule has no pairs and takes no line: the next rule line is a rule of its own.
+TEST(DxfRuleReader, ATableWithoutSizesReadsNoPairLines)
+{
+    DxfFolder folder;
+    std::string const text = ruleFile("NUMBER OF SIZES: 0\n", "RULE: DELTA 1\nRULE: DELTA 2\n");
+    TablePtr table(dxf_load_rule_table(folder.write("t.rul", text).c_str()));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(2, table->rule_count);
+    ASSERT_TRUE(dxf_find_rule(table.get(), 2));
+    EXPECT_TRUE(dxf_find_rule(table.get(), 2)->dx.empty());
 }
 
 TEST(DxfRuleReader, SizeCountsThatCannotBeRightAreRefused)

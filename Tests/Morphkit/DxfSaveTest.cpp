@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -270,4 +271,130 @@ TEST(DxfSave, RuleLinesHoldFourPairs)
     EXPECT_TRUE(lines[0].startsWith("    0.0000,  -1.5000    1.0000,   1.0000")) << lines[0].toStdString();
     EXPECT_EQ(lines[1], "-12345.5000,   4.0000") << "a value wider than its field is written whole";
     EXPECT_TRUE(rules.contains("SIZE LIST: 1 2 3 4 5 \nSAMPLE SIZE: 1\n"));
+}
+
+TEST(DxfSave, EachAnnotationFlagAloneNamesItsOwnItem)
+{
+    struct Case
+    {
+        int flags;
+        char const* text;
+    } const cases[] = {
+        {0, "ANNOTATION: "},
+        {0x20, "ANNOTATION: Description=D "},
+        {0x40, "ANNOTATION: Category=C "},
+        {0x80, "ANNOTATION: Flat=1 "},
+        {0x100, "ANNOTATION: FlipX=1 "},
+        {0x200, "ANNOTATION: FlipY=2 "},
+        {0x400, "ANNOTATION: FlipXY=3 "},
+        {0x800, "ANNOTATION: Fabric=F "},
+        {0x1000, "ANNOTATION: E1 "},
+        {0x2000, "ANNOTATION: E2 "},
+        {0x1f, "ANNOTATION: "},
+        {0x4000, "ANNOTATION: "},
+    };
+    QTemporaryDir dir;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.flags);
+        Drawing d;
+        int p = d.piece("P");
+        DXFSetPieceAttributesEx(d.h, p, "D", "C", 2, 3, 1, 2, 3, "F");
+        DXFSetExtraPieceAttributes(d.h, p, "E1", "E2");
+        DXFSetAnnotationAttributes(d.h, p, c.flags);
+        Groups const groups = groupsOf(QByteArray::fromStdString(save(d, dir.filePath(QStringLiteral("pat")), 0)));
+        std::vector<std::string> texts = valuesAfter(groups, "TEXT", 1);
+        auto annotation = std::find_if(texts.begin(), texts.end(),
+                                       [](std::string const& t) { return t.rfind("ANNOTATION:", 0) == 0; });
+        ASSERT_NE(annotation, texts.end());
+        EXPECT_EQ(*annotation, c.text);
+    }
+}
+
+TEST(DxfSave, AnyNonzeroUnitFlagWritesInches)
+{
+    QTemporaryDir dir;
+    for (int flag : {0, 1, 2, -1}) {
+        SCOPED_TRACE(flag);
+        Drawing d;
+        DXFSetFileMetric(d.h, flag);
+        int p = d.piece("P");
+        int e = d.element(p, kDxfBoundaryType, 1);
+        d.point(p, e, 0, 0, -1);
+        d.point(p, e, 254, 0, -1);
+        Groups const groups = groupsOf(QByteArray::fromStdString(save(d, dir.filePath(QStringLiteral("pat")), 0)));
+        EXPECT_EQ(countOf(groups, 1, flag ? "Units:ENGLISH" : "Units:METRIC"), 1);
+        EXPECT_EQ(valuesAfter(groups, "VERTEX", 10)[1], flag ? "10.0000" : "254.0000");
+    }
+}
+
+// Pieces stand one above the other 10 mm apart, from x = the smaller of 0 and the smallest
+// minimum x: 0 for pieces right of the axis, -0.5 for one a hair left of it.
+TEST(DxfSave, PiecesStandAboveEachOtherFromTheSmallerOfZeroAndTheirLeftmostX)
+{
+    for (double left : {10.0, -0.5}) {
+        SCOPED_TRACE(left);
+        QTemporaryDir dir;
+        Drawing d;
+        int first = d.piece("A");
+        int e = d.element(first, kDxfBoundaryType, 1);
+        d.point(first, e, 10, 5, -1);
+        d.point(first, e, 60, 25, -1);
+        int second = d.piece("B");
+        e = d.element(second, kDxfBoundaryType, 1);
+        d.point(second, e, left, -10, -1);
+        d.point(second, e, left + 20, 0, -1);
+        Groups const groups = groupsOf(QByteArray::fromStdString(save(d, dir.filePath(QStringLiteral("pat")), 0)));
+        std::string const offsetX = left < 0 ? "-0.5000" : "0.0000";
+        EXPECT_EQ(valuesAfter(groups, "BLOCK", 10), (std::vector<std::string>{offsetX, offsetX}));
+        EXPECT_EQ(valuesAfter(groups, "BLOCK", 20), (std::vector<std::string>{"5.0000", "35.0000"}));
+        // A: X = x - 10 + offset, Y = y - 5 + 5; B: X = x - left + offset, Y = y + 10 + 35.
+        std::vector<std::string> const xs = valuesAfter(groups, "VERTEX", 10);
+        std::vector<std::string> const ys = valuesAfter(groups, "VERTEX", 20);
+        std::string const twenty = left < 0 ? "19.5000" : "20.0000";
+        std::string const fifty = left < 0 ? "49.5000" : "50.0000";
+        std::string const zero = offsetX;
+        EXPECT_EQ(xs, (std::vector<std::string>{zero, fifty, zero, twenty}));
+        EXPECT_EQ(ys, (std::vector<std::string>{"5.0000", "25.0000", "35.0000", "45.0000"}));
+        EXPECT_EQ(valuesAfter(groups, "INSERT", 10), (std::vector<std::string>{"25.0000", "10.0000"}));
+        EXPECT_EQ(valuesAfter(groups, "INSERT", 20), (std::vector<std::string>{"10.0000", "5.0000"}));
+    }
+}
+
+// A path of 1023 characters fits the writer's 1024 bytes with its NUL; one of 1024 does not.
+TEST(DxfSave, ThePathBoundAHairEachSide)
+{
+    QTemporaryDir dir;
+    QString deep = dir.path();
+    for (int i = 0; i < 4; ++i)
+        deep += QLatin1Char('/') + QString(200, QLatin1Char('a' + i));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    Drawing d;
+    d.piece("P");
+    for (int length : {1023, 1024}) {
+        SCOPED_TRACE(length);
+        QString const base = deep + QLatin1Char('/') + QString(length - 4 - deep.size() - 1, QLatin1Char('p'));
+        ASSERT_EQ(length, (base + ".dxf").size());
+        EXPECT_EQ(DXFSaveFile(d.h, base.toLocal8Bit().constData(), 0), length < 1024 ? kDxfOk : kDxfFileError);
+        EXPECT_EQ(length < 1024, QFile::exists(base + ".dxf"));
+    }
+}
+
+// The creation date and time are those of the writing, as the system clock tells them.
+TEST(DxfSave, RuleFilesCarryTheDateAndTimeOfWriting)
+{
+    QTemporaryDir dir;
+    Drawing d;
+    d.sizes({{"M"}});
+    d.piece("P");
+    QString const base = dir.filePath(QStringLiteral("pat"));
+    QDateTime const before = QDateTime::currentDateTime();
+    ASSERT_EQ(DXFSaveFile(d.h, base.toLocal8Bit().constData(), 1), kDxfOk);
+    QDateTime const after = QDateTime::currentDateTime();
+    QByteArray const rules = readAll(base + ".RUL");
+    auto lineOf = [&](QDateTime const& t) {
+        return QStringLiteral("CREATION DATE: %1\nCREATION TIME: %2\n")
+            .arg(t.toString(QStringLiteral("dd.MM.yyyy")), t.toString(QStringLiteral("HH:mm")))
+            .toLatin1();
+    };
+    EXPECT_TRUE(rules.contains(lineOf(before)) || rules.contains(lineOf(after))) << rules.toStdString();
 }

@@ -462,3 +462,110 @@ TEST(Iba2Dxf, ASizeLeftActiveByTheCallerIsSetBack)
     DXFResetActiveSize(drawing, 0);
     EXPECT_DOUBLE_EQ(10.0, pointOf(drawing, 0, 0, 0).x);
 }
+
+// Only 0x10 makes inches; only the bits 0x20 to 0x800 reach a block's annotation flags.
+TEST(Iba2Dxf, UnitAndAnnotationBitsReachEveryDrawing)
+{
+    struct Case {
+        int flags, unit, annotation;
+    } const cases[] = {
+        { 0, 0, 0 },
+        { 0x10, 1, 0 },
+        { 0x20 | 0x800, 0, 0x820 },
+        { 0x20, 0, 0x20 },
+        { 0x800, 0, 0x800 },
+        { 0x1 | 0x10 | 0x7E0 | 0x1000 | 0x2000 | 0x4000, 1, 0x7E0 },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.flags);
+        Models models;
+        Conversion conversion(c.flags, 0, 1);
+        conversion.add(models.add({ numbered({ 1, 2 }, 0) }, triangle()), "P");
+        conversion.add(models.add({ numbered({ 1, 2 }, 0) }, triangle()), "Q");
+        ASSERT_EQ(0, IBA2DXFConvert(conversion.handle));
+        dxf_file* file = static_cast<dxf_file*>(conversion.drawing(0));
+        EXPECT_EQ(c.unit, file->unit_flag);
+        EXPECT_EQ(c.annotation, dxf_get_piece(file, 0)->annotation);
+        EXPECT_EQ(c.annotation, dxf_get_piece(file, 1)->annotation) << "the last block too";
+    }
+}
+
+// The main dimension must lie below every model's number of dimensions; the last model counts too.
+TEST(Iba2Dxf, ModelWideValidationBoundsOfTheMainDimension)
+{
+    struct Case {
+        char const* name;
+        int main, dimensionsOfLast, status;
+    } const cases[] = {
+        { "main is the last dimension", 1, 2, 0 },
+        { "main one past the last", 2, 2, 4 },
+        { "the last model has a dimension more", 0, 3, 4 },
+        { "the last model has a dimension less", 0, 1, 4 },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Models models;
+        std::vector<Dimension> dims = { numbered({ 1, 2 }, 0), numbered({ 5, 6 }, 0), numbered({ 7, 8 }, 0) };
+        std::vector<Dimension> two(dims.begin(), dims.begin() + 2);
+        std::vector<Dimension> last(dims.begin(), dims.begin() + c.dimensionsOfLast);
+        Conversion conversion(0, c.main, 3);
+        conversion.add(models.add(two, triangle()), "P");
+        conversion.add(models.add(two, triangle()), "Q");
+        conversion.add(models.add(last, triangle()), "R");
+        EXPECT_EQ(c.status, IBA2DXFConvert(conversion.handle));
+        EXPECT_EQ(c.status == 0 ? 1u : 0u, conversion.fileNames().size());
+    }
+}
+
+// A notch keeps the point on its element's layer whatever its attribute; 0x8000 wins over 0x8.
+TEST(Iba2Dxf, ANotchedPointWithAnAttributeKeepsItsLayerAndCombiningWinsOverDrawingsPerSimSize)
+{
+    Models models;
+    Point notched = at(0, 0);
+    notched.notch = true;
+    notched.notchX = 40;
+    notched.notchY = 0;
+    notched.attribute = 7;
+    Conversion conversion(0x8000 | 0x8, 0, 1);
+    std::vector<Dimension> dims = { named({ "S", "M" }, 0), numbered({ 5 }, 0), numbered({ 1, 2 }, 0) };
+    conversion.add(models.add(dims, { { { notched, at(100, 0), at(0, 100) }, true } }), "P");
+    ASSERT_EQ(0, IBA2DXFConvert(conversion.handle));
+    ASSERT_EQ((std::vector<std::string> { "MODEL" }), conversion.fileNames());
+    void* drawing = conversion.drawing(0);
+    EXPECT_EQ((std::vector<std::string> { "S_1", "S_2", "M_1", "M_2" }), sizeNames(drawing, 0));
+    DrawnPoint const p = pointOf(drawing, 0, 0, 0);
+    EXPECT_EQ(1, p.layer);
+    EXPECT_EQ(1, p.kind);
+    EXPECT_DOUBLE_EQ(4.0, p.depth);
+    EXPECT_DOUBLE_EQ(0.0, p.angle);
+}
+
+// A size the point has no delta for takes (0, 0), up to the last size.
+TEST(Iba2Dxf, ASizeWithoutADeltaTakesZero)
+{
+    Models models;
+    iba_file_data* model = models.add({ numbered({ 34, 36, 38 }, 0) }, triangle({ { { 5, 5 }, { 10, 10 }, { 15, 15 } } }));
+    model->lines[0].points[0].deltas[0].count = 1;
+    Conversion conversion(0, 0, 1);
+    conversion.add(model, "P");
+    ASSERT_EQ(0, IBA2DXFConvert(conversion.handle));
+    void* drawing = conversion.drawing(0);
+    EXPECT_EQ((std::vector<std::pair<double, double>> { { 0.5, 0.5 }, { 0.0, 0.0 }, { 0.0, 0.0 } }),
+        deltasOf(drawing, 0, 0, 0, 0));
+    EXPECT_EQ((std::vector<std::pair<double, double>> { { 0.5, 0.5 }, { 1.0, 1.0 }, { 1.5, 1.5 } }),
+        deltasOf(drawing, 0, 0, 1, 0));
+}
+
+// Combined sizes add both deltas in x as in y: (-10, 2) + (3, -4) in S_1.
+TEST(Iba2Dxf, CombinedSizesAddBothCoordinatesOfBothDeltas)
+{
+    Models models;
+    std::vector<Dimension> dims = { named({ "S", "M" }, 1), numbered({ 5 }, 0), numbered({ 1, 2 }, 1) };
+    Conversion conversion(0x8000, 0, 1);
+    conversion.add(models.add(dims,
+                       { { { at(0, 0, { { { -10, 2 }, { 0, 0 } }, { { 0, 0 } }, { { 3, -4 }, { 0, 0 } } }) }, true } }),
+        "P");
+    ASSERT_EQ(0, IBA2DXFConvert(conversion.handle));
+    EXPECT_EQ((std::vector<std::pair<double, double>> { { -0.7, -0.2 }, { -1.0, 0.2 }, { 0.3, -0.4 }, { 0.0, 0.0 } }),
+        deltasOf(conversion.drawing(0), 0, 0, 0, 0));
+}

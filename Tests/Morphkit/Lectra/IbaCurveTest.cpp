@@ -72,6 +72,17 @@ TEST(IbaCurve, BiarcMeetsAtTheMiddlePoint)
     EXPECT_NEAR(-41.25, double(cy2), 1e-9);
     EXPECT_NEAR(81.25, double(r2), 1e-9);
     EXPECT_EQ(-1, ibadata_get_double_circle(0, 0, 50, 0, 100, 0, &cx1, &cy1, &r1, &cx2, &cy2, &r2));
+
+    // A tilted, uneven triple: each circle passes through its two points, both centres lie on
+    // one line through P2, and the common tangent there is parallel to the chord P1 P3.
+    ASSERT_EQ(0, ibadata_get_double_circle(0, 0, 40, 50, 100, 20, &cx1, &cy1, &r1, &cx2, &cy2, &r2));
+    EXPECT_NEAR(double(r1), std::hypot(double(cx1), double(cy1)), 1e-9);
+    EXPECT_NEAR(double(r1), std::hypot(double(cx1) - 40, double(cy1) - 50), 1e-9);
+    EXPECT_NEAR(double(r2), std::hypot(double(cx2) - 40, double(cy2) - 50), 1e-9);
+    EXPECT_NEAR(double(r2), std::hypot(double(cx2) - 100, double(cy2) - 20), 1e-9);
+    EXPECT_NEAR(0, (double(cx1) - 40) * (double(cy2) - 50) - (double(cy1) - 50) * (double(cx2) - 40), 1e-6);
+    EXPECT_NEAR(0, (double(cx1) - 40) * 100 + (double(cy1) - 50) * 20, 1e-6);
+    EXPECT_GT(double(r1), 1.0);
 }
 
 TEST(IbaCurve, DistancesAnglesAndDirection)
@@ -88,8 +99,19 @@ TEST(IbaCurve, DistancesAnglesAndDirection)
     EXPECT_NEAR(359.999, double(ibadata_clockwise_angle_difference(0, 0, 100, 0, 100 * std::cos(0.001 * kDegree),
                                                                    100 * std::sin(0.001 * kDegree))), 1e-5);
     EXPECT_EQ(0, double(ibadata_clockwise_angle_difference(0, 0, 0, 100, 0, 100)));
+    // Both points a hair above the x axis, then a hair below it: 0.3 degrees, not 360 more.
+    EXPECT_NEAR(0.3, double(ibadata_clockwise_angle_difference(0, 0, 1000 * std::cos(0.5 * kDegree),
+                                                               1000 * std::sin(0.5 * kDegree), 1000 * std::cos(0.2 * kDegree),
+                                                               1000 * std::sin(0.2 * kDegree))), 1e-5);
+    EXPECT_NEAR(0.3, double(ibadata_clockwise_angle_difference(0, 0, 1000 * std::cos(-0.2 * kDegree),
+                                                               1000 * std::sin(-0.2 * kDegree), 1000 * std::cos(-0.5 * kDegree),
+                                                               1000 * std::sin(-0.5 * kDegree))), 1e-5);
     long double x = 110, y = 10;
     ibadata_rotate_degrees(10, 10, x, y, 90, 1);
+    EXPECT_NEAR(10, double(x), 1e-5);
+    EXPECT_NEAR(-90, double(y), 1e-5);
+    x = 110, y = 10;
+    ibadata_rotate_degrees(10, 10, x, y, 90, 0); // any direction but -1 turns clockwise
     EXPECT_NEAR(10, double(x), 1e-5);
     EXPECT_NEAR(-90, double(y), 1e-5);
     x = 110, y = 10;
@@ -122,9 +144,17 @@ TEST(IbaCurve, SubArcsKeepTheChordHeightBelowTheTolerance)
         {"45 degrees at radius 100", 100, 0, 100 * r, 100 * r, -1, 10, 1},
         {"45 degrees at radius 1000", 1000, 0, 1000 * r, 1000 * r, -1, 10, 3},
         {"a quarter turn the long way", 100, 0, 0, 100, 1, 10, 6},
+        {"direction 0 counts clockwise too", 100, 0, 0, 100, 0, 10, 6},
         {"a small arc keeps one sub-arc per quarter", 8, 0, -8 * r, 8 * r, -1, 10, 2}, // 135 degrees
         {"a chord shorter than the tolerance", 100, 0, 99, 9, -1, 10, 0},
         {"no tolerance stops at the cap", -100, 0, 100, 0, 1, 0, 128},
+        {"a chord as long as the tolerance is divided", 5, 0, -5, 0, 1, 10, 2},
+        {"a chord a hair shorter than the tolerance is not", 5, 0, -5, 0, 1, 10.0000001L, 0},
+        {"89.9 degrees is one sub-arc", 8, 0, 8 * std::cos(-89.9 * kDegree), 8 * std::sin(-89.9 * kDegree), 1, 10, 1},
+        {"90.1 degrees is two", 8, 0, 8 * std::cos(-90.1 * kDegree), 8 * std::sin(-90.1 * kDegree), 1, 10, 2},
+        // Four sub-arcs of a half circle reach a chord height of 10 at radius 10 / (1 - cos 22.5°) = 131.3707.
+        {"chord height a hair below the tolerance", -131.36L, 0, 131.36L, 0, 1, 10, 4},
+        {"chord height a hair above the tolerance", -131.38L, 0, 131.38L, 0, 1, 10, 5},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,6 +187,17 @@ TEST(IbaCurve, ArcPointsDivideEachHalfOfTheBiarc)
                                                   c.x3, c.y3, c.addEnd));
         EXPECT_EQ(c.points, curve.points());
     }
+    // The tolerance is ten times factor1: each quarter arc's chord of 141.4214 is divided under
+    // 141.42 and left whole over 141.422.
+    for (double factor1 : {14.142, 14.1422}) {
+        SCOPED_TRACE(factor1);
+        Curve curve;
+        curve.model.factor1 = factor1;
+        ibadata_create_interpolation(&curve.model, &curve.line, &curve.record, -100, 0, 0, 100, 100, 0, 1);
+        std::vector<Pt> const divided{{-70, 70, 1}, {0, 100, 0}, {70, 70, 1}, {100, 0, 0}};
+        std::vector<Pt> const whole{{0, 100, 0}, {100, 0, 0}};
+        EXPECT_EQ(factor1 < 14.1421 ? divided : whole, curve.points());
+    }
     Curve curve;
     ibadata_create_interpolation(&curve.model, &curve.line, &curve.record, -100, 0, 0, 100, 100, 0, 1);
     iba_point const& p = curve.line.points[0];
@@ -177,6 +218,8 @@ TEST(IbaCurve, CurveLengthWalksEitherWayAndWraps)
     curve.add(3, 10);
     EXPECT_EQ(11, ibadata_get_curve_length(&curve.line, 0, 2, 1));
     EXPECT_EQ(10, ibadata_get_curve_length(&curve.line, 0, 2, -1)); // sqrt(109), whole units
+    EXPECT_EQ(10, ibadata_get_curve_length(&curve.line, 0, 2, 0)) << "only a positive direction walks forwards";
+    EXPECT_EQ(11, ibadata_get_curve_length(&curve.line, 0, 2, 2));
     EXPECT_EQ(16, ibadata_get_curve_length(&curve.line, 1, 0, 1));
     EXPECT_EQ(0, ibadata_get_curve_length(&curve.line, 1, 1, 1));
     EXPECT_EQ(0, ibadata_get_curve_length(&curve.line, 0, 3, 1));
@@ -210,6 +253,7 @@ TEST(IbaCurve, CircleChordAndRotationHelpers)
     } const cases[] = {
         {-1, 2, 1, 1, 10, 20}, // a quarter turn counter-clockwise about (10, 10)
         {1, 2, 1, 1, 10, 0},
+        {0, 2, 1, 1, 10, 0}, // any direction but -1 turns clockwise
         {-1, 2 * s, 1 - s, 1, 17, 17}, // 45 degrees: 10 + 7.07, truncated
         {1, 2 * s, 1 - s, 1, 17, 2},
         {1, 2, 1, 0, 20, 10}, // no angle: the point stays

@@ -210,6 +210,21 @@ TEST(IbaFile, ReadsTheScriptFixtureAndTheWriterAlike)
     EXPECT_EQ(fromScript.size(), fromWriter.size());
 }
 
+// The word at trailer offset 8 is kept as it stands, in the first, a middle and the last record.
+TEST(IbaFile, EachPointRecordKeepsItsTrailerWord)
+{
+    IbaFixture::File f = sleeve();
+    f.points[0].trailerWord = 0x0102;
+    f.points[1].trailerWord = 0xBEEF;
+    f.points[2].trailerWord = 0xFFFF;
+    FilePtr const file = parse(IbaFixture::write(f));
+    ASSERT_NE(nullptr, file);
+    std::vector<unsigned> words;
+    for (tag_iba_point_record const* p = file->point_records; p; p = p->next)
+        words.push_back(p->trailer_word);
+    EXPECT_EQ((std::vector<unsigned>{0x0102, 0xBEEF, 0xFFFF}), words);
+}
+
 TEST(IbaFile, HeaderTextLosesTrailingBlanksButKeepsItsFirstCharacter)
 {
     struct Case
