@@ -340,8 +340,8 @@ TEST_F(RuffleToolTest, TheBandsEndJoinsAPointOfThePieceWithin007)
     // edge's end goes to the piece's point there (the start of the third ring); at 0.08 it
     // ends where the first edge ends, on a point the core finds or makes within 0.07 of it.
     double const pi = 3.141592653589793;
-    // 0.069 and 0.071: the tolerance a hair on each side.
-    for (double chord : {0.06, 0.069, 0.071, 0.08}) {
+    // 0.0699 and 0.0701: the tolerance a hair on each side.
+    for (double chord : {0.06, 0.0699, 0.0701, 0.08}) {
         SCOPED_TRACE(chord);
         double const d = 2.0 * std::asin(chord / 6.0) * 180.0 / pi;
         double const length = 3.0 * pi + pi * 3.0 / 8.0 * d / 22.0;
