@@ -294,6 +294,29 @@ TEST_F(CreateRuffledCollarCommandTest, OverlapDropsACurveOnlyOnABandLongerThanIt
     }
 }
 
+TEST_F(CreateRuffledCollarCommandTest, AnEqualCurveIsDroppedOnABandOfAnyLength)
+{
+    // Hand-made edges: the first first-edge curve equals the second edge's second curve (it
+    // also starts on the end of the first, which it does not overlap); the next one leads
+    // away. Equal curves go whatever the length, below T = 9.4247778 too.
+    std::vector<GeoPoint2D> second{GeoPoint2D(0, 0), GeoPoint2D(1, 0), GeoPoint2D(2, 0), GeoPoint2D(3, 0),
+                                   GeoPoint2D(4, 0)};
+    std::vector<GeoPoint2D> first{GeoPoint2D(2, 0), GeoPoint2D(3, 0), GeoPoint2D(4, 0), GeoPoint2D(4, 1),
+                                  GeoPoint2D(4, 2)};
+    for (double length : {9.0, 10.0}) {
+        document = boost::make_shared<DocumentPat>();
+        band.length = length;
+        band.height = 2.0;
+        band.gap = 0.5;
+        CDbGroupObject* group =
+            pushed(CreateRuffledCollarCommand::create(document, ViewFilter(), first, second, 0.07, false, true, &band));
+        ASSERT_NE(nullptr, group);
+        // Two second-edge curves, the first-edge curve leading away and two closing lines.
+        EXPECT_EQ(5, group->lines().size()) << length;
+        EXPECT_EQ(3, group->curves().size()) << length;
+    }
+}
+
 TEST_F(CreateRuffledCollarCommandTest, JoinedEndOnTheBandsFirstPointGivesWayToTheFirstEdge)
 {
     // The last first-edge curve is dropped (no gap, longer than T); its end lies 0.03 from the

@@ -1,4 +1,7 @@
 #include "ExtrakitFactory.h"
+#include "Tools/ToolCreateRuffledCollar.h"
+
+#include <QorCore/Logger.h>
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +27,47 @@ TEST(ExtrakitFactory, IdsAreCaseSensitive)
 {
     EXPECT_FALSE(ExtrakitFactory::instance()->createTool("ruffle"));
     EXPECT_FALSE(ExtrakitFactory::instance()->createTool(""));
+}
+
+// Only the exact id builds the tool; every other one, however near, is logged at level 2.
+TEST(ExtrakitFactory, AnIdNotRegisteredIsLoggedAndGivesNoTool)
+{
+    for (std::string id : {"ruffle", "RUFFLE", "Ruffl", "Ruffle ", " Ruffle", "Ruffles"}) {
+        SCOPED_TRACE("'" + id + "'");
+        Sinks::clearAll();
+        EXPECT_FALSE(ExtrakitFactory::instance()->createTool(id));
+        ASSERT_EQ(1u, Sinks::logLines(2).size());
+        EXPECT_EQ("No such tool id " + id, Sinks::logLines(2)[0]);
+    }
+    Sinks::clearAll();
+    EXPECT_TRUE(ExtrakitFactory::instance()->createTool("Ruffle"));
+    EXPECT_TRUE(Sinks::logLines(2).empty()) << "the known id logs nothing";
+}
+
+// Registering an id again replaces its functor; the registry keeps one entry.
+TEST(ExtrakitFactory, RegisteringAnIdAgainReplacesItsTool)
+{
+    QString const icon = QStringLiteral(":/images/tool_ruffled_collar.png");
+    ExtrakitFactory::registerTool<ToolCreateRuffledCollar>("Ruffle", QStringLiteral(":/images/other.png"));
+    boost::shared_ptr<AbstractTool> replaced = ExtrakitFactory::instance()->createTool("Ruffle");
+    ExtrakitFactory::registerTool<ToolCreateRuffledCollar>("Ruffle", icon);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(QStringLiteral(":/images/other.png"), replaced->iconPath());
+    EXPECT_EQ(std::vector<std::string>{"Ruffle"}, ExtrakitFactory::instance()->availableTools());
+    EXPECT_EQ(icon, ExtrakitFactory::instance()->createTool("Ruffle")->iconPath());
+}
+
+// The factory's lookup on a known id whose functor is empty: the call throws to the host.
+TEST(ExtrakitFactory, AnEmptyFunctorUnderAKnownIdThrows)
+{
+    ExtrakitFactory::ToolMap tools;
+    tools["Ruffle"] = ExtrakitFactory::Functor();
+    try {
+        ToolRegistry::create(tools, "Ruffle");
+        ADD_FAILURE() << "nothing thrown";
+    } catch (boost::bad_function_call const& error) {
+        EXPECT_STREQ("call to empty boost::function", error.what());
+    }
 }
 
 TEST(ExtrakitFactory, EachCreateGivesANewTool)
@@ -57,6 +101,17 @@ TEST(ExtrakitFactory, ConfigurationIsLookedForBelowToolsElseBelowThePlugins)
     EXPECT_EQ(here + QStringLiteral("/conf/custom.xml"), ExtrakitFactory::configurationPath(here));
     ASSERT_TRUE(QDir(here).mkdir(QStringLiteral("tools")));
     EXPECT_EQ(here + QStringLiteral("/tools/conf/custom.xml"), ExtrakitFactory::configurationPath(here));
+}
+
+// A "tools" that is a file, not a folder, cannot be entered: the plug-ins folder stays.
+TEST(ExtrakitFactory, AToolsFileIsNoToolsFolder)
+{
+    QTemporaryDir plugins;
+    QString here = QDir(plugins.path()).absolutePath();
+    QFile tools(here + QStringLiteral("/tools"));
+    ASSERT_TRUE(tools.open(QIODevice::WriteOnly));
+    tools.close();
+    EXPECT_EQ(here + QStringLiteral("/conf/custom.xml"), ExtrakitFactory::configurationPath(here));
 }
 
 } // namespace

@@ -55,6 +55,16 @@ TEST(HostRuffle, ConfigurationBelowThePluginsWithoutTools)
     EXPECT_EQ(QStringLiteral("custom tool configuration: 5 bytes\n<a/>\n"), customTools(plugins, dir));
 }
 
+// Once "tools" is entered the file is looked for there alone: no second look below the plug-ins.
+TEST(HostRuffle, AToolsFolderWithoutTheFileHandsNothingOver)
+{
+    QTemporaryDir dir;
+    QString plugins = pluginsFolder(dir);
+    ASSERT_TRUE(QDir(plugins).mkdir(QStringLiteral("tools")));
+    writeConfiguration(plugins, "<a/>\n");
+    EXPECT_EQ(QStringLiteral("custom tool configuration: none\n"), customTools(plugins, dir));
+}
+
 TEST(HostRuffle, EmptyFileIsHandedOverAndNoFileIsNot)
 {
     QTemporaryDir empty, none;

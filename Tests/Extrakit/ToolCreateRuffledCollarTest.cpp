@@ -14,6 +14,8 @@
 #include <Shapeview/DocumentView.h>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -115,6 +117,12 @@ TEST_F(RuffleToolTest, DialogRefusesValuesOutsideTheirRanges)
         {"10", "2", "-0.000001", false},
         {"2147483647", "2147483647", "2147483647", true}, {"2147483648", "2", "0", false},
         {"10", "2147483648", "0", false}, {"10", "2", "2147483648", false},
+        // A hair: 1e-6 itself passes, 1e-11 under it does not; a gap 1e-9 under 0 is refused;
+        // 0.001 over the top is refused in each field.
+        {"0.000001", "0.000001", "0", true}, {"0.00000099999", "2", "0", false},
+        {"10", "0.00000099999", "0", false}, {"10", "2", "-0.000000001", false},
+        {"2147483647.001", "2", "0", false}, {"10", "2147483647.001", "0", false},
+        {"10", "2", "2147483647.001", false},
     };
     for (Case const& c : cases) {
         CollarDialog dialog(nullptr);
@@ -124,6 +132,152 @@ TEST_F(RuffleToolTest, DialogRefusesValuesOutsideTheirRanges)
         dialog.accept();
         EXPECT_EQ(c.accepted, dialog.result() == QDialog::Accepted) << c.length << " " << c.height << " " << c.gap;
     }
+}
+
+// OK and Cancel of the button box: OK closes only on values in range, Cancel always.
+TEST_F(RuffleToolTest, TheDialogsOkAndCancelButtons)
+{
+    for (char const* length : {"10", "0"}) {
+        SCOPED_TRACE(length);
+        CollarDialog dialog(nullptr);
+        typeInto(dialog, "editLength", QString::fromLatin1(length));
+        typeInto(dialog, "editHeight", QStringLiteral("2"));
+        QDialogButtonBox* buttons = child<QDialogButtonBox>(dialog, "buttonBox");
+        ASSERT_NE(nullptr, buttons);
+        EXPECT_EQ(Qt::Vertical, buttons->orientation());
+        bool const valid = std::string(length) == "10";
+        int accepted = 0, rejected = 0;
+        QObject::connect(&dialog, &QDialog::accepted, [&] { ++accepted; });
+        QObject::connect(&dialog, &QDialog::rejected, [&] { ++rejected; });
+        buttons->button(QDialogButtonBox::Ok)->click();
+        EXPECT_EQ(valid ? 1 : 0, accepted);
+        if (!valid)
+            buttons->button(QDialogButtonBox::Cancel)->click();
+        EXPECT_EQ(valid ? 0 : 1, rejected) << "Cancel closes a dialog still open";
+    }
+}
+
+// The texts are lengths in the user's unit: in millimetres the fields start at 0 mm, the
+// bounds stay 1e-6 cm (1e-5 mm), and the record holds centimetres.
+TEST_F(RuffleToolTest, TheDialogWorksInTheUsersUnit)
+{
+    QorLocale::setUserUnit(LengthUnit::millimeter());
+    {
+        CollarDialog dialog(nullptr);
+        for (char const* name : {"editLength", "editHeight", "editGap"})
+            EXPECT_EQ(QStringLiteral("0.00 mm"), textOf(dialog, name)) << name;
+        typeInto(dialog, "editLength", QStringLiteral("300"));
+        typeInto(dialog, "editHeight", QStringLiteral("20"));
+        typeInto(dialog, "editGap", QStringLiteral("5"));
+        CollarData data;
+        dialog.getInputData(&data);
+        EXPECT_DOUBLE_EQ(30.0, data.length);
+        EXPECT_DOUBLE_EQ(2.0, data.height);
+        EXPECT_DOUBLE_EQ(0.5, data.gap);
+    }
+    for (char const* length : {"0.00001", "0.0000099"}) {
+        CollarDialog dialog(nullptr);
+        typeInto(dialog, "editLength", QString::fromLatin1(length));
+        typeInto(dialog, "editHeight", QStringLiteral("20"));
+        dialog.accept();
+        EXPECT_EQ(std::string(length) == "0.00001", dialog.result() == QDialog::Accepted) << length << " mm";
+    }
+    QorLocale::setUserUnit(LengthUnit::centimeter());
+}
+
+// Every press opens a new dialog with its defaults, whatever the last one was answered with,
+// parented to the view pressed.
+TEST_F(RuffleToolTest, EachPressOpensTheDialogWithItsDefaults)
+{
+    struct Seen { QString length, height, gap; bool internal, pieces, piecesEnabled; QWidget* parent; QString focus; };
+    std::vector<Seen> seen;
+    QorDialog::setExecHook([&](QDialog& d) {
+        seen.push_back({textOf(d, "editLength"), textOf(d, "editHeight"), textOf(d, "editGap"),
+                        box(d, "checkInternal")->isChecked(), box(d, "checkPieces")->isChecked(),
+                        box(d, "checkPieces")->isEnabled(), d.parentWidget(),
+                        d.focusWidget() ? d.focusWidget()->objectName() : QString()});
+        typeInto(d, "editLength", QStringLiteral("30"));
+        typeInto(d, "editHeight", QStringLiteral("2"));
+        typeInto(d, "editGap", QStringLiteral("0.5"));
+        box(d, "checkInternal")->click();
+        d.accept();
+        return d.result();
+    });
+    press();
+    press();
+    ASSERT_EQ(2u, seen.size());
+    for (Seen const& s : seen) {
+        EXPECT_EQ(QStringLiteral("0.00 cm"), s.length);
+        EXPECT_EQ(QStringLiteral("0.00 cm"), s.height);
+        EXPECT_EQ(QStringLiteral("0.00 cm"), s.gap);
+        EXPECT_FALSE(s.internal);
+        EXPECT_FALSE(s.pieces);
+        EXPECT_TRUE(s.piecesEnabled);
+        EXPECT_EQ(&view, s.parent);
+        EXPECT_EQ(QStringLiteral("editLength"), s.focus);
+    }
+    EXPECT_EQ(2, document->undoStack()->count());
+}
+
+// A held band (cancelled dialog) gives no command when the next press is accepted, and an
+// accepted press gives one command, not another at the next stop.
+TEST_F(RuffleToolTest, AnAcceptedPressGivesOneCommandWhateverCameBefore)
+{
+    answer(QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("0"), false);
+    press();
+    answer(QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("0"));
+    press();
+    EXPECT_EQ(1, document->undoStack()->count());
+    tool.stop();
+    tool.stop();
+    EXPECT_EQ(1, document->undoStack()->count());
+    EXPECT_EQ(1, document->pieces().size());
+}
+
+// Only the press of the left button counts, whatever else is held; a right press while the
+// left is held, the release and the double click open nothing.
+TEST_F(RuffleToolTest, OnlyTheLeftPressOpensTheDialogWhateverIsHeld)
+{
+    answer(QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("0"), false);
+    QPointF const at(200, 200);
+    for (Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, other, Qt::LeftButton | other, Qt::NoModifier);
+        tool.mousePressEvent(&view, &press);
+    }
+    EXPECT_EQ(0, dialogs) << "another button while the left is held";
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    tool.mouseReleaseEvent(&view, &release);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    tool.mouseDoubleClickEvent(&view, &twice);
+    EXPECT_EQ(0, dialogs) << "release and double click";
+    QMouseEvent left(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+    tool.mousePressEvent(&view, &left);
+    EXPECT_EQ(1, dialogs) << "the left press with the right held";
+}
+
+// A move shows the snap hint with its kind's caption over what snaps, at the snapped point,
+// and hides it over nothing; the document stays as it was.
+TEST_F(RuffleToolTest, AMoveShowsTheSnapHintOnlyOverWhatSnaps)
+{
+    answer(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"), true, true);
+    press();
+    ASSERT_EQ(1, document->undoStack()->count());
+    GeoPoint2D const first = GeoPoint2D(view.mapToScene(QPoint(200, 200))) + GeoPoint2D(0, -1);
+    struct Case { QPoint at; bool shown; };
+    Case const cases[] = {{view.mapFromScene(first.toQPointF()), true}, {QPoint(20, 20), false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.shown ? "over the band's first point" : "over nothing");
+        int const before = view.instantInfoCalls().size();
+        QMouseEvent move(QEvent::MouseMove, QPointF(c.at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        tool.mouseMoveEvent(&view, &move);
+        ASSERT_EQ(before + 1, view.instantInfoCalls().size());
+        EXPECT_EQ(c.shown, view.instantInfoCalls().last().shown);
+        if (c.shown) {
+            EXPECT_EQ(QStringLiteral("Point"), view.instantInfoCalls().last().text);
+            EXPECT_LT(view.instantInfoCalls().last().at.distance(first), 1e-6);
+        }
+    }
+    EXPECT_EQ(1, document->undoStack()->count());
 }
 
 TEST_F(RuffleToolTest, AcceptedPressAddsOneUndoableRuffle)
@@ -186,7 +340,8 @@ TEST_F(RuffleToolTest, TheBandsEndJoinsAPointOfThePieceWithin007)
     // edge's end goes to the piece's point there (the start of the third ring); at 0.08 it
     // ends where the first edge ends, on a point the core finds or makes within 0.07 of it.
     double const pi = 3.141592653589793;
-    for (double chord : {0.06, 0.08}) {
+    // 0.0699 and 0.0701: the tolerance a hair on each side.
+    for (double chord : {0.06, 0.0699, 0.0701, 0.08}) {
         SCOPED_TRACE(chord);
         double const d = 2.0 * std::asin(chord / 6.0) * 180.0 / pi;
         double const length = 3.0 * pi + pi * 3.0 / 8.0 * d / 22.0;
