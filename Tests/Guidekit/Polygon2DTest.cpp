@@ -151,3 +151,115 @@ TEST(Polygon2D, LargePolygonsPastSixteenBitIndices)
     zigzag[35000] = GeoPoint2D(0.5, 2.0);
     EXPECT_TRUE(Polygon(zigzag).selfIntersection());
 }
+
+TEST(Polygon2D, ContainsWithinToleranceNeedsTwoVertices)
+{
+    // Two vertices make one edge, taken there and back.
+    EXPECT_TRUE(polygon({{0, 0}, {10, 0}}).contains(GeoPoint2D(5, 0), kEpsilonMinus6));
+    EXPECT_FALSE(polygon({{0, 0}}).contains(GeoPoint2D(0, 0), kEpsilonMinus6));
+    EXPECT_FALSE(Polygon().contains(GeoPoint2D(0, 0), kEpsilonMinus6));
+}
+
+TEST(Polygon2D, SelfIntersectionTestsTheLastPairsOfEachRow)
+{
+    // Segment 2 crosses the last segment (the closing edge of the ring), and nothing else.
+    EXPECT_TRUE(polygon({{0, 0}, {10, 0}, {10, 5}, {20, 2.5}, {0, 0}}).selfIntersection());
+    // Segment 1 crosses segment 4, the last one tested against it, and nothing else.
+    EXPECT_TRUE(polygon({{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, -5}, {0, 0}}).selfIntersection());
+    // Segment 3 crosses the closing edge only: a row after the second.
+    EXPECT_TRUE(polygon({{0, 0}, {0, -1}, {10, -1}, {10, 5}, {20, 5}, {15, 0}, {0, 0}}).selfIntersection());
+}
+
+TEST(Polygon2D, AreaIsSigned)
+{
+    // The square of 100 listed clockwise.
+    EXPECT_DOUBLE_EQ(-100.0, polygon({{1, 1}, {1, 11}, {11, 11}, {11, 1}, {1, 1}}).area());
+    EXPECT_DOUBLE_EQ(0.0, polygon({{1, 1}}).area());
+    EXPECT_DOUBLE_EQ(0.0, polygon({{1, 1}}).perimeter());
+}
+
+TEST(Polygon2D, BoundingRectSpansEveryVertex)
+{
+    // No vertex is extreme in two directions.
+    GeoRectangle rect = polygon({{1, 0}, {-1, 2}, {4, 1}, {2, 5}, {3, -3}}).boundingRect();
+    EXPECT_DOUBLE_EQ(-1 - 6e-05, rect.minX());
+    EXPECT_DOUBLE_EQ(4 + 6e-05, rect.maxX());
+    EXPECT_DOUBLE_EQ(-3 - 6e-05, rect.minY());
+    EXPECT_DOUBLE_EQ(5 + 6e-05, rect.maxY());
+    GeoRectangle none = Polygon().boundingRect();
+    GeoRectangle const defaultBuilt;
+    EXPECT_EQ(defaultBuilt.minX(), none.minX());
+    EXPECT_EQ(defaultBuilt.maxX(), none.maxX());
+    EXPECT_EQ(defaultBuilt.minY(), none.minY());
+    EXPECT_EQ(defaultBuilt.maxY(), none.maxY());
+}
+
+TEST(Polygon2D, EndPointsGiveEachExtremeVertex)
+{
+    Polygon::EndPoints ends = polygon({{1, 0}, {-1, 2}, {4, 1}, {2, 5}, {3, -3}}).endPoints();
+    EXPECT_EQ(1, ends.minX);
+    EXPECT_EQ(2, ends.maxX);
+    EXPECT_EQ(3, ends.maxY);
+    EXPECT_EQ(4, ends.minY);
+    EXPECT_EQ(GeoPoint2D(-1, 2), ends.minXPoint);
+    EXPECT_EQ(GeoPoint2D(4, 1), ends.maxXPoint);
+    EXPECT_EQ(GeoPoint2D(2, 5), ends.maxYPoint);
+    EXPECT_EQ(GeoPoint2D(3, -3), ends.minYPoint);
+    Polygon::EndPoints none = Polygon().endPoints();
+    EXPECT_EQ(0, none.minX + none.maxX + none.maxY + none.minY);
+    for (GeoPoint2D const& p : {none.minXPoint, none.maxXPoint, none.maxYPoint, none.minYPoint})
+        EXPECT_EQ(GeoPoint2D(0, 0), p);
+}
+
+TEST(Polygon2D, TransformsAboutACentreOtherThanTheOrigin)
+{
+    GeoPoint2D const centre(1, 2);
+    Polygon scaled = polygon({{3, 5}, {0, 0}});
+    scaled.scale(2, -0.5, centre);
+    EXPECT_EQ(GeoPoint2D(5, 0.5), scaled.vertice(0));
+    EXPECT_EQ(GeoPoint2D(-1, 3), scaled.vertice(1));
+    // Each vertex turns as the point type turns itself.
+    for (double degrees : {90.0, -30.0}) {
+        Polygon turned = polygon({{3, 5}, {0, 0}});
+        turned.rotate(degrees, centre);
+        EXPECT_EQ(GeoPoint2D(3, 5).rotated(degrees, centre), turned.vertice(0)) << degrees;
+        EXPECT_EQ(GeoPoint2D(0, 0).rotated(degrees, centre), turned.vertice(1)) << degrees;
+    }
+    Polygon quarter = polygon({{3, 5}, {0, 0}});
+    quarter.rotate(1.0, 0.0, centre);
+    GeoPoint2D first(3, 5), second(0, 0);
+    first.rotate(1.0, 0.0, centre);
+    second.rotate(1.0, 0.0, centre);
+    EXPECT_EQ(first, quarter.vertice(0));
+    EXPECT_EQ(second, quarter.vertice(1));
+    EXPECT_NE(GeoPoint2D(3, 5), first);
+}
+
+TEST(Polygon2D, SegmentOutsideAnEmptyPolygonIsNot)
+{
+    GeoSegment2D const segment(GeoPoint2D(0, 0), GeoPoint2D(1, 1));
+    EXPECT_FALSE(Polygon().segmentOutsidePolygon(segment));
+    // One vertex has no edge for the segment to cross.
+    EXPECT_TRUE(polygon({{0.5, 0.5}}).segmentOutsidePolygon(segment));
+}
+
+TEST(Polygon2D, AnEmptyPolygonIsContainedWhereTheOriginIs)
+{
+    // Its extreme vertices are four points at the origin.
+    Polygon const empty;
+    EXPECT_FALSE(square().contains(&empty));
+    EXPECT_TRUE(polygon({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}).contains(&empty));
+}
+
+TEST(Polygon2D, AVertexOutsideThrowsInvalidOperation)
+{
+    Polygon const shape = square();
+    try {
+        shape.vertice(4);
+        ADD_FAILURE() << "no exception";
+    } catch (AssertionError const& error) {
+        EXPECT_STREQ("Invalid Operation", error.what());
+    }
+    EXPECT_EQ(GeoPoint2D(0, 10), shape.vertice(3));
+    EXPECT_EQ(GeoPoint2D(0, 0), shape.vertice(0));
+}
