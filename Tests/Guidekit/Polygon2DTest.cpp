@@ -263,3 +263,20 @@ TEST(Polygon2D, AVertexOutsideThrowsInvalidOperation)
     EXPECT_EQ(GeoPoint2D(0, 10), shape.vertice(3));
     EXPECT_EQ(GeoPoint2D(0, 0), shape.vertice(0));
 }
+
+TEST(Polygon2D, ContainsPointAHairEachSideOfASlopedEdge)
+{
+    struct Case
+    {
+        double x, y;
+        bool inside;
+    };
+    // The edge from (10, 0) to (0, 10) runs through (5, 5); the one from (10, 10) back to
+    // (0, 0) through (5, 5) the other way.
+    Polygon const falling = polygon({{0, 0}, {10, 0}, {0, 10}});
+    for (Case const& c : {Case{4.99, 5, true}, Case{5, 5, true}, Case{5.01, 5, false}})
+        EXPECT_EQ(c.inside, falling.containsPoint(GeoPoint2D(c.x, c.y))) << c.x << "," << c.y;
+    Polygon const rising = polygon({{0, 0}, {10, 0}, {10, 10}});
+    for (Case const& c : {Case{5, 4.99, true}, Case{5, 5.01, false}, Case{4.99, 5, false}})
+        EXPECT_EQ(c.inside, rising.containsPoint(GeoPoint2D(c.x, c.y))) << c.x << "," << c.y;
+}

@@ -199,3 +199,29 @@ TEST(StateFactory, AKeyStoredWithoutFunctorThrows)
     EXPECT_TRUE(Sinks::logLines(2).empty());
     EXPECT_TRUE(states->createAssistant(QStringLiteral("Line")));
 }
+
+TEST(StateFactory, EachCheckStartsNamedAfterItsKeyAndTheFunctorSetsItsStrings)
+{
+    CGradingState grading;
+    CLineState line;
+    CNotchState notch;
+    CPointState point;
+    CPointTypeState pointType;
+    CSeamAllowanceState seamAllowance;
+    std::vector<std::pair<CAssistantState*, char const*>> const checks = {
+        {&grading, "Grading"},     {&line, "Line"},          {&notch, "Notch"},
+        {&point, "Point"},         {&pointType, "Point Type"}, {&seamAllowance, "Seam Allowance"}};
+    for (auto const& check : checks) {
+        SCOPED_TRACE(check.second);
+        EXPECT_EQ(QString::fromLatin1(check.second), check.first->name());
+        EXPECT_EQ(QString::fromLatin1(check.second), static_cast<CValidationState const*>(check.first)->name());
+    }
+    StateFactory::Constructor1<CPointTypeState, QString> const make(QStringLiteral("group"),
+                                                                   QStringLiteral("description"));
+    boost::shared_ptr<CAssistantState> made = make(QStringLiteral("key"));
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(typeid(*made) == typeid(CPointTypeState));
+    EXPECT_EQ(QStringLiteral("key"), made->name());
+    EXPECT_EQ(QStringLiteral("group"), made->group());
+    EXPECT_EQ(QStringLiteral("description"), made->description());
+}
