@@ -280,3 +280,14 @@ TEST(Polygon2D, ContainsPointAHairEachSideOfASlopedEdge)
     for (Case const& c : {Case{5, 4.99, true}, Case{5, 5.01, false}, Case{4.99, 5, false}})
         EXPECT_EQ(c.inside, rising.containsPoint(GeoPoint2D(c.x, c.y))) << c.x << "," << c.y;
 }
+
+TEST(Polygon2D, ContainsAnotherPolygonNeedsEveryVertexNotOnlyTheExtremeOnes)
+{
+    // A U open at the top; the other polygon's extreme vertices lie in its arms and on its
+    // floor, its vertex (5, 6) in the gap between the arms.
+    Polygon const u = polygon({{0, 0}, {10, 0}, {10, 10}, {7, 10}, {7, 3}, {3, 3}, {3, 10}, {0, 10}});
+    Polygon const spanning = polygon({{1, 1}, {9, 1}, {9, 8}, {5, 6}, {1, 8}});
+    EXPECT_FALSE(u.contains(&spanning));
+    Polygon const floor = polygon({{1, 1}, {9, 1}, {9, 2}, {5, 2.5}, {1, 2}});
+    EXPECT_TRUE(u.contains(&floor));
+}
