@@ -291,3 +291,19 @@ TEST(Polygon2D, ContainsAnotherPolygonNeedsEveryVertexNotOnlyTheExtremeOnes)
     Polygon const floor = polygon({{1, 1}, {9, 1}, {9, 2}, {5, 2.5}, {1, 2}});
     EXPECT_TRUE(u.contains(&floor));
 }
+
+TEST(Polygon2D, SelfIntersectionTakesEveryPairTheSegmentTestAccepts)
+{
+    // Segment 5 runs 1.5e-10 past the end of segment 1, a 200 long edge: within the segment
+    // test's tolerance, so a hit, though their extents do not overlap.
+    double const x = 200 + 1.5e-10;
+    std::vector<std::pair<double, double>> const ring = {{0, 0},   {200, 0},   {200, 50}, {250, 50}, {x, 1},
+                                                         {x, -1},  {250, -50}, {0, -50},  {0, 0}};
+    ASSERT_TRUE(GeoSegment2D::absoluteIntersection(GeoSegment2D(GeoPoint2D(0, 0), GeoPoint2D(200, 0)),
+                                                   GeoSegment2D(GeoPoint2D(x, 1), GeoPoint2D(x, -1))));
+    EXPECT_TRUE(polygon(ring).selfIntersection());
+    // The same ring with segment 5 a little further off.
+    std::vector<std::pair<double, double>> apart = ring;
+    apart[4].first = apart[5].first = 200.001;
+    EXPECT_FALSE(polygon(apart).selfIntersection());
+}
