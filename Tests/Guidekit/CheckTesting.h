@@ -6,7 +6,9 @@
 #include <QorConjoin/LineObject.h>
 #include <Shapemerge/CAssistantState.h>
 
+#include <QCoreApplication>
 #include <QString>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,27 @@ public:
 
 private:
     double m_tolerance;
+};
+
+// While it lives, every text of one translation context reads "[text]"; others stay as they are.
+class BracketTranslator : public QTranslator
+{
+public:
+    explicit BracketTranslator(char const* context) : m_context(context)
+    {
+        QCoreApplication::installTranslator(this);
+    }
+    ~BracketTranslator() override { QCoreApplication::removeTranslator(this); }
+    bool isEmpty() const override { return false; }
+    QString translate(char const* context, char const* source, char const* = nullptr, int = -1) const override
+    {
+        if (m_context != context)
+            return QString();
+        return QStringLiteral("[") + QString::fromUtf8(source) + QStringLiteral("]");
+    }
+
+private:
+    QByteArray m_context;
 };
 
 } // namespace Testing

@@ -179,3 +179,76 @@ TEST(PointChecks, NoPieceFindsNothing)
         EXPECT_TRUE(check->report().isEmpty());
     }
 }
+
+TEST(PointChecks, MessagesAreTranslatedInTheContextOfTheirCheck)
+{
+    SixPoints points;
+    points.p1->setFeatureCode(PointFeature::SingleNotch);
+    points.p1->setNotchDirection(0.0f, 1.0f);
+    points.p2->setFeatureCode(PointFeature::SingleNotch);
+    points.p2->setNotchDirection(0.0f, 1.0f);
+    points.p4->setType(CDbPointQOR::NoType);
+    {
+        Testing::BracketTranslator translator("CNotchState");
+        CNotchState check;
+        check.isValid(points.piece.group());
+        EXPECT_EQ(QStringLiteral("Notch//[Notch Overlapped Error]//1,2\n"), check.report());
+    }
+    {
+        // Every text of the record but the category, numbers and coordinates included.
+        Testing::BracketTranslator translator("CPointState");
+        CPointState check;
+        check.isValid(points.piece.group());
+        EXPECT_EQ(QStringLiteral("Point//[Point (1.00 cm,1.00 cm) overlapped with point (1.01 cm,1.00 cm).]"
+                                 "[Point (0.99, 1.005)][//1,2],[3]\n"
+                                 "Point//[Point (5.00 cm,5.00 cm) overlapped with point (5.00 cm,5.01 cm).][//4,5]\n"),
+                  check.report());
+    }
+    {
+        Testing::BracketTranslator translator("CPointTypeState");
+        CPointTypeState check;
+        check.isValid(points.piece.group());
+        EXPECT_EQ(QStringLiteral("Point Type//[Error point type at (5.00 cm,5.00 cm).]\n//4\n"), check.report());
+    }
+    // A translator of another context changes nothing.
+    Testing::BracketTranslator translator("CLineState");
+    CNotchState check;
+    check.isValid(points.piece.group());
+    EXPECT_EQ(QStringLiteral("Notch//Notch Overlapped Error//1,2\n"), check.report());
+}
+
+TEST(PointChecks, LineAndNotchReplaceTheReportOfTheirLastCall)
+{
+    Testing::CheckPiece found;
+    CDbPointQOR* start = found.point(0, 0);
+    found.line(start, found.point(10, 0));
+    found.line(start, found.point(5, 0));
+    found.notch(20, 0, true);
+    found.notch(20, 0.01, true);
+    Testing::CheckPiece clean;
+    clean.line(0, 0, 10, 0);
+    clean.notch(20, 0, true);
+    clean.notch(21, 0, true);
+    CLineState line;
+    CNotchState notch;
+    for (CAssistantState* check : std::initializer_list<CAssistantState*>{&line, &notch}) {
+        SCOPED_TRACE(check->name().toStdString());
+        EXPECT_FALSE(check->isValid(found.group()));
+        EXPECT_FALSE(check->report().isEmpty());
+        EXPECT_TRUE(check->isValid(clean.group()));
+        EXPECT_TRUE(check->report().isEmpty());
+    }
+}
+
+TEST(PointState, OnlyTheVeryFirstPointExtendsAGroup)
+{
+    // A second point with the place and the number of P1 starts a record of its own.
+    SixPoints points;
+    CDbPointQOR* twin = points.piece.point(1, 1, CDbPointQOR::TurnPoint, 1);
+    Testing::OverlapScript script({PointPair(points.p1, points.p2), PointPair(twin, points.p3)});
+    CPointState check;
+    EXPECT_FALSE(check.isValid(points.piece.group()));
+    EXPECT_EQ(QStringLiteral("Point//Point (1.00 cm,1.00 cm) overlapped with point (1.01 cm,1.00 cm).//1,2\n"
+                             "Point//Point (1.00 cm,1.00 cm) overlapped with point (0.99 cm,1.00 cm).//1,3\n"),
+              check.report());
+}

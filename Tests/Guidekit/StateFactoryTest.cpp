@@ -5,6 +5,7 @@
 #include "NotchState.h"
 #include "PointState.h"
 #include "PointTypeState.h"
+#include "SeamAllowanceState.h"
 #include "StateFactory.h"
 
 #include <QorCore/Logger.h>
@@ -73,6 +74,7 @@ TEST(StateFactory, CreatesEachCheckNamedAfterItsKey)
         {"Notch", typeid(CNotchState)},
         {"Point", typeid(CPointState)},
         {"Point Type", typeid(CPointTypeState)},
+        {"Seam Allowance", typeid(CSeamAllowanceState)},
     };
     ASSERT_TRUE(factory());
     for (Case const& c : cases) {
@@ -174,4 +176,52 @@ TEST(StateFactory, ALaterRegistrationOfAKeyReplacesTheFirst)
     EXPECT_EQ(QStringLiteral("Line"), replaced->name());
     boost::shared_ptr<CAssistantState> restored = states->createAssistant(QStringLiteral("Line"));
     EXPECT_TRUE(typeid(*restored) == typeid(CLineState));
+}
+
+TEST(StateFactory, AllStateLeavesAReportItHasAsItIs)
+{
+    struct Reported : CAllState
+    {
+        Reported() { setReport(QStringLiteral("Line//earlier//1,2\n")); }
+    } all;
+    OverlappingLines lines;
+    EXPECT_TRUE(all.isValid(lines.piece.group()));
+    EXPECT_TRUE(all.isValid(nullptr));
+    EXPECT_EQ(QStringLiteral("Line//earlier//1,2\n"), all.report());
+}
+
+TEST(StateFactory, AKeyStoredWithoutFunctorThrows)
+{
+    StateFactory* states = StateFactory::instance();
+    states->store(QStringLiteral("Line"), StateFactory::Functor());
+    EXPECT_THROW(states->createAssistant(QStringLiteral("Line")), boost::bad_function_call);
+    Registration::assistantState<CLineState>(QStringLiteral("Line"));
+    EXPECT_TRUE(Sinks::logLines(2).empty());
+    EXPECT_TRUE(states->createAssistant(QStringLiteral("Line")));
+}
+
+TEST(StateFactory, EachCheckStartsNamedAfterItsKeyAndTheFunctorSetsItsStrings)
+{
+    CGradingState grading;
+    CLineState line;
+    CNotchState notch;
+    CPointState point;
+    CPointTypeState pointType;
+    CSeamAllowanceState seamAllowance;
+    std::vector<std::pair<CAssistantState*, char const*>> const checks = {
+        {&grading, "Grading"},     {&line, "Line"},          {&notch, "Notch"},
+        {&point, "Point"},         {&pointType, "Point Type"}, {&seamAllowance, "Seam Allowance"}};
+    for (auto const& check : checks) {
+        SCOPED_TRACE(check.second);
+        EXPECT_EQ(QString::fromLatin1(check.second), check.first->name());
+        EXPECT_EQ(QString::fromLatin1(check.second), static_cast<CValidationState const*>(check.first)->name());
+    }
+    StateFactory::Constructor1<CPointTypeState, QString> const make(QStringLiteral("group"),
+                                                                   QStringLiteral("description"));
+    boost::shared_ptr<CAssistantState> made = make(QStringLiteral("key"));
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(typeid(*made) == typeid(CPointTypeState));
+    EXPECT_EQ(QStringLiteral("key"), made->name());
+    EXPECT_EQ(QStringLiteral("group"), made->group());
+    EXPECT_EQ(QStringLiteral("description"), made->description());
 }

@@ -70,7 +70,7 @@ public:
     virtual bool contains(GeoPolygon2D<PointType> const* other) const;
     // The point on an edge within the tolerance.
     virtual bool contains(PointType const& p, double const& tolerance) const;
-    // Whether the segment crosses no edge (the closing edge is not tested).
+    // Whether the segment crosses no edge (the closing edge is not tested); false without vertices.
     virtual bool segmentOutsidePolygon(GeoSegment2D const& segment);
     // Whether two edges that are not neighbours meet; the first and the last edge (which meet
     // at the closing point of a ring) are not tested against each other.
@@ -198,12 +198,11 @@ bool GeoPolygon2D<PointType>::contains(GeoPolygon2D<PointType> const* other) con
 {
     if (m_vertices.empty())
         return false;
+    // An empty other polygon gives four extreme vertices at the origin.
     EndPoints const ends = other->endPoints();
-    if (!other->vertices().empty()) {
-        for (PointType const& p : {ends.maxXPoint, ends.minXPoint, ends.maxYPoint, ends.minYPoint})
-            if (!containsPoint(p))
-                return false;
-    }
+    for (PointType const& p : {ends.maxXPoint, ends.minXPoint, ends.maxYPoint, ends.minYPoint})
+        if (!containsPoint(p))
+            return false;
     for (PointType const& p : other->vertices())
         if (!containsPoint(p))
             return false;
@@ -226,6 +225,8 @@ bool GeoPolygon2D<PointType>::contains(PointType const& p, double const& toleran
 template <class PointType>
 bool GeoPolygon2D<PointType>::segmentOutsidePolygon(GeoSegment2D const& segment)
 {
+    if (m_vertices.empty())
+        return false;
     for (int i = 1; i < count(); ++i)
         if (GeoSegment2D::absoluteIntersection(segment, edge(i)))
             return false;
