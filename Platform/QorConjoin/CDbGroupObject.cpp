@@ -132,8 +132,9 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
                                       pointOf(fold->PLI_getVector(2, 1)), fold->depth()));
         m_contours.emplace_back(contour);
     }
-    m_internalDarts.clear();
-    for (auto const& d : source.m_internalDarts)
+    if (m_rare)
+        m_rare->internalDarts.clear();
+    for (auto const& d : source.darts())
         addInternalDart(new CDbInternalDart(d->identifier(), lines[d->axis()], lines[d->widthLine()],
                                             d->centreFraction()));
     m_texts.clear();
@@ -153,7 +154,8 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
     m_locked = source.m_locked;
     m_seam = source.m_seam;
     m_sewingState = source.m_sewingState;
-    m_editLog = source.m_editLog;
+    if (m_rare || !source.editLog().isEmpty())
+        rare().editLog = source.editLog();
 
     relinkLines();
     relinkContours();
@@ -362,9 +364,28 @@ QList<CDbPointQOR*> CDbGroupObject::pointsOffLines() const
     return result;
 }
 
+CDbGroupObject::Rare& CDbGroupObject::rare()
+{
+    if (!m_rare)
+        m_rare.reset(new Rare);
+    return *m_rare;
+}
+
+std::vector<std::unique_ptr<CDbInternalDart>> const& CDbGroupObject::darts() const
+{
+    static std::vector<std::unique_ptr<CDbInternalDart>> const none;
+    return m_rare ? m_rare->internalDarts : none;
+}
+
+QStringList const& CDbGroupObject::editLog() const
+{
+    static QStringList const none;
+    return m_rare ? m_rare->editLog : none;
+}
+
 bool CDbGroupObject::grInDartInternalLink(LineObject const* line) const
 {
-    for (auto const& dart : m_internalDarts) {
+    for (auto const& dart : darts()) {
         if (dart->isLink(line))
             return true;
     }
@@ -375,16 +396,17 @@ CDbInternalDart* CDbGroupObject::addInternalDart(CDbInternalDart* dart)
 {
     if (!dart)
         return dart;
-    if (!m_internalDarts.empty())
-        m_internalDarts.back()->m_next = dart;
+    std::vector<std::unique_ptr<CDbInternalDart>>& internal = rare().internalDarts;
+    if (!internal.empty())
+        internal.back()->m_next = dart;
     dart->m_next = nullptr;
-    m_internalDarts.emplace_back(dart);
+    internal.emplace_back(dart);
     return dart;
 }
 
 CDbInternalDart* CDbGroupObject::grPremiereDart() const
 {
-    return m_internalDarts.empty() ? nullptr : m_internalDarts.front().get();
+    return darts().empty() ? nullptr : darts().front().get();
 }
 
 CDbInternalDart* CDbGroupObject::grHaveDartNext(CDbInternalDart const* dart) const
@@ -395,14 +417,14 @@ CDbInternalDart* CDbGroupObject::grHaveDartNext(CDbInternalDart const* dart) con
 QList<CDbInternalDart*> CDbGroupObject::internalDarts() const
 {
     QList<CDbInternalDart*> result;
-    for (auto const& dart : m_internalDarts)
+    for (auto const& dart : darts())
         result.append(dart.get());
     return result;
 }
 
 CDbInternalDart* CDbGroupObject::internalDartById(long identifier) const
 {
-    for (auto const& dart : m_internalDarts) {
+    for (auto const& dart : darts()) {
         if (dart->identifier() == identifier)
             return dart.get();
     }
@@ -744,11 +766,13 @@ bool CDbGroupObject::selectChildren(bool selected)
 
 void CDbGroupObject::setCloneOf(CDbGroupObject* master)
 {
-    if (m_master)
-        --m_master->m_cloneCount;
-    m_master = master;
-    if (m_master)
-        ++m_master->m_cloneCount;
+    if (CDbGroupObject* old = this->master())
+        --old->rare().cloneCount;
+    if (!master && !m_rare)
+        return;
+    rare().master = master;
+    if (master)
+        ++master->rare().cloneCount;
 }
 
 void CDbGroupObject::swapGroup(CDbGroupObject& other)
@@ -763,7 +787,11 @@ void CDbGroupObject::swapGroup(CDbGroupObject& other)
     m_contours.swap(other.m_contours);
     m_texts.swap(other.m_texts);
     m_pieceInfo.swap(other.m_pieceInfo);
-    m_internalDarts.swap(other.m_internalDarts);
+    // The darts and the edit log go over; the master and clones stay.
+    if (m_rare || other.m_rare) {
+        rare().internalDarts.swap(other.rare().internalDarts);
+        m_rare->editLog.swap(other.m_rare->editLog);
+    }
     std::swap(m_nextNumber, other.m_nextNumber);
     std::swap(m_nextFeatureId, other.m_nextFeatureId);
     std::swap(m_hasGrainLine, other.m_hasGrainLine);
@@ -776,7 +804,6 @@ void CDbGroupObject::swapGroup(CDbGroupObject& other)
     std::swap(m_locked, other.m_locked);
     std::swap(m_seam, other.m_seam);
     std::swap(m_sewingState, other.m_sewingState);
-    m_editLog.swap(other.m_editLog);
 }
 
 void CDbGroupObject::relinkLines()

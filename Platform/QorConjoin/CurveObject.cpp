@@ -90,22 +90,29 @@ CurveObject::CurveObject(CDbPointQOR* start, GeoPoint2D const& control, CDbPoint
 {
 }
 
+std::unique_ptr<CurveObject::ControlData> CurveObject::makeControlData(ControlData const* from, std::size_t offsetCount)
+{
+    static_assert(sizeof(ControlData) % alignof(Offset) == 0, "the offsets follow the block");
+    void* raw = ::operator new(sizeof(ControlData) + offsetCount * sizeof(Offset));
+    std::unique_ptr<ControlData> made(::new (raw) ControlData);
+    made->offsetCount = std::uint32_t(offsetCount);
+    if (from) {
+        made->base = from->base;
+        made->ownBase = from->ownBase;
+    }
+    return made;
+}
+
 CurveObject::ControlData& CurveObject::controlData()
 {
     if (!m_controlData)
-        m_controlData.reset(new ControlData);
+        m_controlData = makeControlData(nullptr, 0);
     return *m_controlData;
-}
-
-std::vector<CurveObject::Offset>& CurveObject::controlOffsets()
-{
-    static std::vector<Offset> none;
-    return m_controlData ? m_controlData->grading : none;
 }
 
 void CurveObject::dropEmptyControlData()
 {
-    if (m_controlData && !m_controlData->ownBase && m_controlData->grading.empty())
+    if (m_controlData && !m_controlData->ownBase && m_controlData->offsetCount == 0)
         m_controlData.reset();
 }
 
@@ -114,6 +121,18 @@ CurveObject::~CurveObject()
     freeze();
     if (m_contour)
         m_contour->releaseCurve(this);
+    storeInner(nullptr, 0);
+}
+
+void CurveObject::storeInner(CDbPointQOR* const* points, std::size_t count)
+{
+    CDbPointQOR** const old = m_innerCount > kInlineInner ? m_innerHeap : nullptr;
+    CDbPointQOR** const room = count > kInlineInner ? new CDbPointQOR*[count] : m_innerInline;
+    std::copy(points, points + count, room);
+    if (count > kInlineInner)
+        m_innerHeap = room;
+    m_innerCount = std::uint32_t(count);
+    delete[] old;
 }
 
 void CurveObject::setInnerPoints(std::vector<CDbPointQOR*> const& points)
@@ -126,7 +145,7 @@ void CurveObject::setInnerPoints(std::vector<CDbPointQOR*>&& points)
     freeze();
     if (m_contour)
         m_contour->unindexCurve(this);
-    m_inner = std::move(points);
+    storeInner(points.data(), points.size());
     if (m_contour)
         m_contour->indexCurve(this);
 }
@@ -148,12 +167,16 @@ CurveObject* CurveObjectPAT::clone(CopiedPoints const& points) const
 void CurveObject::copyDataTo(CurveObject& copy, CopiedPoints const& points) const
 {
     copy.m_control = m_control;
-    copy.m_controlData.reset(m_controlData ? new ControlData(*m_controlData) : nullptr);
+    copy.m_controlData.reset();
+    if (m_controlData) {
+        copy.m_controlData = makeControlData(m_controlData.get(), m_controlData->offsetCount);
+        std::copy(m_controlData->offsets(), m_controlData->offsets() + m_controlData->offsetCount,
+                  copy.m_controlData->offsets());
+    }
     copy.m_generated = m_generated;
-    copy.m_inner.clear();
-    copy.m_inner.reserve(m_inner.size());
-    for (CDbPointQOR* p : m_inner)
-        copy.m_inner.push_back(mapped(points, p));
+    copy.storeInner(innerData(), m_innerCount);
+    for (std::size_t k = 0; k < m_innerCount; ++k)
+        copy.inner(k) = mapped(points, inner(k));
     // The copies of the points reading from this curve read from the copy: their offsets are
     // the same, from ends with the same offsets.
     CDbPointQOR* start = mapped(points, m_start);
@@ -161,12 +184,12 @@ void CurveObject::copyDataTo(CurveObject& copy, CopiedPoints const& points) cons
     if (m_followers == 0 || !start || !end || copy.m_followers != 0)
         return;
     for (int k = 0; k < kMaxFollowers; ++k) {
-        if ((m_followers & (std::uint32_t(1) << k)) && !copy.m_inner[size_t(k)])
+        if ((m_followers & (std::uint32_t(1) << k)) && !copy.inner(size_t(k)))
             return;
     }
     // A copy whose index names another curve keeps the offsets it was copied with.
     for (int k = 0; k < kMaxFollowers; ++k) {
-        if ((m_followers & (std::uint32_t(1) << k)) && copy.m_inner[size_t(k)]->followCurve(&copy, k))
+        if ((m_followers & (std::uint32_t(1) << k)) && copy.inner(size_t(k))->followCurve(&copy, k))
             copy.m_followers |= std::uint32_t(1) << k;
     }
     if (copy.m_followers == 0)
@@ -199,7 +222,7 @@ CDbPointQOR* CurveObject::curvePoint(short i) const
         return m_start;
     if (i == pointNumber())
         return m_end;
-    return m_inner[size_t(i - 2)];
+    return inner(size_t(i - 2));
 }
 
 std::vector<GeoPoint2D> CurveObject::positions() const
@@ -248,8 +271,8 @@ std::vector<double> CurveObject::endOffsets() const
         v[0] = start.x();
         v[1] = start.y();
         if (s < controlGradingCount()) {
-            v[2] = m_controlData->grading[s].x;
-            v[3] = m_controlData->grading[s].y;
+            v[2] = m_controlData->offsets()[s].x;
+            v[3] = m_controlData->offsets()[s].y;
         }
         v[4] = end.x();
         v[5] = end.y();
@@ -264,7 +287,7 @@ GeoPoint2D CurveObject::followerDelta(int step, std::size_t size) const
     GeoPoint2D const start = m_start->delta(t_0_Based(int(size)));
     GeoPoint2D const end = m_end->delta(t_0_Based(int(size)));
     GeoPoint2D const control = size < controlGradingCount()
-                                   ? GeoPoint2D(m_controlData->grading[size].x, m_controlData->grading[size].y)
+                                   ? GeoPoint2D(m_controlData->offsets()[size].x, m_controlData->offsets()[size].y)
                                    : GeoPoint2D(0.0, 0.0);
     double const t = double(step + 1) / double(m_followedCount + 1);
     return quadratic(start, control, end, t);
@@ -307,7 +330,7 @@ void CurveObject::freeze()
     // The offsets stay what they were, so nothing reading them needs to know.
     for (int k = 0; k < kMaxFollowers; ++k) {
         if (followers & (std::uint32_t(1) << k)) {
-            CDbPointQOR* p = m_inner[size_t(k)];
+            CDbPointQOR* p = inner(size_t(k));
             p->dropFollowedCurve();
             p->keepCurveGrading(grading, k);
         }
@@ -317,7 +340,7 @@ void CurveObject::freeze()
 void CurveObject::letFollowersGo()
 {
     for (std::uint32_t left = m_followers; left != 0; left &= left - 1)
-        m_inner[size_t(__builtin_ctz(left))]->dropFollowedCurve();
+        inner(size_t(__builtin_ctz(left)))->dropFollowedCurve();
     leaveLive();
 }
 
@@ -330,14 +353,14 @@ void CurveObject::freezeLiveCurves()
 
 void CurveObject::recalculatesCurve(bool, GradationData const*)
 {
-    if (!m_generated || !m_start || !m_end || m_inner.empty())
+    if (!m_generated || !m_start || !m_end || m_innerCount == 0)
         return;
-    size_t n = m_inner.size() + 1;
+    size_t n = m_innerCount + 1;
     // The inner points take new offsets: curves reading theirs keep what they were. A curve
     // that holds one of its own ends, or the end of another, keeps the offsets in a block.
     bool readElsewhere = false;
     bool holdsEnd = false;
-    for (CDbPointQOR* p : m_inner) {
+    for (CDbPointQOR* p : innerPoints()) {
         holdsEnd = holdsEnd || p == m_start || p == m_end;
         readElsewhere = readElsewhere || p->m_curveEnd;
     }
@@ -346,19 +369,19 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
         freezeLiveCurves();
     letFollowersGo();
     size_t const sizes = followedSizeCount();
-    bool const live = sizes > 0 && !readElsewhere && m_inner.size() <= size_t(kMaxFollowers);
+    bool const live = sizes > 0 && !readElsewhere && m_innerCount <= std::uint32_t(kMaxFollowers);
     // Without sizes there are no offsets to share.
     std::shared_ptr<CurveInnerGrading const> grading =
-        sizes == 0 || live ? nullptr : std::make_shared<CurveInnerGrading const>(endOffsets(), m_inner.size());
+        sizes == 0 || live ? nullptr : std::make_shared<CurveInnerGrading const>(endOffsets(), m_innerCount);
     // The ends stay where they are, unless the curve holds one of them among its inner points.
     GeoPoint2D startBase = m_start->basePosition();
     GeoPoint2D endBase = m_end->basePosition();
     GeoPoint2D startAt = m_start->position();
     GeoPoint2D endAt = m_end->position();
     GeoPoint2D const controlBase = baseControl();
-    for (size_t k = 0; k < m_inner.size(); ++k) {
+    for (size_t k = 0; k < m_innerCount; ++k) {
         double t = double(k + 1) / double(n);
-        CDbPointQOR* p = m_inner[k];
+        CDbPointQOR* p = inner(k);
         if (holdsEnd) {
             startBase = m_start->basePosition();
             endBase = m_end->basePosition();
@@ -376,12 +399,12 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
         } else {
             // A point whose index names another curve keeps the offsets in a block.
             if (!grading && sizes > 0)
-                grading = std::make_shared<CurveInnerGrading const>(endOffsets(), m_inner.size());
+                grading = std::make_shared<CurveInnerGrading const>(endOffsets(), m_innerCount);
             p->followCurveGrading(grading, int(k));
         }
     }
     if (m_followers != 0) {
-        m_followedCount = std::uint8_t(m_inner.size());
+        m_followedCount = std::uint8_t(m_innerCount);
         m_start->m_curveEnd = true;
         m_end->m_curveEnd = true;
         enterLive();
@@ -393,26 +416,25 @@ std::vector<GeoPoint2D> CurveObject::controlGrading() const
     std::vector<GeoPoint2D> deltas;
     deltas.reserve(controlGradingCount());
     for (std::size_t s = 0; s < controlGradingCount(); ++s)
-        deltas.emplace_back(m_controlData->grading[s].x, m_controlData->grading[s].y);
+        deltas.emplace_back(m_controlData->offsets()[s].x, m_controlData->offsets()[s].y);
     return deltas;
 }
 
 void CurveObject::setControlGrading(std::vector<GeoPoint2D> const& deltas)
 {
     freeze();
-    std::vector<Offset> offsets;
-    offsets.reserve(deltas.size());
-    for (GeoPoint2D const& d : deltas)
-        offsets.push_back(Offset{d.x(), d.y()});
-    if (offsets.empty() && !m_controlData)
+    if (deltas.empty() && !m_controlData)
         return;
-    controlData().grading.swap(offsets);
+    std::unique_ptr<ControlData> made = makeControlData(m_controlData.get(), deltas.size());
+    for (std::size_t s = 0; s < deltas.size(); ++s)
+        made->offsets()[s] = Offset{deltas[s].x(), deltas[s].y()};
+    m_controlData = std::move(made);
     dropEmptyControlData();
 }
 
 GeoPoint2D CurveObject::controlDelta(std::size_t size) const
 {
-    return size < controlGradingCount() ? GeoPoint2D(m_controlData->grading[size].x, m_controlData->grading[size].y)
+    return size < controlGradingCount() ? GeoPoint2D(m_controlData->offsets()[size].x, m_controlData->offsets()[size].y)
                                         : GeoPoint2D();
 }
 
@@ -450,7 +472,8 @@ void CurveObject::rotate(double degrees, GeoPoint2D const& centre)
     m_control = m_control.rotated(degrees, centre);
     if (m_controlData && m_controlData->ownBase)
         m_controlData->base = m_controlData->base.rotated(degrees, centre);
-    for (Offset& d : controlOffsets()) {
+    for (std::size_t s = 0; s < controlGradingCount(); ++s) {
+        Offset& d = m_controlData->offsets()[s];
         GeoPoint2D const turned = GeoPoint2D(d.x, d.y).rotated(degrees, GeoPoint2D::origin());
         d = Offset{turned.x(), turned.y()};
     }
@@ -464,7 +487,8 @@ void CurveObject::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
     m_control = axis.mirror(m_control);
     if (m_controlData && m_controlData->ownBase)
         m_controlData->base = axis.mirror(m_controlData->base);
-    for (Offset& d : controlOffsets()) {
+    for (std::size_t s = 0; s < controlGradingCount(); ++s) {
+        Offset& d = m_controlData->offsets()[s];
         GeoPoint2D const mirrored = direction.mirror(GeoPoint2D(d.x, d.y));
         d = Offset{mirrored.x(), mirrored.y()};
     }

@@ -53,7 +53,7 @@ bool LineObject::isInThisLine(CDbPointQOR const* point) const
         return true;
     if (!m_curve)
         return false;
-    std::vector<CDbPointQOR*> const& inner = m_curve->innerPoints();
+    CurveInnerPoints const inner = m_curve->innerPoints();
     return std::find(inner.begin(), inner.end(), point) != inner.end();
 }
 

@@ -1,6 +1,7 @@
 #include <TestSupport/DocumentBuilders.h>
 
 #include <QorConjoin/CDbGroupObjectPAT.h>
+#include <QorConjoin/CDbInternalDart.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CDbQORDocument.h>
 #include <QorConjoin/CurveObject.h>
@@ -758,4 +759,55 @@ TEST(GroupModel, GrainAndMirrorLinesMoveWithTheGroupSetOrNot)
     EXPECT_EQ(GeoPoint2D(3, -2), copy.mirrorEnd());
     EXPECT_TRUE(plain.hasMirrorLine());
     EXPECT_FALSE(copy.hasMirrorLine());
+}
+
+TEST(GroupModel, CopiesAndSwapsTakeDartsAndEditLogButLeaveTheCloneRelation)
+{
+    CDbGroupObject master, clone, other;
+    EXPECT_FALSE(master.isMaster());
+    clone.setCloneOf(&master);
+    other.setCloneOf(&master);
+    EXPECT_TRUE(master.isMaster());
+    EXPECT_EQ(&master, clone.master());
+    other.setCloneOf(nullptr);
+    EXPECT_FALSE(other.isClone());
+    EXPECT_TRUE(master.isMaster()) << "one clone is left";
+
+    CDbPointQOR* a = clone.groupAddVector(new CDbPointPAT(0, 0));
+    CDbPointQOR* b = clone.groupAddVector(new CDbPointPAT(4, 0));
+    CDbPointQOR* c = clone.groupAddVector(new CDbPointPAT(2, 3));
+    LineObject* axis = clone.addLine(new LineObject(a, c, LineObject::InternalLine));
+    LineObject* width = clone.addLine(new LineObject(a, b, LineObject::InternalLine));
+    clone.addInternalDart(new CDbInternalDart(7, axis, width, 0.5));
+    clone.appendEditLog(QStringLiteral("first"));
+
+    CDbGroupObject copy(&clone, false, DbCopyAll);
+    EXPECT_FALSE(copy.isClone()) << "a copy is no clone";
+    ASSERT_NE(nullptr, copy.internalDartById(7));
+    EXPECT_EQ(QStringList{QStringLiteral("first")}, copy.editLog());
+
+    // Darts and log go over both ways, to a group that had none and back.
+    other.swapGroup(clone);
+    EXPECT_NE(nullptr, other.internalDartById(7));
+    EXPECT_EQ(nullptr, clone.internalDartById(7));
+    EXPECT_EQ(QStringList{QStringLiteral("first")}, other.editLog());
+    EXPECT_TRUE(clone.editLog().isEmpty());
+    EXPECT_EQ(&master, clone.master());
+    EXPECT_FALSE(other.isClone());
+    clone.swapGroup(other);
+    EXPECT_NE(nullptr, clone.grPremiereDart());
+    EXPECT_EQ(nullptr, other.grPremiereDart());
+    EXPECT_EQ(QStringList{QStringLiteral("first")}, clone.editLog());
+    EXPECT_EQ(&master, clone.master());
+
+    // A log without darts is copied too.
+    CDbGroupObject logged;
+    logged.appendEditLog(QStringLiteral("only"));
+    CDbGroupObject loggedCopy(&logged, false, DbCopyAll);
+    EXPECT_EQ(QStringList{QStringLiteral("only")}, loggedCopy.editLog());
+
+    // The last clone gone to another master: the first is a master no more.
+    clone.setCloneOf(&logged);
+    EXPECT_FALSE(master.isMaster());
+    EXPECT_TRUE(logged.isMaster());
 }

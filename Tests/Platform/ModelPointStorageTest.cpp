@@ -1,8 +1,8 @@
 // How the model keeps its points: numbers found in place or apart, the base position kept only
 // while it differs, offsets, tables and notch data in a block of their own, each contour's curve
 // of a point shared by two contours, a point's contour curve and the curve it reads offsets
-// from when they differ, a curve's base control kept only while it differs, and ring
-// neighbours.
+// from when they differ, a curve's base control kept only while it differs, a curve's inner
+// points however many, and ring neighbours.
 #include <QorConjoin/CDbGroupObject.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CopiedPoints.h>
@@ -418,6 +418,68 @@ TEST(PointStorage, ACurvesBaseControlStaysWhileTheCurrentOneMoves)
     copy->setControlSize(t_0_Based(0));
     EXPECT_FALSE(std::signbit(copy->control().x()));
     EXPECT_TRUE(std::signbit(copy->baseControl().x()));
+}
+
+TEST(PointStorage, ACurveKeepsAnyNumberOfInnerPointsInOrder)
+{
+    CDbPointPAT start(0, 0), end(100, 0);
+    std::vector<std::unique_ptr<CDbPointQOR>> own;
+    std::vector<CDbPointQOR*> points;
+    for (int i = 0; i < 12; ++i) {
+        own.emplace_back(numbered(i + 1));
+        points.push_back(own.back().get());
+    }
+    CurveObjectPAT curve(&start, GeoPoint2D(50, 50), &end);
+    // Fewer, as many as a generated curve has, more, and back: each list as it was given.
+    for (std::size_t count : {3u, 7u, 8u, 12u, 7u, 2u, 9u, 0u}) {
+        SCOPED_TRACE(count);
+        std::vector<CDbPointQOR*> const given(points.end() - std::ptrdiff_t(count), points.end());
+        curve.setInnerPoints(given);
+        EXPECT_EQ(given, std::vector<CDbPointQOR*>(curve.innerPoints()));
+        ASSERT_EQ(short(count + 2), curve.pointNumber());
+        EXPECT_EQ(&start, curve.getCurvePointByIndex(1));
+        EXPECT_EQ(&end, curve.getCurvePointByIndex(curve.pointNumber()));
+        for (std::size_t k = 0; k < count; ++k)
+            EXPECT_EQ(given[k], curve.getCurvePointByIndex(short(k + 2)));
+    }
+
+    // A copy maps every inner point, in place or apart.
+    for (std::size_t count : {5u, 11u}) {
+        SCOPED_TRACE(count);
+        curve.setInnerPoints(std::vector<CDbPointQOR*>(points.begin(), points.begin() + std::ptrdiff_t(count)));
+        std::vector<std::unique_ptr<CDbPointQOR>> copies;
+        CopiedPoints mapped;
+        for (std::size_t k = 0; k < count; ++k) {
+            copies.emplace_back(numbered(100 + int(k)));
+            mapped.add(points[k], copies.back().get());
+        }
+        mapped.seal();
+        std::unique_ptr<CurveObject> copy(curve.clone(mapped));
+        ASSERT_EQ(count, copy->innerPoints().size());
+        for (std::size_t k = 0; k < count; ++k)
+            EXPECT_EQ(100 + int(k), copy->innerPoints()[k]->number());
+        EXPECT_EQ(count, curve.innerPoints().size()) << "the original keeps its own";
+        EXPECT_EQ(points[count - 1], curve.innerPoints().back());
+    }
+}
+
+TEST(PointStorage, NewControlOffsetsKeepTheBaseOfADesizedCurve)
+{
+    CDbPointPAT start(0, 0), end(10, 0);
+    CurveObjectPAT curve(&start, GeoPoint2D(5, 5), &end);
+    curve.setControlGrading({GeoPoint2D(1, 2)});
+    curve.setControlSize(t_0_Based(0));
+    curve.setControlGrading({GeoPoint2D(3, 0), GeoPoint2D(0, 4), GeoPoint2D(-2, -2)});
+    expectSame(GeoPoint2D(6, 7), curve.control());
+    expectSame(GeoPoint2D(5, 5), curve.baseControl());
+    ASSERT_EQ(3u, curve.controlGradingCount());
+    expectSame(GeoPoint2D(-2, -2), curve.controlGrading()[2]);
+    curve.setControlSize(t_0_Based(1));
+    expectSame(GeoPoint2D(5, 9), curve.control());
+    curve.setControlGrading({});
+    expectSame(GeoPoint2D(5, 5), curve.baseControl());
+    curve.setControlSize(t_0_Based(-1));
+    expectSame(GeoPoint2D(5, 5), curve.control());
 }
 
 TEST(PointStorage, NotchDataStaysBesideOffsetsAndBase)

@@ -229,17 +229,17 @@ public:
     // Master and clone relation (ours: set by tests and the clone tools). A clone names its
     // master; a master counts its clones. The relation is the group's identity, not its
     // contents: copies and swaps leave it.
-    bool isMaster() const { return m_cloneCount > 0; }
-    bool isClone() const { return m_master != nullptr; }
-    CDbGroupObject* master() const { return m_master; }
+    bool isMaster() const { return m_rare && m_rare->cloneCount > 0; }
+    bool isClone() const { return m_rare && m_rare->master; }
+    CDbGroupObject* master() const { return m_rare ? m_rare->master : nullptr; }
     void setCloneOf(CDbGroupObject* master);
 
     // Exchanges the whole contents of two groups (the owning document stays).
     void swapGroup(CDbGroupObject& other);
 
     // Edit log (ours): edits a command records without changing the geometry.
-    QStringList const& editLog() const { return m_editLog; }
-    void appendEditLog(QString const& entry) { m_editLog.append(entry); }
+    QStringList const& editLog() const;
+    void appendEditLog(QString const& entry) { rare().editLog.append(entry); }
 
 protected:
     void copyFrom(CDbGroupObject const& source);
@@ -268,7 +268,19 @@ private:
     std::vector<std::unique_ptr<GabaritObject>> m_contours;
     std::vector<std::unique_ptr<TextQOR>> m_texts;
     boost::scoped_ptr<CDbPieceInfo> m_pieceInfo;
-    std::vector<std::unique_ptr<CDbInternalDart>> m_internalDarts;
+    // What few groups carry: internal darts, an edit log, a master or clones. Made when first
+    // needed.
+    struct Rare
+    {
+        std::vector<std::unique_ptr<CDbInternalDart>> internalDarts;
+        QStringList editLog;
+        CDbGroupObject* master = nullptr;
+        int cloneCount = 0;
+    };
+    Rare& rare();
+    // The internal darts (none without the block).
+    std::vector<std::unique_ptr<CDbInternalDart>> const& darts() const;
+    std::unique_ptr<Rare> m_rare;
     long m_nextFeatureId;
 
     // The grain and mirror lines' ends, kept in a block made when first set or moved: most
@@ -286,14 +298,11 @@ private:
     template <typename Move>
     void moveLineEnds(Move const& move);
     std::unique_ptr<LineEnds> m_lineEnds;
-    QStringList m_editLog;
-    CDbGroupObject* m_master = nullptr;
 
     // The small fields side by side.
     int m_nextNumber;
     int m_symmetry;
     int m_sewingState;
-    int m_cloneCount = 0;
     short m_sizeCount;
     short m_desizedSize;
     bool m_flag;

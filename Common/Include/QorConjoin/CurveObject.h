@@ -38,6 +38,30 @@ private:
     std::size_t m_innerCount;
 };
 
+// The inner points of a curve, in order: a view of what the curve holds, valid while the curve
+// keeps them.
+class CurveInnerPoints
+{
+public:
+    using value_type = CDbPointQOR*;
+    using const_iterator = CDbPointQOR* const*;
+    using iterator = const_iterator;
+
+    CurveInnerPoints(CDbPointQOR* const* first, std::size_t count) : m_first(first), m_count(count) {}
+    const_iterator begin() const { return m_first; }
+    const_iterator end() const { return m_first + m_count; }
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    CDbPointQOR* operator[](std::size_t i) const { return m_first[i]; }
+    CDbPointQOR* front() const { return m_first[0]; }
+    CDbPointQOR* back() const { return m_first[m_count - 1]; }
+    operator std::vector<CDbPointQOR*>() const { return std::vector<CDbPointQOR*>(begin(), end()); }
+
+private:
+    CDbPointQOR* const* m_first;
+    std::size_t m_count;
+};
+
 // A curve of the older database: a start point, a control point and an end point, with its
 // inner points (real database points, type 3) in order between them. The points belong to
 // the group; the control point is a plain position with its own per-size offsets.
@@ -63,7 +87,7 @@ public:
     CDbPointQOR* getStartPoint() const { return m_start; }
     CDbPointQOR* getEndPoint() const { return m_end; }
     void setEnds(CDbPointQOR* start, CDbPointQOR* end);
-    std::vector<CDbPointQOR*> const& innerPoints() const { return m_inner; }
+    CurveInnerPoints innerPoints() const { return CurveInnerPoints(innerData(), m_innerCount); }
     // The contour whose curve index holds the curve also follows the new points.
     void setInnerPoints(std::vector<CDbPointQOR*> const& points);
     void setInnerPoints(std::vector<CDbPointQOR*>&& points);
@@ -76,7 +100,7 @@ public:
     void setControl(GeoPoint2D const& control);
     // (Kept as plain pairs of numbers, a third smaller.)
     std::vector<GeoPoint2D> controlGrading() const;
-    std::size_t controlGradingCount() const { return m_controlData ? m_controlData->grading.size() : 0; }
+    std::size_t controlGradingCount() const { return m_controlData ? m_controlData->offsetCount : 0; }
     void setControlGrading(std::vector<GeoPoint2D> const& deltas);
     // The control points of the curve (one).
     virtual std::vector<GeoPoint2D> controlPoints() const { return std::vector<GeoPoint2D>(1, m_control); }
@@ -85,7 +109,7 @@ public:
     void setGenerated(bool generated) { m_generated = generated; }
 
     // Number of curve points, ends included.
-    virtual short pointNumber() const { return static_cast<short>(m_inner.size() + 2); }
+    virtual short pointNumber() const { return static_cast<short>(m_innerCount + 2); }
     // Curve point i, 1-based: 1 is the start, pointNumber() the end.
     CDbPointQOR* getCurvePointByIndex(short i) const
     {
@@ -159,22 +183,39 @@ private:
         double y;
     };
     // What few curves carry: a base control of its own (while de-sized to another size) and
-    // the control's offsets.
+    // the control's offsets, stored right after it in one block.
     struct ControlData
     {
-        bool ownBase = false;
+        // Made in room for its offsets too: let go as it was taken.
+        static void operator delete(void* memory) { ::operator delete(memory); }
+        Offset* offsets() { return reinterpret_cast<Offset*>(this + 1); }
+        Offset const* offsets() const { return reinterpret_cast<Offset const*>(this + 1); }
+
         GeoPoint2D base;
-        std::vector<Offset> grading;
+        std::uint32_t offsetCount = 0;
+        bool ownBase = false;
     };
+    // A block with room for `offsetCount` offsets (left unset), the base taken from `from`.
+    static std::unique_ptr<ControlData> makeControlData(ControlData const* from, std::size_t offsetCount);
     GeoPoint2D controlDelta(std::size_t size) const;
     ControlData& controlData();
-    // The control's offsets to change in place (none without the block).
-    std::vector<Offset>& controlOffsets();
     void dropEmptyControlData();
+
+    // Inner points kept in the curve itself: as many as a generated curve has.
+    static constexpr std::size_t kInlineInner = std::size_t(kGeneratedSteps - 1);
+    CDbPointQOR* const* innerData() const { return m_innerCount > kInlineInner ? m_innerHeap : m_innerInline; }
+    CDbPointQOR*& inner(std::size_t k) { return (m_innerCount > kInlineInner ? m_innerHeap : m_innerInline)[k]; }
+    CDbPointQOR* inner(std::size_t k) const { return innerData()[k]; }
+    // Takes `count` points from `points`, letting the old ones' room go.
+    void storeInner(CDbPointQOR* const* points, std::size_t count);
 
     CDbPointQOR* m_start;
     CDbPointQOR* m_end;
-    std::vector<CDbPointQOR*> m_inner;
+    // The inner points: in place up to kInlineInner of them, else in a block of their own.
+    union {
+        CDbPointQOR* m_innerInline[kInlineInner];
+        CDbPointQOR** m_innerHeap;
+    };
     GeoPoint2D m_control;
     std::unique_ptr<ControlData> m_controlData;
     GabaritObject* m_contour;
@@ -185,6 +226,7 @@ private:
     // How many inner points there were when they began to read from the curve.
     std::uint8_t m_followedCount = 0;
     bool m_generated;
+    std::uint32_t m_innerCount = 0;
 };
 
 // The pattern flavour of a curve: every curve the model makes is one.
