@@ -486,9 +486,14 @@ TEST(ASTMBuild, SizeGroups)
         bool imported;
         int pieces;
         int warnings;
+        char const* sample = "SAMPLE SIZE: M";
     };
     Case const cases[] = {
         {"two pieces in turn", {{"A", "S"}, {"A", "M"}, {"A", "L"}, {"B", "S"}, {"B", "M"}, {"B", "L"}}, true, 2, 0},
+        {"the sample size first", {{"A", "S"}, {"A", "M"}, {"A", "L"}, {"B", "S"}, {"B", "M"}, {"B", "L"}}, true, 2, 0,
+         "SAMPLE SIZE: S"},
+        {"the sample size last", {{"A", "S"}, {"A", "M"}, {"A", "L"}, {"B", "S"}, {"B", "M"}, {"B", "L"}}, true, 2, 0,
+         "SAMPLE SIZE: L"},
         {"a piece without its sample size", {{"A", "S"}, {"A", "M"}, {"A", "L"}, {"B", "S"}, {"B", "L"}}, true, 3, 1},
         {"two pieces without a sample size", {{"A", "S"}, {"A", "L"}, {"B", "S"}, {"B", "L"}}, true, 4, 1},
         {"a block without a size", {{"A", "S"}, {"A", "M"}, {"A", ""}}, false, 0, 1},
@@ -509,7 +514,7 @@ TEST(ASTMBuild, SizeGroups)
             drawing.endBlock();
             x += 30.0;
         }
-        QByteArray bytes = drawing.bytes({"SAMPLE SIZE: M"});
+        QByteArray bytes = drawing.bytes({c.sample});
         setASTMOptions();
         MessageBoxCloser::instance()->clear();
         DocumentPat document;
