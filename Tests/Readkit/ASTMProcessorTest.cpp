@@ -436,6 +436,18 @@ TEST(ASTMBuildParts, LinesOfABlock)
     block.polylines = {polylineOf(84, 1, {{0, 0}, {10, 0}})};
     PattDxfPiece none;
     EXPECT_FALSE(dealLine(none, block));
+
+    // A flagged sew line ending within 1e-12 of its start is closed already.
+    for (bool within : {true, false}) {
+        double const end = 1 + (within ? 0.9e-12 : 1.1e-12);
+        SCOPED_TRACE(end - 1);
+        block.polylines = {polylineOf(1, 1, {{0, 0}, {10, 0}, {10, 10}}, 1),
+                           polylineOf(14, 4, {{1, 1}, {9, 1}, {end, 1}}, 1)};
+        PattDxfPiece sewn;
+        ASSERT_TRUE(dealLine(sewn, block));
+        ASSERT_EQ(1u, sewn.sewLines.size());
+        EXPECT_EQ(within ? 3u : 4u, sewn.sewLines.begin()->second.vertices.size());
+    }
 }
 
 // Lines and polylines of layer 100 are ignored; layer 99 and 101 are internal lines.
