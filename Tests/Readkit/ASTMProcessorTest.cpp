@@ -56,6 +56,63 @@ TEST(ASTMProcessorCallbacks, VerticesWithinTheReadingPrecisionAreOne)
     EXPECT_EQ(0.0, drawing.vertex(0, 0).notchAngle);
 }
 
+// The callbacks match a place within the tolerance of 0.0001 file units, the link's notch
+// within 1e-12 of the attribute and a repeated vertex within 1e-12: a hair inside and
+// outside each, in x and in y.
+TEST(ASTMProcessorCallbacks, PlacesMatchWithinTheirTolerancesAHairEachSide)
+{
+    struct Case
+    {
+        double dx, dy;
+        bool inside;
+    };
+    Case const cases[] = {
+        {0.99e-4, 0, true}, {1.01e-4, 0, false}, {0, -0.99e-4, true}, {0, -1.01e-4, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+        Point::Type const marked = c.inside ? Point::CurvePoint : Point::PlainPoint;
+
+        Callbacks now;
+        now.polyline(1, {{0, 0}, {10, 0}});
+        now.point(3, 10 + c.dx, c.dy);
+        EXPECT_EQ(marked, now.vertex(0, 1).type) << "a curve point on the last polyline";
+
+        Callbacks atTheEnd;
+        atTheEnd.point(3, 10 + c.dx, c.dy); // before any polyline: left for the block end
+        atTheEnd.polyline(1, {{0, 0}, {10, 0}});
+        atTheEnd.endBlock();
+        EXPECT_EQ(marked, atTheEnd.vertex(0, 1).type) << "a curve point at the block end";
+
+        Callbacks rule;
+        rule.polyline(1, {{0, 0}, {10, 0}});
+        rule.point(13, 10, 0);
+        rule.text(1, 10 + c.dx, c.dy, "# 12");
+        EXPECT_EQ(c.inside ? 12 : 0, rule.vertex(0, 1).tag) << "a grade rule on a vertex";
+        EXPECT_EQ(c.inside ? 12 : 0, rule.block().keptPoints.front().tag) << "a grade rule on a kept point";
+
+        Callbacks link;
+        link.polyline(1, {{0, 0}, {10, 0}});
+        link.point(81, 10 + c.dx, c.dy, 1.5, 30.0);
+        link.attribute(1, 10 + c.dx, c.dy, "Link: 81");
+        EXPECT_EQ(c.inside ? 0u : 1u, link.block().points.size()) << "a link marks the vertex near its notch";
+    }
+
+    for (bool inside : {true, false}) {
+        double const hair = inside ? 0.9e-12 : 1.1e-12;
+        SCOPED_TRACE(hair);
+        Callbacks link;
+        link.polyline(1, {{0, 0}, {10, 0}});
+        link.point(81, 10, 0, 1.5, 30.0);
+        link.attribute(1, 10 + hair, 0, "Link: 81");
+        EXPECT_EQ(inside ? 0u : 1u, link.block().points.size()) << "the linked notch at the attribute";
+
+        Callbacks repeated;
+        repeated.polyline(1, {{0, 0}, {0, hair}, {10, 0}, {10 + hair, 0}});
+        EXPECT_EQ(inside ? 2u : 4u, repeated.polyline(0).vertices.size()) << "a vertex repeated";
+    }
+}
+
 TEST(ASTMProcessorCallbacks, PointsMarkVerticesNowOrAtTheBlockEnd)
 {
     Callbacks drawing;
@@ -89,6 +146,27 @@ TEST(ASTMProcessorCallbacks, PointsMarkVerticesNowOrAtTheBlockEnd)
     EXPECT_EQ(Point::DrillHole, drawing.block().keptPoints.front().type);
     EXPECT_EQ(8, drawing.block().keptPoints.back().layer);
 
+}
+
+// Notches are the points of layers 4 and 80 to 83: they wait for the block end and mark the
+// vertex they lie on; the layers just outside that run are dropped at once.
+TEST(ASTMProcessorCallbacks, NotchLayersAreFourAndEightyToEightyThree)
+{
+    struct Case
+    {
+        int layer;
+        bool notch;
+    };
+    Case const cases[] = {{4, true}, {79, false}, {80, true}, {83, true}, {84, false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.layer);
+        Callbacks drawing;
+        drawing.polyline(1, {{0, 0}, {10, 0}});
+        drawing.point(c.layer, 10, 0, 1.5, 30.0);
+        EXPECT_EQ(c.notch ? 1u : 0u, drawing.block().points.size());
+        drawing.endBlock();
+        EXPECT_EQ(c.notch ? Point::Notch : Point::PlainPoint, drawing.vertex(0, 1).type);
+    }
 }
 
 TEST(ASTMProcessorCallbacks, CurvePointOnANotchVertexKeepsTheNotch)
@@ -358,6 +436,18 @@ TEST(ASTMBuildParts, LinesOfABlock)
     block.polylines = {polylineOf(84, 1, {{0, 0}, {10, 0}})};
     PattDxfPiece none;
     EXPECT_FALSE(dealLine(none, block));
+
+    // A flagged sew line ending within 1e-12 of its start is closed already.
+    for (bool within : {true, false}) {
+        double const end = 1 + (within ? 0.9e-12 : 1.1e-12);
+        SCOPED_TRACE(end - 1);
+        block.polylines = {polylineOf(1, 1, {{0, 0}, {10, 0}, {10, 10}}, 1),
+                           polylineOf(14, 4, {{1, 1}, {9, 1}, {end, 1}}, 1)};
+        PattDxfPiece sewn;
+        ASSERT_TRUE(dealLine(sewn, block));
+        ASSERT_EQ(1u, sewn.sewLines.size());
+        EXPECT_EQ(within ? 3u : 4u, sewn.sewLines.begin()->second.vertices.size());
+    }
 }
 
 // Lines and polylines of layer 100 are ignored; layer 99 and 101 are internal lines.
@@ -408,9 +498,14 @@ TEST(ASTMBuild, SizeGroups)
         bool imported;
         int pieces;
         int warnings;
+        char const* sample = "SAMPLE SIZE: M";
     };
     Case const cases[] = {
         {"two pieces in turn", {{"A", "S"}, {"A", "M"}, {"A", "L"}, {"B", "S"}, {"B", "M"}, {"B", "L"}}, true, 2, 0},
+        {"the sample size first", {{"A", "S"}, {"A", "M"}, {"A", "L"}, {"B", "S"}, {"B", "M"}, {"B", "L"}}, true, 2, 0,
+         "SAMPLE SIZE: S"},
+        {"the sample size last", {{"A", "S"}, {"A", "M"}, {"A", "L"}, {"B", "S"}, {"B", "M"}, {"B", "L"}}, true, 2, 0,
+         "SAMPLE SIZE: L"},
         {"a piece without its sample size", {{"A", "S"}, {"A", "M"}, {"A", "L"}, {"B", "S"}, {"B", "L"}}, true, 3, 1},
         {"two pieces without a sample size", {{"A", "S"}, {"A", "L"}, {"B", "S"}, {"B", "L"}}, true, 4, 1},
         {"a block without a size", {{"A", "S"}, {"A", "M"}, {"A", ""}}, false, 0, 1},
@@ -431,7 +526,7 @@ TEST(ASTMBuild, SizeGroups)
             drawing.endBlock();
             x += 30.0;
         }
-        QByteArray bytes = drawing.bytes({"SAMPLE SIZE: M"});
+        QByteArray bytes = drawing.bytes({c.sample});
         setASTMOptions();
         MessageBoxCloser::instance()->clear();
         DocumentPat document;

@@ -139,7 +139,7 @@ TEST(DXFOptionsWidget, StoredUnitsFromTheFirstToTheLastAreRestored)
     }
 }
 
-// The hidden encoding choice of both panels offers Qt's codecs, the first of them chosen.
+// The hidden encoding choice of both panels offers Qt's codecs once, the first of them chosen.
 TEST(DXFOptionsWidget, EncodingChoiceListsTheAvailableCodecs)
 {
     QList<QByteArray> const codecs = QTextCodec::availableCodecs();
@@ -148,6 +148,8 @@ TEST(DXFOptionsWidget, EncodingChoiceListsTheAvailableCodecs)
     FileOptionsWidget plot(true);
     EXPECT_EQ(codecs.first(), dxf.textEncoding());
     EXPECT_EQ(codecs.first(), plot.textEncoding());
+    dxf.textEncoding(); // asked again: the list is not filled twice
+    plot.textEncoding();
     for (QWidget* panel : {static_cast<QWidget*>(&dxf), static_cast<QWidget*>(&plot)}) {
         QComboBox* choice = child<QComboBox>(*panel, "selectEncoding");
         ASSERT_EQ(codecs.size(), choice->count());

@@ -384,6 +384,31 @@ TEST(FrameOptionsWidgetTest, ListsTwoOrMoreSetsTrimmedOnceWithRowZero)
     EXPECT_EQ(panel.chosenRow(), 1);
 }
 
+// A panel asked for after the documents were looked at lists what a panel there from the
+// start would: the last two or more names; a document of one set leaves that list as it was.
+TEST_F(FrameProcessorTest, APanelAskedForLaterListsTheLastTwoOrMoreSets)
+{
+    DocumentPatPtr single = Testing::framedDocument();
+    GestFrames* manager = single->database()->gestFrames();
+    while (manager->sets().size() > 1)
+        manager->takeSet(manager->sets().last());
+    int const sets = document->database()->gestFrames()->sets().size();
+    ASSERT_GE(sets, 2);
+
+    FrameProcessor processor;
+    ASSERT_TRUE(processor.canImport(document.get()));
+    ASSERT_TRUE(processor.canImport(single.get()));
+    QWidget* panel = processor.optionsPanel();
+    QListWidget* list = panel->findChild<QListWidget*>(QStringLiteral("listSet"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(sets, list->count());
+    EXPECT_FALSE(panel->findChild<QWidget*>(QStringLiteral("groupBox"))->isHidden());
+
+    FrameProcessor one;
+    ASSERT_TRUE(one.canImport(single.get()));
+    EXPECT_EQ(0, one.optionsPanel()->findChild<QListWidget*>(QStringLiteral("listSet"))->count());
+}
+
 TEST_F(FrameProcessorTest, DocumentWithoutSizesOrElementsCannotTakeAnImport)
 {
     FrameProcessor processor;

@@ -543,10 +543,22 @@ TEST(PattDXFMaths, AddPiecesProgress)
     values.resize(7);
     EXPECT_EQ((std::vector<int>{10, 13, 13, 16, 20, 25, 40}), values);
 
+    // One piece takes the whole share of 90: every step of it shows.
+    std::vector<PattDxfPiece> one(1, sewn.front());
+    maths().addPieces(document, rules, one, nullptr, true, false, 1.0);
+    EXPECT_EQ((std::vector<int>{10, 19, 20, 21, 25, 32, 40, 55, 100}), progress());
+
+    // Over 90 pieces the share of each is 0: the progress stays at 10.
+    DocumentPat many;
+    maths().addPieces(many, rules, std::vector<PattDxfPiece>(91, square(0, 10, "M")), nullptr, true, false, 1.0);
+    values = progress();
+    EXPECT_EQ(91, many.pieces().size());
+    EXPECT_EQ(std::vector<int>(values.size(), 10), values);
+
     // No piece: no division by zero, nothing added.
     maths().addPieces(document, rules, std::vector<PattDxfPiece>(), nullptr, true, false, 1.0);
     EXPECT_EQ((std::vector<int>{10}), progress());
-    EXPECT_EQ(6, document.pieces().size());
+    EXPECT_EQ(7, document.pieces().size());
 }
 
 // Adding pieces marks smooth vertices between segments shorter than 3 cm as curve points.

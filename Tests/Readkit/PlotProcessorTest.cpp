@@ -183,6 +183,22 @@ TEST(FileOptionsPanel, StdTakesAStoredListOfExactlyTwoItems)
     }
 }
 
+// A stored unit number names one of the four units, 0 to 3; one just outside names none, and
+// the STD reader reads in inches, as the panel answers without a current unit.
+TEST(FileOptionsPanel, StdStoredUnitsOutsideTheFourReadAsInch)
+{
+    struct Case { char const* stored; Processor::Unit unit; };
+    Case const cases[] = {
+        {"-1", Processor::Inch}, {"0", Processor::Inch}, {"3", Processor::ThirtySecondInch}, {"4", Processor::Inch},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QSettings().setValue(QString::fromLatin1(kFileOptions), QStringList{QString::fromLatin1(c.stored), "1"});
+        PlotSTDProcessor std;
+        EXPECT_EQ(c.unit, std.options()->unit());
+    }
+}
+
 TEST(FileOptionsPanel, StoredScalesThatCannotBeShownReadAsOne)
 {
     double const nan = std::numeric_limits<double>::quiet_NaN();
