@@ -111,6 +111,12 @@ TEST_F(ToolDartTest, ARightOrMiddlePressInTheSecondAndThirdClickChangesNothing)
                                          "DevelopContourDartCommand::validateClick");
 }
 
+TEST_F(ToolDartTest, AMoveHintsEverySnapKindAndChangesNoState)
+{
+    expectAMoveHintsEverySnapKind();
+    EXPECT_EQ(0, calls("DevelopContourDartCommand::validateClick"));
+}
+
 TEST_F(ToolDartTest, ChecksRunInTheirOrder)
 {
     struct Case

@@ -285,23 +285,39 @@ TEST_F(ToolSeamCornerTest, AFreshCornerOpensAtStandardWithZeroDistances)
 }
 
 // The markers stand around the snapped corner, not the raw pick: the click lands two pixels
-// off it, with the grid on and off (a point snap wins over grid rounding).
+// off it, with the grid off and on (a point snap wins over grid rounding), also with a 3 cm
+// grid whose nearest point (9, 6) is not the corner.
 TEST_F(ToolSeamCornerTest, TheMarkersStandAroundTheSnappedCorner)
 {
     double const pixel = 1.0 / view->getScale();
     double const s = 20.0 * pixel;
     GeoPoint2D const corner(10, 5);
-    for (bool grid : {false, true}) {
-        SCOPED_TRACE(grid ? "grid on" : "grid off");
-        DocumentView::setSnapToGrid(grid);
+    LengthUnit const unit = QorLocale::userUnit();
+    QorLocale::setUserUnit(LengthUnit::centimeter());
+    const struct
+    {
+        bool grid;
+        double step;
+    } grids[] = {{false, 1.0}, {true, 1.0}, {true, 3.0}};
+    for (auto const& g : grids) {
+        SCOPED_TRACE(testing::Message() << (g.grid ? "grid on, step " : "grid off, step ") << g.step);
+        DocumentView::setSnapToGrid(g.grid);
+        DocumentView::setGridSize(g.step);
         marks.clear();
         answer({}, false);
         driver->click(corner + GeoPoint2D(-2 * pixel, -2 * pixel));
         ASSERT_EQ(2, marks.size());
         expectPoint(corner + GeoPoint2D(0, -s), marks[0].at, 1e-9);
-        expectPoint(corner + unit(GeoPoint2D(5, 6) - corner) * s, marks[1].at, 1e-9);
+        expectPoint(corner + ToolSeamTest::unit(GeoPoint2D(5, 6) - corner) * s, marks[1].at, 1e-9);
     }
     DocumentView::setSnapToGrid(false);
+    QorLocale::setUserUnit(unit);
+}
+
+TEST_F(ToolSeamCornerTest, AMoveHintsEverySnapKindAndOpensNothing)
+{
+    expectAMoveHintsEverySnapKind();
+    EXPECT_TRUE(titles.isEmpty());
 }
 
 // The press is never marked accepted, on a corner or off one.
