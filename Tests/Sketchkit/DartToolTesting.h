@@ -91,8 +91,9 @@ protected:
     }
 
     // A move asks for every snap kind, for the hint alone: near the corner (10, 5) the point's
-    // caption at the corner, near the right edge the segment's caption at its nearest point,
-    // over empty space no caption; the tool's cursor stays and nothing is pushed.
+    // caption at the corner, near the right edge the segment's caption at its nearest point
+    // (off the grid's points), over empty space no caption, with the grid off and on; the
+    // tool's cursor stays and nothing is pushed.
     void expectAMoveHintsEverySnapKind()
     {
         std::vector<QString> const captions = DocumentView::snapInfoTexts();
@@ -110,17 +111,22 @@ protected:
         };
         Qt::CursorShape const before = cursorOf(*tool);
         int const pushed = stack()->count();
-        for (auto const& place : places) {
-            SCOPED_TRACE(testing::Message() << "move to " << place.at.x() << ", " << place.at.y());
-            int const calls = view->instantInfoCalls().size();
-            driver->move(place.at);
-            ASSERT_EQ(calls + 1, view->instantInfoCalls().size());
-            DocumentView::InstantInfoCall const& hint = view->instantInfoCalls().last();
-            EXPECT_EQ(place.shown, hint.shown);
-            EXPECT_EQ(place.caption, hint.text);
-            if (place.shown)
-                expectPoint(place.snapped, hint.at, 1e-9);
+        for (bool grid : {false, true}) {
+            DocumentView::setSnapToGrid(grid);
+            for (auto const& place : places) {
+                SCOPED_TRACE(testing::Message() << (grid ? "grid on" : "grid off") << ", move to " << place.at.x() << ", "
+                                                << place.at.y());
+                int const calls = view->instantInfoCalls().size();
+                driver->move(place.at);
+                ASSERT_EQ(calls + 1, view->instantInfoCalls().size());
+                DocumentView::InstantInfoCall const& hint = view->instantInfoCalls().last();
+                EXPECT_EQ(place.shown, hint.shown);
+                EXPECT_EQ(place.caption, hint.text);
+                if (place.shown)
+                    expectPoint(place.snapped, hint.at, 1e-9);
+            }
         }
+        DocumentView::setSnapToGrid(false);
         EXPECT_EQ(before, cursorOf(*tool));
         EXPECT_EQ(pushed, stack()->count());
     }
