@@ -211,6 +211,8 @@ TEST_F(ToolSeamCornerTest, AStandardCornerJoinsTheSeamsAtTheirOffsetsIntersectio
     driver->click(GeoPoint2D(10, 5));
     ASSERT_EQ(3, stack()->count());
     EXPECT_EQ(QStringList{QStringLiteral("Seam Corner Characteristics")}, titles);
+    EXPECT_EQ(QStringLiteral("1 -1"), CommandRecorder::instance()->calls().last().arguments)
+        << "Standard has no distance: -1";
     // Markers 20 pixels (10 cm at 2 px/cm) along each side, whatever the tangents' lengths.
     ASSERT_EQ(2, marks.size());
     expectPoint(GeoPoint2D(10, -5), marks[0].at, 1e-9);
@@ -335,6 +337,29 @@ TEST_F(ToolSeamCornerTest, ALeftPressIsNotMarkedAccepted)
     EXPECT_EQ(1, titles.size());
 }
 
+// A right or middle press on a corner asks nothing, not even the corner check; a left press
+// on it never asks the view for the cursor, cancelled or accepted.
+TEST_F(ToolSeamCornerTest, OnlyALeftPressAsksForTheCornerAndNoneRefreshesTheCursor)
+{
+    answer({}, false);
+    int const updates = view->cursorUpdates();
+    CommandRecorder::instance()->clear();
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(testing::Message() << "button " << button);
+        driver->click(GeoPoint2D(10, 5), button);
+        EXPECT_EQ(0, CommandRecorder::instance()->count(QStringLiteral("SeamCornerCommand::isValidClick")));
+    }
+    EXPECT_TRUE(titles.isEmpty());
+    driver->click(GeoPoint2D(10, 5));
+    EXPECT_EQ(1, CommandRecorder::instance()->count(QStringLiteral("SeamCornerCommand::isValidClick")));
+    EXPECT_EQ(1, titles.size());
+    answer({{"checkStandard", "on"}});
+    driver->click(GeoPoint2D(10, 5));
+    EXPECT_EQ(3, stack()->count());
+    EXPECT_EQ(updates, view->cursorUpdates()) << "after Cancel and after OK";
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+}
+
 TEST_F(ToolSeamCornerTest, ClicksOffACornerOfTwoSeamsOpenNothing)
 {
     answer({});
@@ -416,7 +441,7 @@ TEST_F(ToolSeamCornerTest, TheViewerShowsTheCutDistanceFromZeroUpOnly)
 {
     // A negative distance means the corners share none: the field opens empty.
     struct Case { double cut; char const* shown; };
-    Case const cases[] = {{0.0, "0.00 cm"}, {-0.5, ""}, {-1.0, ""}};
+    Case const cases[] = {{0.0, "0.00 cm"}, {-1e-9, ""}, {-0.5, ""}, {-1.0, ""}, {std::nan(""), ""}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.cut);
         SeamCornerInfo info;
