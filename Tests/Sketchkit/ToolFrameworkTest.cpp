@@ -148,7 +148,8 @@ TEST_F(ToolBaseServices, PivotMarkerMovesOnItsSceneAndMovesToAnother)
     EXPECT_EQ(GeoPoint2D(0.0, 0.0), tool.pivotPos());
 }
 
-// The marker paints without antialiasing, with its own dark red pen, filled in that colour.
+// The marker paints without antialiasing, with its own dark red pen, filled in that colour,
+// on top of every other item of the scene.
 TEST_F(ToolBaseServices, PivotMarkerPaintsASolidDarkRedSquare)
 {
     PlainTool tool{QString()};
@@ -158,6 +159,7 @@ TEST_F(ToolBaseServices, PivotMarkerPaintsASolidDarkRedSquare)
         if (ToolBase::PointPivotItem* found = dynamic_cast<ToolBase::PointPivotItem*>(item))
             marker = found;
     ASSERT_NE(nullptr, marker);
+    EXPECT_EQ(DocumentScene::kTopMostZValue, marker->zValue());
     QImage image(20, 20, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
