@@ -10,6 +10,12 @@
 namespace QorSystem {
 namespace Testing {
 
+inline void expectPoint(GeoPoint2D const& expected, GeoPoint2D const& actual, double tolerance = kPixel)
+{
+    EXPECT_NEAR(expected.x(), actual.x(), tolerance);
+    EXPECT_NEAR(expected.y(), actual.y(), tolerance);
+}
+
 // The graded "Front" (a 10 × 5 cm rectangle, internal line (2, 2)-(8, 2), punch hole at
 // (5, 2.5)) in the tool fixture's view. Its right edge, from (10, 0) to (10, 5), is ring
 // edge 2.
@@ -84,14 +90,49 @@ protected:
         PieceEditor(copy).addInternalSegment(QorPoint(10, 2.5, QorPoint::PlainPoint), QorPoint(7, 2.5, QorPoint::PlainPoint));
     }
 
+    // A move asks for every snap kind, for the hint alone: near the corner (10, 5) the point's
+    // caption at the corner, near the right edge the segment's caption at its nearest point
+    // (off the grid's points), over empty space no caption, with the grid off and on; the
+    // tool's cursor stays and nothing is pushed.
+    void expectAMoveHintsEverySnapKind()
+    {
+        std::vector<QString> const captions = DocumentView::snapInfoTexts();
+        ASSERT_EQ(2u, captions.size());
+        const struct
+        {
+            GeoPoint2D at;
+            bool shown;
+            QString caption;
+            GeoPoint2D snapped;
+        } places[] = {
+            {GeoPoint2D(10.2, 4.8), true, captions[0], GeoPoint2D(10, 5)},
+            {GeoPoint2D(10.2, 2.3), true, captions[1], GeoPoint2D(10, 2.3)},
+            {GeoPoint2D(20, 2.5), false, QString(), GeoPoint2D()},
+        };
+        Qt::CursorShape const before = cursorOf(*tool);
+        int const pushed = stack()->count();
+        for (bool grid : {false, true}) {
+            DocumentView::setSnapToGrid(grid);
+            for (auto const& place : places) {
+                SCOPED_TRACE(testing::Message() << (grid ? "grid on" : "grid off") << ", move to " << place.at.x() << ", "
+                                                << place.at.y());
+                int const calls = view->instantInfoCalls().size();
+                driver->move(place.at);
+                ASSERT_EQ(calls + 1, view->instantInfoCalls().size());
+                DocumentView::InstantInfoCall const& hint = view->instantInfoCalls().last();
+                EXPECT_EQ(place.shown, hint.shown);
+                EXPECT_EQ(place.caption, hint.text);
+                if (place.shown)
+                    expectPoint(place.snapped, hint.at, 1e-9);
+            }
+        }
+        DocumentView::setSnapToGrid(false);
+        EXPECT_EQ(before, cursorOf(*tool));
+        EXPECT_EQ(pushed, stack()->count());
+    }
+
     PiecePatPtr front;
 };
-
-inline void expectPoint(GeoPoint2D const& expected, GeoPoint2D const& actual, double tolerance = kPixel)
-{
-    EXPECT_NEAR(expected.x(), actual.x(), tolerance);
-    EXPECT_NEAR(expected.y(), actual.y(), tolerance);
-}
 
 } // namespace Testing
 } // namespace QorSystem

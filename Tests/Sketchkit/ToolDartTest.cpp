@@ -111,6 +111,12 @@ TEST_F(ToolDartTest, ARightOrMiddlePressInTheSecondAndThirdClickChangesNothing)
                                          "DevelopContourDartCommand::validateClick");
 }
 
+TEST_F(ToolDartTest, AMoveHintsEverySnapKindAndChangesNoState)
+{
+    expectAMoveHintsEverySnapKind();
+    EXPECT_EQ(0, calls("DevelopContourDartCommand::validateClick"));
+}
+
 TEST_F(ToolDartTest, ChecksRunInTheirOrder)
 {
     struct Case
@@ -165,6 +171,60 @@ TEST_F(ToolDartTest, AltSelectsExpressModeOnlyWhenIdleAndExpressClearsIt)
     expectPoint(GeoPoint2D(8, 2.5), dart()->apex()->position());
     expectPoint(GeoPoint2D(10, 3.0), dart()->mouth2()->position());
     EXPECT_EQ(QorCursor::ufo().shape(), view->lastCursor().shape()) << "the flag is clear after express";
+}
+
+// Only Alt changes the mode, and only while idle: pressed sets it, released clears it; another
+// key, or Alt in the second or third click, answers false and leaves the cursor as it was.
+TEST_F(ToolDartTest, OnlyAltWhileIdleChangesTheMode)
+{
+    const struct
+    {
+        char const* name;
+        int clicks;
+        bool modeBefore, pressed;
+        unsigned key;
+        bool answer;
+        Qt::CursorShape cursor;
+    } cases[] = {
+        {"Alt pressed while idle", 0, false, true, Qt::Key_Alt, true, QorCursor::option().shape()},
+        {"Alt released while idle", 0, true, false, Qt::Key_Alt, true, QorCursor::ufo().shape()},
+        {"Shift pressed while idle", 0, false, true, Qt::Key_Shift, false, QorCursor::ufo().shape()},
+        {"Shift released in express mode", 0, true, false, Qt::Key_Shift, false, QorCursor::option().shape()},
+        {"Alt pressed in the first click", 1, false, true, Qt::Key_Alt, false, QorCursor::cross().shape()},
+        {"Alt pressed in the second click", 2, false, true, Qt::Key_Alt, false, QorCursor::target().shape()},
+    };
+    const GeoPoint2D clicks[] = {GeoPoint2D(10, 1.5), GeoPoint2D(10, 3.5)};
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        tool->stop();
+        if (c.modeBefore)
+            ASSERT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+        for (int i = 0; i < c.clicks; ++i)
+            driver->click(clicks[i]);
+        EXPECT_EQ(c.answer, tool->onKeyChanged(c.pressed, c.key));
+        EXPECT_EQ(c.cursor, cursorOf(*tool));
+    }
+    // Alt pressed in the second click is not kept: back to idle the cursor is ufo.
+    tool->stop();
+    driver->click(clicks[0]);
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Alt));
+    driver->click(GeoPoint2D(3, 0)); // another edge: validateClick answers 0
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+    EXPECT_EQ(0, stack()->count());
+}
+
+// In express mode a right or middle press asks no check, opens nothing and keeps the mode.
+TEST_F(ToolDartTest, AnotherButtonInExpressModeKeepsTheMode)
+{
+    ASSERT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(testing::Message() << "button " << button);
+        driver->click(GeoPoint2D(10, 2.5), button, Qt::AltModifier);
+        EXPECT_EQ(0, calls("DevelopContourDartCommand::isValidForExpressMode"));
+        EXPECT_EQ(QorCursor::option().shape(), cursorOf(*tool));
+    }
+    EXPECT_TRUE(DialogScript::instance()->answeredTitles().isEmpty());
+    EXPECT_EQ(0, stack()->count());
 }
 
 TEST_F(ToolDartTest, ANullCreateOrCancelPushesNothingAndTheSameDataReachesCreate)

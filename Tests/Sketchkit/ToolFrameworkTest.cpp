@@ -1,6 +1,7 @@
 #include "ToolTesting.h"
 
 #include <QorToolFactory.h>
+#include <GridStep.h>
 #include <ToolBase.h>
 
 #include <QorCore/InfoBox.h>
@@ -148,7 +149,8 @@ TEST_F(ToolBaseServices, PivotMarkerMovesOnItsSceneAndMovesToAnother)
     EXPECT_EQ(GeoPoint2D(0.0, 0.0), tool.pivotPos());
 }
 
-// The marker paints without antialiasing, with its own dark red pen, filled in that colour.
+// The marker paints without antialiasing, with its own dark red pen, filled in that colour,
+// on top of every other item of the scene.
 TEST_F(ToolBaseServices, PivotMarkerPaintsASolidDarkRedSquare)
 {
     PlainTool tool{QString()};
@@ -158,6 +160,7 @@ TEST_F(ToolBaseServices, PivotMarkerPaintsASolidDarkRedSquare)
         if (ToolBase::PointPivotItem* found = dynamic_cast<ToolBase::PointPivotItem*>(item))
             marker = found;
     ASSERT_NE(nullptr, marker);
+    EXPECT_EQ(DocumentScene::kTopMostZValue, marker->zValue());
     QImage image(20, 20, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -308,4 +311,43 @@ TEST_F(SnappingTest, NoPatternSelectionGivesOriginAndNoKinds)
     EXPECT_EQ(GeoPoint2D(0.0, 0.0), result.first);
     EXPECT_EQ(0u, result.second);
     EXPECT_TRUE(view->instantInfoCalls().isEmpty());
+}
+
+// A value goes to the nearer whole step, a hair either side of the half step, the same way
+// below zero; a count of steps that does not fit an int leaves the value as it is.
+TEST(GridStepTest, RoundsToTheNearerStepAHairEitherSideOfTheHalf)
+{
+    struct Case { double value, step, rounded; };
+    const Case cases[] = {
+        {0.2499, 0.5, 0.0},           {0.2501, 0.5, 0.5},
+        {-0.2499, 0.5, 0.0},          {-0.2501, 0.5, -0.5},
+        {2147483646.3, 1.0, 2147483646.0}, {2147483647.3, 1.0, 2147483647.3},
+        {-2147483646.3, 1.0, -2147483646.0}, {-2147483647.3, 1.0, -2147483647.3},
+    };
+    for (Case const& c : cases)
+        EXPECT_DOUBLE_EQ(c.rounded, GridStep::round(c.value, c.step)) << c.value << " by " << c.step;
+}
+
+// On the arm's circle the stepped point keeps the side of the arm the point lies on, also
+// for a point half a degree either side of straight back along the arm. The arm runs from
+// (0, 0) to (10, 0), radius 10; a chord of 19.99 steps of 3 cm to 21, past the diameter, and
+// so 18: x = 10 - 18^2 / 20 = -6.2, y = ±sqrt(100 - 6.2^2). Square to the arm, a chord of
+// 14.14 steps to 15.
+TEST(GridStepTest, TheArmCircleKeepsThePointsSideNearStraightBack)
+{
+    QLineF const arm(0.0, 0.0, 10.0, 0.0);
+    const struct
+    {
+        double degrees, chord;
+    } cases[] = {{179.5, 18.0}, {180.5, 18.0}, {90.0, 15.0}, {270.0, 15.0}};
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        double const radians = c.degrees * M_PI / 180.0;
+        GeoPoint2D const point(10.0 * std::cos(radians), 10.0 * std::sin(radians));
+        GeoPoint2D const stepped = GridStep::onArmCircle(arm, point, 3.0);
+        double const x = 10.0 - c.chord * c.chord / 20.0;
+        double const y = std::sqrt(100.0 - x * x);
+        EXPECT_NEAR(x, stepped.x(), 1e-5);
+        EXPECT_NEAR(point.y() > 0 ? y : -y, stepped.y(), 1e-5);
+    }
 }

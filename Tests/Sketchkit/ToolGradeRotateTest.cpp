@@ -82,6 +82,29 @@ TEST_F(ToolGradeRotateTest, PivotBaseAndTurnRotateTheGradingWithTheirHints)
     expectFirstDeltas();
 }
 
+// Without a hint line or a log (their composers null) the lines are dropped and the turn
+// goes on as before.
+TEST_F(ToolGradeRotateTest, WithoutAHintLineOrALogTheTurnStillRotates)
+{
+    for (int level : {0, 2, 3}) {
+        Sinks::setHintNull(level, true);
+        Sinks::setLogNull(level, true);
+    }
+    driver->click(kPoint);
+    driver->press(kPoint); // the base on the pivot: a complaint, dropped
+    driver->release(kPoint);
+    driver->press(GeoPoint2D(13, 5));
+    driver->move(GeoPoint2D(10, 8));
+    driver->release(GeoPoint2D(10, 8));
+    for (int level : {0, 2, 3}) {
+        Sinks::setHintNull(level, false);
+        Sinks::setLogNull(level, false);
+    }
+    ASSERT_EQ(1, stack()->count());
+    expectQuarterTurn();
+    EXPECT_TRUE(hints(3).empty() && hints(2).empty()) << "nothing reached the sinks";
+}
+
 TEST_F(ToolGradeRotateTest, ABaseOnThePivotOrNoTurnMakesNoCommand)
 {
     driver->click(kPoint);

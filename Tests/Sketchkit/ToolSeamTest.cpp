@@ -211,6 +211,8 @@ TEST_F(ToolSeamCornerTest, AStandardCornerJoinsTheSeamsAtTheirOffsetsIntersectio
     driver->click(GeoPoint2D(10, 5));
     ASSERT_EQ(3, stack()->count());
     EXPECT_EQ(QStringList{QStringLiteral("Seam Corner Characteristics")}, titles);
+    EXPECT_EQ(QStringLiteral("1 -1"), CommandRecorder::instance()->calls().last().arguments)
+        << "Standard has no distance: -1";
     // Markers 20 pixels (10 cm at 2 px/cm) along each side, whatever the tangents' lengths.
     ASSERT_EQ(2, marks.size());
     expectPoint(GeoPoint2D(10, -5), marks[0].at, 1e-9);
@@ -285,23 +287,39 @@ TEST_F(ToolSeamCornerTest, AFreshCornerOpensAtStandardWithZeroDistances)
 }
 
 // The markers stand around the snapped corner, not the raw pick: the click lands two pixels
-// off it, with the grid on and off (a point snap wins over grid rounding).
+// off it, with the grid off and on (a point snap wins over grid rounding), also with a 3 cm
+// grid whose nearest point (9, 6) is not the corner.
 TEST_F(ToolSeamCornerTest, TheMarkersStandAroundTheSnappedCorner)
 {
     double const pixel = 1.0 / view->getScale();
     double const s = 20.0 * pixel;
     GeoPoint2D const corner(10, 5);
-    for (bool grid : {false, true}) {
-        SCOPED_TRACE(grid ? "grid on" : "grid off");
-        DocumentView::setSnapToGrid(grid);
+    LengthUnit const unit = QorLocale::userUnit();
+    QorLocale::setUserUnit(LengthUnit::centimeter());
+    const struct
+    {
+        bool grid;
+        double step;
+    } grids[] = {{false, 1.0}, {true, 1.0}, {true, 3.0}};
+    for (auto const& g : grids) {
+        SCOPED_TRACE(testing::Message() << (g.grid ? "grid on, step " : "grid off, step ") << g.step);
+        DocumentView::setSnapToGrid(g.grid);
+        DocumentView::setGridSize(g.step);
         marks.clear();
         answer({}, false);
         driver->click(corner + GeoPoint2D(-2 * pixel, -2 * pixel));
         ASSERT_EQ(2, marks.size());
         expectPoint(corner + GeoPoint2D(0, -s), marks[0].at, 1e-9);
-        expectPoint(corner + unit(GeoPoint2D(5, 6) - corner) * s, marks[1].at, 1e-9);
+        expectPoint(corner + ToolSeamTest::unit(GeoPoint2D(5, 6) - corner) * s, marks[1].at, 1e-9);
     }
     DocumentView::setSnapToGrid(false);
+    QorLocale::setUserUnit(unit);
+}
+
+TEST_F(ToolSeamCornerTest, AMoveHintsEverySnapKindAndOpensNothing)
+{
+    expectAMoveHintsEverySnapKind();
+    EXPECT_TRUE(titles.isEmpty());
 }
 
 // The press is never marked accepted, on a corner or off one.
@@ -317,6 +335,29 @@ TEST_F(ToolSeamCornerTest, ALeftPressIsNotMarkedAccepted)
         EXPECT_FALSE(press.isAccepted());
     }
     EXPECT_EQ(1, titles.size());
+}
+
+// A right or middle press on a corner asks nothing, not even the corner check; a left press
+// on it never asks the view for the cursor, cancelled or accepted.
+TEST_F(ToolSeamCornerTest, OnlyALeftPressAsksForTheCornerAndNoneRefreshesTheCursor)
+{
+    answer({}, false);
+    int const updates = view->cursorUpdates();
+    CommandRecorder::instance()->clear();
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(testing::Message() << "button " << button);
+        driver->click(GeoPoint2D(10, 5), button);
+        EXPECT_EQ(0, CommandRecorder::instance()->count(QStringLiteral("SeamCornerCommand::isValidClick")));
+    }
+    EXPECT_TRUE(titles.isEmpty());
+    driver->click(GeoPoint2D(10, 5));
+    EXPECT_EQ(1, CommandRecorder::instance()->count(QStringLiteral("SeamCornerCommand::isValidClick")));
+    EXPECT_EQ(1, titles.size());
+    answer({{"checkStandard", "on"}});
+    driver->click(GeoPoint2D(10, 5));
+    EXPECT_EQ(3, stack()->count());
+    EXPECT_EQ(updates, view->cursorUpdates()) << "after Cancel and after OK";
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
 }
 
 TEST_F(ToolSeamCornerTest, ClicksOffACornerOfTwoSeamsOpenNothing)
@@ -400,7 +441,7 @@ TEST_F(ToolSeamCornerTest, TheViewerShowsTheCutDistanceFromZeroUpOnly)
 {
     // A negative distance means the corners share none: the field opens empty.
     struct Case { double cut; char const* shown; };
-    Case const cases[] = {{0.0, "0.00 cm"}, {-0.5, ""}, {-1.0, ""}};
+    Case const cases[] = {{0.0, "0.00 cm"}, {-1e-9, ""}, {-0.5, ""}, {-1.0, ""}, {std::nan(""), ""}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.cut);
         SeamCornerInfo info;
