@@ -466,3 +466,13 @@ TEST_F(ToolAddPointsTest, AnotherButtonFixesNoDirectionAndOpensNoDialog)
     EXPECT_EQ(1, DialogScript::instance()->answeredTitles().size());
     EXPECT_EQ(2, stack()->count());
 }
+
+// Alt while idle is the tool's key, pressed and released (the view then asks for the cursor).
+TEST_F(ToolAddPointsTest, AltWhileIdleAnswersTrueBothWays)
+{
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    EXPECT_EQ(QorCursor::option().shape(), cursorOf(*tool));
+    EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Alt));
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift)) << "Shift is never the tool's answer";
+}

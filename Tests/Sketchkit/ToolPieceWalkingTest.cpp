@@ -696,3 +696,28 @@ TEST_F(PieceWalking, OnlyALeftPressPicksPathB)
     EXPECT_TRUE(tool->running());
     driver->key(Qt::Key_Space, true);
 }
+
+// Stopping forgets Alt: without a new Alt press the next path A shows the cross and the walk
+// is a plain one.
+TEST_F(PieceWalking, StopForgetsThatAltWasHeld)
+{
+    useGradedDocument();
+    Testing::addSquare(*document, 0, 0, 10);
+    Testing::addSquare(*document, 20, 0, 10);
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    tool->stop();
+    driver->click(GeoPoint2D(5, 0.05));
+    QCursor cursor;
+    tool->activeCursor(cursor);
+    EXPECT_EQ(QorCursor::cross().shape(), cursor.shape());
+    int rows = 0;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        rows = dialog.findChild<QTableWidget*>(QStringLiteral("tableLength"))->rowCount();
+        dialog.reject();
+        return dialog.result();
+    });
+    driver->click(GeoPoint2D(25, 0.05));
+    driver->key(Qt::Key_Space, true);
+    EXPECT_EQ(1, rows) << "a plain walk";
+}

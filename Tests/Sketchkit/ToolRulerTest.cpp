@@ -382,3 +382,16 @@ TEST_F(Ruler, AltOpensTheSelectionLengthsWithEveryButton)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// Alt is the tool's key only while it measures nothing.
+TEST_F(Ruler, AltAnswersTrueOnlyWithoutAMeasuringLine)
+{
+    boost::shared_ptr<AbstractTool> tool = use("ruler");
+    tool->setProperty("ShortCut", QStringLiteral("R"));
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Alt));
+    driver->click(GeoPoint2D(0, 0));
+    ASSERT_EQ(1, measuringLines().size());
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Alt));
+    tool->stop();
+}

@@ -296,15 +296,17 @@ TEST(PieceWalkingDialog, EachOptionDisablesExactlyTheBoxesItExcludes)
 TEST(PieceWalkingDialog, ASharedDifferenceIsRefusedRowByRow)
 {
     bool locked[2] = {false, false};
-    PieceWalkingDialog dialog(nest(), QListEx<double>() << 30 << 31 << 32, QListEx<double>() << 33 << 34 << 35, locked,
+    PieceWalkingDialog dialog(nest(), QListEx<double>() << 30 << 31 << 32, QListEx<double>() << 33 << 34.5 << 36, locked,
                               nullptr);
     QTableWidget* table = tableOf(dialog);
     for (int row = 0; row < 3; ++row)
         table->selectionModel()->select(table->model()->index(row, 5), QItemSelectionModel::Select);
-    // 31 in row 1 leaves B nothing there: no row changes, row 2 (which could take it) neither.
+    // 31 in row 1 leaves B nothing there: no row changes, row 2 (which could take it) neither,
+    // nor do the other rows take row 1's difference shown again (-3.5).
     type(dialog, 1, 5, 31.0);
-    EXPECT_EQ((QListEx<double>() << 33 << 34 << 35), dialog.adjustedLengthB());
-    EXPECT_NEAR(-3.0, G_GetValue(table, 2, 5), 1e-9);
+    EXPECT_EQ((QListEx<double>() << 33 << 34.5 << 36), dialog.adjustedLengthB());
+    EXPECT_NEAR(-3.0, G_GetValue(table, 0, 5), 1e-9);
+    EXPECT_NEAR(-4.0, G_GetValue(table, 2, 5), 1e-9);
     // 30.5 in row 1: B becomes 0.5 there and 1.5 in row 2; row 0 would be -0.5 and keeps 33.
     type(dialog, 1, 5, 30.5);
     double const expectedB[] = {33.0, 0.5, 1.5};
