@@ -111,6 +111,7 @@ TEST_F(Ruler, ADragOpensTheDistanceWindowWithItsDrawing)
     for (int head : {3, 4}) {
         QPolygonF triangle = qgraphicsitem_cast<QGraphicsPolygonItem*>(parts[head])->polygon();
         ASSERT_EQ(3, triangle.size());
+        EXPECT_EQ(Qt::NoPen, qgraphicsitem_cast<QGraphicsPolygonItem*>(parts[head])->pen().style()) << "no outline";
         QPointF tip = triangle[0];
         EXPECT_NEAR(head == 3 ? 0.0 : 10.0, tip.x(), 1e-9);
         for (int side : {1, 2}) {
@@ -363,16 +364,23 @@ TEST_F(Ruler, EndsATenThousandthApartInXOrInYAreTwoPoints)
     }
 }
 
-// With Alt held, a press of any button opens the selection lengths window.
+// With Alt held, a press of any button opens the selection lengths window; the press is taken
+// and the cursor updated. (A mend: the press was left unaccepted.)
 TEST_F(Ruler, AltOpensTheSelectionLengthsWithEveryButton)
 {
     useGradedFront();
-    use("ruler");
+    boost::shared_ptr<AbstractTool> tool = use("ruler");
     view->scene()->setCurrentSelection(PatternSelection::pickAt(document, GeoPoint2D(5, 2), 0.1));
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         SCOPED_TRACE(button);
         driver->key(Qt::Key_Alt, true);
-        driver->press(GeoPoint2D(20, 20), button, Qt::AltModifier);
+        int const updates = view->cursorUpdates();
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(GeoPoint2D(20, 20)), button, button,
+                          Qt::AltModifier);
+        press.setAccepted(false);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_TRUE(press.isAccepted());
+        EXPECT_LT(updates, view->cursorUpdates());
         QList<SelectionLengthsDialog*> windows = openWindows<SelectionLengthsDialog>();
         ASSERT_EQ(1, windows.size());
         EXPECT_TRUE(measuringLines().isEmpty()) << "no measurement begins";

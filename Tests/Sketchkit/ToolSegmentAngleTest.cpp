@@ -276,6 +276,7 @@ TEST_F(SegmentAngleTool, OnlyTheLeftPressSlashesAndSpreadsWithTheGridOnOrOff)
         dialog.reject();
         return dialog.result();
     });
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt)) << "Alt is the tool's key";
     driver->key(Qt::Key_Alt, true);
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
         driver->click(GeoPoint2D(24, 2.35), button, Qt::AltModifier);

@@ -332,3 +332,19 @@ TEST(PieceWalkingDialog, APlainWalksRowNamesTheBaseSize)
     EXPECT_NEAR(30.0, G_GetValue(table, 0, 3), 1e-9);
     EXPECT_NEAR(31.5, G_GetValue(table, 0, 4), 1e-9);
 }
+
+// A length refused in one of several selected cells is shown again there and goes to no other.
+TEST(PieceWalkingDialog, ARefusedLengthGoesToNoOtherSelectedCell)
+{
+    bool locked[2] = {false, false};
+    PieceWalkingDialog dialog(nest(), QListEx<double>() << 30 << 31 << 32, QListEx<double>() << 33 << 34.5 << 36, locked,
+                              nullptr);
+    QTableWidget* table = tableOf(dialog);
+    for (int row = 0; row < 3; ++row)
+        table->selectionModel()->select(table->model()->index(row, 4), QItemSelectionModel::Select);
+    type(dialog, 1, 4, 0.0);
+    EXPECT_EQ((QListEx<double>() << 33 << 34.5 << 36), dialog.adjustedLengthB());
+    double const shown[] = {33, 34.5, 36};
+    for (int row = 0; row < 3; ++row)
+        EXPECT_NEAR(shown[row], G_GetValue(table, row, 4), 1e-9) << row;
+}
