@@ -143,6 +143,7 @@ void ToolRuler::press(DocumentView* view, QMouseEvent* event)
 {
     if (!m_line && m_altHeld) {
         showSelectionLengths(view);
+        event->accept();
         return;
     }
     if (event->button() != Qt::LeftButton)

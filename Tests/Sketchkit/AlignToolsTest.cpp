@@ -463,3 +463,21 @@ TEST_F(AlignToolsTest, TheTwoPointToolsAskToMoveTheFirstPickedPointOnly)
         tool->stop();
     }
 }
+
+// The band tool takes the moves that drag its band and asks to move every point its pick
+// holds (the two-point tools the first only).
+TEST_F(AlignToolsTest, TheBandToolTakesItsMovesAndAsksToMoveEveryPickedPoint)
+{
+    use("align");
+    GeoPoint2D const pointer = onPixel(GeoPoint2D(20.3, 0.1));
+    driver->press(GeoPoint2D(0, 0));
+    QMouseEvent move(QEvent::MouseMove, driver->viewPoint(pointer), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    move.setAccepted(false);
+    tool->mouseMoveEvent(view.get(), &move);
+    EXPECT_TRUE(move.isAccepted()) << "a move that drags the band is taken";
+    driver->move(pointer, Qt::ShiftModifier);
+    driver->release(pointer, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(1, aligns());
+    QString const arguments = CommandRecorder::instance()->calls().last().arguments;
+    EXPECT_TRUE(arguments.startsWith(QStringLiteral("all 1 "))) << arguments.toStdString();
+}

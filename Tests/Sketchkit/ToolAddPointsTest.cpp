@@ -4,6 +4,8 @@
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorCore/Logger.h>
 #include <QorCore/QorLocale.h>
+#include <Shapebase/PieceEditor.h>
+#include <Shapebase/QorContour.h>
 #include <QorGeo/GeoLine2D.h>
 
 #include <QGraphicsLineItem>
@@ -377,4 +379,100 @@ TEST_F(ToolAddPointsTest, ThePreviewSpansTheExtentEnlargedByHalfItsSizeEachWay)
         EXPECT_NEAR(0.0, QLineF(shown.p2(), c.chord.p2()).length(), 1e-6);
         tool->stop();
     }
+}
+
+// The fixing press needs an end 1e-4 or more from the start in x or in y; a hair closer is
+// the start itself.
+TEST_F(ToolAddPointsTest, TheFixingPressTakesAnEndATenThousandthAwayInXOrInY)
+{
+    view->setScale(DocumentView::kMaximumScale); // a pixel is 0.0001 cm
+    struct Case
+    {
+        GeoPoint2D offset;
+        bool fixed;
+    } const cases[] = {
+        {GeoPoint2D(0.99e-4, 0), false},
+        {GeoPoint2D(1.01e-4, 0), true},
+        {GeoPoint2D(0, -0.99e-4), false},
+        {GeoPoint2D(0, -1.01e-4), true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset.x() << ", " << c.offset.y());
+        // Both ends are points of an unselected piece, so the snap hands them over exactly.
+        GeoPoint2D const start(10, 10);
+        GeoPoint2D const end = start + c.offset;
+        PiecePatPtr tiny = PiecePat::create(*document, QStringLiteral("Tiny"), false);
+        QorContourPtr ring(new QorContour);
+        for (GeoPoint2D const& p : {start, end, start + GeoPoint2D(-1, 2)})
+            ring->addPoint(QorPointPtr(new QorPoint(p.x(), p.y(), QorPoint::PlainPoint)));
+        PiecePat::startEdition(tiny)->addContour(ring);
+        document->updatePiece(tiny, true);
+        view->centerOn(start.toQPointF());
+        CommandRecorder::instance()->clear();
+        drawDirection(start, end);
+        ASSERT_NE(nullptr, preview());
+        EXPECT_EQ(c.fixed, preview()->isVisible());
+        driver->release(end);
+        EXPECT_EQ(c.fixed ? 1 : 0, creates());
+        tool->stop();
+        document->removePiece(tiny);
+    }
+}
+
+// Shift takes the horizontal while |cos| exceeds |sin|: a hair either side of 45 and 135 degrees.
+TEST_F(ToolAddPointsTest, ShiftTurnsToTheNearerAxisAHairEitherSideOfTheDiagonals)
+{
+    struct Case
+    {
+        double angle;
+        bool horizontal;
+    } const cases[] = {{44.5, true}, {45.5, false}, {134.5, false}, {135.5, true}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.angle);
+        GeoPoint2D start(-20, -20);
+        GeoPoint2D end = along(start, c.angle, 15.0);
+        ASSERT_GT(std::fabs(std::fabs(std::cos(c.angle * M_PI / 180)) - std::fabs(std::sin(c.angle * M_PI / 180))), 0.005);
+        drawDirection(start, end, Qt::ShiftModifier);
+        driver->release(end, Qt::LeftButton, Qt::ShiftModifier);
+        GeoLine2D line = recordedLine();
+        EXPECT_NEAR(c.horizontal ? 0.0 : 1.0, std::fabs(line.a()), 1e-9);
+    }
+}
+
+// Only the left button draws: another button's press neither fixes a direction nor, with Alt
+// held, opens the dialog.
+TEST_F(ToolAddPointsTest, AnotherButtonFixesNoDirectionAndOpensNoDialog)
+{
+    driver->click(GeoPoint2D(-5, 4));
+    driver->move(GeoPoint2D(25, 4));
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        driver->press(GeoPoint2D(25, 4), button);
+        ASSERT_NE(nullptr, preview());
+        EXPECT_FALSE(preview()->isVisible()) << "the direction is not fixed";
+        driver->release(GeoPoint2D(25, 4), button);
+    }
+    driver->click(GeoPoint2D(25, 4));
+    EXPECT_EQ(1, creates()) << "the left press fixes it";
+    EXPECT_TRUE(outlineHas(GeoPoint2D(0, 4)) && outlineHas(GeoPoint2D(20, 4)));
+
+    answerDialog(QStringLiteral("accept editDistance=2 radioHorizontal=true"));
+    tool->onKeyChanged(true, Qt::Key_Alt);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+        driver->click(GeoPoint2D(10, 5), button, Qt::AltModifier);
+    EXPECT_TRUE(DialogScript::instance()->answeredTitles().isEmpty());
+    EXPECT_EQ(QorCursor::option().shape(), cursorOf(*tool)) << "still in option mode";
+    driver->click(GeoPoint2D(10, 5), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(1, DialogScript::instance()->answeredTitles().size());
+    EXPECT_EQ(2, stack()->count());
+}
+
+// Alt while idle is the tool's key, pressed and released (the view then asks for the cursor).
+TEST_F(ToolAddPointsTest, AltWhileIdleAnswersTrueBothWays)
+{
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    EXPECT_EQ(QorCursor::option().shape(), cursorOf(*tool));
+    EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Alt));
+    EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Shift)) << "Shift is never the tool's answer";
 }

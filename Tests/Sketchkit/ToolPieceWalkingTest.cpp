@@ -7,6 +7,7 @@
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorCore/DialogScript.h>
+#include <QorCore/Length.h>
 #include <QorCore/MonotonicClock.h>
 #include <QorCore/QorCursor.h>
 #include <QorCore/QorDialog.h>
@@ -534,4 +535,189 @@ TEST_F(PieceWalking, RotationKeysOfAnOppositeWalkTakeOneCorrectionFromNoTurn)
     }
     driver->key(Qt::Key_Space, true);
     tool->stop();
+}
+
+TEST_F(PieceWalking, TheDialogOpensWithEachPathsLengthAndLock)
+{
+    struct Case
+    {
+        bool lockedA, lockedB;
+    } const cases[] = {{false, true}, {true, false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "A locked " << c.lockedA << ", B locked " << c.lockedB);
+        show(DocumentPatPtr(new DocumentPat));
+        Testing::addSquare(*document, 0, 0, 10)->group()->setLockGroup(c.lockedA);
+        Testing::addSquare(*document, 20, 0, 12)->group()->setLockGroup(c.lockedB);
+        use("pwalking");
+        int rows = 0;
+        double shown[3] = {0, 0, 0};
+        bool editable[2] = {false, false};
+        QorDialog::setExecHook([&](QDialog& dialog) {
+            QTableWidget* table = dialog.findChild<QTableWidget*>(QStringLiteral("tableLength"));
+            rows = table->rowCount();
+            for (int column = 3; column <= 5; ++column)
+                shown[column - 3] = table->item(0, column)->data(Qt::DisplayRole).value<Length>().value();
+            editable[0] = table->item(0, 3)->flags() & Qt::ItemIsEditable;
+            editable[1] = table->item(0, 4)->flags() & Qt::ItemIsEditable;
+            dialog.reject();
+            return dialog.result();
+        });
+        walk(GeoPoint2D(5, 0.05), GeoPoint2D(25, 0.05));
+        ASSERT_EQ(1, rows);
+        EXPECT_NEAR(10.0, shown[0], 1e-9);
+        EXPECT_NEAR(12.0, shown[1], 1e-9);
+        EXPECT_NEAR(-2.0, shown[2], 1e-9);
+        EXPECT_EQ(!c.lockedA, editable[0]);
+        EXPECT_EQ(!c.lockedB, editable[1]);
+        view->setCurrentTool(boost::shared_ptr<AbstractTool>());
+    }
+}
+
+// A graded walk opens on every size's length of both paths, and a change of the first or the
+// last size alone changes that size alone.
+TEST_F(PieceWalking, AGradedWalkShowsAndChangesTheFirstAndTheLastSize)
+{
+    useGradedDocument();
+    PiecePatPtr a = Testing::addSquare(*document, 0, 0, 10);
+    PiecePatPtr b = Testing::addSquare(*document, 20, 0, 10);
+    // A's bottom edge is 9, 10 and 12 long in S, M (base) and L; B's 9.5, 10 and 11.
+    a->group()->vectorByNumber(numberAt(a, GeoPoint2D(10, 0)))
+        ->setGrading({GeoPoint2D(-1, 0), GeoPoint2D(0, 0), GeoPoint2D(2, 0)});
+    b->group()->vectorByNumber(numberAt(b, GeoPoint2D(30, 0)))
+        ->setGrading({GeoPoint2D(-0.5, 0), GeoPoint2D(0, 0), GeoPoint2D(1, 0)});
+    use("pwalking");
+    QList<double> shownA;
+    QList<double> shownB;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        QTableWidget* table = dialog.findChild<QTableWidget*>(QStringLiteral("tableLength"));
+        for (int row = 0; row < table->rowCount(); ++row) {
+            shownA << table->item(row, 3)->data(Qt::DisplayRole).value<Length>().value();
+            shownB << table->item(row, 4)->data(Qt::DisplayRole).value<Length>().value();
+        }
+        table->item(2, 3)->setData(Qt::DisplayRole, QVariant::fromValue(Length(13.0)));
+        table->item(0, 4)->setData(Qt::DisplayRole, QVariant::fromValue(Length(9.0)));
+        dialog.accept();
+        return dialog.result();
+    });
+    walk(GeoPoint2D(5, 0.05), GeoPoint2D(25, 0.05), true);
+    ASSERT_EQ(3, shownA.size());
+    double const openedA[] = {9, 10, 12};
+    double const openedB[] = {9.5, 10, 11};
+    double const changedA[] = {9, 10, 13};
+    double const changedB[] = {9, 10, 11};
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        EXPECT_NEAR(openedA[size], shownA[size], 1e-9);
+        EXPECT_NEAR(openedB[size], shownB[size], 1e-9);
+        EXPECT_NEAR(changedA[size], edgeLength(piece(0), GeoPoint2D(0, 0), GeoPoint2D(10, 0), size), 1e-9);
+        EXPECT_NEAR(changedB[size], edgeLength(piece(1), GeoPoint2D(20, 0), GeoPoint2D(30, 0), size), 1e-9);
+    }
+    EXPECT_EQ(1, stack()->count());
+}
+
+// A plain walk asks for a path's command only when its length changed by more than 1e-12
+// (the piece put back, so an unchanged B asks for none).
+TEST_F(PieceWalking, APlainLengthChangeCountsAboveATrillionthOfACentimetre)
+{
+    struct Case
+    {
+        int column;
+        double change;
+        int creates;
+    } const cases[] = {
+        {3, 0.5e-12, 0}, {3, 2e-12, 1}, {4, 0.5e-12, 0}, {4, 2e-12, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "column " << c.column << " change " << c.change);
+        show(DocumentPatPtr(new DocumentPat));
+        Testing::addSquare(*document, 0, 0, 10);
+        Testing::addSquare(*document, 20, 0, 10);
+        use("pwalking");
+        CommandRecorder::instance()->clear();
+        QorDialog::setExecHook([&](QDialog& dialog) {
+            QTableWidget* table = dialog.findChild<QTableWidget*>(QStringLiteral("tableLength"));
+            table->item(0, c.column)->setData(Qt::DisplayRole, QVariant::fromValue(Length(10.0 + c.change)));
+            dialog.accept();
+            return dialog.result();
+        });
+        walk(GeoPoint2D(5, 0.05), GeoPoint2D(25, 0.05));
+        EXPECT_EQ(c.creates, CommandRecorder::instance()->count(QStringLiteral("SegmentLengthCommand::create")));
+        view->setCurrentTool(boost::shared_ptr<AbstractTool>());
+    }
+}
+
+// Between the keys the walk moves smoothly: half way through the first step B has made half
+// its first turn, and half way through the walk the dot is half way between two of A's steps.
+TEST_F(PieceWalking, HalfWayBetweenTwoKeysTheWalkIsHalfWayBetweenThem)
+{
+    // A's bottom edge and B's right edge, 10 cm each: 101 steps, 2020 ms.
+    Testing::addSquare(*document, 0, 0, 10);
+    Testing::addSquare(*document, 20, 0, 10);
+    MonotonicClock::freeze();
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    answer(false);
+    driver->click(GeoPoint2D(5, 0.05));
+    driver->click(GeoPoint2D(29.95, 5));
+    spin();
+    ASSERT_TRUE(tool->running());
+    QGraphicsEllipseItem* dot = nullptr;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (QGraphicsEllipseItem* ellipse = qgraphicsitem_cast<QGraphicsEllipseItem*>(item))
+            dot = ellipse;
+    ASSERT_NE(nullptr, dot);
+    double const turn = GeoPoint2D(0, 1).angle(GeoPoint2D(1, 0));
+    ASSERT_NEAR(90.0, std::fabs(turn), 1e-9);
+    MonotonicClock::advance(0.010);
+    spin();
+    EXPECT_NEAR(turn / 2, itemOf(1)->rotation(), 1e-6) << "half the first step";
+    MonotonicClock::advance(1.000);
+    spin();
+    EXPECT_NEAR(4.95, dot->pos().x(), 1e-6) << "between A's points 49 and 50";
+    EXPECT_NEAR(0.0, dot->pos().y(), 1e-9);
+    EXPECT_NEAR(turn, itemOf(1)->rotation(), 1e-6);
+    driver->key(Qt::Key_Space, true);
+    tool->stop();
+}
+
+TEST_F(PieceWalking, OnlyALeftPressPicksPathB)
+{
+    Testing::addSquare(*document, 0, 0, 10);
+    Testing::addSquare(*document, 20, 0, 10);
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    driver->click(GeoPoint2D(5, 0.05));
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        driver->click(GeoPoint2D(25, 0.05), button);
+        EXPECT_FALSE(tool->running());
+        EXPECT_EQ(1, labels()) << "path A is still chosen";
+    }
+    answer(false);
+    driver->click(GeoPoint2D(25, 0.05));
+    EXPECT_TRUE(tool->running());
+    driver->key(Qt::Key_Space, true);
+}
+
+// Stopping forgets Alt: without a new Alt press the next path A shows the cross and the walk
+// is a plain one.
+TEST_F(PieceWalking, StopForgetsThatAltWasHeld)
+{
+    useGradedDocument();
+    Testing::addSquare(*document, 0, 0, 10);
+    Testing::addSquare(*document, 20, 0, 10);
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    tool->stop();
+    driver->click(GeoPoint2D(5, 0.05));
+    QCursor cursor;
+    tool->activeCursor(cursor);
+    EXPECT_EQ(QorCursor::cross().shape(), cursor.shape());
+    int rows = 0;
+    QorDialog::setExecHook([&](QDialog& dialog) {
+        rows = dialog.findChild<QTableWidget*>(QStringLiteral("tableLength"))->rowCount();
+        dialog.reject();
+        return dialog.result();
+    });
+    driver->click(GeoPoint2D(25, 0.05));
+    driver->key(Qt::Key_Space, true);
+    EXPECT_EQ(1, rows) << "a plain walk";
 }

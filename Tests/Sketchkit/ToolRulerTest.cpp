@@ -7,6 +7,8 @@
 #include <QorCore/QorApplication.h>
 #include <QorCore/QorCursor.h>
 #include <Shapebase/PatternSelection.h>
+#include <Shapebase/PieceEditor.h>
+#include <Shapebase/QorContour.h>
 #include <Shapeview/CommandRecorder.h>
 #include <Shapeview/DocumentScene.h>
 #include <TestSupport/DocumentBuilders.h>
@@ -109,6 +111,7 @@ TEST_F(Ruler, ADragOpensTheDistanceWindowWithItsDrawing)
     for (int head : {3, 4}) {
         QPolygonF triangle = qgraphicsitem_cast<QGraphicsPolygonItem*>(parts[head])->polygon();
         ASSERT_EQ(3, triangle.size());
+        EXPECT_EQ(Qt::NoPen, qgraphicsitem_cast<QGraphicsPolygonItem*>(parts[head])->pen().style()) << "no outline";
         QPointF tip = triangle[0];
         EXPECT_NEAR(head == 3 ? 0.0 : 10.0, tip.x(), 1e-9);
         for (int side : {1, 2}) {
@@ -313,4 +316,90 @@ TEST_F(Ruler, TicksAndArrowheadsOfASlantedMeasurementStartTwoPercentInward)
     }
     openWindows<P2PDistanceDialog>()[0]->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The dashed line shows, and the release measures, once its ends differ by 1e-4 in x or in y;
+// ends a hair closer are one point.
+TEST_F(Ruler, EndsATenThousandthApartInXOrInYAreTwoPoints)
+{
+    use("ruler");
+    view->setScale(DocumentView::kMaximumScale); // a pixel is 0.0001 cm
+    struct Case
+    {
+        GeoPoint2D offset;
+        bool apart;
+    } const cases[] = {
+        {GeoPoint2D(0.99e-4, 0), false},
+        {GeoPoint2D(1.01e-4, 0), true},
+        {GeoPoint2D(0, -0.99e-4), false},
+        {GeoPoint2D(0, -1.01e-4), true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset.x() << ", " << c.offset.y());
+        // Both ends are points of a piece, so the snap hands them over exactly.
+        GeoPoint2D const start(40, 10);
+        GeoPoint2D const end = start + c.offset;
+        PiecePatPtr tiny = PiecePat::create(*document, QStringLiteral("Tiny"), false);
+        QorContourPtr ring(new QorContour);
+        for (GeoPoint2D const& p : {start, end, start + GeoPoint2D(-1, 2)})
+            ring->addPoint(QorPointPtr(new QorPoint(p.x(), p.y(), QorPoint::PlainPoint)));
+        PiecePat::startEdition(tiny)->addContour(ring);
+        document->updatePiece(tiny, true);
+        view->centerOn(start.toQPointF());
+        driver->press(start);
+        driver->move(end);
+        ASSERT_EQ(1, measuringLines().size());
+        QLineF const line = measuringLines()[0]->line();
+        ASSERT_NEAR(c.offset.x(), line.dx(), 1e-12);
+        ASSERT_NEAR(c.offset.y(), line.dy(), 1e-12);
+        EXPECT_EQ(c.apart, measuringLines()[0]->isVisible());
+        driver->release(end);
+        EXPECT_EQ(c.apart ? 1 : 0, openWindows<P2PDistanceDialog>().size());
+        EXPECT_EQ(c.apart ? 0 : 1, measuringLines().size()) << "one point: the line waits for the next release";
+        view->currentTool()->stop();
+        for (P2PDistanceDialog* window : openWindows<P2PDistanceDialog>())
+            window->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        document->removePiece(tiny);
+    }
+}
+
+// With Alt held, a press of any button opens the selection lengths window; the press is taken
+// and the cursor updated. (A mend: the press was left unaccepted.)
+TEST_F(Ruler, AltOpensTheSelectionLengthsWithEveryButton)
+{
+    useGradedFront();
+    boost::shared_ptr<AbstractTool> tool = use("ruler");
+    view->scene()->setCurrentSelection(PatternSelection::pickAt(document, GeoPoint2D(5, 2), 0.1));
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        driver->key(Qt::Key_Alt, true);
+        int const updates = view->cursorUpdates();
+        QMouseEvent press(QEvent::MouseButtonPress, driver->viewPoint(GeoPoint2D(20, 20)), button, button,
+                          Qt::AltModifier);
+        press.setAccepted(false);
+        tool->mousePressEvent(view.get(), &press);
+        EXPECT_TRUE(press.isAccepted());
+        EXPECT_LT(updates, view->cursorUpdates());
+        QList<SelectionLengthsDialog*> windows = openWindows<SelectionLengthsDialog>();
+        ASSERT_EQ(1, windows.size());
+        EXPECT_TRUE(measuringLines().isEmpty()) << "no measurement begins";
+        driver->release(GeoPoint2D(20, 20), button, Qt::AltModifier);
+        driver->key(Qt::Key_Alt, false);
+        windows[0]->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Alt is the tool's key only while it measures nothing.
+TEST_F(Ruler, AltAnswersTrueOnlyWithoutAMeasuringLine)
+{
+    boost::shared_ptr<AbstractTool> tool = use("ruler");
+    tool->setProperty("ShortCut", QStringLiteral("R"));
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+    EXPECT_TRUE(tool->onKeyChanged(false, Qt::Key_Alt));
+    driver->click(GeoPoint2D(0, 0));
+    ASSERT_EQ(1, measuringLines().size());
+    EXPECT_FALSE(tool->onKeyChanged(true, Qt::Key_Alt));
+    tool->stop();
 }

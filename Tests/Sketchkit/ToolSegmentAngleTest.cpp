@@ -264,3 +264,32 @@ TEST_F(SegmentAngleTool, AltSlashesAndSpreadsEvenWhenReleasedDuringTheDialog)
     tool->stop();
     EXPECT_EQ(QorCursor::ufo().shape(), cursorOf(*tool));
 }
+
+// With Alt held another button's press opens no slash and spread dialog; the left one does,
+// grid on or off (the pick is the snapped place on the segment, never a grid point).
+TEST_F(SegmentAngleTool, OnlyTheLeftPressSlashesAndSpreadsWithTheGridOnOrOff)
+{
+    int opened = 0;
+    QorDialog::setExecHook([&opened](QDialog& dialog) {
+        ++opened;
+        EXPECT_EQ(QStringLiteral("Slash and Spread"), dialog.windowTitle());
+        dialog.reject();
+        return dialog.result();
+    });
+    EXPECT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt)) << "Alt is the tool's key";
+    driver->key(Qt::Key_Alt, true);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+        driver->click(GeoPoint2D(24, 2.35), button, Qt::AltModifier);
+    EXPECT_EQ(0, opened);
+    EXPECT_EQ(QorCursor::option().shape(), cursorOf(*tool)) << "still slash and spread";
+    for (bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid on" : "grid off");
+        DocumentView::setSnapToGrid(grid);
+        opened = 0;
+        driver->click(GeoPoint2D(24, 2.35), Qt::LeftButton, Qt::AltModifier);
+        EXPECT_EQ(1, opened);
+    }
+    DocumentView::setSnapToGrid(false);
+    driver->key(Qt::Key_Alt, false);
+    EXPECT_EQ(0, stack()->count());
+}

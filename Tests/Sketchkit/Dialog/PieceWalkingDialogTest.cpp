@@ -262,3 +262,89 @@ TEST(PieceWalkingDialog, EachOptionGoesToItsOwnFlag)
         EXPECT_EQ(0.0, param.distanceY);
     }
 }
+
+// Each box's own rule, one box clicked at a time: the boxes it excludes are disabled, the
+// others stay free, and clicking it off frees them all again.
+TEST(PieceWalkingDialog, EachOptionDisablesExactlyTheBoxesItExcludes)
+{
+    char const* const boxes[] = {"checkNoMoveExtreme", "checkEndPointOnly", "checkXOnly", "checkYOnly"};
+    struct Case
+    {
+        char const* clicked;
+        bool enabled[4]; // in the order of `boxes`
+    } const cases[] = {
+        {"checkNoMoveExtreme", {true, false, false, false}},
+        {"checkEndPointOnly", {false, true, true, true}},
+        {"checkXOnly", {false, true, true, false}},
+        {"checkYOnly", {false, true, false, true}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.clicked);
+        bool locked[2] = {false, false};
+        PieceWalkingDialog dialog(nest(), QListEx<double>() << 30.0, QListEx<double>() << 31.5, locked, nullptr);
+        box(dialog, c.clicked)->click();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(c.enabled[i], box(dialog, boxes[i])->isEnabled()) << boxes[i];
+        box(dialog, c.clicked)->click();
+        for (char const* name : boxes)
+            EXPECT_TRUE(box(dialog, name)->isEnabled()) << name << " after the click back";
+    }
+}
+
+// A difference typed with several Difference cells selected: each row takes it where it
+// leaves B a length and keeps its own where it does not; a refused edited cell changes no row.
+TEST(PieceWalkingDialog, ASharedDifferenceIsRefusedRowByRow)
+{
+    bool locked[2] = {false, false};
+    PieceWalkingDialog dialog(nest(), QListEx<double>() << 30 << 31 << 32, QListEx<double>() << 33 << 34.5 << 36, locked,
+                              nullptr);
+    QTableWidget* table = tableOf(dialog);
+    for (int row = 0; row < 3; ++row)
+        table->selectionModel()->select(table->model()->index(row, 5), QItemSelectionModel::Select);
+    // 31 in row 1 leaves B nothing there: no row changes, row 2 (which could take it) neither,
+    // nor do the other rows take row 1's difference shown again (-3.5).
+    type(dialog, 1, 5, 31.0);
+    EXPECT_EQ((QListEx<double>() << 33 << 34.5 << 36), dialog.adjustedLengthB());
+    EXPECT_NEAR(-3.0, G_GetValue(table, 0, 5), 1e-9);
+    EXPECT_NEAR(-4.0, G_GetValue(table, 2, 5), 1e-9);
+    // 30.5 in row 1: B becomes 0.5 there and 1.5 in row 2; row 0 would be -0.5 and keeps 33.
+    type(dialog, 1, 5, 30.5);
+    double const expectedB[] = {33.0, 0.5, 1.5};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_NEAR(expectedB[row], dialog.adjustedLengthB()[row], 1e-9);
+        EXPECT_NEAR(expectedB[row], G_GetValue(table, row, 4), 1e-9);
+        EXPECT_NEAR(30.0 + row - expectedB[row], G_GetValue(table, row, 5), 1e-9);
+    }
+    EXPECT_EQ((QListEx<double>() << 30 << 31 << 32), dialog.adjustedLengthA());
+}
+
+// A plain walk's one row is the base size, with its own break and special name.
+TEST(PieceWalkingDialog, APlainWalksRowNamesTheBaseSize)
+{
+    bool locked[2] = {false, false};
+    PieceWalkingDialog dialog(nest(), QListEx<double>() << 30.0, QListEx<double>() << 31.5, locked, nullptr);
+    QTableWidget* table = tableOf(dialog);
+    ASSERT_EQ(1, table->rowCount());
+    EXPECT_EQ(QStringLiteral("38"), table->item(0, 0)->text());
+    EXPECT_EQ(QStringLiteral("Medium"), table->item(0, 1)->text());
+    EXPECT_EQ(QStringLiteral("regular"), table->item(0, 2)->text());
+    EXPECT_NEAR(30.0, G_GetValue(table, 0, 3), 1e-9);
+    EXPECT_NEAR(31.5, G_GetValue(table, 0, 4), 1e-9);
+}
+
+// A length refused in one of several selected cells is shown again there and goes to no other.
+TEST(PieceWalkingDialog, ARefusedLengthGoesToNoOtherSelectedCell)
+{
+    bool locked[2] = {false, false};
+    PieceWalkingDialog dialog(nest(), QListEx<double>() << 30 << 31 << 32, QListEx<double>() << 33 << 34.5 << 36, locked,
+                              nullptr);
+    QTableWidget* table = tableOf(dialog);
+    for (int row = 0; row < 3; ++row)
+        table->selectionModel()->select(table->model()->index(row, 4), QItemSelectionModel::Select);
+    type(dialog, 1, 4, 0.0);
+    EXPECT_EQ((QListEx<double>() << 33 << 34.5 << 36), dialog.adjustedLengthB());
+    double const shown[] = {33, 34.5, 36};
+    for (int row = 0; row < 3; ++row)
+        EXPECT_NEAR(shown[row], G_GetValue(table, row, 4), 1e-9) << row;
+}
