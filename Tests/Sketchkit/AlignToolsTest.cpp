@@ -335,29 +335,11 @@ TEST_F(AlignToolsTest, WithTheGridOnTheBandsEndTakesTheGridUnlessShiftIsHeld)
 TEST_F(AlignToolsTest, TheBandShowsFromATenThousandthOfACentimetreInXOrInY)
 {
     use("align");
-    view->setScale(DocumentView::kMaximumScale); // a pixel is 0.0001 cm
-    struct Case
-    {
-        GeoPoint2D offset;
-        bool shown;
-    };
-    const Case cases[] = {
-        {GeoPoint2D(0.99e-4, 0), false},
-        {GeoPoint2D(1.01e-4, 0), true},
-        {GeoPoint2D(0, -0.99e-4), false},
-        {GeoPoint2D(0, -1.01e-4), true},
-    };
-    for (Case const& c : cases) {
+    for (EndOffset const& c : tenThousandthOffsets()) {
         SCOPED_TRACE(testing::Message() << c.offset.x() << ", " << c.offset.y());
         GeoPoint2D const start(40, 10);
         GeoPoint2D const end = start + c.offset;
-        PiecePatPtr tiny = PiecePat::create(*document, QStringLiteral("Tiny"), false);
-        QorContourPtr ring(new QorContour);
-        for (GeoPoint2D const& p : {start, end, start + GeoPoint2D(-1, 2)})
-            ring->addPoint(QorPointPtr(new QorPoint(p.x(), p.y(), QorPoint::PlainPoint)));
-        PiecePat::startEdition(tiny)->addContour(ring);
-        document->updatePiece(tiny, true);
-        view->centerOn(start.toQPointF());
+        PiecePatPtr tiny = showTinyPiece(start, end);
         driver->press(start);
         ASSERT_NE(nullptr, band());
         ASSERT_EQ(0.0, start.distance(GeoPoint2D(band()->line().p1())));
@@ -365,7 +347,7 @@ TEST_F(AlignToolsTest, TheBandShowsFromATenThousandthOfACentimetreInXOrInY)
         QLineF const line = band()->line();
         ASSERT_NEAR(c.offset.x(), line.dx(), 1e-12);
         ASSERT_NEAR(c.offset.y(), line.dy(), 1e-12);
-        EXPECT_EQ(c.shown, band()->isVisible());
+        EXPECT_EQ(c.apart, band()->isVisible());
         tool->stop();
         document->removePiece(tiny);
     }

@@ -385,35 +385,18 @@ TEST_F(ToolAddPointsTest, ThePreviewSpansTheExtentEnlargedByHalfItsSizeEachWay)
 // the start itself.
 TEST_F(ToolAddPointsTest, TheFixingPressTakesAnEndATenThousandthAwayInXOrInY)
 {
-    view->setScale(DocumentView::kMaximumScale); // a pixel is 0.0001 cm
-    struct Case
-    {
-        GeoPoint2D offset;
-        bool fixed;
-    } const cases[] = {
-        {GeoPoint2D(0.99e-4, 0), false},
-        {GeoPoint2D(1.01e-4, 0), true},
-        {GeoPoint2D(0, -0.99e-4), false},
-        {GeoPoint2D(0, -1.01e-4), true},
-    };
-    for (Case const& c : cases) {
+    for (EndOffset const& c : tenThousandthOffsets()) {
         SCOPED_TRACE(testing::Message() << c.offset.x() << ", " << c.offset.y());
         // Both ends are points of an unselected piece, so the snap hands them over exactly.
         GeoPoint2D const start(10, 10);
         GeoPoint2D const end = start + c.offset;
-        PiecePatPtr tiny = PiecePat::create(*document, QStringLiteral("Tiny"), false);
-        QorContourPtr ring(new QorContour);
-        for (GeoPoint2D const& p : {start, end, start + GeoPoint2D(-1, 2)})
-            ring->addPoint(QorPointPtr(new QorPoint(p.x(), p.y(), QorPoint::PlainPoint)));
-        PiecePat::startEdition(tiny)->addContour(ring);
-        document->updatePiece(tiny, true);
-        view->centerOn(start.toQPointF());
+        PiecePatPtr tiny = showTinyPiece(start, end);
         CommandRecorder::instance()->clear();
         drawDirection(start, end);
         ASSERT_NE(nullptr, preview());
-        EXPECT_EQ(c.fixed, preview()->isVisible());
+        EXPECT_EQ(c.apart, preview()->isVisible());
         driver->release(end);
-        EXPECT_EQ(c.fixed ? 1 : 0, creates());
+        EXPECT_EQ(c.apart ? 1 : 0, creates());
         tool->stop();
         document->removePiece(tiny);
     }

@@ -323,29 +323,12 @@ TEST_F(Ruler, TicksAndArrowheadsOfASlantedMeasurementStartTwoPercentInward)
 TEST_F(Ruler, EndsATenThousandthApartInXOrInYAreTwoPoints)
 {
     use("ruler");
-    view->setScale(DocumentView::kMaximumScale); // a pixel is 0.0001 cm
-    struct Case
-    {
-        GeoPoint2D offset;
-        bool apart;
-    } const cases[] = {
-        {GeoPoint2D(0.99e-4, 0), false},
-        {GeoPoint2D(1.01e-4, 0), true},
-        {GeoPoint2D(0, -0.99e-4), false},
-        {GeoPoint2D(0, -1.01e-4), true},
-    };
-    for (Case const& c : cases) {
+    for (EndOffset const& c : tenThousandthOffsets()) {
         SCOPED_TRACE(testing::Message() << c.offset.x() << ", " << c.offset.y());
         // Both ends are points of a piece, so the snap hands them over exactly.
         GeoPoint2D const start(40, 10);
         GeoPoint2D const end = start + c.offset;
-        PiecePatPtr tiny = PiecePat::create(*document, QStringLiteral("Tiny"), false);
-        QorContourPtr ring(new QorContour);
-        for (GeoPoint2D const& p : {start, end, start + GeoPoint2D(-1, 2)})
-            ring->addPoint(QorPointPtr(new QorPoint(p.x(), p.y(), QorPoint::PlainPoint)));
-        PiecePat::startEdition(tiny)->addContour(ring);
-        document->updatePiece(tiny, true);
-        view->centerOn(start.toQPointF());
+        PiecePatPtr tiny = showTinyPiece(start, end);
         driver->press(start);
         driver->move(end);
         ASSERT_EQ(1, measuringLines().size());

@@ -4,6 +4,9 @@
 #include <QorCore/InfoBox.h>
 #include <QorCore/ToolFactory.h>
 #include <Shapebase/DocumentPat.h>
+#include <Shapebase/PieceEditor.h>
+#include <Shapebase/QorContour.h>
+#include <Shapeview/DocumentScene.h>
 #include <Shapeview/DocumentView.h>
 #include <Shapeview/ViewDriver.h>
 #include <TestSupport/PluginLoader.h>
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace QorSystem {
 namespace Testing {
@@ -136,6 +140,34 @@ protected:
                 return found;
         }
         return nullptr;
+    }
+
+    // An end's offset from the start a hair each side of a ten-thousandth of a centimetre, in
+    // x and in y, and whether the two ends then count as two points.
+    struct EndOffset
+    {
+        GeoPoint2D offset;
+        bool apart;
+    };
+    static std::vector<EndOffset> tenThousandthOffsets()
+    {
+        return {{GeoPoint2D(0.99e-4, 0), false}, {GeoPoint2D(1.01e-4, 0), true},
+                {GeoPoint2D(0, -0.99e-4), false}, {GeoPoint2D(0, -1.01e-4), true}};
+    }
+
+    // A piece of three points, two of them `start` and `end`, shown about `start` at the
+    // highest zoom (a pixel is 0.0001 cm): the snap hands both ends over exactly.
+    PiecePatPtr showTinyPiece(GeoPoint2D const& start, GeoPoint2D const& end)
+    {
+        view->setScale(DocumentView::kMaximumScale);
+        PiecePatPtr tiny = PiecePat::create(*document, QStringLiteral("Tiny"), false);
+        QorContourPtr ring(new QorContour);
+        for (GeoPoint2D const& p : {start, end, start + GeoPoint2D(-1, 2)})
+            ring->addPoint(QorPointPtr(new QorPoint(p.x(), p.y(), QorPoint::PlainPoint)));
+        PiecePat::startEdition(tiny)->addContour(ring);
+        document->updatePiece(tiny, true);
+        view->centerOn(start.toQPointF());
+        return tiny;
     }
 
     DocumentPatPtr document;
