@@ -52,6 +52,16 @@ protected:
         return command->modifiedPiece()->group();
     }
 
+    // The group of an internal piece made of hand-made edges for a band of height 2.
+    CDbGroupObject* handMade(std::vector<GeoPoint2D> const& first, std::vector<GeoPoint2D> const& second,
+                             double length, double gap)
+    {
+        band.length = length;
+        band.height = 2.0;
+        band.gap = gap;
+        return pushed(CreateRuffledCollarCommand::create(document, ViewFilter(), first, second, 0.07, false, true, &band));
+    }
+
     // Curves per edge: one per point triple.
     int curvesPerEdge() const { return int(band.firstEdge.size() - 1) / 2; }
 
@@ -276,11 +286,7 @@ TEST_F(CreateRuffledCollarCommandTest, OverlapDropsACurveOnlyOnABandLongerThanIt
                                   GeoPoint2D(1.5, 2)};
     for (double length : {9.0, 10.0}) {
         document = boost::make_shared<DocumentPat>();
-        band.length = length;
-        band.height = 2.0;
-        band.gap = 0.5;
-        CDbGroupObject* group =
-            pushed(CreateRuffledCollarCommand::create(document, ViewFilter(), first, second, 0.07, false, true, &band));
+        CDbGroupObject* group = handMade(first, second, length, 0.5);
         ASSERT_NE(nullptr, group);
         EXPECT_EQ(length > 9.4247778 ? 4 : 5, group->lines().size()) << length;
         // The curve that leads away stays; only the one within the second edge's may go.
@@ -305,11 +311,7 @@ TEST_F(CreateRuffledCollarCommandTest, AnEqualCurveIsDroppedOnABandOfAnyLength)
                                   GeoPoint2D(4, 2)};
     for (double length : {9.0, 10.0}) {
         document = boost::make_shared<DocumentPat>();
-        band.length = length;
-        band.height = 2.0;
-        band.gap = 0.5;
-        CDbGroupObject* group =
-            pushed(CreateRuffledCollarCommand::create(document, ViewFilter(), first, second, 0.07, false, true, &band));
+        CDbGroupObject* group = handMade(first, second, length, 0.5);
         ASSERT_NE(nullptr, group);
         // Two second-edge curves, the first-edge curve leading away and two closing lines.
         EXPECT_EQ(5, group->lines().size()) << length;
@@ -325,11 +327,7 @@ TEST_F(CreateRuffledCollarCommandTest, JoinedEndOnTheBandsFirstPointGivesWayToTh
     std::vector<GeoPoint2D> second{GeoPoint2D(0, 0), GeoPoint2D(1, 1), GeoPoint2D(2, 0)};
     std::vector<GeoPoint2D> first{GeoPoint2D(0, 3), GeoPoint2D(1, 4), GeoPoint2D(2, 3), GeoPoint2D(1, 1.5),
                                   GeoPoint2D(0.03, 0)};
-    band.length = 10.0;
-    band.height = 2.0;
-    band.gap = 0.0;
-    CDbGroupObject* group =
-        pushed(CreateRuffledCollarCommand::create(document, ViewFilter(), first, second, 0.07, false, true, &band));
+    CDbGroupObject* group = handMade(first, second, 10.0, 0.0);
     ASSERT_NE(nullptr, group);
     LineObject const* atEnd = straightLineFrom(*group, GeoPoint2D(2, 0));
     ASSERT_NE(nullptr, atEnd);
