@@ -87,9 +87,9 @@ public:
     // The command of the graded operation; null as the other create.
     static SegmentLengthCommand* create(boost::shared_ptr<SegmentData> data, bool evenUnchanged);
 
-    // The picked path walked from its start in steps of `step` cm (base size): one list per
-    // part, each from the part's start to its end (the end included when it falls between
-    // steps). Empty for no straight segment or a step that is not positive.
+    // The picked path walked in steps of `step` cm (base size): one list per picked straight
+    // segment, in the order picked, each from the segment's start to its end (the end included
+    // when it falls between steps). Empty for no straight segment or a step that is not positive.
     static QListEx<DigitizedPath> digitizePath(SelectionPtr selection, double step, bool baseSize);
     // Shows each selected straight segment's length beside it on the pattern: recorded, with
     // the formatted lengths as its arguments, and written to the log.

@@ -191,33 +191,48 @@ SegmentLengthCommand* SegmentLengthCommand::create(boost::shared_ptr<SegmentData
 
 namespace QorSystem {
 
+namespace {
+
+// The straight segment from `start` to `end` in steps of `step`, each with the direction;
+// the end closes a last, shorter step. Empty for a segment of no length.
+SegmentLengthCommand::DigitizedPath digitizeSegment(GeoPoint2D const& start, GeoPoint2D const& end, double step)
+{
+    SegmentLengthCommand::DigitizedPath path;
+    double const length = start.distance(end);
+    if (length <= kTiny)
+        return path;
+    GeoPoint2D const direction((end.x() - start.x()) / length, (end.y() - start.y()) / length);
+    long long const steps = static_cast<long long>(std::floor(length / step + 1e-9));
+    for (long long i = 0; i <= steps; ++i) {
+        double const along = double(i) * step;
+        path.append(SegmentLengthCommand::PathStep(
+            GeoPoint2D(start.x() + direction.x() * along, start.y() + direction.y() * along), direction));
+    }
+    if (length - double(steps) * step > 1e-9)
+        path.append(SegmentLengthCommand::PathStep(end, direction));
+    return path;
+}
+
+} // namespace
+
 QListEx<SegmentLengthCommand::DigitizedPath> SegmentLengthCommand::digitizePath(SelectionPtr selection, double step,
                                                                                 bool)
 {
     QListEx<DigitizedPath> parts;
-    PickedSegment segment;
-    if (!(step > 0.0) || !PickedSegment::fromSelection(selection, segment))
+    PatternSelectionPtr pick = boost::dynamic_pointer_cast<PatternSelection>(selection);
+    if (!(step > 0.0) || !pick)
         return parts;
-    CDbPointQOR const* a = segment.start(*segment.piece->group());
-    CDbPointQOR const* b = segment.end(*segment.piece->group());
-    if (!a || !b)
-        return parts;
-    GeoPoint2D start = a->basePosition();
-    GeoPoint2D end = b->basePosition();
-    double length = start.distance(end);
-    if (length <= kTiny)
-        return parts;
-    GeoPoint2D direction((end.x() - start.x()) / length, (end.y() - start.y()) / length);
-    DigitizedPath path;
-    long long steps = static_cast<long long>(std::floor(length / step + 1e-9));
-    for (long long i = 0; i <= steps; ++i) {
-        double along = double(i) * step;
-        path.append(PathStep(GeoPoint2D(start.x() + direction.x() * along, start.y() + direction.y() * along),
-                             direction));
+    // One part per picked straight segment of the path, in the order picked.
+    for (PatternSelection::PickedObject const& object : pick->objects()) {
+        PickedSegment segment;
+        if (!PickedSegment::fromObject(object, segment))
+            continue;
+        CDbPointQOR const* a = segment.start(*segment.piece->group());
+        CDbPointQOR const* b = segment.end(*segment.piece->group());
+        DigitizedPath const path = a && b ? digitizeSegment(a->basePosition(), b->basePosition(), step) : DigitizedPath();
+        if (!path.isEmpty())
+            parts.append(path);
     }
-    if (length - double(steps) * step > 1e-9)
-        path.append(PathStep(end, direction));
-    parts.append(path);
     return parts;
 }
 

@@ -12,6 +12,8 @@
 #include <QorCore/QorCursor.h>
 #include <QorCore/QorDialog.h>
 #include <Shapebase/PatternSelection.h>
+#include <Shapebase/PieceEditor.h>
+#include <Shapebase/QorContour.h>
 #include <Shapeview/CommandRecorder.h>
 #include <Shapeview/DocumentScene.h>
 #include <TestSupport/DocumentBuilders.h>
@@ -677,6 +679,76 @@ TEST_F(PieceWalking, HalfWayBetweenTwoKeysTheWalkIsHalfWayBetweenThem)
     EXPECT_NEAR(turn, itemOf(1)->rotation(), 1e-6);
     driver->key(Qt::Key_Space, true);
     tool->stop();
+}
+
+// A path of two parts: B turns from -170 to 175 degrees against A's straight edge, so the
+// rotation keys go 170, then 185 rather than -175: the piece never turns the long way round
+// between two steps. Half way between the last key of the first part and the first of the
+// second the piece stands at 177.5 degrees.
+TEST_F(PieceWalking, BetweenTwoStepsThePieceNeverTurnsTheLongWayRound)
+{
+    auto ringOf = [this](QString const& name, std::vector<GeoPoint2D> const& points) {
+        PiecePatPtr piece = PiecePat::create(*document, name, false);
+        QorContourPtr ring(new QorContour);
+        for (GeoPoint2D const& p : points)
+            ring->addPoint(QorPointPtr(new QorPoint(p.x(), p.y(), QorPoint::PlainPoint)));
+        PiecePat::startEdition(piece)->addContour(ring);
+        document->updatePiece(piece, true);
+        return piece;
+    };
+    auto heading = [](double degrees) {
+        return GeoPoint2D(2 * std::cos(degrees * M_PI / 180), 2 * std::sin(degrees * M_PI / 180));
+    };
+    GeoPoint2D const b0(30, 10);
+    GeoPoint2D const b1 = b0 + heading(-170);
+    GeoPoint2D const b2 = b1 + heading(175);
+    PiecePatPtr a = ringOf(QStringLiteral("A"), {GeoPoint2D(0, 0), GeoPoint2D(10, 0), GeoPoint2D(10, 10), GeoPoint2D(0, 10)});
+    PiecePatPtr b = ringOf(QStringLiteral("B"), {b0, b1, b2, GeoPoint2D(30, 14)});
+    // The edge of a piece from one point to the next, as a picked object.
+    auto edge = [](PiecePatPtr const& piece, GeoPoint2D const& from, GeoPoint2D const& to) {
+        PatternSelection::PickedObject object;
+        GabaritObject* contour = piece->group()->gabarits().first();
+        std::vector<CDbPointQOR*> const& ring = contour->points();
+        for (size_t i = 0; i < ring.size(); ++i)
+            if (ring[i]->basePosition().distance(from) < 1e-9 && ring[(i + 1) % ring.size()]->basePosition().distance(to) < 1e-9)
+                object.edge = int(i);
+        object.piece = piece;
+        object.kind = PatternSelection::ContourPicked;
+        object.contour = contour;
+        return object;
+    };
+    DocumentPatPtr const shown = document;
+    view->scene()->setPickScript([&](GeoPoint2D const& at, double) {
+        boost::shared_ptr<PatternSelection> picked(new PatternSelection(shown, at));
+        if (at.x() < 20) {
+            picked->addObject(edge(a, GeoPoint2D(0, 0), GeoPoint2D(10, 0)));
+        } else {
+            picked->addObject(edge(b, b0, b1));
+            picked->addObject(edge(b, b1, b2));
+        }
+        return boost::shared_ptr<Selection>(picked);
+    });
+    ASSERT_GE(edge(b, b1, b2).edge, 0);
+    MonotonicClock::freeze();
+    boost::shared_ptr<AbstractTool> tool = use("pwalking");
+    answer(false);
+    driver->click(GeoPoint2D(5, 0));
+    driver->click(b0);
+    spin();
+    ASSERT_TRUE(tool->running());
+    // 21 steps a part, 42 in all: a key every 20 ms; the first part's last at 420 ms.
+    MonotonicClock::advance(0.420);
+    spin();
+    EXPECT_NEAR(170.0, itemOf(1)->rotation(), 1e-6);
+    MonotonicClock::advance(0.010);
+    spin();
+    EXPECT_NEAR(177.5, itemOf(1)->rotation(), 1e-6);
+    MonotonicClock::advance(0.010);
+    spin();
+    EXPECT_NEAR(185.0, itemOf(1)->rotation(), 1e-6);
+    driver->key(Qt::Key_Space, true);
+    tool->stop();
+    view->scene()->setPickScript(DocumentScene::PickScript());
 }
 
 TEST_F(PieceWalking, OnlyALeftPressPicksPathB)
