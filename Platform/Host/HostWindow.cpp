@@ -376,9 +376,11 @@ HostDocumentWindow* HostWindow::openDocument(DocumentPatPtr const& document, QSt
     window->setWindowTitle(title.isEmpty() ? tr("Document %1").arg(++m_untitled) : title);
     QPointer<QUndoStack> stack(document->undoStack());
     m_undoGroup->addStack(stack);
-    connect(window, &QObject::destroyed, this, [this, stack]() {
+    // The group is the context: the host window may be half gone when its documents go.
+    QUndoGroup* group = m_undoGroup;
+    connect(window, &QObject::destroyed, group, [group, stack]() {
         if (stack)
-            m_undoGroup->removeStack(stack);
+            group->removeStack(stack);
     });
     connect(window->view(), &DocumentView::cursorMoved, this, &HostWindow::showPosition);
     connect(window->view(), &DocumentView::scaleChanged, this, &HostWindow::showScale);

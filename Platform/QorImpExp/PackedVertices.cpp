@@ -59,6 +59,8 @@ public:
 
     void flush()
     {
+        if (m_staged == 0)
+            return;
         std::size_t const at = m_bytes.size();
         if (m_bytes.capacity() < at + m_staged)
             m_bytes.reserve(2 * (at + m_staged));

@@ -50,6 +50,8 @@ QListEx<GeoPoint2D> IrregularScaleCommand::getSelectedPoints(SelectionPtr first,
     GabaritObject* contour = nullptr;
     QListEx<GeoPoint2D> points;
     QList<int> run = clickedRun(first, second, &place, &contour);
+    if (!contour)
+        return points;
     for (GeoPoint2D const& p : GradeRuns::positions(*contour, run))
         points.append(p);
     return points;

@@ -698,7 +698,9 @@ int RuleIndex::find(std::vector<long long> const& key) const
         int const number = m_slots[slot];
         if (number == 0)
             return 0;
-        if (std::memcmp(key.data(), m_keys.data() + m_width * std::size_t(number - 1), m_width * sizeof(long long)) == 0)
+        // Keys of no width are all alike (and their data may be null).
+        if (m_width == 0
+            || std::memcmp(key.data(), m_keys.data() + m_width * std::size_t(number - 1), m_width * sizeof(long long)) == 0)
             return number;
     }
 }

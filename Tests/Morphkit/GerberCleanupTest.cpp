@@ -60,7 +60,7 @@ void mergeByRestarting(std::list<tag_ggtpiece_line>& lines)
     for (bool merged = true; merged;) {
         merged = false;
         for (auto a = std::next(lines.begin()); a != lines.end() && !merged; ++a)
-            for (auto b = std::next(lines.begin()); b != lines.end() && !merged; ++b) {
+            for (auto b = std::next(lines.begin()); b != lines.end(); ++b) {
                 if (a == b || !mergeable(*a) || !mergeable(*b) || a->kindCode != b->kindCode)
                     continue;
                 tag_ggtpiece_dot const& last = a->dots.back();
@@ -69,8 +69,9 @@ void mergeByRestarting(std::list<tag_ggtpiece_line>& lines)
                     || last.interpolated != first.interpolated)
                     continue;
                 a->dots.insert(a->dots.end(), std::next(b->dots.begin()), b->dots.end());
-                lines.erase(b);
+                lines.erase(b); // b is gone: leave before the loop steps it
                 merged = true;
+                break;
             }
     }
 }

@@ -2,9 +2,9 @@
 
 namespace QorSystem {
 
-// How a line of the older database is drawn. Writers name each value; any other value has
-// no name.
-enum e_Type_Trait {
+// How a line of the older database is drawn. Writers name each value; any other int is kept
+// and has no name.
+enum e_Type_Trait : int {
     e_Solid = 0,
     e_LineArrow = 1,
     e_LineArrowLine = 2,
