@@ -223,6 +223,8 @@ HostWindow::~HostWindow()
     // The views stop their tools while the tools' scenes still exist.
     for (HostDocumentWindow* window : documentWindows())
         window->view()->setCurrentTool(boost::shared_ptr<AbstractTool>());
+    // Closing the area's windows activates others; this window is no longer there to follow.
+    disconnect(m_area, nullptr, this, nullptr);
 }
 
 void HostWindow::buildMenus()
