@@ -78,16 +78,25 @@ void keepRingCurved(Polyline& polyline)
     std::list<Point>& vertices = polyline.vertices;
     if (vertices.size() < 4 || !isSamePos(vertices.front(), vertices.back(), 1e-12))
         return;
-    std::vector<Point*> curvePoints;
+    auto const last = std::prev(vertices.end());
+    std::size_t curvePoints = 0;
     int anchors = 0;
-    for (auto vertex = vertices.begin(); vertex != std::prev(vertices.end()); ++vertex) {
+    for (auto vertex = vertices.begin(); vertex != last; ++vertex) {
         if (vertex->type == Point::CurvePoint)
-            curvePoints.push_back(&*vertex);
-        else
-            ++anchors;
+            ++curvePoints;
+        else if (++anchors > 1)
+            return;
     }
-    if (anchors <= 1 && !curvePoints.empty())
-        curvePoints[curvePoints.size() / 2]->type = Point::TurnPoint;
+    // The middle curve point turns.
+    std::size_t toSkip = curvePoints / 2;
+    for (auto vertex = vertices.begin(); vertex != last; ++vertex) {
+        if (vertex->type != Point::CurvePoint)
+            continue;
+        if (toSkip-- == 0) {
+            vertex->type = Point::TurnPoint;
+            return;
+        }
+    }
 }
 
 } // namespace
