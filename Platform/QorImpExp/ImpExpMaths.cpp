@@ -420,6 +420,7 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
         points.push_back(points.front());
     }
     std::vector<QorPointPtr> contourPoints;
+    contourPoints.reserve(points.size());
     std::vector<QorCurvePtr> curves;
     QorPointPtr anchor;
     std::vector<Point> run;
@@ -439,8 +440,9 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
         anchor = created;
         run.clear();
     }
-    for (QorPointPtr const& point : contourPoints)
-        contour->addPoint(point);
+    contour->reserve(contourPoints.size());
+    for (QorPointPtr& point : contourPoints)
+        contour->addPoint(std::move(point));
     for (QorCurvePtr const& curve : curves)
         contour->addCurve(curve);
     return contour;
@@ -529,19 +531,18 @@ void ImpExpMaths::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*
                               std::vector<Point> const& values, std::vector<QorPointPtr>& outPoints,
                               std::vector<QorCurvePtr>& outCurves)
 {
-    std::vector<QorPointPtr> inner;
+    std::size_t const firstInner = outPoints.size();
     for (Point const& value : values) {
         QorPointPtr created;
         newPoint(created, value);
-        inner.push_back(created);
-        outPoints.push_back(created);
+        outPoints.push_back(std::move(created));
     }
     QorCurvePtr curve(new QorCurve(p1, p2));
     outCurves.push_back(curve);
-    if (inner.empty() || !p1 || !p2)
+    if (values.empty() || !p1 || !p2)
         return;
     // The control of the quadratic through the middle inner point, graded the same way.
-    QorPoint const& middle = *inner[inner.size() / 2];
+    QorPoint const& middle = *outPoints[firstInner + values.size() / 2];
     QorPoint& control = *curve->control();
     GeoPoint2D position = GeoPoint2D(middle.x(), middle.y()) * 2.0 - (*p1 + *p2) * 0.5;
     control.set(position.x(), position.y());

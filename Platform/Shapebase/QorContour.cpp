@@ -6,8 +6,14 @@ void QorContour::addPoint(QorPointPtr point, QorPointPtr other)
 {
     if (!point)
         return;
-    m_points.push_back(point);
-    m_others.push_back(other);
+    m_points.push_back(std::move(point));
+    m_others.push_back(std::move(other));
+}
+
+void QorContour::reserve(std::size_t points)
+{
+    m_points.reserve(points);
+    m_others.reserve(points);
 }
 
 void QorContour::addCurve(boost::shared_ptr<QorCurve> curve)

@@ -79,24 +79,17 @@ void keepRingCurved(Polyline& polyline)
     if (vertices.size() < 4 || !isSamePos(vertices.front(), vertices.back(), 1e-12))
         return;
     auto const last = std::prev(vertices.end());
-    std::size_t curvePoints = 0;
+    std::vector<Point*> curvePoints;
+    curvePoints.reserve(vertices.size());
     int anchors = 0;
     for (auto vertex = vertices.begin(); vertex != last; ++vertex) {
         if (vertex->type == Point::CurvePoint)
-            ++curvePoints;
+            curvePoints.push_back(&*vertex);
         else if (++anchors > 1)
             return;
     }
-    // The middle curve point turns.
-    std::size_t toSkip = curvePoints / 2;
-    for (auto vertex = vertices.begin(); vertex != last; ++vertex) {
-        if (vertex->type != Point::CurvePoint)
-            continue;
-        if (toSkip-- == 0) {
-            vertex->type = Point::TurnPoint;
-            return;
-        }
-    }
+    if (!curvePoints.empty())
+        curvePoints[curvePoints.size() / 2]->type = Point::TurnPoint;
 }
 
 } // namespace
