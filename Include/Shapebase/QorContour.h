@@ -15,8 +15,6 @@ public:
 
     // Appends a point; `other`, a companion point, is kept beside it.
     void addPoint(QorPointPtr point, QorPointPtr other = QorPointPtr());
-    // Room for `points` points in all.
-    void reserve(std::size_t points);
     void addCurve(boost::shared_ptr<QorCurve> curve);
 
     std::vector<QorPointPtr> const& points() const { return m_points; }

@@ -420,7 +420,6 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
         points.push_back(points.front());
     }
     std::vector<QorPointPtr> contourPoints;
-    contourPoints.reserve(points.size());
     std::vector<QorCurvePtr> curves;
     QorPointPtr anchor;
     std::vector<Point> run;
@@ -440,7 +439,6 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
         anchor = created;
         run.clear();
     }
-    contour->reserve(contourPoints.size());
     for (QorPointPtr& point : contourPoints)
         contour->addPoint(std::move(point));
     for (QorCurvePtr const& curve : curves)

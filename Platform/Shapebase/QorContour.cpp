@@ -10,12 +10,6 @@ void QorContour::addPoint(QorPointPtr point, QorPointPtr other)
     m_others.push_back(std::move(other));
 }
 
-void QorContour::reserve(std::size_t points)
-{
-    m_points.reserve(points);
-    m_others.reserve(points);
-}
-
 void QorContour::addCurve(boost::shared_ptr<QorCurve> curve)
 {
     if (curve)
