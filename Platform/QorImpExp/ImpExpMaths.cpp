@@ -388,8 +388,22 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
     if (points.empty())
         return contour;
     std::size_t const sizeCount = std::size_t(std::max(nest.sizeCount(), 0));
-    for (Point* point : points)
+    // The longest run of curve points, the one round the ring's end included, bounds the room
+    // a run takes.
+    std::size_t leading = 0, current = 0, longest = 0;
+    bool anchorSeen = false;
+    for (Point* point : points) {
         point->grading.resize(sizeCount);
+        if (!isAnchor(*point)) {
+            longest = std::max(longest, ++current);
+            continue;
+        }
+        if (!anchorSeen)
+            leading = current;
+        anchorSeen = true;
+        current = 0;
+    }
+    longest = std::min(std::max(longest, leading + current), points.size());
     // Closed: the last point repeats the first, or one chain is flagged closed (DXF flag 1).
     bool repeats = points.size() > 2 && isSamePos(*points.front(), *points.back(), kJoinTolerance);
     bool flagged = points.size() > 2 && chains.size() == 1 && chains.front().flags > 0 && (chains.front().flags & 1);
@@ -409,6 +423,7 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
     std::vector<QorCurvePtr> curves;
     QorPointPtr anchor;
     std::vector<Point> run;
+    run.reserve(longest);
     for (std::size_t i = 0; i < points.size(); ++i) {
         Point& point = *points[i];
         if (i != 0 && i + 1 != points.size() && !isAnchor(point)) {
@@ -424,8 +439,8 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
         anchor = created;
         run.clear();
     }
-    for (QorPointPtr const& point : contourPoints)
-        contour->addPoint(point);
+    for (QorPointPtr& point : contourPoints)
+        contour->addPoint(std::move(point));
     for (QorCurvePtr const& curve : curves)
         contour->addCurve(curve);
     return contour;
@@ -514,19 +529,18 @@ void ImpExpMaths::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*
                               std::vector<Point> const& values, std::vector<QorPointPtr>& outPoints,
                               std::vector<QorCurvePtr>& outCurves)
 {
-    std::vector<QorPointPtr> inner;
+    std::size_t const firstInner = outPoints.size();
     for (Point const& value : values) {
         QorPointPtr created;
         newPoint(created, value);
-        inner.push_back(created);
-        outPoints.push_back(created);
+        outPoints.push_back(std::move(created));
     }
     QorCurvePtr curve(new QorCurve(p1, p2));
     outCurves.push_back(curve);
-    if (inner.empty() || !p1 || !p2)
+    if (values.empty() || !p1 || !p2)
         return;
     // The control of the quadratic through the middle inner point, graded the same way.
-    QorPoint const& middle = *inner[inner.size() / 2];
+    QorPoint const& middle = *outPoints[firstInner + values.size() / 2];
     QorPoint& control = *curve->control();
     GeoPoint2D position = GeoPoint2D(middle.x(), middle.y()) * 2.0 - (*p1 + *p2) * 0.5;
     control.set(position.x(), position.y());

@@ -6,8 +6,8 @@ void QorContour::addPoint(QorPointPtr point, QorPointPtr other)
 {
     if (!point)
         return;
-    m_points.push_back(point);
-    m_others.push_back(other);
+    m_points.push_back(std::move(point));
+    m_others.push_back(std::move(other));
 }
 
 void QorContour::addCurve(boost::shared_ptr<QorCurve> curve)

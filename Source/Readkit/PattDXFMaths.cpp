@@ -264,33 +264,34 @@ QorPointPtr gradedPoint(Point const& point)
     return created;
 }
 
+// A vertex whose turn and edges are small enough for it to lie on a curve.
+bool isGentleTurn(Point const& vertex, Point const& previous, Point const& next, double maxLength)
+{
+    InfoPoint const info(&vertex, &previous, &next);
+    double const longer = std::max(info.l1, info.l2);
+    double const shorter = std::min(info.l1, info.l2);
+    return maxLength > longer && 20.0 > std::fabs(info.angle) && 5.0 > longer / shorter;
+}
+
 } // namespace
 
 void G_ChangePointType(Polyline& polyline, double maxLength)
 {
-    if (polyline.vertices.size() < 3)
+    std::list<Point>& vertices = polyline.vertices;
+    if (vertices.size() < 3)
         return;
-    std::vector<Point*> vertices;
-    vertices.reserve(polyline.vertices.size());
-    for (Point& vertex : polyline.vertices)
-        vertices.push_back(&vertex);
-    std::vector<Point*> marked;
-    for (std::size_t i = 1; i + 1 < vertices.size(); ++i) {
-        Point* previous = vertices[i - 1];
-        Point* vertex = vertices[i];
-        Point* next = vertices[i + 1];
-        if (previous->type != Point::PlainPoint || vertex->type != Point::PlainPoint || next->type != Point::PlainPoint)
-            continue;
-        if (isSamePos(*previous, *next, 1e-12))
-            continue;
-        InfoPoint info(vertex, previous, next);
-        double longer = std::max(info.l1, info.l2);
-        double shorter = std::min(info.l1, info.l2);
-        if (maxLength > longer && 20.0 > std::fabs(info.angle) && 5.0 > longer / shorter)
-            marked.push_back(vertex);
+    // One walk: a vertex is judged by its neighbours' types as read, before any is marked.
+    auto previous = vertices.begin();
+    auto vertex = std::next(previous);
+    bool previousPlain = previous->type == Point::PlainPoint;
+    for (auto next = std::next(vertex); next != vertices.end(); previous = vertex, vertex = next++) {
+        bool const vertexPlain = vertex->type == Point::PlainPoint;
+        bool const marked = previousPlain && vertexPlain && next->type == Point::PlainPoint &&
+                            !isSamePos(*previous, *next, 1e-12) && isGentleTurn(*vertex, *previous, *next, maxLength);
+        previousPlain = vertexPlain;
+        if (marked)
+            vertex->type = Point::CurvePoint;
     }
-    for (Point* vertex : marked)
-        vertex->type = Point::CurvePoint;
 }
 
 bool G_SamePointSize(std::vector<Polyline> const& lines, Polyline const& reference)

@@ -78,15 +78,17 @@ void keepRingCurved(Polyline& polyline)
     std::list<Point>& vertices = polyline.vertices;
     if (vertices.size() < 4 || !isSamePos(vertices.front(), vertices.back(), 1e-12))
         return;
+    auto const last = std::prev(vertices.end());
     std::vector<Point*> curvePoints;
+    curvePoints.reserve(vertices.size());
     int anchors = 0;
-    for (auto vertex = vertices.begin(); vertex != std::prev(vertices.end()); ++vertex) {
+    for (auto vertex = vertices.begin(); vertex != last; ++vertex) {
         if (vertex->type == Point::CurvePoint)
             curvePoints.push_back(&*vertex);
-        else
-            ++anchors;
+        else if (++anchors > 1)
+            return;
     }
-    if (anchors <= 1 && !curvePoints.empty())
+    if (!curvePoints.empty())
         curvePoints[curvePoints.size() / 2]->type = Point::TurnPoint;
 }
 
