@@ -107,7 +107,7 @@ public:
             put(point.attr5);
         if (fields & Grading) {
             put(std::uint32_t(point.grading.size()));
-            for (GeoPoint2D const& offset : point.grading) {
+            for (PointOffset const& offset : point.grading) {
                 put(offset.x());
                 put(offset.y());
             }

@@ -26,11 +26,6 @@ bool samePosition(Point const& point, QorPoint const& other)
     return samePosition(point.x, point.y, other.x(), other.y());
 }
 
-bool samePosition(QorPoint const& point, QorPoint const& other)
-{
-    return samePosition(point.x(), point.y(), other.x(), other.y());
-}
-
 QorPointPtr plainPoint(Point const& point)
 {
     QorPointPtr made = boost::make_shared<QorPoint>(point.x, point.y, QorPoint::PlainPoint);

@@ -12,7 +12,7 @@ namespace {
 // A source size: a number, or a name when the text is set.
 struct Size {
     int number;
-    char const* name;
+    char const* name = nullptr;
 };
 
 struct Piece {

@@ -59,7 +59,7 @@ Converter::ConverterPieces convert(ggtpiece_piece& piece, int documentSizes, int
 std::string unitsOf(Point const& point)
 {
     std::string text;
-    for (GeoPoint2D const& v : point.grading)
+    for (PointOffset const& v : point.grading)
         text += (text.empty() ? "" : " ") + std::to_string(std::lround(v.x() * kDivisor)) + ","
               + std::to_string(std::lround(v.y() * kDivisor));
     return text;

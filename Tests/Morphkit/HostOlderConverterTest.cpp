@@ -140,7 +140,7 @@ TEST(HostOlderConverter, WritesOnlyIntoItsFolderAndLeavesTheOldFilesOnFailure)
     EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("PIPED.RUL"))).isFile());
 
-    for (QString const model : {QStringLiteral("../escaped"), QStringLiteral("sub/x"), QStringLiteral("..")}) {
+    for (QString const& model : {QStringLiteral("../escaped"), QStringLiteral("sub/x"), QStringLiteral("..")}) {
         run = Testing::host(iba2dxf(dir.path(), model));
         EXPECT_EQ(1, run.exitCode) << model.toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("must name a file in DIR"))) << run.err.toStdString();

@@ -456,8 +456,9 @@ TEST_F(HostWindowTransferTest, ToolBarsGroupTheToolsByFamilyAndTheStatusBarNames
         }
     }
     for (Testing::ToolRow const& row : Testing::toolRegistrationTable())
-        if (row.toolTip)
+        if (row.toolTip) {
             EXPECT_TRUE(std::find(onBars.begin(), onBars.end(), std::string(row.id)) != onBars.end()) << row.id;
+        }
 
     window->selectTool("line");
     EXPECT_EQ(QStringLiteral("Segment"), window->toolText());

@@ -534,8 +534,9 @@ TEST(PieceFeatures, TheSizeNestDrawsEverySizeInItsColourAndTheBaseBold)
         EXPECT_EQ(i == 1, sizes[i]->isBaseSize());
         EXPECT_NEAR(cornerX[i], pathPoint(*sizes[i], 2).x(), 1e-9);
         EXPECT_EQ(i == 1 ? 2.0 : 0.0, sizes[i]->pen().widthF());
-        if (i != 1)
+        if (i != 1) {
             EXPECT_EQ(doc->gradingNest().sizeList()[i].sizeBreak.color(), sizes[i]->pen().color());
+        }
     }
     EXPECT_NE(sizes[0]->pen().color(), sizes[2]->pen().color());
 

@@ -542,9 +542,10 @@ TEST(ASTMBuild, SizeGroups)
         if (c.imported) {
             EXPECT_EQ(c.pieces + 1, document.pieces().size());
             EXPECT_EQ(3, document.gradingNest().sizeCount());
-            if (c.warnings)
+            if (c.warnings) {
                 EXPECT_EQ(QStringLiteral("Some piece could not import grading.\n"),
                           MessageBoxCloser::instance()->boxes().front().text);
+            }
         } else {
             EXPECT_EQ(QStringLiteral("Could not import \"drawing.dxf\": Invalid Operation."), error);
             EXPECT_EQ(before, DocumentReport::summaryJson(document)) << "the document is as it was";

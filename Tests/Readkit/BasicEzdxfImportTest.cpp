@@ -66,15 +66,17 @@ void checkArc(QJsonObject const& arc, QList<LineObject*> const& lines, int first
     double const end = full ? 360.0 : arc.value(QStringLiteral("end")).toDouble();
     expectAt(atAngle(centre, radius, start), lines[first]->getV1()->basePosition(), kOnCircle);
     expectAt(atAngle(centre, radius, end), lines[first + curves - 1]->getV2()->basePosition(), kOnCircle);
-    if (full)
+    if (full) {
         EXPECT_EQ(lines[first]->getV1(), lines[first + curves - 1]->getV2());
+    }
     for (int k = first; k < first + curves; ++k) {
         SCOPED_TRACE(testing::Message() << "curve " << k - first);
         LineObject const* line = lines[k];
         CurveObject const* curve = line->getCurve();
         ASSERT_NE(nullptr, curve);
-        if (k > first)
+        if (k > first) {
             EXPECT_EQ(lines[k - 1]->getV2(), line->getV1());
+        }
         GeoPoint2D const a = line->getV1()->basePosition();
         GeoPoint2D const b = line->getV2()->basePosition();
         EXPECT_NEAR(radius, a.distance(centre), kOnCircle);

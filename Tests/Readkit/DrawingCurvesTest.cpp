@@ -248,7 +248,8 @@ TEST(DrawingSpline, EllipseSpansAreEzdxfs)
         EXPECT_NEAR(c.lowY, low, 1e-3);
         EXPECT_NEAR(-2.0, left, 1e-3);
         EXPECT_NEAR(2.0, right, 1e-3);
-        if (!c.whole)
+        if (!c.whole) {
             EXPECT_NEAR(c.endX, chain.vertices.back().x, 1e-9);
+        }
     }
 }

@@ -85,8 +85,9 @@ TEST(DrawingUnitEzdxf, StatedUnitGivesTheTrueSizeAndAChosenUnitIsFollowedWithAWa
             Imported const got = import(format, path, config.path(), before);
             EXPECT_NEAR(wanted.value(QStringLiteral("width")).toDouble(), got.width, kNear);
             EXPECT_NEAR(wanted.value(QStringLiteral("height")).toDouble(), got.height, kNear);
-            if (graded)
+            if (graded) {
                 EXPECT_NEAR(wanted.value(QStringLiteral("grade")).toDouble(), got.grade, kNear);
+            }
             EXPECT_EQ(0, got.warnings);
             EXPECT_EQ(wanted.value(QStringLiteral("notches")).toInt(), got.notches);
         }
@@ -99,8 +100,9 @@ TEST(DrawingUnitEzdxf, StatedUnitGivesTheTrueSizeAndAChosenUnitIsFollowedWithAWa
             Imported const got = import(format, path, config.path(), before);
             EXPECT_NEAR(wanted.value(QStringLiteral("numbersWide")).toDouble() * kCmPerInch, got.width, kNear);
             EXPECT_NEAR(wanted.value(QStringLiteral("numbersHigh")).toDouble() * kCmPerInch, got.height, kNear);
-            if (graded) // a metric rule file: millimetres read as inches
+            if (graded) { // a metric rule file: millimetres read as inches
                 EXPECT_NEAR(wanted.value(QStringLiteral("grade")).toDouble() / 0.1 * kCmPerInch, got.grade, kNear);
+            }
             EXPECT_EQ(inInches || name.startsWith(QLatin1String("nothing")) ? 0 : 1, got.warnings);
         }
     }

@@ -55,8 +55,9 @@ protected:
         buffer.close();
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
-        if (ask)
+        if (ask) {
             EXPECT_TRUE(processor.canImport(document.get()));
+        }
         EXPECT_TRUE(processor.createFileContent(buffer));
         return processor.buildDocument(document.get());
     }

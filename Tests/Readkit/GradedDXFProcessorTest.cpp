@@ -189,7 +189,7 @@ TEST(GradedDXFProcessor, TheWaitCursorComesBackAfterTheGradingWarningOnly)
         SCOPED_TRACE(graded ? "graded" : "not graded");
         AAMADrawing drawing;
         double x = 0.0;
-        for (QByteArray const size : {QByteArray("S"), QByteArray("M"), QByteArray("L")}) {
+        for (QByteArray const& size : {QByteArray("S"), QByteArray("M"), QByteArray("L")}) {
             if (size == "M" && !graded)
                 continue;
             drawing.block("A_" + size).rectangle(x, 0, 10, 20).line(5, x, -2, x, -1);
@@ -320,7 +320,7 @@ TEST(GradedDXFProcessor, TheSampleSizeGradesAsTheFirstAndAsTheLastSize)
         SCOPED_TRACE(c.sample.toStdString());
         AAMADrawing drawing;
         double x = 0.0;
-        for (QByteArray const size : {QByteArray("S"), QByteArray("M"), QByteArray("L")}) {
+        for (QByteArray const& size : {QByteArray("S"), QByteArray("M"), QByteArray("L")}) {
             double const grow = size == "S" ? 0.0 : size == "M" ? 1.0 : 2.0;
             drawing.block("A_" + size).rectangle(x, 0, 10 + grow, 20 + grow).line(5, x, -2, x, -1);
             drawing.text(1, x + 1, 1, "SIZE: " + size).text(1, x + 1, 2, "PIECE NAME: A").endBlock();

@@ -347,7 +347,8 @@ TEST(HPGLHp2xxImport, ShapesAndScalingAreWhatHp2xxDraws)
         Chains const imported = fromTheCorner(drawnByImport(document));
         ASSERT_FALSE(imported.empty());
         EXPECT_LE(farthest(imported, reference), 0.1);
-        if (c.bothWays)
+        if (c.bothWays) {
             EXPECT_LE(farthest(reference, imported), 0.1);
+        }
     }
 }

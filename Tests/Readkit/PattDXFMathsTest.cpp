@@ -439,7 +439,7 @@ TEST(PattDXFMaths, PointOffsetsFromPackedSizes)
     std::list<Point>& extra = drawn[2].boundary[0].vertices;
     extra.insert(std::next(extra.begin()), point(6, 0, Point::CurvePoint));
     for (PattDxfPiece& piece : drawn)
-        piece.internalLines[0] = polyline({{2, 2, 1, 0}, {8, 2 + piece.boundary[0].vertices.size(), 1, 0}});
+        piece.internalLines[0] = polyline({{2, 2, 1, 0}, {8, 2 + double(piece.boundary[0].vertices.size()), 1, 0}});
     PattDxfPiece fromLines = drawn[0];
     ASSERT_TRUE(maths().setPointOffset(drawn, "M", rules, fromLines));
 

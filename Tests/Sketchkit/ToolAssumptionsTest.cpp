@@ -39,8 +39,9 @@ TEST_F(ToolAssumptionsTest, PickToleranceNeedsAPositiveScale)
         view->breakScaleForTest(c.scale);
         double tolerance = 0.0;
         EXPECT_EQ(c.failure, failure([&]() { tolerance = ToolBase::pickTolerance(view.get()); })) << c.scale;
-        if (!*c.failure)
+        if (!*c.failure) {
             EXPECT_DOUBLE_EQ(DocumentView::snapZoneSize() / c.scale, tolerance) << c.scale;
+        }
     }
 }
 

@@ -369,8 +369,9 @@ TEST_F(ToolCreateCurveTest, DraggingACurveReshapesItWithItsValuesShown)
     EXPECT_FALSE(panel->isShown(256));
     EXPECT_FALSE(panel->isShown(512));
     for (InfoBox::Call const& call : panel->calls())
-        if (call.kind == InfoBox::Call::Show)
+        if (call.kind == InfoBox::Call::Show) {
             EXPECT_EQ(1, call.flag) << "every live value is shown with the flag set, field " << call.field;
+        }
 
     ASSERT_EQ(2, stack()->count());
     CurveObject const* reshaped = curvedLines(*main.doc).front()->getCurve();

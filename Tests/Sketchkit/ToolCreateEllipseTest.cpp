@@ -100,8 +100,9 @@ TEST_F(ToolCreateEllipseTest, LiveValuesAndKeys)
     driver->key(Qt::Key_Shift, true);
     EXPECT_NEAR(6.0, GetInfoBox()->value(kHeightField), kPixel);
     for (InfoBox::Call const& call : GetInfoBox()->calls())
-        if (call.kind == InfoBox::Call::Show)
+        if (call.kind == InfoBox::Call::Show) {
             EXPECT_EQ(1, call.flag) << "every live value is shown with the flag set, field " << call.field;
+        }
 }
 
 // A move in a view other than the drag's is not taken and leaves the preview as it is.

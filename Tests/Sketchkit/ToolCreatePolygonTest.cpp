@@ -245,8 +245,9 @@ TEST_F(ToolCreatePolygonTest, EachPressIsAcceptedAndZeroesTheLiveValues)
         EXPECT_DOUBLE_EQ(0.0, GetInfoBox()->value(field));
     }
     for (InfoBox::Call const& call : GetInfoBox()->calls())
-        if (call.kind == InfoBox::Call::Show)
+        if (call.kind == InfoBox::Call::Show) {
             EXPECT_EQ(1, call.flag) << "field " << call.field;
+        }
 }
 
 // The first vertex makes the piece and hands it to the scene to show as the active piece; the

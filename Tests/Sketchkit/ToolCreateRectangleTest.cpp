@@ -59,8 +59,9 @@ TEST_F(ToolCreateRectangleTest, DragDrawsTheRectangleAndUndoRemovesIt)
         EXPECT_EQ(QorCursor::ufo().shape(), view->lastCursor().shape()) << "idle again";
     }
     for (InfoBox::Call const& call : GetInfoBox()->calls())
-        if (call.kind == InfoBox::Call::Show)
+        if (call.kind == InfoBox::Call::Show) {
             EXPECT_EQ(1, call.flag) << "every live value is shown with the flag set, field " << call.field;
+        }
     int const drawn = int(sizeof cases / sizeof cases[0]);
     EXPECT_EQ(drawn, document->pieces().size());
     stack()->undo();

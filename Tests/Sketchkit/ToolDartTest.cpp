@@ -139,8 +139,9 @@ TEST_F(ToolDartTest, ChecksRunInTheirOrder)
         EXPECT_EQ(c.internal, calls("DevelopInternalDartCommand::isValidClick"));
         EXPECT_EQ(c.external, calls("DevelopExternalDartCommand::isValidClick"));
         EXPECT_EQ(c.contour, calls("DevelopContourDartCommand::validateClick"));
-        if (c.title)
+        if (c.title) {
             EXPECT_EQ(QString::fromLatin1(c.title), DialogScript::instance()->answeredTitles().value(answered));
+        }
     }
     // States 1 and 2 ask neither of the other checks, even on an internal line.
     CommandRecorder::instance()->clear();
@@ -197,8 +198,9 @@ TEST_F(ToolDartTest, OnlyAltWhileIdleChangesTheMode)
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         tool->stop();
-        if (c.modeBefore)
+        if (c.modeBefore) {
             ASSERT_TRUE(tool->onKeyChanged(true, Qt::Key_Alt));
+        }
         for (int i = 0; i < c.clicks; ++i)
             driver->click(clicks[i]);
         EXPECT_EQ(c.answer, tool->onKeyChanged(c.pressed, c.key));

@@ -392,8 +392,9 @@ TEST_F(ToolGradeAxisTest, OnlyALeftPressIsTakenAndItAlwaysRefreshesTheCursor)
         tool->mousePressEvent(view.get(), &press);
         EXPECT_EQ(c.taken, press.isAccepted());
         EXPECT_EQ(updates + (c.taken ? 1 : 0), view->cursorUpdates());
-        if (c.button != Qt::LeftButton)
+        if (c.button != Qt::LeftButton) {
             EXPECT_EQ(nullptr, axisLine());
+        }
     }
     EXPECT_NE(nullptr, axisLine()) << "the last press drew the axis";
     // The first press shows the angle and the opening, both 0, before the mouse moves.

@@ -157,8 +157,9 @@ TEST_F(ToolOrientTest, WithTheGridOnOrOffAClickOnNothingIsIgnored)
         EXPECT_EQ(1, pivots(*view)) << "the pivot stays";
         EXPECT_EQ(0, orients());
         for (QGraphicsItem* item : view->scene()->items())
-            if (dynamic_cast<ToolBase::PointPivotItem*>(item))
+            if (dynamic_cast<ToolBase::PointPivotItem*>(item)) {
                 EXPECT_NEAR(0.0, GeoPoint2D(item->scenePos()).distance(GeoPoint2D(8, 6)), 1e-9);
+            }
         tool->stop();
     }
 }

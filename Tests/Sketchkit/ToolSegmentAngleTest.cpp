@@ -58,9 +58,10 @@ protected:
             shownAngle = dialog.findChild<QLabel*>(QStringLiteral("labelActualAngle"))->text();
             okEnabled = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
             QString error;
-            if (field)
+            if (field) {
                 EXPECT_TRUE(DialogScript::fill(dialog, {{QString::fromLatin1(field), QString::fromLatin1(text)}}, &error))
                     << error.toStdString();
+            }
             dialog.accept();
             accepted = dialog.result() == QDialog::Accepted;
             return dialog.result();

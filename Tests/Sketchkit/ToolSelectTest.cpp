@@ -627,8 +627,9 @@ TEST_F(SelectToolTest, LassoPathRunsThroughEveryCornerInClickOrder)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(expected[i], QPointF(path.elementAt(i)));
-        if (i > 0)
+        if (i > 0) {
             EXPECT_TRUE(path.elementAt(i).isLineTo());
+        }
     }
     tool->stop();
 

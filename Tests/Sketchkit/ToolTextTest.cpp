@@ -120,8 +120,9 @@ TEST_F(ToolTextTest, ThePivotMarksTheEdgePointOnlyWhileAnEdgeTextIsAsked)
         });
         driver->click(c.click);
         EXPECT_EQ(c.marked, shown);
-        if (c.marked)
+        if (c.marked) {
             EXPECT_EQ(QPointF(10, onPixel(c.click).y()), shownAt) << "on the edge, level with the press";
+        }
         EXPECT_FALSE(dynamic_cast<ToolBase const*>(tool.get())->hasPivot()) << "gone once the dialog is closed";
     }
 }

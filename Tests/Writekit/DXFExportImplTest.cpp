@@ -384,12 +384,13 @@ TEST(DXFExportImpl, NameWarningsOncePerExportTheNumberingOneFirst)
             std::vector<QorApplication::Message> const shown = warnings();
             // Each file holds one piece: no name is repeated there, but unnamed ones are named.
             ASSERT_EQ(onePerFile ? 1u : 2u, shown.size());
-            if (!onePerFile)
+            if (!onePerFile) {
                 EXPECT_EQ(QStringLiteral("Some piece names have had numbers appended because the %1 standard does "
                                          "not permit pieces with identical names.")
                               .arg(QLatin1String(dialect.standard))
                               .toStdString(),
                           shown[0].text.toStdString());
+            }
             EXPECT_EQ(QStringLiteral("Some piece names have been created because the %1 standard does not permit "
                                      "unnamed pieces.")
                           .arg(QLatin1String(dialect.standard))

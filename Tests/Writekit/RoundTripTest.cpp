@@ -129,8 +129,9 @@ void expectSameDocument(DocumentPat const& original, DocumentPat const& copy, bo
     QListEx<GradingSize> const sizes = original.gradingNest().sizeList();
     ASSERT_EQ(sizes.size(), copy.gradingNest().sizeCount());
     for (int s = 0; s < sizes.size(); ++s) {
-        if (sizeNames)
+        if (sizeNames) {
             EXPECT_EQ(sizes[s].name().toStdString(), copy.gradingNest().sizeList()[s].name().toStdString());
+        }
         EXPECT_EQ(sizes[s].number, copy.gradingNest().sizeList()[s].number);
     }
     EXPECT_EQ(original.gradingNest().indexOf(original.gradingNest().mediumSize()),

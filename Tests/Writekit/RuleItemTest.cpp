@@ -95,8 +95,9 @@ TEST_F(RuleNumbering, SameDeltaValuesComparesTheDecimalsTheRuleTableWrites)
         EXPECT_EQ(c.same, m_writer.sameDeltaValues(c.a, c.b));
         // Numbering agrees with the comparison.
         DXFWriter numbering(m_stream, m_options, nullptr);
-        if (c.a.deltas.size() == c.b.deltas.size())
+        if (c.a.deltas.size() == c.b.deltas.size()) {
             EXPECT_EQ(c.same, numbering.ruleNumber(c.a) == numbering.ruleNumber(c.b));
+        }
     }
 }
 

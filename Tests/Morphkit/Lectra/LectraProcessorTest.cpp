@@ -312,7 +312,7 @@ TEST(LectraGeneration, PadsShortGradingOnTheSideOfTheMissingSizes)
         std::vector<ConverterPieces> records = generated(models, nestOf(7, c.setBase));
         ASSERT_EQ(1u, records.size());
         std::vector<double> dx;
-        for (GeoPoint2D const& v : records[0].outline.at(0).vertices.front().grading)
+        for (PointOffset const& v : records[0].outline.at(0).vertices.front().grading)
             dx.push_back(v.x());
         EXPECT_EQ(c.dx, dx);
     }

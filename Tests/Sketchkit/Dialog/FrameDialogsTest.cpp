@@ -404,8 +404,9 @@ TEST_F(FrameDialogTest, SegmentDialogShowsEveryConstraintAndNoneOutside)
         record.constraint = c.constraint;
         FrameSegmentDialog dialog(frames, record, nullptr);
         EXPECT_EQ(c.current, box(dialog, "selectConstraint")->currentIndex());
-        if (c.current >= 0)
+        if (c.current >= 0) {
             EXPECT_EQ(c.constraint, dialog.segmentInfo().constraint);
+        }
     }
 }
 

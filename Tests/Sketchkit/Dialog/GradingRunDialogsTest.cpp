@@ -352,8 +352,9 @@ TEST_F(GradingRunDialogs, ParallelColumnsHaveTheirWidths)
     click(dialog, "checkStep");
     const int widths[] = {100, 120, -1, 150, -1};
     for (int c = 0; c < 5; ++c) {
-        if (widths[c] > 0)
+        if (widths[c] > 0) {
             EXPECT_EQ(widths[c], header->sectionSize(c)) << "column " << c;
+        }
     }
 }
 
