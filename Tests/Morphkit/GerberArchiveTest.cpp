@@ -341,8 +341,9 @@ TEST(GerberArchive, AMalformedEntryIsLostAloneWithAWarning)
         EXPECT_EQ((std::vector<std::string>{"FIRST", "LAST"}), pieceNames(parser));
         // A mend: a size section reaching past the body is refused before any size is
         // tallied, so no set of 40000 sizes is chosen from it.
-        if (QByteArray(c.name) == "40000 sizes")
+        if (QByteArray(c.name) == "40000 sizes") {
             EXPECT_EQ(0, parser.chooseSizeSet().sizeList().size());
+        }
         if (QByteArray(c.name) != "short header") {
             ASSERT_EQ(1u, messages.warnings.size());
             EXPECT_NE(std::string::npos, messages.warnings[0].find("bad.tmp")) << messages.warnings[0];
