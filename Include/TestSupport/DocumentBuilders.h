@@ -27,6 +27,10 @@ QorSystem::DocumentPatPtr gradedDocument();
 // - "Skirt": centre "SK" (folded) with "Length" (60 61 62, levels 0 0 0); no links, specs or
 //   charts.
 QorSystem::DocumentPatPtr framedDocument();
+// An ungraded piece of one plain-point contour through the points in order, given to the
+// document.
+QorSystem::PiecePatPtr addRing(QorSystem::DocumentPat& document, QString const& name,
+                               std::vector<QorSystem::GeoPoint2D> const& points);
 // An ungraded square piece with corners (x, y) and (x + side, y + side), given to the document.
 QorSystem::PiecePatPtr addSquare(QorSystem::DocumentPat& document, double x, double y, double side);
 QorSystem::PiecePatPtr addFront(QorSystem::DocumentPat& document);

@@ -174,17 +174,21 @@ PiecePatPtr addFront(DocumentPat& document)
     return piece;
 }
 
-PiecePatPtr addSquare(DocumentPat& document, double x, double y, double side)
+PiecePatPtr addRing(DocumentPat& document, QString const& name, std::vector<GeoPoint2D> const& points)
 {
-    PiecePatPtr piece = PiecePat::create(document, QStringLiteral("Square"), false);
+    PiecePatPtr piece = PiecePat::create(document, name, false);
     QorContourPtr outline(new QorContour);
-    outline->addPoint(QorPointPtr(new QorPoint(x, y, QorPoint::PlainPoint)));
-    outline->addPoint(QorPointPtr(new QorPoint(x + side, y, QorPoint::PlainPoint)));
-    outline->addPoint(QorPointPtr(new QorPoint(x + side, y + side, QorPoint::PlainPoint)));
-    outline->addPoint(QorPointPtr(new QorPoint(x, y + side, QorPoint::PlainPoint)));
+    for (GeoPoint2D const& p : points)
+        outline->addPoint(QorPointPtr(new QorPoint(p.x(), p.y(), QorPoint::PlainPoint)));
     PiecePat::startEdition(piece)->addContour(outline);
     document.updatePiece(piece, true);
     return piece;
+}
+
+PiecePatPtr addSquare(DocumentPat& document, double x, double y, double side)
+{
+    return addRing(document, QStringLiteral("Square"),
+                   {GeoPoint2D(x, y), GeoPoint2D(x + side, y), GeoPoint2D(x + side, y + side), GeoPoint2D(x, y + side)});
 }
 
 std::vector<CDbGroupObject*> addMirroredCloneChain(DocumentPat& document)

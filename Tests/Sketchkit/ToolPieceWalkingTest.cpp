@@ -12,8 +12,6 @@
 #include <QorCore/QorCursor.h>
 #include <QorCore/QorDialog.h>
 #include <Shapebase/PatternSelection.h>
-#include <Shapebase/PieceEditor.h>
-#include <Shapebase/QorContour.h>
 #include <Shapeview/CommandRecorder.h>
 #include <Shapeview/DocumentScene.h>
 #include <TestSupport/DocumentBuilders.h>
@@ -687,23 +685,14 @@ TEST_F(PieceWalking, HalfWayBetweenTwoKeysTheWalkIsHalfWayBetweenThem)
 // second the piece stands at 177.5 degrees.
 TEST_F(PieceWalking, BetweenTwoStepsThePieceNeverTurnsTheLongWayRound)
 {
-    auto ringOf = [this](QString const& name, std::vector<GeoPoint2D> const& points) {
-        PiecePatPtr piece = PiecePat::create(*document, name, false);
-        QorContourPtr ring(new QorContour);
-        for (GeoPoint2D const& p : points)
-            ring->addPoint(QorPointPtr(new QorPoint(p.x(), p.y(), QorPoint::PlainPoint)));
-        PiecePat::startEdition(piece)->addContour(ring);
-        document->updatePiece(piece, true);
-        return piece;
-    };
     auto heading = [](double degrees) {
         return GeoPoint2D(2 * std::cos(degrees * M_PI / 180), 2 * std::sin(degrees * M_PI / 180));
     };
     GeoPoint2D const b0(30, 10);
     GeoPoint2D const b1 = b0 + heading(-170);
     GeoPoint2D const b2 = b1 + heading(175);
-    PiecePatPtr a = ringOf(QStringLiteral("A"), {GeoPoint2D(0, 0), GeoPoint2D(10, 0), GeoPoint2D(10, 10), GeoPoint2D(0, 10)});
-    PiecePatPtr b = ringOf(QStringLiteral("B"), {b0, b1, b2, GeoPoint2D(30, 14)});
+    PiecePatPtr a = Testing::addRing(*document, QStringLiteral("A"), {GeoPoint2D(0, 0), GeoPoint2D(10, 0), GeoPoint2D(10, 10), GeoPoint2D(0, 10)});
+    PiecePatPtr b = Testing::addRing(*document, QStringLiteral("B"), {b0, b1, b2, GeoPoint2D(30, 14)});
     // The edge of a piece from one point to the next, as a picked object.
     auto edge = [](PiecePatPtr const& piece, GeoPoint2D const& from, GeoPoint2D const& to) {
         PatternSelection::PickedObject object;

@@ -4,11 +4,10 @@
 #include <QorCore/InfoBox.h>
 #include <QorCore/ToolFactory.h>
 #include <Shapebase/DocumentPat.h>
-#include <Shapebase/PieceEditor.h>
-#include <Shapebase/QorContour.h>
 #include <Shapeview/DocumentScene.h>
 #include <Shapeview/DocumentView.h>
 #include <Shapeview/ViewDriver.h>
+#include <TestSupport/DocumentBuilders.h>
 #include <TestSupport/PluginLoader.h>
 
 #include <QGraphicsItem>
@@ -160,12 +159,7 @@ protected:
     PiecePatPtr showTinyPiece(GeoPoint2D const& start, GeoPoint2D const& end)
     {
         view->setScale(DocumentView::kMaximumScale);
-        PiecePatPtr tiny = PiecePat::create(*document, QStringLiteral("Tiny"), false);
-        QorContourPtr ring(new QorContour);
-        for (GeoPoint2D const& p : {start, end, start + GeoPoint2D(-1, 2)})
-            ring->addPoint(QorPointPtr(new QorPoint(p.x(), p.y(), QorPoint::PlainPoint)));
-        PiecePat::startEdition(tiny)->addContour(ring);
-        document->updatePiece(tiny, true);
+        PiecePatPtr tiny = addRing(*document, QStringLiteral("Tiny"), {start, end, start + GeoPoint2D(-1, 2)});
         view->centerOn(start.toQPointF());
         return tiny;
     }
