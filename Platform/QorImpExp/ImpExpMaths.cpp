@@ -420,6 +420,7 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
         points.push_back(points.front());
     }
     std::vector<QorPointPtr> contourPoints;
+    contourPoints.reserve(points.size());
     std::vector<QorCurvePtr> curves;
     QorPointPtr anchor;
     std::vector<Point> run;
@@ -463,11 +464,15 @@ std::list<QorContourPtr> ImpExpMaths::convertToContourList(std::map<int, Polylin
     setPointsGrading(rules, chains);
     GradingNest nest = rules.gradingNest();
     std::list<QorContourPtr> contours;
+    // One chain at a time, moved into a vector whose room serves every chain.
+    std::vector<Polyline> single;
+    single.reserve(1);
     for (Polyline& chain : chains) {
-        std::vector<Polyline> single(1, std::move(chain));
+        single.clear();
+        single.push_back(std::move(chain));
         QorContourPtr contour = convertToContour(single, nest);
         if (!contour->points().empty())
-            contours.push_back(contour);
+            contours.push_back(std::move(contour));
     }
     return contours;
 }
@@ -570,11 +575,12 @@ std::vector<Polyline> ImpExpMaths::sortPolyline(std::map<int, Polyline>& lines)
 
 void ImpExpMaths::interpolateGrading(Polyline& chain)
 {
+    if (chain.vertices.size() < 3)
+        return;
     std::vector<Point*> points;
+    points.reserve(chain.vertices.size());
     for (Point& point : chain.vertices)
         points.push_back(&point);
-    if (points.size() < 3)
-        return;
     // A closed chain wraps round; its last point repeats the first.
     bool const ring = isSamePos(*points.front(), *points.back(), kJoinTolerance);
     Point* const repeat = ring ? points.back() : nullptr;
