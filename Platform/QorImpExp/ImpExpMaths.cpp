@@ -457,24 +457,31 @@ std::list<QorContourPtr> ImpExpMaths::convertToContourList(std::map<int, Polylin
 std::list<QorContourPtr> ImpExpMaths::convertToContourList(std::map<int, Polyline>&, std::map<int, Polyline>&& lines,
                                                            RuleTable& rules, bool forSewing)
 {
+    std::list<QorContourPtr> contours;
+    convertEachToContour(std::move(lines), rules, forSewing,
+                         [&contours](QorContourPtr const& contour) { contours.push_back(contour); });
+    return contours;
+}
+
+void ImpExpMaths::convertEachToContour(std::map<int, Polyline>&& lines, RuleTable& rules, bool forSewing,
+                                       std::function<void(QorContourPtr const&)> const& take)
+{
     std::vector<Polyline> chains = chainPolylines(lines);
     if (!forSewing)
         changeLineEndPointType(chains);
     changeTypePointOfIntersection(chains);
     setPointsGrading(rules, chains);
     GradingNest nest = rules.gradingNest();
-    std::list<QorContourPtr> contours;
     // One chain at a time, moved into a vector whose room serves every chain.
     std::vector<Polyline> single;
     single.reserve(1);
     for (Polyline& chain : chains) {
         single.clear();
         single.push_back(std::move(chain));
-        QorContourPtr contour = convertToContour(single, nest);
+        QorContourPtr const contour = convertToContour(single, nest);
         if (!contour->points().empty())
-            contours.push_back(std::move(contour));
+            take(contour);
     }
-    return contours;
 }
 
 int ImpExpMaths::sewPointToBorderPoint(std::map<int, Polyline>&, std::map<int, Polyline>&, double, bool)

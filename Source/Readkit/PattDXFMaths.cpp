@@ -838,11 +838,13 @@ void PattDXFMaths::addPieces(DocumentPat& document, RuleTable& rules, std::vecto
                 editor->addContour(outline);
             setProgress(base + step / 3);
         } else {
-            internals = convertToContourList(record.boundary, std::move(record.internalLines), rules, false);
             QorContourPtr outline = convertToContour(std::move(record.boundary), rules);
             setProgress(base + step / 5);
             editor->addContour(outline);
             setProgress(base + step / 3);
+            // Each internal line goes into the piece as soon as it is made.
+            convertEachToContour(std::move(record.internalLines), rules, false,
+                                 [&editor](QorContourPtr const& contour) { editor->addInternalSegment(contour, false); });
         }
         for (QorContourPtr const& contour : internals)
             editor->addInternalSegment(contour, false);
