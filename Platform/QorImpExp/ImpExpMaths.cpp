@@ -466,17 +466,19 @@ void ImpExpMaths::convertEachToContour(std::map<int, Polyline>&& lines, RuleTabl
                                        std::function<void(QorContourPtr const&)> const& take)
 {
     std::vector<Polyline> chains = chainPolylines(lines);
-    if (!forSewing)
-        changeLineEndPointType(chains);
     changeTypePointOfIntersection(chains);
-    setPointsGrading(rules, chains);
     GradingNest nest = rules.gradingNest();
-    // One chain at a time, moved into a vector whose room serves every chain.
+    // The rest one chain at a time, while its points are at hand, in a vector whose room
+    // serves every chain. An end that is a turn point for the ends' sake is one for the
+    // meeting points' too, so the ends may be marked after them.
     std::vector<Polyline> single;
     single.reserve(1);
     for (Polyline& chain : chains) {
         single.clear();
         single.push_back(std::move(chain));
+        if (!forSewing)
+            changeLineEndPointType(single);
+        setPointsGrading(rules, single);
         QorContourPtr const contour = convertToContour(single, nest);
         if (!contour->points().empty())
             take(contour);
