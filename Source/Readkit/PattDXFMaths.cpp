@@ -542,12 +542,17 @@ std::vector<Polyline> PattDXFMaths::chainPolylines(std::map<int, Polyline>& line
     auto cellOf = [cell](Point const& point) {
         return std::make_pair(gridCell(point.x, cell), gridCell(point.y, cell));
     };
-    // The polylines in key order, by their place in it, and which of them are still to chain.
+    std::vector<Polyline> chains;
+    if (lines.size() == 1) { // its own chain
+        chains.push_back(std::move(lines.begin()->second));
+        lines.clear();
+        return chains;
+    }
+    // The polylines in key order, by their place in it; the map's end for those chained.
     std::vector<std::map<int, Polyline>::iterator> byPlace;
     byPlace.reserve(lines.size());
     for (auto entry = lines.begin(); entry != lines.end(); ++entry)
         byPlace.push_back(entry);
-    std::vector<char> left(byPlace.size(), 1);
     // The places of the open polylines by the cells of their ends, sorted by row, column and
     // place: the cells about an end are three short runs of one array, searched from where
     // the last look-up found them, since the lines are chained in the order they were drawn.
@@ -575,13 +580,12 @@ std::vector<Polyline> PattDXFMaths::chainPolylines(std::map<int, Polyline>& line
     }
     std::sort(ends.begin(), ends.end());
     auto hint = ends.begin();
-    std::vector<Polyline> chains;
     chains.reserve(byPlace.size());
     for (std::size_t first = 0; first < byPlace.size(); ++first) {
-        if (!left[first])
+        if (byPlace[first] == lines.end())
             continue;
-        left[first] = 0;
         Polyline chain = std::move(byPlace[first]->second);
+        byPlace[first] = lines.end();
         while (!isClosedLine(chain)) {
             // The polyline first in key order that may join, as the scan in key order finds it.
             Point const& end = chain.vertices.back();
@@ -595,7 +599,7 @@ std::vector<Polyline> PattDXFMaths::chainPolylines(std::map<int, Polyline>& line
                     hint = cell;
                 for (; cell != ends.end() && cell->row == from.row && cell->column <= at.first + 1; ++cell) {
                     std::size_t const place = cell->place;
-                    if (place >= best || !left[place]) // a later one, or already chained
+                    if (place >= best || byPlace[place] == lines.end()) // a later one, or already chained
                         continue;
                     Polyline const& next = byPlace[place]->second;
                     bool forward = squareDistancePoint(end, next.vertices.front()) < kJoinReach2;
@@ -610,7 +614,7 @@ std::vector<Polyline> PattDXFMaths::chainPolylines(std::map<int, Polyline>& line
             if (best == byPlace.size())
                 break;
             joinToChain(chain, byPlace[best]->second, bestForward);
-            left[best] = 0;
+            byPlace[best] = lines.end();
         }
         chains.push_back(std::move(chain));
     }
@@ -850,9 +854,14 @@ void PattDXFMaths::addPieces(DocumentPat& document, RuleTable& rules, std::vecto
         editor->setGradingNest(rules.gradingNest());
         setProgress(base + step / 10);
 
+        std::size_t vertices = 0;
         for (std::map<int, Polyline>* lines : {&record.boundary, &record.sewLines, &record.internalLines})
-            for (auto& line : *lines)
+            for (auto& line : *lines) {
                 G_ChangePointType(line.second, 3.0);
+                vertices += line.second.vertices.size();
+            }
+        // Room for the piece's points and lines at once: line by line it would grow in steps.
+        piece->group()->reserveMore(vertices, 0, vertices);
         setProgress(base + step / 9);
 
         bool const mirror = record.mirrorLine.number > 0;
