@@ -316,6 +316,13 @@ TEST(ImpExpMathsGrading, PointsWithoutARuleGradedBetweenTheGradedPointsAroundThe
     std::vector<Polyline> notchOnly{four};
     maths().setPointsGrading(rules, notchOnly);
     EXPECT_TRUE(std::next(notchOnly[0].vertices.begin())->grading.empty()) << "a drawn notch without a rule stays ungraded";
+
+    std::vector<Polyline> three{polyline({{0, 0, 1, 1}, {4, 0, 2, 0}, {10, 0, 1, 2}})};
+    maths().setPointsGrading(rules, three);
+    Point const& middle = *std::next(three[0].vertices.begin());
+    ASSERT_EQ(2u, middle.grading.size()) << "the curve point between the two ends of a three-point line";
+    EXPECT_NEAR(0.6, middle.grading[1].x(), 1e-12);
+    EXPECT_NEAR(0.8, middle.grading[1].y(), 1e-12);
 }
 
 TEST(ImpExpMathsGrading, InternalLineAlongASewLineIsImportedOnce)
