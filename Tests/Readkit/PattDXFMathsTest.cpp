@@ -246,6 +246,12 @@ TEST(PattDXFMaths, ChainingAllPolylinesAsOneAfterAnother)
         joined += got.size() > 4 ? 1 : 0;
     }
     EXPECT_GT(joined, 20u) << "the lattice makes long chains";
+
+    std::map<int, Polyline> one{{4, polyline({{0, 0, 1, 0}, {5, 0, 1, 0}})}};
+    chains = maths().chainPolylines(one);
+    EXPECT_TRUE(one.empty()) << "a single polyline is taken out too";
+    ASSERT_EQ(1u, chains.size());
+    EXPECT_EQ((std::vector<std::pair<double, double>>{{0, 0}, {5, 0}}), positions(chains.front()));
 }
 
 // The drawn sizes of a validated line match on the vertices of their drawn polylines, which
