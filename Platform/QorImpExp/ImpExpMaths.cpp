@@ -290,13 +290,13 @@ void changeTypePointOfIntersection(std::vector<Polyline>& chains)
     // Every vertex filed by its cell of the join tolerance's size: a point within the
     // tolerance lies in its own cell or a neighbour, so each point is compared with its
     // neighbourhood only. Positions are not changed, so the order of the checks does not
-    // matter. The vertices are sorted by cell; as the points are visited in that order, the
-    // first vertex of each row of neighbouring cells only moves on, so one cursor a row
-    // finds them all.
+    // matter. The vertices are sorted by cell, row by row, so that the points are visited
+    // much in the order they were drawn; as they are, the first vertex of each run of
+    // neighbouring cells only moves on, so one cursor a row finds them all.
     struct Vertex
     {
-        std::int64_t column;
         std::int64_t row;
+        std::int64_t column;
         std::size_t chain;
         Point* point;
     };
@@ -304,8 +304,8 @@ void changeTypePointOfIntersection(std::vector<Polyline>& chains)
         double const cell = std::floor(v / kJoinTolerance);
         return static_cast<std::int64_t>(std::max(-4e18, std::min(4e18, cell)));
     };
-    auto before = [](Vertex const& v, std::int64_t column, std::int64_t row) {
-        return v.column < column || (v.column == column && v.row < row);
+    auto before = [](Vertex const& v, std::int64_t row, std::int64_t column) {
+        return v.row < row || (v.row == row && v.column < column);
     };
     std::vector<Vertex> vertices;
     std::size_t count = 0;
@@ -315,21 +315,20 @@ void changeTypePointOfIntersection(std::vector<Polyline>& chains)
     for (std::size_t i = 0; i < chains.size(); ++i)
         for (Point& point : chains[i].vertices)
             if (std::isfinite(point.x) && std::isfinite(point.y))
-                vertices.push_back(Vertex{index(point.x), index(point.y), i, &point});
-    std::stable_sort(vertices.begin(), vertices.end(), [&before](Vertex const& a, Vertex const& b) {
-        return before(a, b.column, b.row);
-    });
+                vertices.push_back(Vertex{index(point.y), index(point.x), i, &point});
+    std::sort(vertices.begin(), vertices.end(),
+              [&before](Vertex const& a, Vertex const& b) { return before(a, b.row, b.column); });
     std::size_t cursor[3] = {0, 0, 0};
     for (Vertex const& vertex : vertices) {
         Point& point = *vertex.point;
         if (point.type != Point::PlainPoint && point.type != Point::CurvePoint)
             continue;
-        for (int dx = -1; dx <= 1 && point.type != Point::TurnPoint; ++dx) {
-            std::int64_t const column = vertex.column + dx;
-            std::size_t& at = cursor[dx + 1];
-            while (at < vertices.size() && before(vertices[at], column, vertex.row - 1))
+        for (int dy = -1; dy <= 1 && point.type != Point::TurnPoint; ++dy) {
+            std::int64_t const row = vertex.row + dy;
+            std::size_t& at = cursor[dy + 1];
+            while (at < vertices.size() && before(vertices[at], row, vertex.column - 1))
                 ++at;
-            for (std::size_t k = at; k < vertices.size() && before(vertices[k], column, vertex.row + 2); ++k) {
+            for (std::size_t k = at; k < vertices.size() && before(vertices[k], row, vertex.column + 2); ++k) {
                 Vertex const& other = vertices[k];
                 if (other.chain != vertex.chain && isSamePos(point, *other.point, kJoinTolerance)) {
                     point.type = Point::TurnPoint;
@@ -420,6 +419,7 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
         points.push_back(points.front());
     }
     std::vector<QorPointPtr> contourPoints;
+    contourPoints.reserve(points.size());
     std::vector<QorCurvePtr> curves;
     QorPointPtr anchor;
     std::vector<Point> run;
@@ -456,20 +456,33 @@ std::list<QorContourPtr> ImpExpMaths::convertToContourList(std::map<int, Polylin
 std::list<QorContourPtr> ImpExpMaths::convertToContourList(std::map<int, Polyline>&, std::map<int, Polyline>&& lines,
                                                            RuleTable& rules, bool forSewing)
 {
-    std::vector<Polyline> chains = chainPolylines(lines);
-    if (!forSewing)
-        changeLineEndPointType(chains);
-    changeTypePointOfIntersection(chains);
-    setPointsGrading(rules, chains);
-    GradingNest nest = rules.gradingNest();
     std::list<QorContourPtr> contours;
-    for (Polyline& chain : chains) {
-        std::vector<Polyline> single(1, std::move(chain));
-        QorContourPtr contour = convertToContour(single, nest);
-        if (!contour->points().empty())
-            contours.push_back(contour);
-    }
+    convertEachToContour(std::move(lines), rules, forSewing,
+                         [&contours](QorContourPtr const& contour) { contours.push_back(contour); });
     return contours;
+}
+
+void ImpExpMaths::convertEachToContour(std::map<int, Polyline>&& lines, RuleTable& rules, bool forSewing,
+                                       std::function<void(QorContourPtr const&)> const& take)
+{
+    std::vector<Polyline> chains = chainPolylines(lines);
+    changeTypePointOfIntersection(chains);
+    GradingNest nest = rules.gradingNest();
+    // The rest one chain at a time, while its points are at hand, in a vector whose room
+    // serves every chain. An end that is a turn point for the ends' sake is one for the
+    // meeting points' too, so the ends may be marked after them.
+    std::vector<Polyline> single;
+    single.reserve(1);
+    for (Polyline& chain : chains) {
+        single.clear();
+        single.push_back(std::move(chain));
+        if (!forSewing)
+            changeLineEndPointType(single);
+        setPointsGrading(rules, single);
+        QorContourPtr const contour = convertToContour(single, nest);
+        if (!contour->points().empty())
+            take(contour);
+    }
 }
 
 int ImpExpMaths::sewPointToBorderPoint(std::map<int, Polyline>&, std::map<int, Polyline>&, double, bool)
@@ -570,11 +583,12 @@ std::vector<Polyline> ImpExpMaths::sortPolyline(std::map<int, Polyline>& lines)
 
 void ImpExpMaths::interpolateGrading(Polyline& chain)
 {
+    if (chain.vertices.size() < 3)
+        return;
     std::vector<Point*> points;
+    points.reserve(chain.vertices.size());
     for (Point& point : chain.vertices)
         points.push_back(&point);
-    if (points.size() < 3)
-        return;
     // A closed chain wraps round; its last point repeats the first.
     bool const ring = isSamePos(*points.front(), *points.back(), kJoinTolerance);
     Point* const repeat = ring ? points.back() : nullptr;

@@ -308,31 +308,44 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
         return false;
     bool repeats = false;
     std::vector<QorPointPtr> chain = openChain(*source, &repeats);
-    ChainEnds const ends(chain, *source);
-    closed = closed || repeats || curveClosesChain(ends);
+    closed = closed || repeats;
+    // The curves' spans over the chain: a line without curves needs no look-up of its ends.
+    std::vector<Span> spans;
+    if (!source->curves().empty()) {
+        ChainEnds const ends(chain, *source);
+        closed = closed || curveClosesChain(ends);
+        if (chain.size() >= 2)
+            spans = findSpans(ends, closed);
+    }
     if (chain.size() < 2)
         return closed;
     CDbGroupObject* group = m_piece->group();
-    std::vector<Span> spans = findSpans(ends, closed);
-    // The span from each chain position, the last given there.
-    std::vector<Span const*> spanAt(chain.size(), nullptr);
-    std::vector<bool> inner(chain.size(), false);
-    for (Span const& span : spans) {
-        spanAt[size_t(span.start)] = &span;
-        for (int i : span.inner)
-            inner[size_t(i)] = true;
-    }
+    // The chain positions that end stretches: all of them but the curves' inner points.
     std::vector<int> anchors;
-    for (size_t i = 0; i < chain.size(); ++i) {
-        if (!inner[i])
+    anchors.reserve(chain.size());
+    // The span from each chain position, the last given there.
+    std::vector<Span const*> spanAt(spans.empty() ? 0 : chain.size(), nullptr);
+    if (spans.empty()) {
+        for (size_t i = 0; i < chain.size(); ++i)
             anchors.push_back(int(i));
+    } else {
+        std::vector<bool> inner(chain.size(), false);
+        for (Span const& span : spans) {
+            spanAt[size_t(span.start)] = &span;
+            for (int i : span.inner)
+                inner[size_t(i)] = true;
+        }
+        for (size_t i = 0; i < chain.size(); ++i) {
+            if (!inner[i])
+                anchors.push_back(int(i));
+        }
     }
     size_t const stretches = anchors.size() < 2 ? 0 : closed ? anchors.size() : anchors.size() - 1;
-    // The curve of each stretch, or null.
-    std::vector<Span const*> stretchSpans(stretches, nullptr);
+    // The curve of each stretch, or null; none without spans.
+    std::vector<Span const*> stretchSpans(spans.empty() ? 0 : stretches, nullptr);
     std::size_t curves = 0;
     std::size_t generatedPoints = 0;
-    for (size_t k = 0; k < stretches; ++k) {
+    for (size_t k = 0; k < stretchSpans.size(); ++k) {
         Span const* found = spanAt[size_t(anchors[k])];
         if (!found || found->end != anchors[(k + 1) % anchors.size()])
             continue;
@@ -361,7 +374,7 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
         int a = anchors[k];
         int b = anchors[(k + 1) % anchors.size()];
         CurveObject* curve = nullptr;
-        if (Span const* found = stretchSpans[k]) {
+        if (Span const* found = stretchSpans.empty() ? nullptr : stretchSpans[k]) {
             Span const& span = *found;
             QorPointPtr control = span.curve->control();
             curve = group->addCurve(new CurveObjectPAT(points[size_t(a)], *control, points[size_t(b)]));

@@ -500,6 +500,41 @@ long long gridCell(double coordinate, double cellSize)
     return static_cast<long long>(std::max(-1e18, std::min(1e18, cell)));
 }
 
+namespace {
+
+// The first element of the sorted range [first, last) not less than `value`, searched
+// outwards from `hint` in growing steps: few steps, over nearby memory, when the answer lies
+// near the hint.
+template <typename It, typename T>
+It lowerBoundNear(It first, It last, It hint, T const& value)
+{
+    std::ptrdiff_t step = 1;
+    if (hint != last && *hint < value) {
+        // Every element before `low` is less than the value.
+        It low = std::next(hint);
+        while (last - low > step - 1) {
+            It const probe = low + (step - 1);
+            if (!(*probe < value))
+                return std::lower_bound(low, probe, value);
+            low = std::next(probe);
+            step *= 2;
+        }
+        return std::lower_bound(low, last, value);
+    }
+    // The answer is at `high` or before it.
+    It high = hint;
+    while (high - first >= step) {
+        It const probe = high - step;
+        if (*probe < value)
+            return std::lower_bound(std::next(probe), high, value);
+        high = probe;
+        step *= 2;
+    }
+    return std::lower_bound(first, high, value);
+}
+
+} // namespace
+
 std::vector<Polyline> PattDXFMaths::chainPolylines(std::map<int, Polyline>& lines)
 {
     // Cells twice the reach wide: an end within reach lies in one of the nine cells about it.
@@ -507,69 +542,83 @@ std::vector<Polyline> PattDXFMaths::chainPolylines(std::map<int, Polyline>& line
     auto cellOf = [cell](Point const& point) {
         return std::make_pair(gridCell(point.x, cell), gridCell(point.y, cell));
     };
-    // The keys of the open polylines by the cells of their ends, sorted by row, column and
-    // key: the cells about an end are three short runs of one array, found near the last
-    // ones looked up, since the lines are chained in the order they were drawn. A closed
-    // polyline never joins.
+    std::vector<Polyline> chains;
+    if (lines.size() == 1) { // its own chain
+        chains.push_back(std::move(lines.begin()->second));
+        lines.clear();
+        return chains;
+    }
+    // The polylines in key order, by their place in it; the map's end for those chained.
+    std::vector<std::map<int, Polyline>::iterator> byPlace;
+    byPlace.reserve(lines.size());
+    for (auto entry = lines.begin(); entry != lines.end(); ++entry)
+        byPlace.push_back(entry);
+    // The places of the open polylines by the cells of their ends, sorted by row, column and
+    // place: the cells about an end are three short runs of one array, searched from where
+    // the last look-up found them, since the lines are chained in the order they were drawn.
+    // A closed polyline never joins.
     struct End
     {
         long long row, column;
-        int key;
+        std::size_t place;
         bool operator<(End const& other) const
         {
-            return std::tie(row, column, key) < std::tie(other.row, other.column, other.key);
+            return std::tie(row, column, place) < std::tie(other.row, other.column, other.place);
         }
     };
     std::vector<End> ends;
-    ends.reserve(2 * lines.size());
-    for (auto const& entry : lines) {
-        if (isClosedLine(entry.second))
+    ends.reserve(2 * byPlace.size());
+    for (std::size_t place = 0; place < byPlace.size(); ++place) {
+        Polyline const& line = byPlace[place]->second;
+        if (isClosedLine(line))
             continue;
-        auto front = cellOf(entry.second.vertices.front());
-        auto back = cellOf(entry.second.vertices.back());
-        ends.push_back(End{front.second, front.first, entry.first});
+        auto front = cellOf(line.vertices.front());
+        auto back = cellOf(line.vertices.back());
+        ends.push_back(End{front.second, front.first, place});
         if (back != front)
-            ends.push_back(End{back.second, back.first, entry.first});
+            ends.push_back(End{back.second, back.first, place});
     }
     std::sort(ends.begin(), ends.end());
-    std::vector<Polyline> chains;
-    chains.reserve(lines.size());
-    while (!lines.empty()) {
-        Polyline chain = std::move(lines.begin()->second);
-        lines.erase(lines.begin());
-        while (!lines.empty() && !isClosedLine(chain)) {
-            // The polyline with the smallest key that may join, as the scan in key order finds it.
+    auto hint = ends.begin();
+    chains.reserve(byPlace.size());
+    for (std::size_t first = 0; first < byPlace.size(); ++first) {
+        if (byPlace[first] == lines.end())
+            continue;
+        Polyline chain = std::move(byPlace[first]->second);
+        byPlace[first] = lines.end();
+        while (!isClosedLine(chain)) {
+            // The polyline first in key order that may join, as the scan in key order finds it.
             Point const& end = chain.vertices.back();
             auto const at = cellOf(end);
-            auto best = lines.end();
+            std::size_t best = byPlace.size();
             bool bestForward = false;
             for (long long dy = -1; dy <= 1; ++dy) {
-                End const from{at.second + dy, at.first - 1, std::numeric_limits<int>::min()};
-                for (auto cell = std::lower_bound(ends.begin(), ends.end(), from);
-                     cell != ends.end() && cell->row == from.row && cell->column <= at.first + 1; ++cell) {
-                    int const key = cell->key;
-                    if (best != lines.end() && key >= best->first)
+                End const from{at.second + dy, at.first - 1, 0};
+                auto cell = lowerBoundNear(ends.begin(), ends.end(), hint, from);
+                if (dy == -1)
+                    hint = cell;
+                for (; cell != ends.end() && cell->row == from.row && cell->column <= at.first + 1; ++cell) {
+                    std::size_t const place = cell->place;
+                    if (place >= best || byPlace[place] == lines.end()) // a later one, or already chained
                         continue;
-                    auto candidate = lines.find(key);
-                    if (candidate == lines.end()) // already chained
-                        continue;
-                    Polyline const& next = candidate->second;
+                    Polyline const& next = byPlace[place]->second;
                     bool forward = squareDistancePoint(end, next.vertices.front()) < kJoinReach2;
                     if (!forward && !(squareDistancePoint(end, next.vertices.back()) < kJoinReach2))
                         continue;
                     if (isOverLine(next, chain))
                         continue;
-                    best = candidate;
+                    best = place;
                     bestForward = forward;
                 }
             }
-            if (best == lines.end())
+            if (best == byPlace.size())
                 break;
-            joinToChain(chain, best->second, bestForward);
-            lines.erase(best);
+            joinToChain(chain, byPlace[best]->second, bestForward);
+            byPlace[best] = lines.end();
         }
         chains.push_back(std::move(chain));
     }
+    lines.clear();
     return chains;
 }
 
@@ -805,9 +854,14 @@ void PattDXFMaths::addPieces(DocumentPat& document, RuleTable& rules, std::vecto
         editor->setGradingNest(rules.gradingNest());
         setProgress(base + step / 10);
 
+        std::size_t vertices = 0;
         for (std::map<int, Polyline>* lines : {&record.boundary, &record.sewLines, &record.internalLines})
-            for (auto& line : *lines)
+            for (auto& line : *lines) {
                 G_ChangePointType(line.second, 3.0);
+                vertices += line.second.vertices.size();
+            }
+        // Room for the piece's points and lines at once: line by line it would grow in steps.
+        piece->group()->reserveMore(vertices, 0, vertices);
         setProgress(base + step / 9);
 
         bool const mirror = record.mirrorLine.number > 0;
@@ -838,11 +892,13 @@ void PattDXFMaths::addPieces(DocumentPat& document, RuleTable& rules, std::vecto
                 editor->addContour(outline);
             setProgress(base + step / 3);
         } else {
-            internals = convertToContourList(record.boundary, std::move(record.internalLines), rules, false);
             QorContourPtr outline = convertToContour(std::move(record.boundary), rules);
             setProgress(base + step / 5);
             editor->addContour(outline);
             setProgress(base + step / 3);
+            // Each internal line goes into the piece as soon as it is made.
+            convertEachToContour(std::move(record.internalLines), rules, false,
+                                 [&editor](QorContourPtr const& contour) { editor->addInternalSegment(contour, false); });
         }
         for (QorContourPtr const& contour : internals)
             editor->addInternalSegment(contour, false);

@@ -143,6 +143,35 @@ TEST(ImpExpMaths, ContourListOfInternalLines)
     EXPECT_EQ(2u, lines.size()) << "the caller's map is left as it was";
 }
 
+// A closed line of curve points with one turn point: as an internal line its end is a turn
+// point too, so two curves meet there; as a sew line it keeps its type and the one curve
+// runs from the turn point round.
+TEST(ImpExpMaths, TheEndsOfInternalLinesAreTurnPointsButNotThoseOfSewLines)
+{
+    RuleTable rules = table("S M", "M");
+    Polyline ring;
+    for (Point const& p : {point(0, 0, Point::CurvePoint), point(10, 0, Point::CurvePoint),
+                           point(10, 10, Point::PlainPoint), point(0, 10, Point::CurvePoint),
+                           point(0, 0, Point::CurvePoint)})
+        ring.vertices.push_back(p);
+    struct Case
+    {
+        bool forSewing;
+        std::size_t curves;
+        double startX, startY;
+    };
+    for (Case const& c : {Case{false, 2, 0, 0}, Case{true, 1, 10, 10}}) {
+        SCOPED_TRACE(c.forSewing);
+        std::map<int, Polyline> boundary;
+        std::map<int, Polyline> lines{{0, ring}};
+        std::list<QorContourPtr> contours = Maths().convertToContourList(boundary, lines, rules, c.forSewing);
+        ASSERT_EQ(1u, contours.size());
+        EXPECT_EQ(c.curves, contours.front()->curves().size());
+        ASSERT_FALSE(contours.front()->points().empty());
+        EXPECT_EQ(GeoPoint2D(c.startX, c.startY), GeoPoint2D(*contours.front()->points().front()));
+    }
+}
+
 TEST(ImpExpMaths, OverLineAndGradingPoint)
 {
     Maths maths;

@@ -246,6 +246,12 @@ TEST(PattDXFMaths, ChainingAllPolylinesAsOneAfterAnother)
         joined += got.size() > 4 ? 1 : 0;
     }
     EXPECT_GT(joined, 20u) << "the lattice makes long chains";
+
+    std::map<int, Polyline> one{{4, polyline({{0, 0, 1, 0}, {5, 0, 1, 0}})}};
+    chains = maths().chainPolylines(one);
+    EXPECT_TRUE(one.empty()) << "a single polyline is taken out too";
+    ASSERT_EQ(1u, chains.size());
+    EXPECT_EQ((std::vector<std::pair<double, double>>{{0, 0}, {5, 0}}), positions(chains.front()));
 }
 
 // The drawn sizes of a validated line match on the vertices of their drawn polylines, which
@@ -316,6 +322,13 @@ TEST(ImpExpMathsGrading, PointsWithoutARuleGradedBetweenTheGradedPointsAroundThe
     std::vector<Polyline> notchOnly{four};
     maths().setPointsGrading(rules, notchOnly);
     EXPECT_TRUE(std::next(notchOnly[0].vertices.begin())->grading.empty()) << "a drawn notch without a rule stays ungraded";
+
+    std::vector<Polyline> three{polyline({{0, 0, 1, 1}, {4, 0, 2, 0}, {10, 0, 1, 2}})};
+    maths().setPointsGrading(rules, three);
+    Point const& middle = *std::next(three[0].vertices.begin());
+    ASSERT_EQ(2u, middle.grading.size()) << "the curve point between the two ends of a three-point line";
+    EXPECT_NEAR(0.6, middle.grading[1].x(), 1e-12);
+    EXPECT_NEAR(0.8, middle.grading[1].y(), 1e-12);
 }
 
 TEST(ImpExpMathsGrading, InternalLineAlongASewLineIsImportedOnce)

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -94,6 +95,10 @@ public:
     // The same, the lines chained in place (no copy of them first).
     std::list<QorContourPtr> convertToContourList(std::map<int, Polyline>& boundary, std::map<int, Polyline>&& lines,
                                                   RuleTable& rules, bool forSewing);
+    // The same, each contour handed to `take` as soon as it is made, in the list's order: a
+    // caller that keeps none of them holds one at a time.
+    void convertEachToContour(std::map<int, Polyline>&& lines, RuleTable& rules, bool forSewing,
+                              std::function<void(QorContourPtr const&)> const& take);
     // Where a sew line's end lies on the outline: on a vertex, or on the segment from the
     // vertex at `first` to the one at `second` (indices in their polyline) of the outline
     // polyline filed under `key`.
