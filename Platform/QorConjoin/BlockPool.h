@@ -1,8 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace QorSystem {
@@ -19,7 +19,7 @@ public:
 
     void* take()
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        Lock lock(m_busy);
         ++m_taken;
         if (!m_free) {
             if (m_left == 0) {
@@ -39,7 +39,7 @@ public:
 
     void give(void* memory)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        Lock lock(m_busy);
         if (--m_taken == 0) {
             m_slabs.clear();
             m_next = nullptr;
@@ -57,12 +57,30 @@ private:
     {
         FreeBlock* next;
     };
+    // A spin lock: the pool is held for a few instructions at a time, and an uncontended
+    // exchange costs far less than a mutex.
+    class Lock
+    {
+    public:
+        explicit Lock(std::atomic<bool>& busy) : m_busy(busy)
+        {
+            while (m_busy.exchange(true, std::memory_order_acquire))
+                while (m_busy.load(std::memory_order_relaxed)) {
+                }
+        }
+        ~Lock() { m_busy.store(false, std::memory_order_release); }
+        Lock(Lock const&) = delete;
+        Lock& operator=(Lock const&) = delete;
+
+    private:
+        std::atomic<bool>& m_busy;
+    };
     // Slabs well below the allocator's mapping threshold, so that they take the room the
     // allocator has free (what a reader let go) instead of fresh pages.
     static constexpr std::size_t kBlocksPerSlab = 512;
 
     std::size_t const m_blockSize;
-    std::mutex m_mutex;
+    std::atomic<bool> m_busy{false};
     std::vector<std::unique_ptr<unsigned char[]>> m_slabs;
     unsigned char* m_next = nullptr;
     std::size_t m_left = 0;

@@ -316,7 +316,8 @@ void changeTypePointOfIntersection(std::vector<Polyline>& chains)
         for (Point& point : chains[i].vertices)
             if (std::isfinite(point.x) && std::isfinite(point.y))
                 vertices.push_back(Vertex{index(point.x), index(point.y), i, &point});
-    std::stable_sort(vertices.begin(), vertices.end(), [&before](Vertex const& a, Vertex const& b) {
+    // The result does not depend on the order within a cell, so the sort need not be stable.
+    std::sort(vertices.begin(), vertices.end(), [&before](Vertex const& a, Vertex const& b) {
         return before(a, b.column, b.row);
     });
     std::size_t cursor[3] = {0, 0, 0};
