@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -13,7 +14,11 @@ namespace QorSystem {
 class BlockPool
 {
 public:
-    explicit BlockPool(std::size_t blockSize) : m_blockSize(blockSize) {}
+    explicit BlockPool(std::size_t blockSize)
+        : m_blockSize(blockSize), m_blocksPerSlab(blockSize <= kSlabBytes / kBlocksPerSlab ? kBlocksPerSlab
+                                                  : std::max<std::size_t>(1, kSlabBytes / blockSize))
+    {
+    }
     BlockPool(BlockPool const&) = delete;
     BlockPool& operator=(BlockPool const&) = delete;
 
@@ -23,9 +28,9 @@ public:
         ++m_taken;
         if (!m_free) {
             if (m_left == 0) {
-                m_slabs.emplace_back(new unsigned char[m_blockSize * kBlocksPerSlab]);
+                m_slabs.emplace_back(new unsigned char[m_blockSize * m_blocksPerSlab]);
                 m_next = m_slabs.back().get();
-                m_left = kBlocksPerSlab;
+                m_left = m_blocksPerSlab;
             }
             --m_left;
             void* block = m_next;
@@ -76,10 +81,13 @@ private:
         std::atomic<bool>& m_busy;
     };
     // Slabs well below the allocator's mapping threshold, so that they take the room the
-    // allocator has free (what a reader let go) instead of fresh pages.
+    // allocator has free (what a reader let go) instead of fresh pages: 512 small blocks, or
+    // as many larger ones as fill the most a slab may take.
     static constexpr std::size_t kBlocksPerSlab = 512;
+    static constexpr std::size_t kSlabBytes = 64 * 1024;
 
     std::size_t const m_blockSize;
+    std::size_t const m_blocksPerSlab;
     std::atomic<bool> m_busy{false};
     std::vector<std::unique_ptr<unsigned char[]>> m_slabs;
     unsigned char* m_next = nullptr;

@@ -201,7 +201,7 @@ void ConvertMath::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*
             if (last)
                 deleteVector(points, end, p2, outPoints);
         }
-        QorCurvePtr made(new QorCurve(start, end));
+        QorCurvePtr made = boost::make_shared<QorCurve>(start, end);
         QorPoint& control = *made->control();
         control.setCategory(QorPoint::ControlPoint);
         curve.giveControl(control);

@@ -577,3 +577,57 @@ TEST(PointStorage, RingNeighboursFollowTheRing)
     EXPECT_EQ(nullptr, a.nextContourVector());
     EXPECT_EQ(nullptr, c.previousContourVector());
 }
+
+// Offsets of any number of sizes, on many points at once: each point reads back its own
+// values, whatever its count and however the others come and go.
+TEST(PointStorage, OffsetsOfAnyNumberOfSizesStayThePointsOwn)
+{
+    auto offsets = [](int point, std::size_t count) {
+        std::vector<GeoPoint2D> made;
+        for (std::size_t s = 0; s < count; ++s)
+            made.emplace_back(point + 0.5 * double(s), -0.25 * double(s) - point);
+        return made;
+    };
+    auto expectOffsets = [&offsets](int number, std::size_t count, CDbPointQOR const& point) {
+        std::vector<GeoPoint2D> const read = point.grading();
+        ASSERT_EQ(count, read.size()) << "point " << number;
+        std::vector<GeoPoint2D> const expected = offsets(number, count);
+        for (std::size_t s = 0; s < count; ++s) {
+            EXPECT_EQ(expected[s].x(), read[s].x()) << "point " << number << " size " << s;
+            EXPECT_EQ(expected[s].y(), read[s].y()) << "point " << number << " size " << s;
+        }
+    };
+    std::vector<std::size_t> const counts = {1, 12, 64, 65, 300, 12, 0, 2};
+    std::vector<std::unique_ptr<CDbPointQOR>> points;
+    for (int i = 0; i < 1200; ++i) {
+        points.emplace_back(new CDbPointPAT(i, 0));
+        points.back()->setGrading(offsets(i, counts[std::size_t(i) % counts.size()]));
+    }
+    // Every third point goes, every fifth takes another count, and copies join.
+    for (int i = 0; i < 1200; i += 3)
+        points[std::size_t(i)].reset();
+    for (int i = 1; i < 1200; i += 5)
+        if (points[std::size_t(i)])
+            points[std::size_t(i)]->setGrading(offsets(i, counts[std::size_t(i + 3) % counts.size()]));
+    std::vector<std::unique_ptr<CDbPointQOR>> copies;
+    for (int i = 2; i < 1200; i += 9)
+        if (points[std::size_t(i)])
+            copies.emplace_back(points[std::size_t(i)]->clone());
+    for (int i = 0; i < 1200; ++i) {
+        if (!points[std::size_t(i)])
+            continue;
+        std::size_t const count = i % 5 == 1 ? counts[std::size_t(i + 3) % counts.size()]
+                                             : counts[std::size_t(i) % counts.size()];
+        expectOffsets(i, count, *points[std::size_t(i)]);
+    }
+    points.clear();
+    std::size_t next = 0;
+    for (int i = 2; i < 1200; i += 9) {
+        if (i % 3 == 0)
+            continue;
+        std::size_t const count = i % 5 == 1 ? counts[std::size_t(i + 3) % counts.size()]
+                                             : counts[std::size_t(i) % counts.size()];
+        expectOffsets(i, count, *copies[next++]);
+    }
+    EXPECT_EQ(copies.size(), next);
+}
