@@ -119,4 +119,50 @@ struct PooledBlocks
     }
 };
 
+// Blocks of a fixed part followed by `count` items: from a pool per count up to kPooledCounts,
+// from the heap beyond. Each block is headed by its pool (null for the heap), in room that
+// keeps what follows aligned as the heap would; give() finds its way back by the head.
+class CountedBlocks
+{
+public:
+    static constexpr std::size_t kPooledCounts = 64;
+
+    CountedBlocks(std::size_t fixedSize, std::size_t itemSize) : m_fixedSize(fixedSize), m_itemSize(itemSize)
+    {
+        for (std::size_t count = 0; count <= kPooledCounts; ++count)
+            m_pools[count].reset(new BlockPool(blockSize(count)));
+    }
+    CountedBlocks(CountedBlocks const&) = delete;
+    CountedBlocks& operator=(CountedBlocks const&) = delete;
+
+    void* take(std::size_t count)
+    {
+        BlockPool* pool = count <= kPooledCounts ? m_pools[count].get() : nullptr;
+        unsigned char* block = static_cast<unsigned char*>(pool ? pool->take() : ::operator new(blockSize(count)));
+        *reinterpret_cast<BlockPool**>(block) = pool;
+        return block + kHead;
+    }
+
+    static void give(void* memory)
+    {
+        if (!memory)
+            return;
+        unsigned char* block = static_cast<unsigned char*>(memory) - kHead;
+        if (BlockPool* pool = *reinterpret_cast<BlockPool**>(block))
+            pool->give(block);
+        else
+            ::operator delete(block);
+    }
+
+private:
+    static constexpr std::size_t kHead = alignof(std::max_align_t);
+    static_assert(sizeof(BlockPool*) <= kHead, "the head holds the pool");
+
+    std::size_t blockSize(std::size_t count) const { return kHead + m_fixedSize + count * m_itemSize; }
+
+    std::size_t const m_fixedSize;
+    std::size_t const m_itemSize;
+    std::unique_ptr<BlockPool> m_pools[kPooledCounts + 1];
+};
+
 } // namespace QorSystem

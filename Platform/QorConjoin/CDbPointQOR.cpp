@@ -15,26 +15,13 @@ namespace QorSystem {
 
 static_assert(sizeof(CDbPointQOR) == 64, "a point's small fields share the room after its features' flags");
 
-namespace {
-
-// Blocks with up to this many offsets come from a pool per count, the others from the heap.
-// Each block is headed by its pool (null for the heap), in room that keeps the block aligned
-// as the heap would.
-constexpr std::size_t kPooledOffsetCounts = 64;
-constexpr std::size_t kBlockHead = alignof(std::max_align_t);
-static_assert(sizeof(void*) <= kBlockHead, "the head holds the pool");
-
-} // namespace
-
 struct CDbPointQOR::Extra : PointFeature::Rare
 {
     Extra() : Rare(true) {}
     // Room for the block and `count` offsets after it.
     static void* take(std::size_t count);
-    static std::size_t blockSize(std::size_t count);
-    static BlockPool* pool(std::size_t count);
     // Made in room for its offsets too: let go as it was taken.
-    static void operator delete(void* memory);
+    static void operator delete(void* memory) { CountedBlocks::give(memory); }
 
     std::shared_ptr<CurveInnerGrading const> curveGrading;
     std::unique_ptr<IrregularGradationData> irregular;
@@ -55,40 +42,11 @@ bool sameBits(double a, double b)
 
 } // namespace
 
-std::size_t CDbPointQOR::Extra::blockSize(std::size_t count)
-{
-    return kBlockHead + sizeof(Extra) + count * sizeof(Offset);
-}
-
-BlockPool* CDbPointQOR::Extra::pool(std::size_t count)
-{
-    // The pools live as long as the program, since points may go as late as static documents.
-    static BlockPool* const* const pools = [] {
-        BlockPool** made = new BlockPool*[kPooledOffsetCounts + 1];
-        for (std::size_t k = 0; k <= kPooledOffsetCounts; ++k)
-            made[k] = new BlockPool(blockSize(k));
-        return made;
-    }();
-    return count <= kPooledOffsetCounts ? pools[count] : nullptr;
-}
-
 void* CDbPointQOR::Extra::take(std::size_t count)
 {
-    BlockPool* from = pool(count);
-    unsigned char* block = static_cast<unsigned char*>(from ? from->take() : ::operator new(blockSize(count)));
-    *reinterpret_cast<BlockPool**>(block) = from;
-    return block + kBlockHead;
-}
-
-void CDbPointQOR::Extra::operator delete(void* memory)
-{
-    if (!memory)
-        return;
-    unsigned char* block = static_cast<unsigned char*>(memory) - kBlockHead;
-    if (BlockPool* pool = *reinterpret_cast<BlockPool**>(block))
-        pool->give(block);
-    else
-        ::operator delete(block);
+    // The blocks live as long as the program, since points may go as late as static documents.
+    static CountedBlocks* const blocks = new CountedBlocks(sizeof(Extra), sizeof(Offset));
+    return blocks->take(count);
 }
 
 std::unique_ptr<CDbPointQOR::Extra> CDbPointQOR::makeExtra(Extra const* from, std::size_t offsetCount)

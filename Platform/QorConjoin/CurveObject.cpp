@@ -90,10 +90,17 @@ CurveObject::CurveObject(CDbPointQOR* start, GeoPoint2D const& control, CDbPoint
 {
 }
 
+void CurveObject::ControlData::operator delete(void* memory)
+{
+    CountedBlocks::give(memory);
+}
+
 std::unique_ptr<CurveObject::ControlData> CurveObject::makeControlData(ControlData const* from, std::size_t offsetCount)
 {
     static_assert(sizeof(ControlData) % alignof(Offset) == 0, "the offsets follow the block");
-    void* raw = ::operator new(sizeof(ControlData) + offsetCount * sizeof(Offset));
+    // The blocks live as long as the program, since curves may go as late as static documents.
+    static CountedBlocks* const blocks = new CountedBlocks(sizeof(ControlData), sizeof(Offset));
+    void* raw = blocks->take(offsetCount);
     std::unique_ptr<ControlData> made(::new (raw) ControlData);
     made->offsetCount = std::uint32_t(offsetCount);
     if (from) {
