@@ -14,9 +14,8 @@ namespace QorSystem {
 class BlockPool
 {
 public:
-    explicit BlockPool(std::size_t blockSize)
-        : m_blockSize(blockSize), m_blocksPerSlab(blockSize <= kSlabBytes / kBlocksPerSlab ? kBlocksPerSlab
-                                                  : std::max<std::size_t>(1, kSlabBytes / blockSize))
+    explicit BlockPool(std::size_t blockSize, std::size_t blocksPerSlab = kBlocksPerSlab)
+        : m_blockSize(blockSize), m_blocksPerSlab(std::max<std::size_t>(1, blocksPerSlab))
     {
     }
     BlockPool(BlockPool const&) = delete;
@@ -81,10 +80,8 @@ private:
         std::atomic<bool>& m_busy;
     };
     // Slabs well below the allocator's mapping threshold, so that they take the room the
-    // allocator has free (what a reader let go) instead of fresh pages: 512 small blocks, or
-    // as many larger ones as fill the most a slab may take.
+    // allocator has free (what a reader let go) instead of fresh pages.
     static constexpr std::size_t kBlocksPerSlab = 512;
-    static constexpr std::size_t kSlabBytes = 64 * 1024;
 
     std::size_t const m_blockSize;
     std::size_t const m_blocksPerSlab;
@@ -130,7 +127,7 @@ public:
     CountedBlocks(std::size_t fixedSize, std::size_t itemSize) : m_fixedSize(fixedSize), m_itemSize(itemSize)
     {
         for (std::size_t count = 0; count <= kPooledCounts; ++count)
-            m_pools[count].reset(new BlockPool(blockSize(count)));
+            m_pools[count].reset(new BlockPool(blockSize(count), kSlabBytes / blockSize(count)));
     }
     CountedBlocks(CountedBlocks const&) = delete;
     CountedBlocks& operator=(CountedBlocks const&) = delete;
@@ -156,6 +153,8 @@ public:
 
 private:
     static constexpr std::size_t kHead = alignof(std::max_align_t);
+    // Small slabs: the blocks are large, and a pool's last slab is seldom full.
+    static constexpr std::size_t kSlabBytes = 16 * 1024;
     static_assert(sizeof(BlockPool*) <= kHead, "the head holds the pool");
 
     std::size_t blockSize(std::size_t count) const { return kHead + m_fixedSize + count * m_itemSize; }
