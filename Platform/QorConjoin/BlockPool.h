@@ -14,8 +14,10 @@ namespace QorSystem {
 class BlockPool
 {
 public:
-    explicit BlockPool(std::size_t blockSize, std::size_t blocksPerSlab = kBlocksPerSlab)
-        : m_blockSize(blockSize), m_blocksPerSlab(std::max<std::size_t>(1, blocksPerSlab))
+    // With `keepOneSlab`, the first slab stays when every block is back, for a pool whose
+    // blocks come and go one at a time (so that it does not take and free a slab for each).
+    explicit BlockPool(std::size_t blockSize, std::size_t blocksPerSlab = kBlocksPerSlab, bool keepOneSlab = false)
+        : m_blockSize(blockSize), m_blocksPerSlab(std::max<std::size_t>(1, blocksPerSlab)), m_keepOneSlab(keepOneSlab)
     {
     }
     BlockPool(BlockPool const&) = delete;
@@ -45,9 +47,9 @@ public:
     {
         Lock lock(m_busy);
         if (--m_taken == 0) {
-            m_slabs.clear();
-            m_next = nullptr;
-            m_left = 0;
+            m_slabs.resize(m_keepOneSlab ? std::min<std::size_t>(m_slabs.size(), 1) : 0);
+            m_next = m_slabs.empty() ? nullptr : m_slabs.front().get();
+            m_left = m_slabs.empty() ? 0 : m_blocksPerSlab;
             m_free = nullptr;
             return;
         }
@@ -85,6 +87,7 @@ private:
 
     std::size_t const m_blockSize;
     std::size_t const m_blocksPerSlab;
+    bool const m_keepOneSlab;
     std::atomic<bool> m_busy{false};
     std::vector<std::unique_ptr<unsigned char[]>> m_slabs;
     unsigned char* m_next = nullptr;
@@ -127,7 +130,7 @@ public:
     CountedBlocks(std::size_t fixedSize, std::size_t itemSize) : m_fixedSize(fixedSize), m_itemSize(itemSize)
     {
         for (std::size_t count = 0; count <= kPooledCounts; ++count)
-            m_pools[count].reset(new BlockPool(blockSize(count), kSlabBytes / blockSize(count)));
+            m_pools[count].reset(new BlockPool(blockSize(count), kSlabBytes / blockSize(count), true));
     }
     CountedBlocks(CountedBlocks const&) = delete;
     CountedBlocks& operator=(CountedBlocks const&) = delete;
@@ -153,7 +156,8 @@ public:
 
 private:
     static constexpr std::size_t kHead = alignof(std::max_align_t);
-    // Small slabs: the blocks are large, and a pool's last slab is seldom full.
+    // Small slabs: the blocks are large, and a pool's last slab is seldom full. A block of
+    // one count often gives way to one of another at once, so each pool keeps a slab.
     static constexpr std::size_t kSlabBytes = 16 * 1024;
     static_assert(sizeof(BlockPool*) <= kHead, "the head holds the pool");
 
