@@ -268,11 +268,15 @@ bool CDbPointQOR::followCurve(CurveObject* curve, int step)
     if (m_indexesCurve && m_curve != curve)
         return false;
     stopFollowingCurve();
-    if (ext()) {
-        Extra& kept = extraWithOffsets(0);
-        kept.curveGrading.reset();
-        kept.curveStep = 0;
-        dropEmptyExtra();
+    if (Extra const* current = ext()) {
+        // The offsets go; a block left with nothing goes at once, not made anew first.
+        if (!current->irregular && !current->ownBase) {
+            dropExtendedRare();
+        } else {
+            Extra& kept = extraWithOffsets(0);
+            kept.curveGrading.reset();
+            kept.curveStep = 0;
+        }
     }
     m_curve = curve;
     m_followsCurve = true;

@@ -45,6 +45,11 @@ bool sameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+bool sameBits(GeoPoint2D const& a, GeoPoint2D const& b)
+{
+    return sameBits(a.x(), b.x()) && sameBits(a.y(), b.y());
+}
+
 } // namespace
 
 CurveInnerGrading::CurveInnerGrading(std::vector<double>&& values, std::size_t innerCount)
@@ -386,6 +391,8 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
     GeoPoint2D startAt = m_start->position();
     GeoPoint2D endAt = m_end->position();
     GeoPoint2D const controlBase = baseControl();
+    bool const controlAtBase = sameBits(m_control, controlBase);
+    bool atBase = sameBits(startAt, startBase) && sameBits(endAt, endBase) && controlAtBase;
     for (size_t k = 0; k < m_innerCount; ++k) {
         double t = double(k + 1) / double(n);
         CDbPointQOR* p = inner(k);
@@ -393,12 +400,16 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
             startBase = m_start->basePosition();
             endBase = m_end->basePosition();
         }
-        p->setPosition(quadratic(startBase, controlBase, endBase, t));
+        GeoPoint2D const base = quadratic(startBase, controlBase, endBase, t);
+        p->setPosition(base);
         if (holdsEnd) {
             startAt = m_start->position();
             endAt = m_end->position();
         }
-        p->setCurrentPosition(quadratic(startAt, m_control, endAt, t));
+        // Where the three points stand at their bases, the point does too.
+        if (holdsEnd)
+            atBase = sameBits(startAt, startBase) && sameBits(endAt, endBase) && controlAtBase;
+        p->setCurrentPosition(atBase ? base : quadratic(startAt, m_control, endAt, t));
         // The quadratic is linear in its three points, so offsets follow the same weights:
         // the points take the three points' offsets.
         if (live && p->followCurve(this, int(k))) {
