@@ -89,7 +89,17 @@ public:
     }
 
 private:
-    void* bytes(std::size_t size);
+    // Room in the current block when it has enough, inline: the reader takes it for every point.
+    void* bytes(std::size_t size)
+    {
+        std::size_t const aligned = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+        if (m_used + aligned > m_size)
+            return bytesInNewBlock(aligned);
+        void* room = m_blocks.back().get() + m_used;
+        m_used += aligned;
+        return room;
+    }
+    void* bytesInNewBlock(std::size_t aligned);
 
     std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
     std::size_t m_used = 0;
