@@ -120,13 +120,15 @@ struct PooledBlocks
 };
 
 // Blocks of a fixed part followed by `count` items: from a pool per count up to kPooledCounts,
-// from the heap beyond. Each block is headed by its pool (null for the heap), in room that
-// keeps what follows aligned as the heap would; give() finds its way back by the head.
+// from the heap beyond. Each block is headed by its pool (null for the heap); give() finds
+// its way back by the head. What follows the head is aligned to kAlignment.
 class CountedBlocks
 {
 public:
     static constexpr std::size_t kPooledCounts = 64;
+    static constexpr std::size_t kAlignment = alignof(void*);
 
+    // Sizes that are multiples of kAlignment keep every block aligned to it.
     CountedBlocks(std::size_t fixedSize, std::size_t itemSize) : m_fixedSize(fixedSize), m_itemSize(itemSize)
     {
         for (std::size_t count = 0; count <= kPooledCounts; ++count)
@@ -155,11 +157,11 @@ public:
     }
 
 private:
-    static constexpr std::size_t kHead = alignof(std::max_align_t);
+    static constexpr std::size_t kHead = sizeof(BlockPool*);
     // Small slabs: the blocks are large, and a pool's last slab is seldom full. A block of
     // one count often gives way to one of another at once, so each pool keeps a slab.
     static constexpr std::size_t kSlabBytes = 16 * 1024;
-    static_assert(sizeof(BlockPool*) <= kHead, "the head holds the pool");
+    static_assert(kHead % kAlignment == 0, "what follows the head stays aligned");
 
     std::size_t blockSize(std::size_t count) const { return kHead + m_fixedSize + count * m_itemSize; }
 

@@ -23,13 +23,14 @@ struct CDbPointQOR::Extra : PointFeature::Rare
     // Made in room for its offsets too: let go as it was taken.
     static void operator delete(void* memory) { CountedBlocks::give(memory); }
 
+    // The small fields first: they take the room after the base part's flag.
+    bool ownBase = false;
+    int curveStep = 0;
+    std::uint32_t offsetCount = 0;
     std::shared_ptr<CurveInnerGrading const> curveGrading;
     std::unique_ptr<IrregularGradationData> irregular;
     double baseX = 0.0;
     double baseY = 0.0;
-    int curveStep = 0;
-    bool ownBase = false;
-    std::uint32_t offsetCount = 0;
 };
 
 namespace {
@@ -44,6 +45,9 @@ bool sameBits(double a, double b)
 
 void* CDbPointQOR::Extra::take(std::size_t count)
 {
+    static_assert(sizeof(Extra) == 72, "the block's small fields share the room after its flag");
+    static_assert(alignof(Extra) <= CountedBlocks::kAlignment && sizeof(Extra) % CountedBlocks::kAlignment == 0,
+                  "blocks of offsets stay aligned");
     // The blocks live as long as the program, since points may go as late as static documents.
     static CountedBlocks* const blocks = new CountedBlocks(sizeof(Extra), sizeof(Offset));
     return blocks->take(count);

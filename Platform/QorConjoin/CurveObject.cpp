@@ -103,6 +103,8 @@ void CurveObject::ControlData::operator delete(void* memory)
 std::unique_ptr<CurveObject::ControlData> CurveObject::makeControlData(ControlData const* from, std::size_t offsetCount)
 {
     static_assert(sizeof(ControlData) % alignof(Offset) == 0, "the offsets follow the block");
+    static_assert(alignof(ControlData) <= CountedBlocks::kAlignment && sizeof(ControlData) % CountedBlocks::kAlignment == 0,
+                  "blocks of offsets stay aligned");
     // The blocks live as long as the program, since curves may go as late as static documents.
     static CountedBlocks* const blocks = new CountedBlocks(sizeof(ControlData), sizeof(Offset));
     void* raw = blocks->take(offsetCount);
