@@ -631,3 +631,45 @@ TEST(PointStorage, OffsetsOfAnyNumberOfSizesStayThePointsOwn)
     }
     EXPECT_EQ(copies.size(), next);
 }
+
+// A generated curve's inner points: their bases on the quadratic through the ends' bases, their
+// current positions on the one through the ends where they stand (worked by hand: at t = 1/4,
+// 1/2 and 3/4 the weights are 9/16, 6/16, 1/16; 1/4, 1/2, 1/4; 1/16, 6/16, 9/16).
+TEST(PointStorage, AGeneratedCurvesInnerPointsFollowTheEndsWhereTheyStand)
+{
+    CDbPointPAT start(0, 0), end(100, 0);
+    std::vector<std::unique_ptr<CDbPointQOR>> own;
+    std::vector<CDbPointQOR*> inner;
+    for (int i = 0; i < 3; ++i) {
+        own.emplace_back(numbered(i + 1));
+        inner.push_back(own.back().get());
+    }
+    // Graded ends: the inner points read their offsets from the curve.
+    start.setGrading({GeoPoint2D(1, 0), GeoPoint2D(2, 0)});
+    end.setGrading({GeoPoint2D(0, 1), GeoPoint2D(0, 2)});
+    CurveObjectPAT curve(&start, GeoPoint2D(48, 64), &end);
+    curve.setGenerated(true);
+    curve.setInnerPoints(inner);
+    curve.recalculatesCurve(false, nullptr);
+    ASSERT_EQ(2u, inner[1]->gradingCount());
+    expectSame(GeoPoint2D(0.5, 0.5), inner[1]->grading()[1]);
+    expectSame(GeoPoint2D(24.25, 24), inner[0]->position());
+    expectSame(GeoPoint2D(49, 32), inner[1]->position());
+    expectSame(GeoPoint2D(24.25, 24), inner[0]->basePosition());
+
+    // The start stands elsewhere (another size): only the current positions move.
+    start.setCurrentPosition(GeoPoint2D(16, 8));
+    curve.recalculatesCurve(false, nullptr);
+    expectSame(GeoPoint2D(33.25, 28.5), inner[0]->position());
+    expectSame(GeoPoint2D(53, 34), inner[1]->position());
+    expectSame(GeoPoint2D(75.25, 24.5), inner[2]->position());
+    expectSame(GeoPoint2D(24.25, 24), inner[0]->basePosition());
+    expectSame(GeoPoint2D(49, 32), inner[1]->basePosition());
+    expectSame(GeoPoint2D(74.25, 24), inner[2]->basePosition());
+
+    // Back at its base: so are the inner points.
+    start.setCurrentPosition(start.basePosition());
+    curve.recalculatesCurve(false, nullptr);
+    expectSame(GeoPoint2D(49, 32), inner[1]->position());
+    expectSame(GeoPoint2D(74.25, 24), inner[2]->position());
+}
