@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace QorSystem;
@@ -672,4 +674,38 @@ TEST(PointStorage, AGeneratedCurvesInnerPointsFollowTheEndsWhereTheyStand)
     curve.recalculatesCurve(false, nullptr);
     expectSame(GeoPoint2D(49, 32), inner[1]->position());
     expectSame(GeoPoint2D(74.25, 24), inner[2]->position());
+}
+
+// Points and their offset blocks made and let go on several threads at once: each point
+// keeps what it was given.
+TEST(PointStorage, PointsMadeOnSeveralThreadsAtOnceKeepTheirOwnOffsets)
+{
+    std::atomic<int> wrong{0};
+    auto work = [&wrong](int thread) {
+        for (int round = 0; round < 400; ++round) {
+            std::vector<std::unique_ptr<CDbPointQOR>> points;
+            for (int i = 0; i < 32; ++i) {
+                points.emplace_back(new CDbPointPAT(thread, i));
+                std::vector<GeoPoint2D> offsets;
+                for (int s = 0; s < 12; ++s)
+                    offsets.emplace_back(thread, i * 12 + s);
+                points.back()->setGrading(offsets);
+            }
+            for (int i = 0; i < 32; ++i) {
+                CDbPointQOR const& point = *points[std::size_t(i)];
+                std::vector<GeoPoint2D> const read = point.grading();
+                bool same = point.x() == thread && point.y() == i && read.size() == 12;
+                for (int s = 0; same && s < 12; ++s)
+                    same = read[std::size_t(s)].x() == thread && read[std::size_t(s)].y() == i * 12 + s;
+                if (!same)
+                    ++wrong;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(work, t);
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(0, wrong.load());
 }
