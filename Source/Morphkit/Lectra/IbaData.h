@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <new>
 #include <vector>
 
@@ -82,10 +84,11 @@ public:
     template <typename T>
     T* take(std::size_t count)
     {
-        T* room = static_cast<T*>(bytes(sizeof(T) * count));
-        for (std::size_t i = 0; room && i < count; ++i)
-            new (&room[i]) T();
-        return room;
+        static_assert(std::is_trivial<T>::value, "value-initialised as zero bytes");
+        void* room = bytes(sizeof(T) * count);
+        if (room)
+            std::memset(room, 0, sizeof(T) * count);
+        return static_cast<T*>(room);
     }
 
 private:
