@@ -7,6 +7,7 @@
 #include <QorGeo/GeoLine2D.h>
 #include <QorGeo/GeoSegment2D.h>
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -17,16 +18,19 @@ static_assert(sizeof(CDbPointQOR) == 64, "a point's small fields share the room 
 struct CDbPointQOR::Extra : PointFeature::Rare
 {
     Extra() : Rare(true) {}
+    // Room for the block and `count` offsets after it.
+    static void* take(std::size_t count);
     // Made in room for its offsets too: let go as it was taken.
-    static void operator delete(void* memory) { ::operator delete(memory); }
+    static void operator delete(void* memory) { CountedBlocks::give(memory); }
 
+    // The small fields first: they take the room after the base part's flag.
+    bool ownBase = false;
+    int curveStep = 0;
+    std::uint32_t offsetCount = 0;
     std::shared_ptr<CurveInnerGrading const> curveGrading;
     std::unique_ptr<IrregularGradationData> irregular;
     double baseX = 0.0;
     double baseY = 0.0;
-    int curveStep = 0;
-    bool ownBase = false;
-    std::uint32_t offsetCount = 0;
 };
 
 namespace {
@@ -39,10 +43,20 @@ bool sameBits(double a, double b)
 
 } // namespace
 
+void* CDbPointQOR::Extra::take(std::size_t count)
+{
+    static_assert(sizeof(Extra) == 72, "the block's small fields share the room after its flag");
+    static_assert(alignof(Extra) <= CountedBlocks::kAlignment && sizeof(Extra) % CountedBlocks::kAlignment == 0,
+                  "blocks of offsets stay aligned");
+    // The blocks live as long as the program, since points may go as late as static documents.
+    static CountedBlocks* const blocks = new CountedBlocks(sizeof(Extra), sizeof(Offset));
+    return blocks->take(count);
+}
+
 std::unique_ptr<CDbPointQOR::Extra> CDbPointQOR::makeExtra(Extra const* from, std::size_t offsetCount)
 {
     static_assert(sizeof(Extra) % alignof(Offset) == 0, "the offsets follow the block");
-    void* raw = ::operator new(sizeof(Extra) + offsetCount * sizeof(Offset));
+    void* raw = Extra::take(offsetCount);
     std::unique_ptr<Extra> made(::new (raw) Extra);
     made->offsetCount = std::uint32_t(offsetCount);
     if (from) {
@@ -258,11 +272,15 @@ bool CDbPointQOR::followCurve(CurveObject* curve, int step)
     if (m_indexesCurve && m_curve != curve)
         return false;
     stopFollowingCurve();
-    if (ext()) {
-        Extra& kept = extraWithOffsets(0);
-        kept.curveGrading.reset();
-        kept.curveStep = 0;
-        dropEmptyExtra();
+    if (Extra const* current = ext()) {
+        // The offsets go; a block left with nothing goes at once, not made anew first.
+        if (!current->irregular && !current->ownBase) {
+            dropExtendedRare();
+        } else {
+            Extra& kept = extraWithOffsets(0);
+            kept.curveGrading.reset();
+            kept.curveStep = 0;
+        }
     }
     m_curve = curve;
     m_followsCurve = true;

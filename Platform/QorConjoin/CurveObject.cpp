@@ -45,6 +45,11 @@ bool sameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+bool sameBits(GeoPoint2D const& a, GeoPoint2D const& b)
+{
+    return sameBits(a.x(), b.x()) && sameBits(a.y(), b.y());
+}
+
 } // namespace
 
 CurveInnerGrading::CurveInnerGrading(std::vector<double>&& values, std::size_t innerCount)
@@ -90,10 +95,19 @@ CurveObject::CurveObject(CDbPointQOR* start, GeoPoint2D const& control, CDbPoint
 {
 }
 
+void CurveObject::ControlData::operator delete(void* memory)
+{
+    CountedBlocks::give(memory);
+}
+
 std::unique_ptr<CurveObject::ControlData> CurveObject::makeControlData(ControlData const* from, std::size_t offsetCount)
 {
     static_assert(sizeof(ControlData) % alignof(Offset) == 0, "the offsets follow the block");
-    void* raw = ::operator new(sizeof(ControlData) + offsetCount * sizeof(Offset));
+    static_assert(alignof(ControlData) <= CountedBlocks::kAlignment && sizeof(ControlData) % CountedBlocks::kAlignment == 0,
+                  "blocks of offsets stay aligned");
+    // The blocks live as long as the program, since curves may go as late as static documents.
+    static CountedBlocks* const blocks = new CountedBlocks(sizeof(ControlData), sizeof(Offset));
+    void* raw = blocks->take(offsetCount);
     std::unique_ptr<ControlData> made(::new (raw) ControlData);
     made->offsetCount = std::uint32_t(offsetCount);
     if (from) {
@@ -379,6 +393,8 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
     GeoPoint2D startAt = m_start->position();
     GeoPoint2D endAt = m_end->position();
     GeoPoint2D const controlBase = baseControl();
+    bool const controlAtBase = sameBits(m_control, controlBase);
+    bool atBase = sameBits(startAt, startBase) && sameBits(endAt, endBase) && controlAtBase;
     for (size_t k = 0; k < m_innerCount; ++k) {
         double t = double(k + 1) / double(n);
         CDbPointQOR* p = inner(k);
@@ -386,12 +402,16 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
             startBase = m_start->basePosition();
             endBase = m_end->basePosition();
         }
-        p->setPosition(quadratic(startBase, controlBase, endBase, t));
+        GeoPoint2D const base = quadratic(startBase, controlBase, endBase, t);
+        p->setPosition(base);
         if (holdsEnd) {
             startAt = m_start->position();
             endAt = m_end->position();
         }
-        p->setCurrentPosition(quadratic(startAt, m_control, endAt, t));
+        // Where the three points stand at their bases, the point does too.
+        if (holdsEnd)
+            atBase = sameBits(startAt, startBase) && sameBits(endAt, endBase) && controlAtBase;
+        p->setCurrentPosition(atBase ? base : quadratic(startAt, m_control, endAt, t));
         // The quadratic is linear in its three points, so offsets follow the same weights:
         // the points take the three points' offsets.
         if (live && p->followCurve(this, int(k))) {

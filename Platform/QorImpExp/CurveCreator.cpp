@@ -220,10 +220,15 @@ bool CurveCreator::fitSpans(std::vector<Point*> const& points, std::vector<Span>
         return false;
     if (points.size() < 3)
         return true;
-    Run run{points, std::vector<double>(points.size(), 0.0), {}};
+    // The lengths' room is reused from one run to the next (nothing fitSpans calls fits
+    // another run).
+    thread_local std::vector<double> steps;
+    thread_local std::vector<double> along;
+    steps.assign(points.size(), 0.0);
     for (std::size_t i = 1; i < points.size(); ++i)
-        run.steps[i] = points[i - 1]->Distance(points[i]);
-    run.along.reserve(points.size());
+        steps[i] = points[i - 1]->Distance(points[i]);
+    along.reserve(points.size());
+    Run run{points, steps, along};
     // Each stretch spans two steps or more.
     spans.reserve(spans.size() + points.size() / 2);
     fit(run, 0, points.size() - 1, spans);

@@ -662,23 +662,44 @@ void ImpExpMaths::convertToCurveList(QorPointPtr start, QorPointPtr end, std::ve
 {
     // The stretch from its first point to its last, as the curve step reads it: the two
     // ends, and the values themselves between them (the curve step only reads them).
-    auto endValue = [](QorPointPtr const& point) {
-        Point value;
+    // Their room is reused from one stretch to the next (a stretch converted from inside
+    // another's takes room of its own).
+    struct Room
+    {
+        Point first;
+        Point last;
+        std::vector<Point*> pointers;
+        bool busy = false;
+    };
+    thread_local Room reused;
+    Room own;
+    Room& room = reused.busy ? own : reused;
+    struct Taken
+    {
+        Room& room;
+        explicit Taken(Room& r) : room(r) { room.busy = true; }
+        ~Taken() { room.busy = false; }
+    } const taken(room);
+    auto setEndValue = [](QorPointPtr const& point, Point& value) {
+        PointGrading kept;
+        kept.swap(value.grading);
+        value = Point();
+        value.grading.swap(kept);
+        value.grading.clear();
         if (point) {
             value.x = point->x();
             value.y = point->y();
             value.grading.assign(point->grading.begin(), point->grading.end());
         }
-        return value;
     };
-    Point first = endValue(start);
-    Point last = endValue(end);
-    std::vector<Point*> pointers;
-    pointers.reserve(values.size() + 2);
-    pointers.push_back(&first);
+    setEndValue(start, room.first);
+    setEndValue(end, room.last);
+    std::vector<Point*>& pointers = room.pointers;
+    pointers.clear();
+    pointers.push_back(&room.first);
     for (Point const& value : values)
         pointers.push_back(const_cast<Point*>(&value));
-    pointers.push_back(&last);
+    pointers.push_back(&room.last);
     createCurve(start, end, pointers, nest, values, pointsOut, curvesOut);
 }
 

@@ -182,8 +182,8 @@ void appendAfterFirst(std::list<Point>& head, std::list<Point> const& tail)
 
 QorContourPtr ConvertMath::convertToContour(PolylineMap const& polylines, GradingNest& nest)
 {
+    // The contour's points get one offset per size of the nest there.
     std::vector<Polyline> chains = resetPolyline(polylines);
-    setPointGrand(nest, chains);
     return Import::ImpExpMaths::convertToContour(chains, nest);
 }
 
@@ -194,7 +194,6 @@ QorContourPtr ConvertMath::takeContour(PolylineMap&& polylines, GradingNest& nes
     for (auto& line : polylines)
         chains.push_back(std::move(line.second));
     PolylineMap().swap(polylines);
-    setPointGrand(nest, chains);
     return Import::ImpExpMaths::convertToContour(chains, nest);
 }
 
@@ -229,7 +228,6 @@ QorContourPtr ConvertMath::chainContour(std::vector<Polyline>& chain, GradingNes
     // A polyline without vertices makes no contour.
     if (chain.empty() || chain.front().vertices.empty())
         return QorContourPtr();
-    setPointGrand(nest, chain);
     return Import::ImpExpMaths::convertToContour(chain, nest);
 }
 

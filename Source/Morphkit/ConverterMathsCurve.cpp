@@ -108,6 +108,35 @@ private:
     std::vector<Point*> const& m_points;
 };
 
+// Room a conversion's curves reuse from one stretch to the next; a stretch worked out from
+// inside another's takes room of its own.
+struct CurveRoom
+{
+    std::vector<CurveCreator::Span> spans;
+    std::vector<std::pair<int, std::size_t>> ordered;
+    std::vector<std::size_t> taking;
+    bool busy = false;
+};
+
+class TakenRoom
+{
+public:
+    TakenRoom() : m_room(reused().busy ? m_own : reused()) { m_room.busy = true; }
+    ~TakenRoom() { m_room.busy = false; }
+    TakenRoom(TakenRoom const&) = delete;
+    TakenRoom& operator=(TakenRoom const&) = delete;
+    CurveRoom& room() { return m_room; }
+
+private:
+    static CurveRoom& reused()
+    {
+        thread_local CurveRoom room;
+        return room;
+    }
+    CurveRoom m_own;
+    CurveRoom& m_room;
+};
+
 } // namespace
 
 void ConvertMath::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*> const& points, GradingNest& nest,
@@ -116,42 +145,39 @@ void ConvertMath::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*
 {
     CurveCreator creator(type());
     FittedCurves owned;
-    std::vector<Fitted> fitted;
-    std::vector<CurveCreator::Span> spans;
-    if (creator.fitSpans(points, spans)) {
-        fitted.reserve(spans.size());
-        for (CurveCreator::Span const& span : spans)
-            fitted.emplace_back(span, points);
-    } else {
+    TakenRoom taken;
+    CurveRoom& room = taken.room();
+    std::vector<CurveCreator::Span>& spans = room.spans;
+    spans.clear();
+    bool const fittedSpans = creator.fitSpans(points, spans);
+    if (!fittedSpans)
         creator.TreatPointInflection(points, owned.curves, nest);
-        fitted.reserve(owned.curves.size());
-        for (QorCurve* curve : owned.curves)
-            fitted.emplace_back(curve, points);
-    }
-    if (fitted.empty()) {
+    std::size_t const fittedCount = fittedSpans ? spans.size() : owned.curves.size();
+    auto fitted = [&](std::size_t k) {
+        return fittedSpans ? Fitted(spans[k], points) : Fitted(owned.curves[k], points);
+    };
+    if (fittedCount == 0) {
         for (Point const& value : values)
             outPoints.push_back(plainPoint(value));
         return;
     }
 
-    // A later curve on the same start element takes the place of the earlier one.
-    std::vector<std::pair<int, std::size_t>> ordered;
-    ordered.reserve(fitted.size());
-    for (std::size_t k = 0; k < fitted.size(); ++k)
-        ordered.emplace_back(startIndex(points, fitted[k].start()), k);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](std::pair<int, std::size_t> const& a, std::pair<int, std::size_t> const& b) {
-                         return a.first < b.first;
-                     });
-    std::vector<std::size_t> taking;
-    taking.reserve(ordered.size());
+    // A later curve on the same start element takes the place of the earlier one: ordered
+    // by start, and by place among those of one start.
+    std::vector<std::pair<int, std::size_t>>& ordered = room.ordered;
+    ordered.clear();
+    for (std::size_t k = 0; k < fittedCount; ++k)
+        ordered.emplace_back(startIndex(points, fitted(k).start()), k);
+    std::sort(ordered.begin(), ordered.end());
+    std::vector<std::size_t>& taking = room.taking;
+    taking.clear();
     for (std::size_t k = 0; k < ordered.size(); ++k)
         if (k + 1 == ordered.size() || ordered[k + 1].first != ordered[k].first)
             taking.push_back(ordered[k].second);
     // Only the curves that take part count, so that the last of them reaches p2.
     QorPointPtr chainEnd = p1;
     for (std::size_t walked = 0; walked < taking.size(); ++walked) {
-        Fitted const& curve = fitted[taking[walked]];
+        Fitted const curve = fitted(taking[walked]);
         QorPointPtr start;
         GeoPoint2D const startAt = curve.start();
         if (samePosition(startAt.x(), startAt.y(), chainEnd->x(), chainEnd->y())) {
@@ -175,7 +201,7 @@ void ConvertMath::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*
             if (last)
                 deleteVector(points, end, p2, outPoints);
         }
-        QorCurvePtr made(new QorCurve(start, end));
+        QorCurvePtr made = boost::make_shared<QorCurve>(start, end);
         QorPoint& control = *made->control();
         control.setCategory(QorPoint::ControlPoint);
         curve.giveControl(control);

@@ -270,6 +270,29 @@ TEST(ImportMaths, PointsMeetTheirNeighboursInEveryCellAround)
     EXPECT_EQ(int(Point::PlainPoint), a[9].type) << "1.2e-6 apart";
 }
 
+TEST(ImportMaths, PointsOfOneColumnMeetOnlyTheirOwnRowsNeighbours)
+{
+    // Ten points up one grid column, out of order; the other chain meets the ones at 3 and 8
+    // (0.4e-6 off) and passes 2e-6 beside the one at 5.
+    Polyline chain;
+    for (int y : {7, 2, 9, 0, 5, 3, 8, 1, 6, 4})
+        chain.vertices.push_back(point(0, y, 0));
+    Polyline other;
+    other.vertices = {point(0, 8 - 0.4e-6, 0), point(0, 5 + 2e-6, 0), point(0.3e-6, 3 + 0.4e-6, 0)};
+    std::vector<Polyline> chains{chain, other};
+    changeTypePointOfIntersection(chains);
+    std::vector<Point> a(chains[0].vertices.begin(), chains[0].vertices.end());
+    ASSERT_EQ(10u, a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        bool const meets = a[i].y == 3 || a[i].y == 8;
+        EXPECT_EQ(int(meets ? Point::TurnPoint : Point::PlainPoint), a[i].type) << "at " << a[i].y;
+    }
+    std::vector<Point> b(chains[1].vertices.begin(), chains[1].vertices.end());
+    EXPECT_EQ(int(Point::TurnPoint), b[0].type);
+    EXPECT_EQ(int(Point::PlainPoint), b[1].type);
+    EXPECT_EQ(int(Point::TurnPoint), b[2].type);
+}
+
 TEST(ImportMaths, PointsMeetWithinTheJoinToleranceAcrossRows)
 {
     // The same across grid rows, the other point above, below, and 2.5e-6 off.

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace QorSystem;
@@ -576,4 +578,134 @@ TEST(PointStorage, RingNeighboursFollowTheRing)
     EXPECT_EQ(nullptr, a.contour());
     EXPECT_EQ(nullptr, a.nextContourVector());
     EXPECT_EQ(nullptr, c.previousContourVector());
+}
+
+// Offsets of any number of sizes, on many points at once: each point reads back its own
+// values, whatever its count and however the others come and go.
+TEST(PointStorage, OffsetsOfAnyNumberOfSizesStayThePointsOwn)
+{
+    auto offsets = [](int point, std::size_t count) {
+        std::vector<GeoPoint2D> made;
+        for (std::size_t s = 0; s < count; ++s)
+            made.emplace_back(point + 0.5 * double(s), -0.25 * double(s) - point);
+        return made;
+    };
+    auto expectOffsets = [&offsets](int number, std::size_t count, CDbPointQOR const& point) {
+        std::vector<GeoPoint2D> const read = point.grading();
+        ASSERT_EQ(count, read.size()) << "point " << number;
+        std::vector<GeoPoint2D> const expected = offsets(number, count);
+        for (std::size_t s = 0; s < count; ++s) {
+            EXPECT_EQ(expected[s].x(), read[s].x()) << "point " << number << " size " << s;
+            EXPECT_EQ(expected[s].y(), read[s].y()) << "point " << number << " size " << s;
+        }
+    };
+    std::vector<std::size_t> const counts = {1, 12, 64, 65, 300, 12, 0, 2};
+    std::vector<std::unique_ptr<CDbPointQOR>> points;
+    for (int i = 0; i < 1200; ++i) {
+        points.emplace_back(new CDbPointPAT(i, 0));
+        points.back()->setGrading(offsets(i, counts[std::size_t(i) % counts.size()]));
+    }
+    // Every third point goes, every fifth takes another count, and copies join.
+    for (int i = 0; i < 1200; i += 3)
+        points[std::size_t(i)].reset();
+    for (int i = 1; i < 1200; i += 5)
+        if (points[std::size_t(i)])
+            points[std::size_t(i)]->setGrading(offsets(i, counts[std::size_t(i + 3) % counts.size()]));
+    std::vector<std::unique_ptr<CDbPointQOR>> copies;
+    for (int i = 2; i < 1200; i += 9)
+        if (points[std::size_t(i)])
+            copies.emplace_back(points[std::size_t(i)]->clone());
+    for (int i = 0; i < 1200; ++i) {
+        if (!points[std::size_t(i)])
+            continue;
+        std::size_t const count = i % 5 == 1 ? counts[std::size_t(i + 3) % counts.size()]
+                                             : counts[std::size_t(i) % counts.size()];
+        expectOffsets(i, count, *points[std::size_t(i)]);
+    }
+    points.clear();
+    std::size_t next = 0;
+    for (int i = 2; i < 1200; i += 9) {
+        if (i % 3 == 0)
+            continue;
+        std::size_t const count = i % 5 == 1 ? counts[std::size_t(i + 3) % counts.size()]
+                                             : counts[std::size_t(i) % counts.size()];
+        expectOffsets(i, count, *copies[next++]);
+    }
+    EXPECT_EQ(copies.size(), next);
+}
+
+// A generated curve's inner points: their bases on the quadratic through the ends' bases, their
+// current positions on the one through the ends where they stand (worked by hand: at t = 1/4,
+// 1/2 and 3/4 the weights are 9/16, 6/16, 1/16; 1/4, 1/2, 1/4; 1/16, 6/16, 9/16).
+TEST(PointStorage, AGeneratedCurvesInnerPointsFollowTheEndsWhereTheyStand)
+{
+    CDbPointPAT start(0, 0), end(100, 0);
+    std::vector<std::unique_ptr<CDbPointQOR>> own;
+    std::vector<CDbPointQOR*> inner;
+    for (int i = 0; i < 3; ++i) {
+        own.emplace_back(numbered(i + 1));
+        inner.push_back(own.back().get());
+    }
+    // Graded ends: the inner points read their offsets from the curve.
+    start.setGrading({GeoPoint2D(1, 0), GeoPoint2D(2, 0)});
+    end.setGrading({GeoPoint2D(0, 1), GeoPoint2D(0, 2)});
+    CurveObjectPAT curve(&start, GeoPoint2D(48, 64), &end);
+    curve.setGenerated(true);
+    curve.setInnerPoints(inner);
+    curve.recalculatesCurve(false, nullptr);
+    ASSERT_EQ(2u, inner[1]->gradingCount());
+    expectSame(GeoPoint2D(0.5, 0.5), inner[1]->grading()[1]);
+    expectSame(GeoPoint2D(24.25, 24), inner[0]->position());
+    expectSame(GeoPoint2D(49, 32), inner[1]->position());
+    expectSame(GeoPoint2D(24.25, 24), inner[0]->basePosition());
+
+    // The start stands elsewhere (another size): only the current positions move.
+    start.setCurrentPosition(GeoPoint2D(16, 8));
+    curve.recalculatesCurve(false, nullptr);
+    expectSame(GeoPoint2D(33.25, 28.5), inner[0]->position());
+    expectSame(GeoPoint2D(53, 34), inner[1]->position());
+    expectSame(GeoPoint2D(75.25, 24.5), inner[2]->position());
+    expectSame(GeoPoint2D(24.25, 24), inner[0]->basePosition());
+    expectSame(GeoPoint2D(49, 32), inner[1]->basePosition());
+    expectSame(GeoPoint2D(74.25, 24), inner[2]->basePosition());
+
+    // Back at its base: so are the inner points.
+    start.setCurrentPosition(start.basePosition());
+    curve.recalculatesCurve(false, nullptr);
+    expectSame(GeoPoint2D(49, 32), inner[1]->position());
+    expectSame(GeoPoint2D(74.25, 24), inner[2]->position());
+}
+
+// Points and their offset blocks made and let go on several threads at once: each point
+// keeps what it was given.
+TEST(PointStorage, PointsMadeOnSeveralThreadsAtOnceKeepTheirOwnOffsets)
+{
+    std::atomic<int> wrong{0};
+    auto work = [&wrong](int thread) {
+        for (int round = 0; round < 400; ++round) {
+            std::vector<std::unique_ptr<CDbPointQOR>> points;
+            for (int i = 0; i < 32; ++i) {
+                points.emplace_back(new CDbPointPAT(thread, i));
+                std::vector<GeoPoint2D> offsets;
+                for (int s = 0; s < 12; ++s)
+                    offsets.emplace_back(thread, i * 12 + s);
+                points.back()->setGrading(offsets);
+            }
+            for (int i = 0; i < 32; ++i) {
+                CDbPointQOR const& point = *points[std::size_t(i)];
+                std::vector<GeoPoint2D> const read = point.grading();
+                bool same = point.x() == thread && point.y() == i && read.size() == 12;
+                for (int s = 0; same && s < 12; ++s)
+                    same = read[std::size_t(s)].x() == thread && read[std::size_t(s)].y() == i * 12 + s;
+                if (!same)
+                    ++wrong;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(work, t);
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(0, wrong.load());
 }

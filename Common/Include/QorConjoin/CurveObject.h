@@ -187,7 +187,7 @@ private:
     struct ControlData
     {
         // Made in room for its offsets too: let go as it was taken.
-        static void operator delete(void* memory) { ::operator delete(memory); }
+        static void operator delete(void* memory);
         Offset* offsets() { return reinterpret_cast<Offset*>(this + 1); }
         Offset const* offsets() const { return reinterpret_cast<Offset const*>(this + 1); }
 

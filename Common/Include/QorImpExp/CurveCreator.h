@@ -59,8 +59,8 @@ private:
     struct Run
     {
         std::vector<Point*> const& points;
-        std::vector<double> steps;
-        std::vector<double> along;
+        std::vector<double> const& steps;
+        std::vector<double>& along;
     };
 
     void fit(Run& run, std::size_t first, std::size_t last, std::vector<Span>& spans) const;

@@ -9,6 +9,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace QorSystem {
 
 namespace {
@@ -89,7 +93,32 @@ void blendSizes(QORGrade_Blend const& blend, iba_delta_array const& first, iba_d
     case QORGrade_Blend::Turned:
         break;
     }
-    for (std::uint32_t s = 0; s < sizes; ++s) {
+    std::uint32_t s = 0;
+#if defined(__SSE2__)
+    // Both components at once, operation for operation as QORGrade_ApplyTurn works them out
+    // (a - b is a + -b to the bit), floored as flooredInt floors them.
+    __m128d const turn1a = _mm_set_pd(blend.sin1, blend.cos1);
+    __m128d const turn1b = _mm_set_pd(blend.cos1, -blend.sin1);
+    __m128d const turn2a = _mm_set_pd(blend.sin2, blend.cos2);
+    __m128d const turn2b = _mm_set_pd(blend.cos2, -blend.sin2);
+    __m128d const w1 = _mm_set1_pd(blend.w1);
+    __m128d const w2 = _mm_set1_pd(blend.w2);
+    __m128d const low = _mm_set1_pd(-2147483648.0);
+    __m128d const high = _mm_set1_pd(2147483647.0);
+    __m128d const one = _mm_set1_pd(1.0);
+    for (std::uint32_t const both = std::min(firstCount, secondCount); s < both; ++s) {
+        __m128d const r1 = _mm_add_pd(_mm_mul_pd(_mm_set1_pd(a[s].dx), turn1a), _mm_mul_pd(_mm_set1_pd(a[s].dy), turn1b));
+        __m128d const r2 = _mm_add_pd(_mm_mul_pd(_mm_set1_pd(b[s].dx), turn2a), _mm_mul_pd(_mm_set1_pd(b[s].dy), turn2b));
+        __m128d const g = _mm_add_pd(_mm_mul_pd(w1, r1), _mm_mul_pd(w2, r2));
+        if (_mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(g, low), _mm_cmplt_pd(g, high))) != 3)
+            break;
+        __m128d const truncated = _mm_cvtepi32_pd(_mm_cvttpd_epi32(g));
+        __m128d const floored = _mm_sub_pd(truncated, _mm_and_pd(_mm_cmpgt_pd(truncated, g), one));
+        __m128i const ints = _mm_cvttpd_epi32(floored);
+        out[s] = iba_delta{_mm_cvtsi128_si32(ints), _mm_cvtsi128_si32(_mm_srli_si128(ints, 4))};
+    }
+#endif
+    for (; s < sizes; ++s) {
         iba_delta const da = s < firstCount ? a[s] : iba_delta{0, 0};
         iba_delta const db = s < secondCount ? b[s] : iba_delta{0, 0};
         double gx = 0, gy = 0;

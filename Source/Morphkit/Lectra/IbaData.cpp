@@ -499,21 +499,16 @@ void ibadata_distribute_delta(iba_delta* array, int from, int to, int x, int y)
     array[to] = iba_delta{x, y};
 }
 
-void* IbaArena::bytes(std::size_t size)
+void* IbaArena::bytesInNewBlock(std::size_t aligned)
 {
-    std::size_t const aligned = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
-    if (m_used + aligned > m_size) {
-        std::size_t const block = std::max<std::size_t>(aligned, 64 * 1024);
-        std::unique_ptr<unsigned char[]> made(new (std::nothrow) unsigned char[block]);
-        if (!made)
-            return nullptr;
-        m_blocks.push_back(std::move(made));
-        m_used = 0;
-        m_size = block;
-    }
-    void* room = m_blocks.back().get() + m_used;
-    m_used += aligned;
-    return room;
+    std::size_t const block = std::max<std::size_t>(aligned, 64 * 1024);
+    std::unique_ptr<unsigned char[]> made(new (std::nothrow) unsigned char[block]);
+    if (!made)
+        return nullptr;
+    m_blocks.push_back(std::move(made));
+    m_used = aligned;
+    m_size = block;
+    return m_blocks.back().get();
 }
 
 int ibadata_own_arrays(iba_point& p)

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <new>
 #include <vector>
 
@@ -82,14 +84,25 @@ public:
     template <typename T>
     T* take(std::size_t count)
     {
-        T* room = static_cast<T*>(bytes(sizeof(T) * count));
-        for (std::size_t i = 0; room && i < count; ++i)
-            new (&room[i]) T();
-        return room;
+        static_assert(std::is_trivial<T>::value, "value-initialised as zero bytes");
+        void* room = bytes(sizeof(T) * count);
+        if (room)
+            std::memset(room, 0, sizeof(T) * count);
+        return static_cast<T*>(room);
     }
 
 private:
-    void* bytes(std::size_t size);
+    // Room in the current block when it has enough, inline: the reader takes it for every point.
+    void* bytes(std::size_t size)
+    {
+        std::size_t const aligned = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+        if (m_used + aligned > m_size)
+            return bytesInNewBlock(aligned);
+        void* room = m_blocks.back().get() + m_used;
+        m_used += aligned;
+        return room;
+    }
+    void* bytesInNewBlock(std::size_t aligned);
 
     std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
     std::size_t m_used = 0;

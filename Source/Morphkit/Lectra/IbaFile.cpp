@@ -345,21 +345,6 @@ bool scanExtraRecords(iba_file* file)
 
 } // namespace
 
-unsigned iba_get_byte(iba_file const* file, std::uint32_t offset)
-{
-    return offset < file->size ? file->data[offset] : 0u;
-}
-
-unsigned iba_get_unsigned_word(iba_file const* file, std::uint32_t offset)
-{
-    return iba_get_byte(file, offset) * 256u + iba_get_byte(file, offset + 1);
-}
-
-int iba_get_signed_word(iba_file const* file, std::uint32_t offset)
-{
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(iba_get_unsigned_word(file, offset)));
-}
-
 unsigned iba_get_last_length_offset(iba_file const* file)
 {
     return iba_get_unsigned_word(file, 2);

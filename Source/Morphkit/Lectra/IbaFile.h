@@ -112,9 +112,22 @@ int iba_get_last_error();
 void iba_set_debug_output_func(void (*func)(char*, ...));
 void iba_debug_print(char const* format, ...);
 
-unsigned iba_get_byte(iba_file const* file, std::uint32_t offset);
-unsigned iba_get_unsigned_word(iba_file const* file, std::uint32_t offset);
-int iba_get_signed_word(iba_file const* file, std::uint32_t offset);
+// A byte or a big-endian word at `offset`; a byte past the end reads as 0. Inline: the
+// reader reads every record through them.
+inline unsigned iba_get_byte(iba_file const* file, std::uint32_t offset)
+{
+    return offset < file->size ? file->data[offset] : 0u;
+}
+
+inline unsigned iba_get_unsigned_word(iba_file const* file, std::uint32_t offset)
+{
+    return iba_get_byte(file, offset) * 256u + iba_get_byte(file, offset + 1);
+}
+
+inline int iba_get_signed_word(iba_file const* file, std::uint32_t offset)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(iba_get_unsigned_word(file, offset)));
+}
 unsigned iba_get_last_length_offset(iba_file const* file);
 std::int64_t iba_get_prev_length_offset(iba_file const* file, std::uint32_t offset);
 

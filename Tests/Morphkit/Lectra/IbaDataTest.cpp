@@ -226,6 +226,49 @@ TEST(IbaData, GradesIntermediatePointsFromTheCornersAround)
     }
 }
 
+// A point off the chord: each corner's delta turns by the angle at the other corner and counts
+// by the distance there. Corners (0, 0) and (100, 0), the point at (30, 40): at the first
+// corner cos 0.6, sin 0.8, distance 50; at the second the angle's cos and sin are 70 and -40
+// over its distance, which the weight cancels. Worked by hand:
+//   first (11, 23), second (-31, 57): (16.9 - 32.1, 11.7 + 4.7) = (-15.2, 16.4), floored (-16, 16);
+//   first (-7, 3), second (5, -9): (-3.7 + 5.1, 4.9 - 0.7) = (1.4, 4.2), floored (1, 4).
+TEST(IbaData, GradesAPointOffTheChordByTheTurnedDeltasOfBothCorners)
+{
+    IbaFixture::File f = piece({1, 1}, 3, 2);
+    f.points[0] = point(1, 2, {{0, 0}, {0, 0}});
+    f.points[1] = point(1, 2, {{0, 0}, {0, 0}});
+    f.coordinates = {{{0, 0}, {0, 0}, {25, 0}}, {{100, 0}, {25, 0}}};
+    Loaded loaded(IbaFixture::write(f));
+    ASSERT_EQ(IbaLoaded, loaded.result);
+    iba_line* line = &loaded.models[0]->lines[0];
+    ASSERT_EQ(5u, line->num_points);
+    auto place = [line](unsigned i, int x, int y) {
+        line->points[i].coords[0][0] = x;
+        line->points[i].coords[0][1] = y;
+    };
+    auto setDeltas = [line](unsigned i, Pairs const& deltas) {
+        ASSERT_GE(line->points[i].deltas[0].count, deltas.size());
+        for (std::size_t s = 0; s < deltas.size(); ++s)
+            line->points[i].deltas[0].delta[s] = iba_delta{deltas[s].first, deltas[s].second};
+    };
+    // The corners are the records' points, 0 and 3.
+    ASSERT_TRUE(line->points[0].corner && line->points[3].corner && !line->points[2].corner);
+    place(0, 0, 0);
+    place(3, 100, 0);
+    place(2, 30, 40);
+    setDeltas(0, {{11, 23}, {0, 0}, {-7, 3}});
+    setDeltas(3, {{-31, 57}, {0, 0}, {5, -9}});
+    iba_point& p = line->points[2];
+    ASSERT_EQ(0, ibadata_own_arrays(p));
+    for (unsigned k = 0; k < p.num_delta_arrays; ++k)
+        delete[] p.deltas[k].delta;
+    delete[] p.deltas;
+    p.deltas = nullptr;
+    p.num_delta_arrays = 0;
+    ASSERT_EQ(0, ibadata_grade_intermediate_point(loaded.models[0], line, 2));
+    EXPECT_EQ((Pairs{{-16, 16}, {0, 0}, {1, 4}}), IbaModelBuilder::deltasOf(loaded.handle, 0, 2, 0, 3));
+}
+
 TEST(IbaData, SingleCornerGradesOnlyPointsAtItsPosition)
 {
     IbaFixture::File f = piece({1}, 3, 2);
