@@ -240,9 +240,9 @@ void PattFileMaths::addRecordPieces(DocumentPat& built, std::vector<DxfPieces> r
             bool const closed = !first.empty() && isSamePos(first.front(), first.back(), 1e-12);
             // The record's lines are not needed after their contours are built: moved, not copied.
             QorContourPtr contour = convertToContour(std::move(record.boundary), rules);
+            // The contour's points get their final types as it is added.
             if (closed) {
                 editor->addContour(contour);
-                editor->changePointType();
             } else {
                 editor->addInternalSegment(contour, false);
             }
