@@ -163,7 +163,10 @@ CDbPointQOR* PieceEditor::newPoint(QorPoint const& point, int type)
 {
     CDbPointQOR* created = new CDbPointPAT(point.x(), point.y(), type);
     std::vector<GeoPoint2D> scratch;
-    created->setGrading(sized(point.grading, scratch));
+    std::vector<GeoPoint2D> const& deltas = sized(point.grading, scratch);
+    // A new point has no offsets: only a graded one needs them set.
+    if (!deltas.empty())
+        created->setGrading(deltas);
     return m_piece->group()->groupAddVector(created);
 }
 
