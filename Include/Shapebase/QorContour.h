@@ -20,6 +20,8 @@ public:
     std::vector<QorPointPtr> const& points() const { return m_points; }
     std::vector<QorPointPtr> const& otherPoints() const { return m_others; }
     std::vector<boost::shared_ptr<QorCurve>> const& curves() const { return m_curves; }
+    // Lets the point at `index` go, for a builder done with it: its place holds null.
+    void releasePoint(std::size_t index) { m_points[index].reset(); }
 
 private:
     std::vector<QorPointPtr> m_points;

@@ -186,14 +186,25 @@ void PieceEditor::setNotch(CDbPointQOR* point, QorPoint const& source, GeoPoint2
 
 void PieceEditor::addContour(QorContourPtr const& source)
 {
-    if (!source)
-        return;
-    std::vector<QorPointPtr> const& chain = source->points();
-    std::size_t const count = chainLength(*source, nullptr);
+    if (source)
+        buildContour(*source, false);
+}
+
+void PieceEditor::addContour(QorContourPtr&& source)
+{
+    QorContourPtr const held(std::move(source));
+    if (held)
+        buildContour(*held, held.use_count() == 1);
+}
+
+void PieceEditor::buildContour(QorContour& source, bool releasePoints)
+{
+    std::vector<QorPointPtr> const& chain = source.points();
+    std::size_t const count = chainLength(source, nullptr);
     if (count == 0)
         return;
     CDbGroupObject* group = m_piece->group();
-    std::vector<Span> spans = findSpans(ChainEnds(*source, count), true);
+    std::vector<Span> spans = findSpans(ChainEnds(source, count), true);
     std::size_t const generatedSpans =
         std::size_t(std::count_if(spans.begin(), spans.end(), [](Span const& span) { return span.inner.empty(); }));
     std::size_t const generatedPoints = generatedSpans * std::size_t(CurveObject::kGeneratedSteps - 1);
@@ -212,6 +223,8 @@ void PieceEditor::addContour(QorContourPtr const& source)
         ring.push_back(newPoint(point, inner[i] ? CDbPointQOR::CurveInnerPoint : CDbPointQOR::TurnPoint));
         if (point.hasNotch())
             notched.push_back(i);
+        else if (releasePoints)
+            source.releasePoint(i);
     }
 
     std::vector<CurveObject*> curves;

@@ -256,7 +256,7 @@ void PattFileMaths::addRecordPieces(DocumentPat& built, std::vector<DxfPieces> r
             QorContourPtr contour = convertToContour(std::move(record.boundary), rules);
             // The contour's points get their final types as it is added.
             if (closed) {
-                editor->addContour(contour);
+                editor->addContour(std::move(contour));
             } else {
                 editor->addInternalSegment(contour, false);
             }
