@@ -119,6 +119,57 @@ TEST_F(PieceModel, CurveWithoutPointsGetsComputedInnerPoints)
     EXPECT_FLOAT_EQ(-1.0f, notch->notchDirectionY());
 }
 
+// An outline handed over (moved) builds the same piece as one lent; one that someone else
+// still holds keeps every point.
+TEST_F(PieceModel, HandedOverContourBuildsTheSamePieceAndAHeldOneStaysWhole)
+{
+    auto outline = [] {
+        QorContourPtr made(new QorContour);
+        QorPointPtr topRight(new QorPoint(10, 5, QorPoint::PlainPoint));
+        QorPointPtr topLeft(new QorPoint(0, 5, QorPoint::PlainPoint));
+        QorPointPtr notch(new QorPoint(5, 0, QorPoint::PlainPoint));
+        notch->setNotch(0.0, 1.0, PointFeature::SingleNotch);
+        made->addPoint(QorPointPtr(new QorPoint(0, 0, QorPoint::PlainPoint)));
+        made->addPoint(notch);
+        made->addPoint(QorPointPtr(new QorPoint(10, 0, QorPoint::PlainPoint)));
+        made->addPoint(topRight);
+        made->addPoint(QorPointPtr(new QorPoint(5, 6, QorPoint::CurvePoint)));
+        made->addPoint(topLeft);
+        QorCurvePtr top(new QorCurve(topRight, topLeft));
+        top->control()->set(5, 7);
+        made->addCurve(top);
+        return made;
+    };
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held elsewhere" : "handed over");
+        PiecePatPtr piece = PiecePat::create(*document, QStringLiteral("Yoke"), false);
+        QorContourPtr given = outline();
+        QorContourPtr const kept = held ? given : QorContourPtr();
+        piece->startEdition()->addContour(std::move(given));
+        if (kept) {
+            for (QorPointPtr const& point : kept->points())
+                EXPECT_TRUE(point);
+        }
+        GabaritObject* contour = piece->group()->getFirstGabarit();
+        ASSERT_NE(nullptr, contour);
+        ASSERT_EQ(6, contour->pointCount());
+        std::vector<std::tuple<double, double, int>> const expected = {
+            {0, 0, CDbPointQOR::TurnPoint},  {5, 0, CDbPointQOR::TurnPoint}, {10, 0, CDbPointQOR::TurnPoint},
+            {10, 5, CDbPointQOR::TurnPoint}, {5, 6, CDbPointQOR::CurveInnerPoint}, {0, 5, CDbPointQOR::TurnPoint}};
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            CDbPointQOR const* point = contour->points()[i];
+            EXPECT_EQ(GeoPoint2D(std::get<0>(expected[i]), std::get<1>(expected[i])), point->basePosition()) << i;
+            EXPECT_EQ(std::get<2>(expected[i]), point->type()) << i;
+        }
+        CDbPointQOR const* notch = contour->points()[1];
+        EXPECT_EQ(PointFeature::SingleNotch, notch->featureCode());
+        EXPECT_FLOAT_EQ(0.0f, notch->notchDirectionX());
+        EXPECT_FLOAT_EQ(1.0f, notch->notchDirectionY());
+        ASSERT_EQ(1u, contour->curves().size());
+        EXPECT_EQ(3, contour->curves().front()->pointNumber());
+    }
+}
+
 // A computed inner point k of n grades as the quadratic of its curve's start, control and end
 // offsets at t = k / (n + 1), also in copies, until it is given offsets of its own or turned.
 TEST_F(PieceModel, ComputedInnerPointsGradeAlongTheirCurve)
