@@ -170,6 +170,20 @@ TEST_F(PieceModel, HandedOverContourBuildsTheSamePieceAndAHeldOneStaysWhole)
     }
 }
 
+TEST(ContourModel, CompanionPointsStandBesideTheirPoints)
+{
+    QorContour contour;
+    QorPointPtr companion(new QorPoint(1, 1, QorPoint::PlainPoint));
+    contour.addPoint(QorPointPtr(new QorPoint(0, 0, QorPoint::PlainPoint)));
+    contour.addPoint(QorPointPtr(new QorPoint(2, 0, QorPoint::PlainPoint)), companion);
+    contour.addPoint(QorPointPtr(new QorPoint(2, 2, QorPoint::PlainPoint)));
+    std::vector<QorPointPtr> const others = contour.otherPoints();
+    ASSERT_EQ(3u, others.size());
+    EXPECT_FALSE(others[0]);
+    EXPECT_EQ(companion, others[1]);
+    EXPECT_FALSE(others[2]);
+}
+
 // A computed inner point k of n grades as the quadratic of its curve's start, control and end
 // offsets at t = k / (n + 1), also in copies, until it is given offsets of its own or turned.
 TEST_F(PieceModel, ComputedInnerPointsGradeAlongTheirCurve)
