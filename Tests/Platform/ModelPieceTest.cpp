@@ -10,6 +10,7 @@
 #include <QorConjoin/LineObject.h>
 #include <QorConjoin/TextQOR.h>
 #include <QorConjoin/t_Plan.h>
+#include <Shapebase/GradingNest.h>
 #include <Shapebase/PieceEditor.h>
 #include <Shapebase/QorUndoCommand.h>
 
@@ -167,6 +168,34 @@ TEST_F(PieceModel, HandedOverContourBuildsTheSamePieceAndAHeldOneStaysWhole)
         EXPECT_FLOAT_EQ(1.0f, notch->notchDirectionY());
         ASSERT_EQ(1u, contour->curves().size());
         EXPECT_EQ(3, contour->curves().front()->pointNumber());
+    }
+}
+
+// A point takes its offsets cut or padded to the nest's sizes: one size keeps its one offset,
+// and a point given none gets zero offsets, as many as there are sizes.
+TEST_F(PieceModel, NewPointsTakeAnOffsetPerSizeOfTheNest)
+{
+    for (int sizes : {1, 3}) {
+        SCOPED_TRACE(sizes);
+        GradingNest nest;
+        for (int s = 0; s < sizes; ++s)
+            nest.insertSize(GradingSize(36 + 2 * s, SizeBreak::medium, QString()), false);
+        PiecePatPtr piece = PiecePat::create(*document, QStringLiteral("Cuff"), false);
+        boost::shared_ptr<PieceEditor> editor = piece->startEdition();
+        editor->setGradingNest(nest);
+        QorPointPtr graded(new QorPoint(1, 1, QorPoint::PlainPoint));
+        graded->grading = {GeoPoint2D(0.5, -0.25), GeoPoint2D(1, 2), GeoPoint2D(3, 4), GeoPoint2D(5, 6)};
+        editor->addInternalPoint(graded);
+        editor->addInternalPoint(QorPointPtr(new QorPoint(2, 2, QorPoint::PlainPoint)));
+        CDbPointQOR const* first = pointAt(piece->group(), 1, 1);
+        CDbPointQOR const* second = pointAt(piece->group(), 2, 2);
+        ASSERT_TRUE(first && second);
+        ASSERT_EQ(std::size_t(sizes), first->grading().size());
+        ASSERT_EQ(std::size_t(sizes), second->grading().size());
+        for (int s = 0; s < sizes; ++s) {
+            EXPECT_EQ(graded->grading[std::size_t(s)], first->grading()[std::size_t(s)]) << s;
+            EXPECT_EQ(GeoPoint2D(), second->grading()[std::size_t(s)]) << s;
+        }
     }
 }
 
