@@ -120,6 +120,7 @@ std::vector<Span> findSpans(ChainEnds const& ends, bool ring)
             continue;
         if (!ring && span.end < span.start)
             std::swap(span.start, span.end);
+        span.inner.reserve(std::size_t(((span.end - span.start - 1) % n + n) % n));
         for (int i = (span.start + 1) % n; i != span.end; i = (i + 1) % n)
             span.inner.push_back(i);
         spans.push_back(std::move(span));
