@@ -34,6 +34,9 @@ public:
     // without such points gets computed ones), notches set the feature code, values and
     // direction. A last point repeating the first closes the ring and is dropped.
     void addContour(QorContourPtr const& contour);
+    // The same; when no one else holds the contour, each point is let go once it is built
+    // (the contour keeps null in its place).
+    void addContour(QorContourPtr&& contour);
     // Adds the chain as internal lines, one per stretch between turn points, carrying the
     // stretch's curve and the chain's notches (but for one a contour has at the same place).
     // With `closed`, a last point repeating the first, or a curve from the last point to the
@@ -71,6 +74,7 @@ public:
     void changePointType();
 
 private:
+    void buildContour(QorContour& source, bool releasePoints);
     CDbPointQOR* newPoint(QorPoint const& point, int type);
     // The chain as lines of a kind, one per stretch between turn points; whether the chain
     // was closed.

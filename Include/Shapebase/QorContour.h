@@ -18,11 +18,15 @@ public:
     void addCurve(boost::shared_ptr<QorCurve> curve);
 
     std::vector<QorPointPtr> const& points() const { return m_points; }
-    std::vector<QorPointPtr> const& otherPoints() const { return m_others; }
+    // The companion points, one for each point (null where none was given).
+    std::vector<QorPointPtr> otherPoints() const;
     std::vector<boost::shared_ptr<QorCurve>> const& curves() const { return m_curves; }
+    // Lets the point at `index` go, for a builder done with it: its place holds null.
+    void releasePoint(std::size_t index) { m_points[index].reset(); }
 
 private:
     std::vector<QorPointPtr> m_points;
+    // Up to the last companion given: most contours have none.
     std::vector<QorPointPtr> m_others;
     std::vector<boost::shared_ptr<QorCurve>> m_curves;
 };

@@ -38,6 +38,12 @@ CDbGroupObject::CDbGroupObject(CDbGroupObject const* source, bool, DbCopy) : CDb
 CDbGroupObject::~CDbGroupObject()
 {
     letModelGo();
+    // The contours go with the curves and points: each curve leaves its contour at once, its
+    // inner points' index left as it is rather than undone point by point.
+    for (auto const& c : m_curves) {
+        if (c->m_contour && c->m_contour->m_group == this)
+            c->m_contour = nullptr;
+    }
 }
 
 void CDbGroupObject::letModelGo()

@@ -26,31 +26,40 @@ bool samePosition(GeoPoint2D const& a, GeoPoint2D const& b)
     return a == b;
 }
 
-// The contour's points without a last point that repeats the first; whether it did.
-std::vector<QorPointPtr> openChain(QorContour const& contour, bool* closed)
+// How many of the contour's points make its chain: all but a last point that repeats the
+// first; whether one did.
+std::size_t chainLength(QorContour const& contour, bool* closed)
 {
-    std::vector<QorPointPtr> points = contour.points();
+    std::vector<QorPointPtr> const& points = contour.points();
     bool repeats = points.size() > 2 && (points.back() == points.front() || samePosition(*points.back(), *points.front()));
-    if (repeats)
-        points.pop_back();
     if (closed)
         *closed = repeats;
-    return points;
+    return repeats ? points.size() - 1 : points.size();
 }
 
-// Curve ends in a chain of the contour, each point's first position filed once.
+// Curve ends in the chain of the contour (the first `count` of its points), each curve
+// end's first position filed once.
 class ChainEnds
 {
 public:
-    ChainEnds(std::vector<QorPointPtr> const& points, QorContour const& contour)
-        : m_points(points), m_contour(contour)
+    ChainEnds(QorContour const& contour, std::size_t count) : m_contour(contour), m_count(count)
     {
-        m_first.reserve(points.size());
-        for (size_t i = 0; i < points.size(); ++i)
-            m_first.emplace(points[i].get(), int(i));
+        for (QorCurvePtr const& curve : contour.curves()) {
+            for (QorPoint const* end : {curve->p1().get(), curve->p2().get()})
+                if (end)
+                    m_first.emplace(end, -1);
+        }
+        if (m_first.empty())
+            return;
+        std::vector<QorPointPtr> const& points = contour.points();
+        for (std::size_t i = 0; i < count; ++i) {
+            auto const found = m_first.find(points[i].get());
+            if (found != m_first.end() && found->second < 0)
+                found->second = int(i);
+        }
     }
 
-    std::vector<QorPointPtr> const& points() const { return m_points; }
+    std::size_t size() const { return m_count; }
     QorContour const& contour() const { return m_contour; }
 
     // The position of a curve end in the chain: the same object, else the first point at
@@ -60,21 +69,22 @@ public:
         if (!end)
             return -1;
         auto const found = m_first.find(end.get());
-        if (found != m_first.end())
+        if (found != m_first.end() && found->second >= 0)
             return found->second;
+        std::vector<QorPointPtr> const& points = m_contour.points();
         // The dropped repetition of the first point stands for the first point.
-        if (!m_contour.points().empty() && m_contour.points().back() == end && !m_points.empty())
+        if (!points.empty() && points.back() == end && m_count > 0)
             return 0;
-        for (size_t i = 0; i < m_points.size(); ++i) {
-            if (samePosition(*m_points[i], *end))
+        for (std::size_t i = 0; i < m_count; ++i) {
+            if (samePosition(*points[i], *end))
                 return int(i);
         }
         return -1;
     }
 
 private:
-    std::vector<QorPointPtr> const& m_points;
     QorContour const& m_contour;
+    std::size_t m_count;
     std::unordered_map<QorPoint const*, int> m_first;
 };
 
@@ -90,11 +100,10 @@ struct Span
 // A curve from the chain's last point back to its first closes the chain into a ring.
 bool curveClosesChain(ChainEnds const& ends)
 {
-    std::vector<QorPointPtr> const& points = ends.points();
-    if (points.size() < 3)
+    if (ends.size() < 3)
         return false;
     for (QorCurvePtr const& curve : ends.contour().curves()) {
-        if (ends.find(curve->p1()) == int(points.size()) - 1 && ends.find(curve->p2()) == 0)
+        if (ends.find(curve->p1()) == int(ends.size()) - 1 && ends.find(curve->p2()) == 0)
             return true;
     }
     return false;
@@ -104,13 +113,14 @@ std::vector<Span> findSpans(ChainEnds const& ends, bool ring)
 {
     std::vector<Span> spans;
     spans.reserve(ends.contour().curves().size());
-    int n = int(ends.points().size());
+    int n = int(ends.size());
     for (QorCurvePtr const& curve : ends.contour().curves()) {
         Span span { curve, ends.find(curve->p1()), ends.find(curve->p2()), {} };
         if (span.start < 0 || span.end < 0 || span.start == span.end)
             continue;
         if (!ring && span.end < span.start)
             std::swap(span.start, span.end);
+        span.inner.reserve(std::size_t(((span.end - span.start - 1) % n + n) % n));
         for (int i = (span.start + 1) % n; i != span.end; i = (i + 1) % n)
             span.inner.push_back(i);
         spans.push_back(std::move(span));
@@ -154,7 +164,10 @@ CDbPointQOR* PieceEditor::newPoint(QorPoint const& point, int type)
 {
     CDbPointQOR* created = new CDbPointPAT(point.x(), point.y(), type);
     std::vector<GeoPoint2D> scratch;
-    created->setGrading(sized(point.grading, scratch));
+    std::vector<GeoPoint2D> const& deltas = sized(point.grading, scratch);
+    // A new point has no offsets: only a graded one needs them set.
+    if (!deltas.empty())
+        created->setGrading(deltas);
     return m_piece->group()->groupAddVector(created);
 }
 
@@ -174,22 +187,46 @@ void PieceEditor::setNotch(CDbPointQOR* point, QorPoint const& source, GeoPoint2
 
 void PieceEditor::addContour(QorContourPtr const& source)
 {
-    if (!source)
-        return;
-    std::vector<QorPointPtr> chain = openChain(*source, nullptr);
-    if (chain.empty())
+    if (source)
+        buildContour(*source, false);
+}
+
+void PieceEditor::addContour(QorContourPtr&& source)
+{
+    QorContourPtr const held(std::move(source));
+    if (held)
+        buildContour(*held, held.use_count() == 1);
+}
+
+void PieceEditor::buildContour(QorContour& source, bool releasePoints)
+{
+    std::vector<QorPointPtr> const& chain = source.points();
+    std::size_t const count = chainLength(source, nullptr);
+    if (count == 0)
         return;
     CDbGroupObject* group = m_piece->group();
-    std::vector<Span> spans = findSpans(ChainEnds(chain, *source), true);
+    std::vector<Span> spans = findSpans(ChainEnds(source, count), true);
     std::size_t const generatedSpans =
         std::size_t(std::count_if(spans.begin(), spans.end(), [](Span const& span) { return span.inner.empty(); }));
     std::size_t const generatedPoints = generatedSpans * std::size_t(CurveObject::kGeneratedSteps - 1);
-    group->reserveMore(chain.size() + generatedPoints, spans.size(), 0);
-    std::vector<CDbPointQOR*> created;
-    created.reserve(chain.size());
-    for (QorPointPtr const& point : chain)
-        created.push_back(newPoint(*point, CDbPointQOR::TurnPoint));
-    std::vector<CDbPointQOR*> ring = created;
+    group->reserveMore(count + generatedPoints, spans.size(), 0);
+    std::vector<bool> inner(count, false);
+    for (Span const& span : spans)
+        for (int i : span.inner)
+            inner[size_t(i)] = true;
+    // Each point made with its final type in one walk of the chain; its notch waits for the
+    // contour's normals.
+    std::vector<CDbPointQOR*> ring;
+    ring.reserve(count);
+    std::vector<std::size_t> notched;
+    for (std::size_t i = 0; i < count; ++i) {
+        QorPoint const& point = *chain[i];
+        ring.push_back(newPoint(point, inner[i] ? CDbPointQOR::CurveInnerPoint : CDbPointQOR::TurnPoint));
+        if (point.hasNotch())
+            notched.push_back(i);
+        else if (releasePoints)
+            source.releasePoint(i);
+    }
 
     std::vector<CurveObject*> curves;
     curves.reserve(spans.size());
@@ -199,14 +236,12 @@ void PieceEditor::addContour(QorContourPtr const& source)
         CurveObject* curve = new CurveObjectPAT(ring[size_t(span.start)], *control, ring[size_t(span.end)]);
         std::vector<GeoPoint2D> scratch;
         curve->setControlGrading(sized(control->grading, scratch));
-        std::vector<CDbPointQOR*> inner;
-        inner.reserve(span.inner.size());
-        for (int i : span.inner) {
-            ring[size_t(i)]->setType(CDbPointQOR::CurveInnerPoint);
-            inner.push_back(ring[size_t(i)]);
-        }
-        bool const computed = inner.empty();
-        curve->setInnerPoints(std::move(inner));
+        std::vector<CDbPointQOR*> innerPoints;
+        innerPoints.reserve(span.inner.size());
+        for (int i : span.inner)
+            innerPoints.push_back(ring[size_t(i)]);
+        bool const computed = innerPoints.empty();
+        curve->setInnerPoints(std::move(innerPoints));
         if (computed)
             generated.push_back(curve);
         curves.push_back(group->addCurve(curve));
@@ -215,20 +250,24 @@ void PieceEditor::addContour(QorContourPtr const& source)
     // their start point on the ring (a later curve from the same start nearer to it).
     std::unordered_map<CDbPointQOR const*, std::vector<CDbPointQOR*>> followingStart;
     for (CurveObject* curve : generated) {
-        std::vector<CDbPointQOR*> inner;
-        inner.reserve(std::size_t(CurveObject::kGeneratedSteps - 1));
+        std::vector<CDbPointQOR*> innerPoints;
+        innerPoints.reserve(std::size_t(CurveObject::kGeneratedSteps - 1));
         for (int k = 1; k < CurveObject::kGeneratedSteps; ++k)
-            inner.push_back(newPoint(QorPoint(0.0, 0.0, QorPoint::CurvePoint), CDbPointQOR::CurveInnerPoint));
+            innerPoints.push_back(newPoint(QorPoint(0.0, 0.0, QorPoint::CurvePoint), CDbPointQOR::CurveInnerPoint));
         std::vector<CDbPointQOR*>& following = followingStart[curve->getStartPoint()];
-        following.insert(following.begin(), inner.begin(), inner.end());
-        curve->setInnerPoints(std::move(inner));
+        following.insert(following.begin(), innerPoints.begin(), innerPoints.end());
+        curve->setInnerPoints(std::move(innerPoints));
         curve->setGenerated(true);
         curve->recalculatesCurve(true, nullptr);
     }
+    // The ring place of each chain point; empty while they are the same.
+    std::vector<std::size_t> placeOf;
     if (!followingStart.empty()) {
         std::vector<CDbPointQOR*> withInner;
         withInner.reserve(ring.size() + generatedPoints);
+        placeOf.reserve(ring.size());
         for (CDbPointQOR* point : ring) {
+            placeOf.push_back(withInner.size());
             withInner.push_back(point);
             auto found = followingStart.find(point);
             if (found != followingStart.end())
@@ -240,15 +279,14 @@ void PieceEditor::addContour(QorContourPtr const& source)
     GabaritObject* contour = group->addGabarit(new GabaritObject);
     contour->setRing(std::move(ring));
     contour->setCurves(curves);
+    if (notched.empty())
+        return;
     // The normals in one pass: a search per point would make a long outline quadratic.
     std::vector<GeoPoint2D> const normals = contour->inwardNormals();
     std::vector<CDbPointQOR*> const& ringPoints = contour->points();
-    // The ring holds the created points in their order, computed inner points between them.
-    std::size_t at = 0;
-    for (size_t i = 0; i < chain.size(); ++i) {
-        while (at < ringPoints.size() && ringPoints[at] != created[i])
-            ++at;
-        setNotch(created[i], *chain[i], at < ringPoints.size() ? normals[at] : GeoPoint2D());
+    for (std::size_t i : notched) {
+        std::size_t const at = placeOf.empty() ? i : placeOf[i];
+        setNotch(ringPoints[at], *chain[i], normals[at]);
     }
 }
 
@@ -307,35 +345,36 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
     if (!source)
         return false;
     bool repeats = false;
-    std::vector<QorPointPtr> chain = openChain(*source, &repeats);
+    std::vector<QorPointPtr> const& chain = source->points();
+    std::size_t const count = chainLength(*source, &repeats);
     closed = closed || repeats;
     // The curves' spans over the chain: a line without curves needs no look-up of its ends.
     std::vector<Span> spans;
     if (!source->curves().empty()) {
-        ChainEnds const ends(chain, *source);
+        ChainEnds const ends(*source, count);
         closed = closed || curveClosesChain(ends);
-        if (chain.size() >= 2)
+        if (count >= 2)
             spans = findSpans(ends, closed);
     }
-    if (chain.size() < 2)
+    if (count < 2)
         return closed;
     CDbGroupObject* group = m_piece->group();
     // The chain positions that end stretches: all of them but the curves' inner points.
     std::vector<int> anchors;
-    anchors.reserve(chain.size());
+    anchors.reserve(count);
     // The span from each chain position, the last given there.
-    std::vector<Span const*> spanAt(spans.empty() ? 0 : chain.size(), nullptr);
+    std::vector<Span const*> spanAt(spans.empty() ? 0 : count, nullptr);
     if (spans.empty()) {
-        for (size_t i = 0; i < chain.size(); ++i)
+        for (size_t i = 0; i < count; ++i)
             anchors.push_back(int(i));
     } else {
-        std::vector<bool> inner(chain.size(), false);
+        std::vector<bool> inner(count, false);
         for (Span const& span : spans) {
             spanAt[size_t(span.start)] = &span;
             for (int i : span.inner)
                 inner[size_t(i)] = true;
         }
-        for (size_t i = 0; i < chain.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
             if (!inner[i])
                 anchors.push_back(int(i));
         }
@@ -354,17 +393,17 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
         if (found->inner.empty())
             generatedPoints += std::size_t(CurveObject::kGeneratedSteps - 1);
     }
-    group->reserveMore(chain.size() + generatedPoints, curves, stretches);
+    group->reserveMore(count + generatedPoints, curves, stretches);
 
     std::vector<CDbPointQOR*> points;
-    points.reserve(chain.size());
-    for (QorPointPtr const& point : chain)
-        points.push_back(newPoint(*point, CDbPointQOR::TurnPoint));
+    points.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        points.push_back(newPoint(*chain[i], CDbPointQOR::TurnPoint));
     // A notch of the line points to the left of its direction there.
-    for (size_t i = 0; i < chain.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (!chain[i]->hasNotch() || contourHasNotchAt(*chain[i]))
             continue;
-        GeoPoint2D along = *chain[std::min(i + 1, chain.size() - 1)] - *chain[i > 0 ? i - 1 : 0];
+        GeoPoint2D along = *chain[std::min(i + 1, count - 1)] - *chain[i > 0 ? i - 1 : 0];
         double length = along.module();
         GeoPoint2D left = length > 0.0 ? GeoPoint2D(-along.y() / length, along.x() / length) : GeoPoint2D();
         setNotch(points[i], *chain[i], left);

@@ -275,15 +275,29 @@ bool isGentleTurn(Point const& vertex, Point const& previous, Point const& next,
 
 } // namespace
 
-void G_ChangePointType(Polyline& polyline, double maxLength)
+void G_ChangePointType(Polyline& polyline, double maxLength, std::vector<Point*>* curvePoints)
 {
     std::list<Point>& vertices = polyline.vertices;
+    if (curvePoints)
+        curvePoints->clear();
     if (vertices.size() < 3)
         return;
+    int others = 0;
+    auto gather = [curvePoints, &others](Point& vertex) {
+        if (!curvePoints || others > 1)
+            return;
+        if (vertex.type == Point::CurvePoint)
+            curvePoints->push_back(&vertex);
+        else if (++others > 1)
+            curvePoints->clear();
+    };
+    if (curvePoints)
+        curvePoints->reserve(vertices.size());
     // One walk: a vertex is judged by its neighbours' types as read, before any is marked.
     auto previous = vertices.begin();
     auto vertex = std::next(previous);
     bool previousPlain = previous->type == Point::PlainPoint;
+    gather(*previous);
     for (auto next = std::next(vertex); next != vertices.end(); previous = vertex, vertex = next++) {
         bool const vertexPlain = vertex->type == Point::PlainPoint;
         bool const marked = previousPlain && vertexPlain && next->type == Point::PlainPoint &&
@@ -291,6 +305,7 @@ void G_ChangePointType(Polyline& polyline, double maxLength)
         previousPlain = vertexPlain;
         if (marked)
             vertex->type = Point::CurvePoint;
+        gather(*vertex);
     }
 }
 

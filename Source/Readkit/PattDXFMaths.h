@@ -22,8 +22,10 @@ namespace Import {
 
 // Marks as curve points (type 2) the plain vertices at which the line runs on smoothly
 // between two short segments: both neighbours plain, a turn below 20 degrees, the longer
-// segment below `maxLength` and less than 5 times the shorter one.
-void G_ChangePointType(Polyline& polyline, double maxLength);
+// segment below `maxLength` and less than 5 times the shorter one. With `curvePoints`, the
+// same walk gathers the curve points before the last vertex, in order, as marked, while at
+// most one other vertex lies there (none when more do, or below three vertices).
+void G_ChangePointType(Polyline& polyline, double maxLength, std::vector<Point*>* curvePoints = nullptr);
 
 // The matchers that grading from drawn sizes uses to find corresponding points across the
 // sizes of one line.

@@ -70,26 +70,35 @@ void addCurvePoints(QorContour& contour, std::vector<QorPointPtr> const& points)
     }
 }
 
-// A closed polyline whose curve points leave one anchor would become one curve from that
-// anchor back to itself, which no contour can hold: its middle curve point turns, so that
-// two curves meet there.
-void keepRingCurved(Polyline& polyline)
+// The curve points of a polyline before its last vertex, in order, while at most one
+// other vertex lies there; none when more do.
+std::vector<Point*> curvePointsBeforeLast(Polyline& polyline)
 {
     std::list<Point>& vertices = polyline.vertices;
-    if (vertices.size() < 4 || !isSamePos(vertices.front(), vertices.back(), 1e-12))
-        return;
-    auto const last = std::prev(vertices.end());
     std::vector<Point*> curvePoints;
+    if (vertices.size() < 4)
+        return curvePoints;
+    auto const last = std::prev(vertices.end());
     curvePoints.reserve(vertices.size());
     int anchors = 0;
     for (auto vertex = vertices.begin(); vertex != last; ++vertex) {
         if (vertex->type == Point::CurvePoint)
             curvePoints.push_back(&*vertex);
         else if (++anchors > 1)
-            return;
+            return std::vector<Point*>();
     }
-    if (!curvePoints.empty())
-        curvePoints[curvePoints.size() / 2]->type = Point::TurnPoint;
+    return curvePoints;
+}
+
+// A closed polyline whose curve points leave one anchor would become one curve from that
+// anchor back to itself, which no contour can hold: its middle curve point turns, so that
+// two curves meet there. `curvePoints` are the polyline's as curvePointsBeforeLast gives them.
+void keepRingCurved(Polyline& polyline, std::vector<Point*> const& curvePoints)
+{
+    std::list<Point>& vertices = polyline.vertices;
+    if (vertices.size() < 4 || curvePoints.empty() || !isSamePos(vertices.front(), vertices.back(), 1e-12))
+        return;
+    curvePoints[curvePoints.size() / 2]->type = Point::TurnPoint;
 }
 
 } // namespace
@@ -230,19 +239,24 @@ void PattFileMaths::addRecordPieces(DocumentPat& built, std::vector<DxfPieces> r
             packed[i - 1].unpackInto(record);
         PiecePatPtr piece = PiecePat::create(built, QString(), false);
         boost::shared_ptr<PieceEditor> editor = PiecePat::startEdition(piece);
+        // The outline's curve points are gathered in the walk that marks them.
+        std::vector<Point*> ringCurvePoints;
+        Polyline* const ring = record.boundary.empty() ? nullptr : &record.boundary.begin()->second;
         for (std::map<int, Polyline>* lines : {&record.boundary, &record.sewLines, &record.internalLines})
             for (auto& line : *lines)
                 if (retype)
-                    G_ChangePointType(line.second, 10.0);
-        if (!record.boundary.empty()) {
-            keepRingCurved(record.boundary.begin()->second);
+                    G_ChangePointType(line.second, 10.0, &line.second == ring ? &ringCurvePoints : nullptr);
+        if (ring) {
+            if (!retype)
+                ringCurvePoints = curvePointsBeforeLast(*ring);
+            keepRingCurved(*ring, ringCurvePoints);
             std::list<Point> const& first = record.boundary.begin()->second.vertices;
             bool const closed = !first.empty() && isSamePos(first.front(), first.back(), 1e-12);
             // The record's lines are not needed after their contours are built: moved, not copied.
             QorContourPtr contour = convertToContour(std::move(record.boundary), rules);
+            // The contour's points get their final types as it is added.
             if (closed) {
-                editor->addContour(contour);
-                editor->changePointType();
+                editor->addContour(std::move(contour));
             } else {
                 editor->addInternalSegment(contour, false);
             }

@@ -10,6 +10,7 @@
 #include <QorConjoin/LineObject.h>
 #include <QorConjoin/TextQOR.h>
 #include <QorConjoin/t_Plan.h>
+#include <Shapebase/GradingNest.h>
 #include <Shapebase/PieceEditor.h>
 #include <Shapebase/QorUndoCommand.h>
 
@@ -117,6 +118,99 @@ TEST_F(PieceModel, CurveWithoutPointsGetsComputedInnerPoints)
     // Across the chord of its neighbours (4,0) and (0,0), into the ring.
     EXPECT_NEAR(0.0f, notch->notchDirectionX(), 1e-6f);
     EXPECT_FLOAT_EQ(-1.0f, notch->notchDirectionY());
+}
+
+// An outline handed over (moved) builds the same piece as one lent; one that someone else
+// still holds keeps every point.
+TEST_F(PieceModel, HandedOverContourBuildsTheSamePieceAndAHeldOneStaysWhole)
+{
+    auto outline = [] {
+        QorContourPtr made(new QorContour);
+        QorPointPtr topRight(new QorPoint(10, 5, QorPoint::PlainPoint));
+        QorPointPtr topLeft(new QorPoint(0, 5, QorPoint::PlainPoint));
+        QorPointPtr notch(new QorPoint(5, 0, QorPoint::PlainPoint));
+        notch->setNotch(0.0, 1.0, PointFeature::SingleNotch);
+        made->addPoint(QorPointPtr(new QorPoint(0, 0, QorPoint::PlainPoint)));
+        made->addPoint(notch);
+        made->addPoint(QorPointPtr(new QorPoint(10, 0, QorPoint::PlainPoint)));
+        made->addPoint(topRight);
+        made->addPoint(QorPointPtr(new QorPoint(5, 6, QorPoint::CurvePoint)));
+        made->addPoint(topLeft);
+        QorCurvePtr top(new QorCurve(topRight, topLeft));
+        top->control()->set(5, 7);
+        made->addCurve(top);
+        return made;
+    };
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held elsewhere" : "handed over");
+        PiecePatPtr piece = PiecePat::create(*document, QStringLiteral("Yoke"), false);
+        QorContourPtr given = outline();
+        QorContourPtr const kept = held ? given : QorContourPtr();
+        piece->startEdition()->addContour(std::move(given));
+        if (kept) {
+            for (QorPointPtr const& point : kept->points())
+                EXPECT_TRUE(point);
+        }
+        GabaritObject* contour = piece->group()->getFirstGabarit();
+        ASSERT_NE(nullptr, contour);
+        ASSERT_EQ(6, contour->pointCount());
+        std::vector<std::tuple<double, double, int>> const expected = {
+            {0, 0, CDbPointQOR::TurnPoint},  {5, 0, CDbPointQOR::TurnPoint}, {10, 0, CDbPointQOR::TurnPoint},
+            {10, 5, CDbPointQOR::TurnPoint}, {5, 6, CDbPointQOR::CurveInnerPoint}, {0, 5, CDbPointQOR::TurnPoint}};
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            CDbPointQOR const* point = contour->points()[i];
+            EXPECT_EQ(GeoPoint2D(std::get<0>(expected[i]), std::get<1>(expected[i])), point->basePosition()) << i;
+            EXPECT_EQ(std::get<2>(expected[i]), point->type()) << i;
+        }
+        CDbPointQOR const* notch = contour->points()[1];
+        EXPECT_EQ(PointFeature::SingleNotch, notch->featureCode());
+        EXPECT_FLOAT_EQ(0.0f, notch->notchDirectionX());
+        EXPECT_FLOAT_EQ(1.0f, notch->notchDirectionY());
+        ASSERT_EQ(1u, contour->curves().size());
+        EXPECT_EQ(3, contour->curves().front()->pointNumber());
+    }
+}
+
+// A point takes its offsets cut or padded to the nest's sizes: one size keeps its one offset,
+// and a point given none gets zero offsets, as many as there are sizes.
+TEST_F(PieceModel, NewPointsTakeAnOffsetPerSizeOfTheNest)
+{
+    for (int sizes : {1, 3}) {
+        SCOPED_TRACE(sizes);
+        GradingNest nest;
+        for (int s = 0; s < sizes; ++s)
+            nest.insertSize(GradingSize(36 + 2 * s, SizeBreak::medium, QString()), false);
+        PiecePatPtr piece = PiecePat::create(*document, QStringLiteral("Cuff"), false);
+        boost::shared_ptr<PieceEditor> editor = piece->startEdition();
+        editor->setGradingNest(nest);
+        QorPointPtr graded(new QorPoint(1, 1, QorPoint::PlainPoint));
+        graded->grading = {GeoPoint2D(0.5, -0.25), GeoPoint2D(1, 2), GeoPoint2D(3, 4), GeoPoint2D(5, 6)};
+        editor->addInternalPoint(graded);
+        editor->addInternalPoint(QorPointPtr(new QorPoint(2, 2, QorPoint::PlainPoint)));
+        CDbPointQOR const* first = pointAt(piece->group(), 1, 1);
+        CDbPointQOR const* second = pointAt(piece->group(), 2, 2);
+        ASSERT_TRUE(first && second);
+        ASSERT_EQ(std::size_t(sizes), first->grading().size());
+        ASSERT_EQ(std::size_t(sizes), second->grading().size());
+        for (int s = 0; s < sizes; ++s) {
+            EXPECT_EQ(graded->grading[std::size_t(s)], first->grading()[std::size_t(s)]) << s;
+            EXPECT_EQ(GeoPoint2D(), second->grading()[std::size_t(s)]) << s;
+        }
+    }
+}
+
+TEST(ContourModel, CompanionPointsStandBesideTheirPoints)
+{
+    QorContour contour;
+    QorPointPtr companion(new QorPoint(1, 1, QorPoint::PlainPoint));
+    contour.addPoint(QorPointPtr(new QorPoint(0, 0, QorPoint::PlainPoint)));
+    contour.addPoint(QorPointPtr(new QorPoint(2, 0, QorPoint::PlainPoint)), companion);
+    contour.addPoint(QorPointPtr(new QorPoint(2, 2, QorPoint::PlainPoint)));
+    std::vector<QorPointPtr> const others = contour.otherPoints();
+    ASSERT_EQ(3u, others.size());
+    EXPECT_FALSE(others[0]);
+    EXPECT_EQ(companion, others[1]);
+    EXPECT_FALSE(others[2]);
 }
 
 // A computed inner point k of n grades as the quadratic of its curve's start, control and end

@@ -346,3 +346,60 @@ TEST(PlotRecordPieces, ARingOfOneAnchorTurnsItsMiddleControlPoint)
         EXPECT_EQ(6.0, turn->y());
     }
 }
+
+// A plotted ring of 36 gentle corners round a circle (radius 5, 10 degrees apart, the first
+// at (5, 0) and repeated at the end) is marked smooth but at its ends. With one other point
+// before the repeat, the middle of its curve points turns: the 18th of 35 (the one at
+// (-5, 0)), or, when the first point is a curve point already (so the second stays plain),
+// the 18th of the first and the 34 after the second, again (-5, 0). A notch at the 10th
+// corner leaves it and its neighbours plain: four such points, and none turns.
+TEST(PlotRecordPieces, APlottedRingTurnsTheMiddleOfItsCurvePointsWhenOneOtherPointLeavesIt)
+{
+    struct Case
+    {
+        const char* name;
+        int firstType;
+        int notchAt;
+        int turnPoints;
+        bool oppositeTurns;
+    };
+    const Case cases[] = {
+        {"all plain", Point::PlainPoint, -1, 2, true},
+        {"first a curve point", Point::CurvePoint, -1, -1, true},
+        {"a notch", Point::PlainPoint, 9, 4, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vertex> ring;
+        for (int k = 0; k <= 36; ++k) {
+            double const angle = 2.0 * M_PI * (k % 36) / 36.0;
+            int const type = k == 0 ? c.firstType : k == c.notchAt ? int(Point::Notch) : int(Point::PlainPoint);
+            ring.push_back({5.0 * std::cos(angle), 5.0 * std::sin(angle), type});
+        }
+        PattFileMaths maths(ImpExpPlot);
+        std::vector<DxfPieces> records(1);
+        records[0].boundary[0] = polyline(ring);
+        RuleTable rules;
+        DocumentPat built;
+        maths.addRecordPieces(built, records, rules, true);
+        ASSERT_EQ(1, built.pieces().size());
+        GabaritObject const* contour = built.pieces()[0]->group()->getFirstGabarit();
+        ASSERT_NE(nullptr, contour);
+        int turns = 0;
+        int opposite = -1;
+        int next = -1;
+        double const nextX = 5.0 * std::cos(2.0 * M_PI * 19 / 36.0);
+        double const nextY = 5.0 * std::sin(2.0 * M_PI * 19 / 36.0);
+        for (CDbPointQOR const* point : contour->points()) {
+            turns += point->type() == CDbPointQOR::TurnPoint ? 1 : 0;
+            if (std::fabs(point->x() + 5.0) < 1e-9 && std::fabs(point->y()) < 1e-9)
+                opposite = point->type();
+            if (std::fabs(point->x() - nextX) < 1e-9 && std::fabs(point->y() - nextY) < 1e-9)
+                next = point->type();
+        }
+        if (c.turnPoints >= 0)
+            EXPECT_EQ(c.turnPoints, turns);
+        EXPECT_EQ(c.oppositeTurns ? int(CDbPointQOR::TurnPoint) : int(CDbPointQOR::CurveInnerPoint), opposite);
+        EXPECT_EQ(int(CDbPointQOR::CurveInnerPoint), next);
+    }
+}
