@@ -64,6 +64,17 @@ IbaFixture::File piece(std::vector<int> const& kinds, int sizes = 1, int base = 
     return f;
 }
 
+// Takes a point's own offsets away, as a point the reader has yet to grade.
+void dropDeltas(iba_point& p)
+{
+    ASSERT_EQ(0, ibadata_own_arrays(p));
+    for (unsigned k = 0; k < p.num_delta_arrays; ++k)
+        delete[] p.deltas[k].delta;
+    delete[] p.deltas;
+    p.deltas = nullptr;
+    p.num_delta_arrays = 0;
+}
+
 // x, y, corner, arc of each point of a line at the active sizes.
 std::vector<std::vector<int>> pointsOf(void* handle, unsigned line)
 {
@@ -213,13 +224,7 @@ TEST(IbaData, GradesIntermediatePointsFromTheCornersAround)
     // One point graded alone walks to the same corners.
     iba_line* line = &loaded.models[0]->lines[0];
     for (unsigned i : {2u, 4u}) {
-        iba_point& p = line->points[i];
-        ASSERT_EQ(0, ibadata_own_arrays(p));
-        for (unsigned k = 0; k < p.num_delta_arrays; ++k)
-            delete[] p.deltas[k].delta;
-        delete[] p.deltas;
-        p.deltas = nullptr;
-        p.num_delta_arrays = 0;
+        dropDeltas(line->points[i]);
         EXPECT_EQ(0, ibadata_grade_intermediate_point(loaded.models[0], line, i));
         EXPECT_EQ((Pairs{{-13, 0}, {0, 0}, {12, 0}}), IbaModelBuilder::deltasOf(h, 0, i, 0, 3)) << i;
         EXPECT_EQ((Pairs{{0, 0}, {0, 30}}), IbaModelBuilder::deltasOf(h, 0, i, 1, 2)) << i;
@@ -258,13 +263,7 @@ TEST(IbaData, GradesAPointOffTheChordByTheTurnedDeltasOfBothCorners)
     place(2, 30, 40);
     setDeltas(0, {{11, 23}, {0, 0}, {-7, 3}});
     setDeltas(3, {{-31, 57}, {0, 0}, {5, -9}});
-    iba_point& p = line->points[2];
-    ASSERT_EQ(0, ibadata_own_arrays(p));
-    for (unsigned k = 0; k < p.num_delta_arrays; ++k)
-        delete[] p.deltas[k].delta;
-    delete[] p.deltas;
-    p.deltas = nullptr;
-    p.num_delta_arrays = 0;
+    dropDeltas(line->points[2]);
     ASSERT_EQ(0, ibadata_grade_intermediate_point(loaded.models[0], line, 2));
     EXPECT_EQ((Pairs{{-16, 16}, {0, 0}, {1, 4}}), IbaModelBuilder::deltasOf(loaded.handle, 0, 2, 0, 3));
 }
