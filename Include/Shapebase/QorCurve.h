@@ -11,9 +11,9 @@ class QorCurve
 public:
     QorCurve(QorPointPtr p1, QorPointPtr p2);
 
-    QorPointPtr p1() const { return m_p1; }
-    QorPointPtr p2() const { return m_p2; }
-    QorPointPtr control() const { return m_control; }
+    QorPointPtr const& p1() const { return m_p1; }
+    QorPointPtr const& p2() const { return m_p2; }
+    QorPointPtr const& control() const { return m_control; }
 
 private:
     QorPointPtr m_p1;

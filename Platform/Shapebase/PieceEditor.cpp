@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <cmath>
 #include <map>
@@ -38,24 +39,29 @@ std::size_t chainLength(QorContour const& contour, bool* closed)
 }
 
 // Curve ends in the chain of the contour (the first `count` of its points), each curve
-// end's first position filed once.
+// end's first position filed once in an open-addressed table keyed by the end's address.
 class ChainEnds
 {
 public:
     ChainEnds(QorContour const& contour, std::size_t count) : m_contour(contour), m_count(count)
     {
-        for (QorCurvePtr const& curve : contour.curves()) {
+        std::vector<QorCurvePtr> const& curves = contour.curves();
+        if (curves.empty())
+            return;
+        std::size_t capacity = 16;
+        while (capacity < 4 * curves.size())
+            capacity *= 2;
+        m_slots.assign(capacity, Slot { nullptr, -1 });
+        for (QorCurvePtr const& curve : curves) {
             for (QorPoint const* end : {curve->p1().get(), curve->p2().get()})
                 if (end)
-                    m_first.emplace(end, -1);
+                    m_slots[slotIndex(end)].key = end;
         }
-        if (m_first.empty())
-            return;
         std::vector<QorPointPtr> const& points = contour.points();
         for (std::size_t i = 0; i < count; ++i) {
-            auto const found = m_first.find(points[i].get());
-            if (found != m_first.end() && found->second < 0)
-                found->second = int(i);
+            Slot& slot = m_slots[slotIndex(points[i].get())];
+            if (slot.key && slot.first < 0)
+                slot.first = int(i);
         }
     }
 
@@ -68,9 +74,11 @@ public:
     {
         if (!end)
             return -1;
-        auto const found = m_first.find(end.get());
-        if (found != m_first.end() && found->second >= 0)
-            return found->second;
+        if (!m_slots.empty()) {
+            Slot const& slot = m_slots[slotIndex(end.get())];
+            if (slot.key && slot.first >= 0)
+                return slot.first;
+        }
         std::vector<QorPointPtr> const& points = m_contour.points();
         // The dropped repetition of the first point stands for the first point.
         if (!points.empty() && points.back() == end && m_count > 0)
@@ -83,18 +91,39 @@ public:
     }
 
 private:
+    struct Slot
+    {
+        QorPoint const* key;
+        int first;
+    };
+
+    // The slot holding `key`, else the empty slot where it would go (the table is never
+    // more than half full).
+    std::size_t slotIndex(QorPoint const* key) const
+    {
+        std::size_t const mask = m_slots.size() - 1;
+        std::size_t at = std::size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(key)) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (m_slots[at].key && m_slots[at].key != key)
+            at = (at + 1) & mask;
+        return at;
+    }
+
     QorContour const& m_contour;
     std::size_t m_count;
-    std::unordered_map<QorPoint const*, int> m_first;
+    std::vector<Slot> m_slots;
 };
 
-// A curve span over chain positions: along a ring it runs forward from `start` to `end`.
+// A curve span over chain positions: along a ring it runs forward from `start` to `end`
+// over `innerCount` points between them.
 struct Span
 {
-    QorCurvePtr curve;
+    QorCurve const* curve;
     int start;
     int end;
-    std::vector<int> inner;
+    int innerCount;
+
+    // The chain position of the k-th point inside the span, of a chain of n points.
+    int inner(int k, int n) const { return (start + 1 + k) % n; }
 };
 
 // A curve from the chain's last point back to its first closes the chain into a ring.
@@ -115,15 +144,13 @@ std::vector<Span> findSpans(ChainEnds const& ends, bool ring)
     spans.reserve(ends.contour().curves().size());
     int n = int(ends.size());
     for (QorCurvePtr const& curve : ends.contour().curves()) {
-        Span span { curve, ends.find(curve->p1()), ends.find(curve->p2()), {} };
+        Span span { curve.get(), ends.find(curve->p1()), ends.find(curve->p2()), 0 };
         if (span.start < 0 || span.end < 0 || span.start == span.end)
             continue;
         if (!ring && span.end < span.start)
             std::swap(span.start, span.end);
-        span.inner.reserve(std::size_t(((span.end - span.start - 1) % n + n) % n));
-        for (int i = (span.start + 1) % n; i != span.end; i = (i + 1) % n)
-            span.inner.push_back(i);
-        spans.push_back(std::move(span));
+        span.innerCount = ((span.end - span.start - 1) % n + n) % n;
+        spans.push_back(span);
     }
     return spans;
 }
@@ -207,13 +234,14 @@ void PieceEditor::buildContour(QorContour& source, bool releasePoints)
     CDbGroupObject* group = m_piece->group();
     std::vector<Span> spans = findSpans(ChainEnds(source, count), true);
     std::size_t const generatedSpans =
-        std::size_t(std::count_if(spans.begin(), spans.end(), [](Span const& span) { return span.inner.empty(); }));
+        std::size_t(std::count_if(spans.begin(), spans.end(), [](Span const& span) { return span.innerCount == 0; }));
     std::size_t const generatedPoints = generatedSpans * std::size_t(CurveObject::kGeneratedSteps - 1);
     group->reserveMore(count + generatedPoints, spans.size(), 0);
     std::vector<bool> inner(count, false);
+    int const n = int(count);
     for (Span const& span : spans)
-        for (int i : span.inner)
-            inner[size_t(i)] = true;
+        for (int k = 0; k < span.innerCount; ++k)
+            inner[size_t(span.inner(k, n))] = true;
     // Each point made with its final type in one walk of the chain; its notch waits for the
     // contour's normals.
     std::vector<CDbPointQOR*> ring;
@@ -232,14 +260,14 @@ void PieceEditor::buildContour(QorContour& source, bool releasePoints)
     curves.reserve(spans.size());
     std::vector<CurveObject*> generated;
     for (Span const& span : spans) {
-        QorPointPtr control = span.curve->control();
-        CurveObject* curve = new CurveObjectPAT(ring[size_t(span.start)], *control, ring[size_t(span.end)]);
+        QorPoint const& control = *span.curve->control();
+        CurveObject* curve = new CurveObjectPAT(ring[size_t(span.start)], control, ring[size_t(span.end)]);
         std::vector<GeoPoint2D> scratch;
-        curve->setControlGrading(sized(control->grading, scratch));
+        curve->setControlGrading(sized(control.grading, scratch));
         std::vector<CDbPointQOR*> innerPoints;
-        innerPoints.reserve(span.inner.size());
-        for (int i : span.inner)
-            innerPoints.push_back(ring[size_t(i)]);
+        innerPoints.reserve(std::size_t(span.innerCount));
+        for (int k = 0; k < span.innerCount; ++k)
+            innerPoints.push_back(ring[size_t(span.inner(k, n))]);
         bool const computed = innerPoints.empty();
         curve->setInnerPoints(std::move(innerPoints));
         if (computed)
@@ -371,8 +399,8 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
         std::vector<bool> inner(count, false);
         for (Span const& span : spans) {
             spanAt[size_t(span.start)] = &span;
-            for (int i : span.inner)
-                inner[size_t(i)] = true;
+            for (int k = 0; k < span.innerCount; ++k)
+                inner[size_t(span.inner(k, int(count)))] = true;
         }
         for (size_t i = 0; i < count; ++i) {
             if (!inner[i])
@@ -390,7 +418,7 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
             continue;
         stretchSpans[k] = found;
         ++curves;
-        if (found->inner.empty())
+        if (found->innerCount == 0)
             generatedPoints += std::size_t(CurveObject::kGeneratedSteps - 1);
     }
     group->reserveMore(count + generatedPoints, curves, stretches);
@@ -415,15 +443,17 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
         CurveObject* curve = nullptr;
         if (Span const* found = stretchSpans.empty() ? nullptr : stretchSpans[k]) {
             Span const& span = *found;
-            QorPointPtr control = span.curve->control();
-            curve = group->addCurve(new CurveObjectPAT(points[size_t(a)], *control, points[size_t(b)]));
+            QorPoint const& control = *span.curve->control();
+            curve = group->addCurve(new CurveObjectPAT(points[size_t(a)], control, points[size_t(b)]));
             std::vector<GeoPoint2D> scratch;
-            curve->setControlGrading(sized(control->grading, scratch));
+            curve->setControlGrading(sized(control.grading, scratch));
             std::vector<CDbPointQOR*> innerPoints;
-            innerPoints.reserve(span.inner.empty() ? std::size_t(CurveObject::kGeneratedSteps - 1) : span.inner.size());
-            for (int i : span.inner) {
-                points[size_t(i)]->setType(CDbPointQOR::CurveInnerPoint);
-                innerPoints.push_back(points[size_t(i)]);
+            innerPoints.reserve(span.innerCount == 0 ? std::size_t(CurveObject::kGeneratedSteps - 1)
+                                                     : std::size_t(span.innerCount));
+            for (int k = 0; k < span.innerCount; ++k) {
+                CDbPointQOR* point = points[size_t(span.inner(k, int(count)))];
+                point->setType(CDbPointQOR::CurveInnerPoint);
+                innerPoints.push_back(point);
             }
             if (innerPoints.empty()) {
                 // Positions and offsets come from the curve when it is recalculated below.

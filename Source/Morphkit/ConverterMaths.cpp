@@ -133,7 +133,8 @@ bool ConvertMath::addPieces(DocumentPat& doc, std::vector<ConverterPieces>&& pie
             checkMirror();
             QorContourPtr outline = outlineContour(record.outline, addTemPoints, nest);
             setProgress(30);
-            editor->addContour(outline);
+            // Handed over: its points go as the piece's are made.
+            editor->addContour(std::move(outline));
             setProgress(40);
             if (addTemPoints)
                 Converter::addTemPoints(*editor, record.outline);

@@ -201,12 +201,12 @@ void ConvertMath::createCurve(QorPointPtr p1, QorPointPtr p2, std::vector<Point*
             if (last)
                 deleteVector(points, end, p2, outPoints);
         }
-        QorCurvePtr made = boost::make_shared<QorCurve>(start, end);
+        QorCurvePtr made = boost::make_shared<QorCurve>(std::move(start), end);
         QorPoint& control = *made->control();
         control.setCategory(QorPoint::ControlPoint);
         curve.giveControl(control);
-        outCurves.push_back(made);
-        chainEnd = end;
+        outCurves.push_back(std::move(made));
+        chainEnd = std::move(end);
     }
 }
 

@@ -122,6 +122,31 @@ TEST_F(PieceModel, CurveWithoutPointsGetsComputedInnerPoints)
 
 // An outline handed over (moved) builds the same piece as one lent; one that someone else
 // still holds keeps every point.
+TEST_F(PieceModel, ACurveGivenWithoutItsControlRunsStraightBetweenItsEnds)
+{
+    QorPointPtr a(new QorPoint(1, 2, QorPoint::PlainPoint));
+    QorPointPtr b(new QorPoint(5, -4, QorPoint::PlainPoint));
+    QorCurvePtr straight(new QorCurve(a, b));
+    EXPECT_EQ(a, straight->p1());
+    EXPECT_EQ(b, straight->p2());
+    EXPECT_EQ(GeoPoint2D(3, -1), *straight->control());
+    EXPECT_EQ(int(QorPoint::ControlPoint), straight->control()->category());
+
+    PiecePatPtr piece = PiecePat::create(*document, QStringLiteral("Chord"), false);
+    QorContourPtr outline(new QorContour);
+    outline->addPoint(a);
+    outline->addPoint(b);
+    outline->addPoint(QorPointPtr(new QorPoint(5, 4, QorPoint::PlainPoint)));
+    outline->addCurve(straight);
+    piece->startEdition()->addContour(outline);
+    CurveObject* curve = piece->group()->getFirstGabarit()->curves().front();
+    // Every computed point on the chord from (1,2) to (5,-4): 3x + 2y = 7.
+    for (short k = 2; k <= CurveObject::kGeneratedSteps; ++k) {
+        CDbPointQOR const* inner = curve->getCurvePointByIndex(k);
+        EXPECT_NEAR(7.0, 3 * inner->x() + 2 * inner->y(), 1e-9) << k;
+    }
+}
+
 TEST_F(PieceModel, HandedOverContourBuildsTheSamePieceAndAHeldOneStaysWhole)
 {
     auto outline = [] {
