@@ -67,6 +67,8 @@ public:
     virtual void updatePiece(PiecePatPtr piece, bool flag);
     // Appends a piece to the list and the plan.
     void addPiece(PiecePatPtr piece);
+    // Room for `more` pieces besides those held, so that receiving them grows no table.
+    void reservePieces(int more);
     // Takes a piece out of the list and the plan.
     void removePiece(PiecePatPtr piece);
     // Puts `replacement` in the place of `piece` in the list and the plan; a piece that is

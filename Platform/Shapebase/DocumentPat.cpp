@@ -1,5 +1,6 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbQORDocument.h>
+#include <QorConjoin/t_Plan.h>
 #include <Shapebase/DocumentPat.h>
 
 #include <QUndoStack>
@@ -87,6 +88,18 @@ void DocumentPat::addPiece(PiecePatPtr piece)
         return;
     insertPiece(m_pieces.size(), piece);
     emit changed(StatePieces);
+}
+
+void DocumentPat::reservePieces(int more)
+{
+    if (more <= 0)
+        return;
+    m_pieces.reserve(m_pieces.size() + more);
+    m_members.reserve(m_members.size() + more);
+    m_updateCalls.reserve(m_updateCalls.size() + more);
+    m_changeRecord.reserve(m_changeRecord.size() + more);
+    t_Plan* plan = m_database->plan();
+    plan->reserve(plan->count() + more);
 }
 
 void DocumentPat::insertPiece(int index, PiecePatPtr const& piece)

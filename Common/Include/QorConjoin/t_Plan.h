@@ -25,6 +25,8 @@ public:
 
     void addGroupToPlan(CDbGroupObject* group);
     void insertGroup(int index, CDbGroupObject* group);
+    // Room for `groups` groups in all, so that adding them makes no new table.
+    void reserve(int groups);
     // Puts `replacement` where `group` stands; false when `group` is not in the plan.
     bool replaceGroup(CDbGroupObject* group, CDbGroupObject* replacement);
     // Takes the group out of the plan (an owning plan deletes it).
