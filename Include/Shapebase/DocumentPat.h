@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QorConjoin/PointerSet.h>
 #include <QorCore/QListEx.h>
 #include <Shapebase/Document.h>
 #include <Shapebase/GradingNest.h>
@@ -115,7 +116,7 @@ private:
     std::unique_ptr<CDbQORDocument> m_database;
     GradingNest m_nest;
     QList<PiecePatPtr> m_pieces;
-    QSet<PiecePat const*> m_members; // the pieces, for contains
+    PointerSet m_members; // the pieces, for contains
     QString m_name;
     QString m_filePath;
     SummaryInfo m_summary;

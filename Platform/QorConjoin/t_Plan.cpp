@@ -18,13 +18,13 @@ t_Plan::~t_Plan()
 
 void t_Plan::addGroupToPlan(CDbGroupObject* group)
 {
-    if (group && m_members.insert(group).second)
+    if (group && m_members.insert(group))
         m_groups.push_back(group);
 }
 
 void t_Plan::insertGroup(int index, CDbGroupObject* group)
 {
-    if (!group || !m_members.insert(group).second)
+    if (!group || !m_members.insert(group))
         return;
     index = std::max(0, std::min(index, count()));
     m_groups.insert(m_groups.begin() + index, group);
