@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QorConjoin/PointerSet.h>
 #include <QorCore/QListEx.h>
 #include <Shapebase/Document.h>
 #include <Shapebase/GradingNest.h>
@@ -67,6 +68,8 @@ public:
     virtual void updatePiece(PiecePatPtr piece, bool flag);
     // Appends a piece to the list and the plan.
     void addPiece(PiecePatPtr piece);
+    // Room for `more` pieces besides those held, so that receiving them grows no table.
+    void reservePieces(int more);
     // Takes a piece out of the list and the plan.
     void removePiece(PiecePatPtr piece);
     // Puts `replacement` in the place of `piece` in the list and the plan; a piece that is
@@ -113,7 +116,7 @@ private:
     std::unique_ptr<CDbQORDocument> m_database;
     GradingNest m_nest;
     QList<PiecePatPtr> m_pieces;
-    QSet<PiecePat const*> m_members; // the pieces, for contains
+    PointerSet m_members; // the pieces, for contains
     QString m_name;
     QString m_filePath;
     SummaryInfo m_summary;

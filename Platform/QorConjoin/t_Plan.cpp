@@ -18,19 +18,21 @@ t_Plan::~t_Plan()
 
 void t_Plan::addGroupToPlan(CDbGroupObject* group)
 {
-    if (group && !contains(group)) {
+    if (group && m_members.insert(group))
         m_groups.push_back(group);
-        m_members.insert(group);
-    }
 }
 
 void t_Plan::insertGroup(int index, CDbGroupObject* group)
 {
-    if (!group || contains(group))
+    if (!group || !m_members.insert(group))
         return;
     index = std::max(0, std::min(index, count()));
     m_groups.insert(m_groups.begin() + index, group);
-    m_members.insert(group);
+}
+
+void t_Plan::reserve(int groups)
+{
+    m_members.reserve(std::size_t(std::max(groups, 0)));
 }
 
 bool t_Plan::replaceGroup(CDbGroupObject* group, CDbGroupObject* replacement)

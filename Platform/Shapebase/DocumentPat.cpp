@@ -1,5 +1,6 @@
 #include <QorConjoin/CDbGroupObjectPAT.h>
 #include <QorConjoin/CDbQORDocument.h>
+#include <QorConjoin/t_Plan.h>
 #include <Shapebase/DocumentPat.h>
 
 #include <QUndoStack>
@@ -89,6 +90,18 @@ void DocumentPat::addPiece(PiecePatPtr piece)
     emit changed(StatePieces);
 }
 
+void DocumentPat::reservePieces(int more)
+{
+    if (more <= 0)
+        return;
+    m_pieces.reserve(m_pieces.size() + more);
+    m_members.reserve(m_members.size() + std::size_t(more));
+    m_updateCalls.reserve(m_updateCalls.size() + more);
+    m_changeRecord.reserve(m_changeRecord.size() + more);
+    t_Plan* plan = m_database->plan();
+    plan->reserve(plan->count() + more);
+}
+
 void DocumentPat::insertPiece(int index, PiecePatPtr const& piece)
 {
     CDbGroupObjectPAT* group = piece->group();
@@ -106,7 +119,7 @@ void DocumentPat::removePiece(PiecePatPtr piece)
     if (index < 0)
         return;
     m_pieces.removeAt(index);
-    m_members.remove(piece.get());
+    m_members.erase(piece.get());
     m_database->plan()->removeGroup(piece->group());
     emit changed(StatePieces);
 }
@@ -124,7 +137,7 @@ void DocumentPat::replacePiece(PiecePatPtr piece, PiecePatPtr replacement)
     int existing = indexOf(replacement.get());
     if (existing >= 0) {
         m_pieces.removeAt(existing);
-        m_members.remove(replacement.get());
+        m_members.erase(replacement.get());
         m_database->plan()->removeGroup(replacement->group());
         if (existing < index)
             --index;
@@ -134,7 +147,7 @@ void DocumentPat::replacePiece(PiecePatPtr piece, PiecePatPtr replacement)
     if (group->identifier() == 0)
         group->setIdentifier(m_database->newGroupIdentifier());
     m_pieces[index] = replacement;
-    m_members.remove(piece.get());
+    m_members.erase(piece.get());
     m_members.insert(replacement.get());
     m_database->plan()->replaceGroup(piece->group(), group);
     emit changed(StatePieces);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace QorSystem {
 namespace Import {
@@ -28,13 +27,16 @@ void layoutNewPieces(DocumentPat& document, std::vector<AbstractPiecePtr> const&
         PiecePat::startEdition(piece)->layoutPiece(QorPoint(x, y, QorPoint::PlainPoint));
     };
     // Each piece is centred and measured while its points are at hand, then placed and handed
-    // to the document in one more visit: two passes over the pieces, not three.
+    // to the document in one more visit: two passes over the pieces, not three. A centred
+    // piece's rectangle is its first one moved by the centre (the sums round the same way).
     struct Placed
     {
         PiecePatPtr piece;
         GeoRectangle bounds;
+        double height;
     };
-    std::multimap<double, Placed> byHeight;
+    std::vector<Placed> byHeight;
+    byHeight.reserve(pieces.size());
     double sumOfWidths = 0.0;
     for (AbstractPiecePtr const& abstract : pieces) {
         PiecePatPtr piece = boost::dynamic_pointer_cast<PiecePat>(abstract);
@@ -44,11 +46,16 @@ void layoutNewPieces(DocumentPat& document, std::vector<AbstractPiecePtr> const&
         if (!bounds.empty()) {
             GeoPoint2D centre = bounds.center();
             moveBy(piece, centre.x(), centre.y());
+            bounds = GeoRectangle(bounds.minX() + centre.x(), bounds.maxX() + centre.x(), bounds.minY() + centre.y(),
+                                  bounds.maxY() + centre.y());
         }
         sumOfWidths += std::max(bounds.width(), 0.0);
         double const height = std::max(bounds.height(), 0.0);
-        byHeight.insert(std::make_pair(height, Placed{piece, piece->boundingRect(0, 0, 0)}));
+        byHeight.push_back(Placed{std::move(piece), bounds, height});
     }
+    // By rising height, pieces of one height in the order they came.
+    std::stable_sort(byHeight.begin(), byHeight.end(),
+                     [](Placed const& a, Placed const& b) { return a.height < b.height; });
 
     std::vector<GeoPoint2D> moves;
     moves.reserve(byHeight.size());
@@ -59,8 +66,8 @@ void layoutNewPieces(DocumentPat& document, std::vector<AbstractPiecePtr> const&
         double const rowLimit = std::sqrt(count) * average;
         double const gap = 0.05 * average;
         GeoPoint2D pen(0.0, 0.0);
-        for (auto const& entry : byHeight) {
-            GeoRectangle const& bounds = entry.second.bounds;
+        for (Placed const& entry : byHeight) {
+            GeoRectangle const& bounds = entry.bounds;
             GeoPoint2D corner = bounds.empty() ? pen : leftTop(bounds);
             moves.push_back(GeoPoint2D(pen.x() - corner.x(), pen.y() - corner.y()));
             lowest = std::min(lowest, pen.y() - std::max(bounds.height(), 0.0));
@@ -73,13 +80,14 @@ void layoutNewPieces(DocumentPat& document, std::vector<AbstractPiecePtr> const&
     }
 
     double const x0 = document.importOffsetX();
+    document.reservePieces(int(byHeight.size()));
     std::size_t index = 0;
-    for (auto const& entry : byHeight) {
+    for (Placed const& entry : byHeight) {
         GeoPoint2D const& move = moves[index++];
-        if (!entry.second.bounds.empty())
-            moveBy(entry.second.piece, move.x(), move.y());
-        moveBy(entry.second.piece, x0, -lowest);
-        document.updatePiece(entry.second.piece, true);
+        if (!entry.bounds.empty())
+            moveBy(entry.piece, move.x(), move.y());
+        moveBy(entry.piece, x0, -lowest);
+        document.updatePiece(entry.piece, true);
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QorConjoin/PointerSet.h>
+
 #include <QList>
 
 #include <deque>
-#include <unordered_set>
 
 namespace QorSystem {
 
@@ -25,6 +26,8 @@ public:
 
     void addGroupToPlan(CDbGroupObject* group);
     void insertGroup(int index, CDbGroupObject* group);
+    // Room for `groups` groups in all, so that adding them makes no new table.
+    void reserve(int groups);
     // Puts `replacement` where `group` stands; false when `group` is not in the plan.
     bool replaceGroup(CDbGroupObject* group, CDbGroupObject* replacement);
     // Takes the group out of the plan (an owning plan deletes it).
@@ -33,7 +36,7 @@ public:
     int count() const { return static_cast<int>(m_groups.size()); }
     // Searched from the end, where groups come and go most.
     int indexOf(CDbGroupObject const* group) const;
-    bool contains(CDbGroupObject const* group) const { return m_members.count(group) > 0; }
+    bool contains(CDbGroupObject const* group) const { return m_members.contains(group); }
 
     // Removes this plan from its document and deletes it (a plan made with newPlan).
     void removePlan();
@@ -43,7 +46,7 @@ private:
     bool m_owning;
     // A deque, so that groups taken out in order from the front cost no shifting.
     std::deque<CDbGroupObject*> m_groups;
-    std::unordered_set<CDbGroupObject const*> m_members;
+    PointerSet m_members;
 };
 
 } // namespace QorSystem
