@@ -334,9 +334,9 @@ void CDbPointQOR::setGrading(std::vector<GeoPoint2D> const& deltas)
     Extra& kept = extraWithOffsets(deltas.size());
     kept.curveGrading.reset();
     kept.curveStep = 0;
-    Offset* offsets = offsetsOf(&kept);
-    for (std::size_t s = 0; s < deltas.size(); ++s)
-        offsets[s] = Offset{deltas[s].x(), deltas[s].y()};
+    Offset* to = offsetsOf(&kept);
+    for (GeoPoint2D const& d : deltas)
+        *to++ = Offset{d.x(), d.y()};
     dropEmptyExtra();
 }
 
