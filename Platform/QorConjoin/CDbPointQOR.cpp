@@ -271,6 +271,17 @@ bool CDbPointQOR::followCurve(CurveObject* curve, int step)
 {
     if (m_indexesCurve && m_curve != curve)
         return false;
+    // A fresh point has nothing to let go.
+    if (m_followsCurve || rare())
+        dropOffsetsForCurve();
+    m_curve = curve;
+    m_followsCurve = true;
+    m_curveStep = std::uint8_t(step);
+    return true;
+}
+
+void CDbPointQOR::dropOffsetsForCurve()
+{
     stopFollowingCurve();
     if (Extra const* current = ext()) {
         // The offsets go; a block left with nothing goes at once, not made anew first.
@@ -282,10 +293,6 @@ bool CDbPointQOR::followCurve(CurveObject* curve, int step)
             kept.curveStep = 0;
         }
     }
-    m_curve = curve;
-    m_followsCurve = true;
-    m_curveStep = std::uint8_t(step);
-    return true;
 }
 
 void CDbPointQOR::stopFollowingCurve()
@@ -334,9 +341,9 @@ void CDbPointQOR::setGrading(std::vector<GeoPoint2D> const& deltas)
     Extra& kept = extraWithOffsets(deltas.size());
     kept.curveGrading.reset();
     kept.curveStep = 0;
-    Offset* offsets = offsetsOf(&kept);
-    for (std::size_t s = 0; s < deltas.size(); ++s)
-        offsets[s] = Offset{deltas[s].x(), deltas[s].y()};
+    Offset* to = offsetsOf(&kept);
+    for (GeoPoint2D const& d : deltas)
+        *to++ = Offset{d.x(), d.y()};
     dropEmptyExtra();
 }
 

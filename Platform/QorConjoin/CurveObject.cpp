@@ -411,7 +411,9 @@ void CurveObject::recalculatesCurve(bool, GradationData const*)
         // Where the three points stand at their bases, the point does too.
         if (holdsEnd)
             atBase = sameBits(startAt, startBase) && sameBits(endAt, endBase) && controlAtBase;
-        p->setCurrentPosition(atBase ? base : quadratic(startAt, m_control, endAt, t));
+        // setPosition has put the point at its base already.
+        if (!atBase)
+            p->setCurrentPosition(quadratic(startAt, m_control, endAt, t));
         // The quadratic is linear in its three points, so offsets follow the same weights:
         // the points take the three points' offsets.
         if (live && p->followCurve(this, int(k))) {

@@ -142,6 +142,8 @@ private:
     // Takes its offsets from the curve, inner point `step` of it, from now on; false (and
     // nothing changed) when the point's index names another curve.
     bool followCurve(CurveObject* curve, int step);
+    // What followCurve lets go first: the curve followed before and the point's own offsets.
+    void dropOffsetsForCurve();
     // The curve whose offsets the point takes, or null.
     CurveObject* followedCurve() const { return m_followsCurve ? m_curve : nullptr; }
     // The curve of the point in its contour's index, or null.
