@@ -212,14 +212,17 @@ void appendPacked(std::vector<unsigned char>& bytes, Write write)
 
 } // namespace
 
-void packVertices(Block& block)
+void packVertices(Block& block, std::list<Point>* spare)
 {
-    appendPacked(block.packedVertices, [&block](VertexWriter& writer) {
+    appendPacked(block.packedVertices, [&block, spare](VertexWriter& writer) {
         for (Polyline& polyline : block.polylines) {
             writer.put(std::uint64_t(polyline.vertices.size()));
             writeVertices(writer, polyline.vertices);
             block.packedVertexCount += polyline.vertices.size();
-            polyline.vertices.clear();
+            if (spare)
+                spare->splice(spare->end(), polyline.vertices);
+            else
+                polyline.vertices.clear();
         }
     });
 }
