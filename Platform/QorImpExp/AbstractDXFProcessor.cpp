@@ -41,7 +41,17 @@ void AbstractDXFProcessor::onNewATTDEF(ParseState const&) {}
 void AbstractDXFProcessor::onNewVertex(ParseState const& state)
 {
     if (m_vertices)
-        m_vertices->push_back(vertexOf(state));
+        appendVertex(vertexOf(state));
+}
+
+void AbstractDXFProcessor::appendVertex(Point&& vertex)
+{
+    if (m_spareVertices.empty()) {
+        m_vertices->push_back(std::move(vertex));
+        return;
+    }
+    m_vertices->splice(m_vertices->end(), m_spareVertices, m_spareVertices.begin());
+    m_vertices->back() = std::move(vertex);
 }
 
 Point AbstractDXFProcessor::vertexOf(ParseState const& state)

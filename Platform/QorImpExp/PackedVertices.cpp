@@ -190,19 +190,41 @@ void writeVertices(VertexWriter& writer, std::list<Point> const& vertices)
     }
 }
 
+// Runs `write` on a buffer kept from one call to the next and appends what it wrote to
+// `bytes` in one block of the exact size.
+template <typename Write>
+void appendPacked(std::vector<unsigned char>& bytes, Write write)
+{
+    static thread_local std::vector<unsigned char> scratch;
+    scratch.clear();
+    {
+        VertexWriter writer(scratch);
+        write(writer);
+    }
+    if (bytes.empty()) {
+        std::vector<unsigned char> exact(scratch.begin(), scratch.end());
+        bytes.swap(exact);
+    } else {
+        bytes.insert(bytes.end(), scratch.begin(), scratch.end());
+        bytes.shrink_to_fit();
+    }
+}
+
 } // namespace
 
-void packVertices(Block& block)
+void packVertices(Block& block, std::list<Point>* spare)
 {
-    VertexWriter writer(block.packedVertices);
-    for (Polyline& polyline : block.polylines) {
-        writer.put(std::uint64_t(polyline.vertices.size()));
-        writeVertices(writer, polyline.vertices);
-        block.packedVertexCount += polyline.vertices.size();
-        polyline.vertices.clear();
-    }
-    writer.flush();
-    block.packedVertices.shrink_to_fit();
+    appendPacked(block.packedVertices, [&block, spare](VertexWriter& writer) {
+        for (Polyline& polyline : block.polylines) {
+            writer.put(std::uint64_t(polyline.vertices.size()));
+            writeVertices(writer, polyline.vertices);
+            block.packedVertexCount += polyline.vertices.size();
+            if (spare)
+                spare->splice(spare->end(), polyline.vertices);
+            else
+                polyline.vertices.clear();
+        }
+    });
 }
 
 namespace {
@@ -246,11 +268,8 @@ void visitPackedVertices(Block const& block, std::function<void(Point const&)> c
 
 PackedLine::PackedLine(std::list<Point>& vertices) : m_size(vertices.size())
 {
-    VertexWriter writer(m_bytes);
-    writeVertices(writer, vertices);
+    appendPacked(m_bytes, [&vertices](VertexWriter& writer) { writeVertices(writer, vertices); });
     m_lastType = vertices.empty() ? int(Point::PlainPoint) : vertices.back().type;
-    writer.flush();
-    m_bytes.shrink_to_fit();
     vertices.clear();
 }
 

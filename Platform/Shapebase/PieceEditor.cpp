@@ -237,7 +237,8 @@ void PieceEditor::buildContour(QorContour& source, bool releasePoints)
         std::size_t(std::count_if(spans.begin(), spans.end(), [](Span const& span) { return span.innerCount == 0; }));
     std::size_t const generatedPoints = generatedSpans * std::size_t(CurveObject::kGeneratedSteps - 1);
     group->reserveMore(count + generatedPoints, spans.size(), 0);
-    std::vector<bool> inner(count, false);
+    // Made only for a chain with curves: without, every point is a turn point.
+    std::vector<bool> inner(spans.empty() ? 0 : count, false);
     int const n = int(count);
     for (Span const& span : spans)
         for (int k = 0; k < span.innerCount; ++k)
@@ -249,7 +250,8 @@ void PieceEditor::buildContour(QorContour& source, bool releasePoints)
     std::vector<std::size_t> notched;
     for (std::size_t i = 0; i < count; ++i) {
         QorPoint const& point = *chain[i];
-        ring.push_back(newPoint(point, inner[i] ? CDbPointQOR::CurveInnerPoint : CDbPointQOR::TurnPoint));
+        bool const isInner = !inner.empty() && inner[i];
+        ring.push_back(newPoint(point, isInner ? CDbPointQOR::CurveInnerPoint : CDbPointQOR::TurnPoint));
         if (point.hasNotch())
             notched.push_back(i);
         else if (releasePoints)

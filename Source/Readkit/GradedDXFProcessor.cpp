@@ -256,7 +256,7 @@ void GradedDXFProcessor::onEndBlock(ParseState const& state)
     AbstractDXFProcessor::onEndBlock(state);
     m_keptPoints = nullptr;
     if (closed)
-        packVertices(*closed);
+        packVertices(*closed, &m_spareVertices);
 }
 
 void GradedDXFProcessor::takeBlocks(PattDXFMaths const& maths, std::function<void(Block&)> const& take,

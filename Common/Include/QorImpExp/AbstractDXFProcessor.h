@@ -73,6 +73,8 @@ protected:
     // A vertex at the state's position on its layer, and the arc the state describes.
     static Point vertexOf(ParseState const& state);
     static Arc arcOf(ParseState const& state);
+    // Appends the vertex to the open polyline, in a node of the spare ones when there is one.
+    void appendVertex(Point&& vertex);
 
     std::list<Section> m_sections;       // in file order
     std::list<Block>* m_blocks;          // the open section's blocks
@@ -83,6 +85,7 @@ protected:
     std::list<Text>* m_texts;
     std::list<Arc>* m_arcs;
     std::list<Point>* m_vertices;        // the open polyline's vertices
+    std::list<Point> m_spareVertices;    // nodes given back by packed blocks, for the next ones
     std::map<int, int> m_layerIndex;     // layer -> running number
     double m_tolerance;                  // of every position comparison, in file units
 

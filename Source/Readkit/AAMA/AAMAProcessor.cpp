@@ -290,7 +290,7 @@ void AAMAProcessor::onEndBlock(ParseState const& state)
         placeLooseNotches(isNotchLayer, anyPolyline);
     }
     GradedDXFProcessor::onEndBlock(state);
-    m_positions.reset(new BlockPositions);
+    *m_positions = BlockPositions();
 }
 
 void AAMAProcessor::onNewPoint(ParseState const& state)

@@ -443,7 +443,7 @@ void ASTMProcessor::onNewVertex(ParseState const& state)
     vertex.attr5 = state.vertexExtra;
     if (!m_vertices->empty() && isSamePos(m_vertices->back(), vertex, 1e-12))
         return;
-    m_vertices->push_back(vertex);
+    appendVertex(std::move(vertex));
 }
 
 void ASTMProcessor::onNewPoint(ParseState const& state)

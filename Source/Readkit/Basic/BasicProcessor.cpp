@@ -346,7 +346,7 @@ void BasicProcessor::onNewVertex(ParseState const& state)
         return;
     Point vertex = vertexOf(state);
     vertex.attr5 = state.vertexExtra;
-    m_vertices->push_back(vertex);
+    appendVertex(std::move(vertex));
 }
 
 void BasicProcessor::onBeginPolyline(ParseState const& state)

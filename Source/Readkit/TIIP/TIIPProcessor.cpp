@@ -226,7 +226,7 @@ void TIIPProcessor::onNewVertex(ParseState const& state)
     }
     if (!m_vertices->empty() && isSamePos(m_vertices->back(), vertex, kSameVertex))
         return;
-    m_vertices->push_back(vertex);
+    appendVertex(std::move(vertex));
     place(m_vertices);
 }
 
