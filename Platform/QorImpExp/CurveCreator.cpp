@@ -63,6 +63,12 @@ public:
     // depend on the order.
     bool near(double x, double y, double guess) const
     {
+        // The steps around the point's foot on the curve first: a point near the curve lies
+        // by one of them nearly always. The search below finds every other answer.
+        int const foot = std::max(0, std::min(kSamples - 1, int(footParameter(x, y, guess) * kSamples)));
+        if (nearStep(foot, x, y) || (foot > 0 && nearStep(foot - 1, x, y))
+            || (foot + 1 < kSamples && nearStep(foot + 1, x, y)))
+            return true;
         int const start = std::max(0, std::min(kSamples - 1, int(guess * kSamples)));
         int const startGroup = start / kGroupSteps;
         for (int d = 0; d < kGroups; ++d) {
@@ -101,6 +107,25 @@ private:
                 return true;
         }
         return false;
+    }
+
+    // About the parameter of the curve's point nearest to (x, y): a few Newton steps on the
+    // derivative of the squared distance from `guess`, kept within [0, 1].
+    double footParameter(double x, double y, double guess) const
+    {
+        double t = std::max(0.0, std::min(1.0, guess));
+        double const ex = m_ax - 2.0 * m_cx + m_bx, ey = m_ay - 2.0 * m_cy + m_by;
+        double const fx = m_cx - m_ax, fy = m_cy - m_ay;
+        for (int i = 0; i < 3; ++i) {
+            // B(t) - P, and half of B'(t).
+            double const px = m_ax + t * (2.0 * fx + t * ex) - x, py = m_ay + t * (2.0 * fy + t * ey) - y;
+            double const dx = fx + t * ex, dy = fy + t * ey;
+            double const h = 2.0 * (dx * dx + dy * dy) + (px * ex + py * ey);
+            if (!(h > 0.0))
+                break;
+            t = std::max(0.0, std::min(1.0, t - (px * dx + py * dy) / h));
+        }
+        return t;
     }
 
     bool nearStep(int s, double x, double y) const
