@@ -370,17 +370,25 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
 {
     dropRepeatedPoints(chains);
     // The chains' points end to end, as chainPoints gives them; nothing reads the chains
-    // afterwards, so the points a curve takes are moved out of them.
-    std::vector<Point*> points;
+    // afterwards, so the points a curve takes are moved out of them, and each vertex is let
+    // go as soon as it is read (its room then serves the contour's points).
+    struct Place
+    {
+        std::list<Point>* vertices;
+        std::list<Point>::iterator vertex;
+        Point& point() const { return *vertex; }
+    };
+    std::vector<Place> points;
     std::size_t vertices = 0;
     for (Polyline const& chain : chains)
         vertices += chain.vertices.size();
     points.reserve(vertices);
     for (Polyline& chain : chains) {
-        for (Point& point : chain.vertices) {
-            if (&point == &chain.vertices.front() && !points.empty() && isSamePos(*points.back(), point, kJoinTolerance))
+        for (auto vertex = chain.vertices.begin(); vertex != chain.vertices.end(); ++vertex) {
+            if (vertex == chain.vertices.begin() && !points.empty()
+                && isSamePos(points.back().point(), *vertex, kJoinTolerance))
                 continue;
-            points.push_back(&point);
+            points.push_back(Place{&chain.vertices, vertex});
         }
     }
     QorContourPtr contour(new QorContour);
@@ -391,9 +399,10 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
     // a run takes.
     std::size_t leading = 0, current = 0, longest = 0;
     bool anchorSeen = false;
-    for (Point* point : points) {
-        point->grading.resize(sizeCount);
-        if (!isAnchor(*point)) {
+    for (Place const& place : points) {
+        Point& point = place.point();
+        point.grading.resize(sizeCount);
+        if (!isAnchor(point)) {
             longest = std::max(longest, ++current);
             continue;
         }
@@ -404,16 +413,16 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
     }
     longest = std::min(std::max(longest, leading + current), points.size());
     // Closed: the last point repeats the first, or one chain is flagged closed (DXF flag 1).
-    bool repeats = points.size() > 2 && isSamePos(*points.front(), *points.back(), kJoinTolerance);
+    bool repeats = points.size() > 2 && isSamePos(points.front().point(), points.back().point(), kJoinTolerance);
     bool flagged = points.size() > 2 && chains.size() == 1 && chains.front().flags > 0 && (chains.front().flags & 1);
     if (repeats || flagged) {
         // The ring starts at a point that is no curve point, so that no run of curve
         // points wraps round its start; the ring's first point stands at its end too.
         if (repeats)
             points.pop_back();
-        auto anchor = std::find_if(points.begin(), points.end(), [](Point const* point) { return isAnchor(*point); });
+        auto anchor = std::find_if(points.begin(), points.end(), [](Place const& place) { return isAnchor(place.point()); });
         if (anchor == points.end())
-            points.front()->type = Point::TurnPoint;
+            points.front().point().type = Point::TurnPoint;
         else
             std::rotate(points.begin(), anchor, points.end());
         points.push_back(points.front());
@@ -424,15 +433,22 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
     QorPointPtr anchor;
     std::vector<Point> run;
     run.reserve(longest);
+    // The first place may stand at the end again: it goes with its chain.
+    auto letGo = [&points](std::size_t i) {
+        if (i != 0 && i + 1 != points.size())
+            points[i].vertices->erase(points[i].vertex);
+    };
     for (std::size_t i = 0; i < points.size(); ++i) {
-        Point& point = *points[i];
+        Point& point = points[i].point();
         if (i != 0 && i + 1 != points.size() && !isAnchor(point)) {
             // Nothing reads the chain's point again.
             run.push_back(std::move(point));
+            letGo(i);
             continue;
         }
         QorPointPtr created;
         newPoint(created, point);
+        letGo(i);
         if (anchor && !run.empty())
             convertToCurveList(anchor, created, run, nest, contourPoints, curves);
         contourPoints.push_back(created);
