@@ -45,9 +45,9 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
 // beyond the tolerance: a point outside a step's box cannot lie within the tolerance of it.
 // The steps come in groups; a group's box is that of the control points of its part of the
 // curve, which hold the part and so every sample of it, widened by one and a half times the
-// tolerance (the half covers rounding, of the samples and of the boxes). A point outside a group's box is farther than the
-// tolerance from each of its steps, so they are not tried. Samples are worked out only when
-// a step needs them.
+// tolerance (the half covers rounding, of the samples and of the boxes). A point outside a
+// group's box is farther than the tolerance from each of its steps, so they are not tried.
+// Samples are worked out only when a step needs them.
 class SampledCurve
 {
 public:

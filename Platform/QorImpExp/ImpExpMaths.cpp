@@ -462,7 +462,8 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
         // points wraps round its start; the ring's first point stands at its end too.
         if (repeats)
             points.pop_back();
-        auto anchor = std::find_if(points.begin(), points.end(), [](Place const& place) { return isAnchor(place.point()); });
+        auto anchor =
+            std::find_if(points.begin(), points.end(), [](Place const& place) { return isAnchor(place.point()); });
         if (anchor == points.end())
             points.front().point().type = Point::TurnPoint;
         else
