@@ -45,9 +45,9 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
 // beyond the tolerance: a point outside a step's box cannot lie within the tolerance of it.
 // The steps come in groups; a group's box is that of the control points of its part of the
 // curve, which hold the part and so every sample of it, widened by one and a half times the
-// tolerance (the half covers rounding). A point outside a group's box is farther than the
-// tolerance from each of its steps, so they are not tried. Samples are worked out only when
-// a step needs them.
+// tolerance (the half covers rounding, of the samples and of the boxes). A point outside a
+// group's box is farther than the tolerance from each of its steps, so they are not tried.
+// Samples are worked out only when a step needs them.
 class SampledCurve
 {
 public:
@@ -55,7 +55,6 @@ public:
         : m_ax(a.x()), m_ay(a.y()), m_cx(c.x()), m_cy(c.y()), m_bx(b.x()), m_by(b.y()), m_tolerance(tolerance)
     {
         std::fill(std::begin(m_sampled), std::end(m_sampled), false);
-        std::fill(std::begin(m_grouped), std::end(m_grouped), false);
     }
 
     // Whether the point lies within the tolerance of a step. The groups, and the steps in
@@ -63,6 +62,14 @@ public:
     // depend on the order.
     bool near(double x, double y, double guess) const
     {
+        // The steps around the point's foot on the curve first: a point near the curve lies
+        // by one of them nearly always. The search below finds every other answer.
+        int const foot = std::max(0, std::min(kSamples - 1, int(footParameter(x, y, guess) * kSamples)));
+        if (nearStep(foot, x, y) || (foot > 0 && nearStep(foot - 1, x, y))
+            || (foot + 1 < kSamples && nearStep(foot + 1, x, y)))
+            return true;
+        if (!m_boxed)
+            boxGroups();
         int const start = std::max(0, std::min(kSamples - 1, int(guess * kSamples)));
         int const startGroup = start / kGroupSteps;
         for (int d = 0; d < kGroups; ++d) {
@@ -84,7 +91,7 @@ private:
 
     bool nearGroup(int g, int start, double x, double y) const
     {
-        double const* box = groupBox(g);
+        double const* box = m_groupBox[g];
         if (x < box[0] || x > box[1] || y < box[2] || y > box[3])
             return false;
         int const first = g * kGroupSteps;
@@ -101,6 +108,25 @@ private:
                 return true;
         }
         return false;
+    }
+
+    // About the parameter of the curve's point nearest to (x, y): a few Newton steps on the
+    // derivative of the squared distance from `guess`, kept within [0, 1].
+    double footParameter(double x, double y, double guess) const
+    {
+        double t = std::max(0.0, std::min(1.0, guess));
+        double const ex = m_ax - 2.0 * m_cx + m_bx, ey = m_ay - 2.0 * m_cy + m_by;
+        double const fx = m_cx - m_ax, fy = m_cy - m_ay;
+        for (int i = 0; i < 2; ++i) {
+            // B(t) - P, and half of B'(t).
+            double const px = m_ax + t * (2.0 * fx + t * ex) - x, py = m_ay + t * (2.0 * fy + t * ey) - y;
+            double const dx = fx + t * ex, dy = fy + t * ey;
+            double const h = 2.0 * (dx * dx + dy * dy) + (px * ex + py * ey);
+            if (!(h > 0.0))
+                break;
+            t = std::max(0.0, std::min(1.0, t - (px * dx + py * dy) / h));
+        }
+        return t;
     }
 
     bool nearStep(int s, double x, double y) const
@@ -128,32 +154,31 @@ private:
         m_sampled[i] = true;
     }
 
-    // The box of the control points of the curve from t0 to t1 of group g, widened.
-    double const* groupBox(int g) const
+    // The boxes of the control points of each group's part of the curve, widened: the part
+    // from t0 to t1 has the curve's points at t0 and t1 and the blossom at (t0, t1), and the
+    // blossom at (s, t) is A + (s + t)(C - A) + st(A - 2C + B).
+    void boxGroups() const
     {
-        double* box = m_groupBox[g];
-        if (m_grouped[g])
-            return box;
-        double const t0 = double(g) / kGroups;
-        double const t1 = double(g + 1) / kGroups;
-        double const x[3] = {point(t0, t0, m_ax, m_cx, m_bx), point(t0, t1, m_ax, m_cx, m_bx),
-                             point(t1, t1, m_ax, m_cx, m_bx)};
-        double const y[3] = {point(t0, t0, m_ay, m_cy, m_by), point(t0, t1, m_ay, m_cy, m_by),
-                             point(t1, t1, m_ay, m_cy, m_by)};
+        double const fx = m_cx - m_ax, fy = m_cy - m_ay;
+        double const ex = m_ax - 2.0 * m_cx + m_bx, ey = m_ay - 2.0 * m_cy + m_by;
         double const margin = 1.5 * m_tolerance;
-        box[0] = std::min({x[0], x[1], x[2]}) - margin;
-        box[1] = std::max({x[0], x[1], x[2]}) + margin;
-        box[2] = std::min({y[0], y[1], y[2]}) - margin;
-        box[3] = std::max({y[0], y[1], y[2]}) + margin;
-        m_grouped[g] = true;
-        return box;
-    }
-
-    // The blossom of the quadratic at (s, t): the curve's point when s equals t, the control
-    // point of its part from s to t otherwise.
-    static double point(double s, double t, double a, double c, double b)
-    {
-        return (1.0 - s) * (1.0 - t) * a + ((1.0 - s) * t + s * (1.0 - t)) * c + s * t * b;
+        double px = m_ax, py = m_ay;
+        for (int g = 0; g < kGroups; ++g) {
+            double const t0 = double(g) / kGroups;
+            double const t1 = double(g + 1) / kGroups;
+            double const cx = m_ax + (t0 + t1) * fx + (t0 * t1) * ex;
+            double const cy = m_ay + (t0 + t1) * fy + (t0 * t1) * ey;
+            double const qx = m_ax + (2.0 * t1) * fx + (t1 * t1) * ex;
+            double const qy = m_ay + (2.0 * t1) * fy + (t1 * t1) * ey;
+            double* box = m_groupBox[g];
+            box[0] = std::min(px, std::min(cx, qx)) - margin;
+            box[1] = std::max(px, std::max(cx, qx)) + margin;
+            box[2] = std::min(py, std::min(cy, qy)) - margin;
+            box[3] = std::max(py, std::max(cy, qy)) + margin;
+            px = qx;
+            py = qy;
+        }
+        m_boxed = true;
     }
 
     double m_ax, m_ay, m_cx, m_cy, m_bx, m_by;
@@ -162,7 +187,7 @@ private:
     mutable double m_y[kSamples + 1];
     mutable bool m_sampled[kSamples + 1];
     mutable double m_groupBox[kGroups][4];
-    mutable bool m_grouped[kGroups];
+    mutable bool m_boxed = false;
 };
 
 // The lengths along the run from its first point to each of its points, from the lengths

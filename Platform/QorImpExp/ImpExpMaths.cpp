@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace QorSystem {
@@ -287,55 +288,96 @@ void changeTypePointOfIntersection(std::vector<std::vector<Polyline>>& groups)
 
 void changeTypePointOfIntersection(std::vector<Polyline>& chains)
 {
-    // Every vertex filed by its cell of the join tolerance's size: a point within the
-    // tolerance lies in its own cell or a neighbour, so each point is compared with its
-    // neighbourhood only. Positions are not changed, so the order of the checks does not
-    // matter. The vertices are sorted by cell, row by row, so that the points are visited
-    // much in the order they were drawn; as they are, the first vertex of each run of
-    // neighbouring cells only moves on, so one cursor a row finds them all.
+    // Every vertex filed by its cell, four join tolerances wide: a point within the tolerance
+    // of another lies in its cell or, when it stands within the tolerance (and a fifth more,
+    // for rounding) of a side, in the cell beyond that side, so each point is compared with
+    // those of one to four cells. Positions are not changed, so the order of the checks does
+    // not matter. The cells are kept in an open-addressed table, each with the list of its
+    // vertices.
     struct Vertex
     {
         std::int64_t row;
         std::int64_t column;
         std::size_t chain;
         Point* point;
+        std::uint32_t next; // the cell's next vertex, kNone after its last
+        std::int8_t side[2]; // the side in x and in y the point stands near: -1, 0 (none) or 1
     };
-    auto index = [](double v) {
-        double const cell = std::floor(v / kJoinTolerance);
-        return static_cast<std::int64_t>(std::max(-4e18, std::min(4e18, cell)));
-    };
-    auto before = [](Vertex const& v, std::int64_t row, std::int64_t column) {
-        return v.row < row || (v.row == row && v.column < column);
+    static std::uint32_t const kNone = std::numeric_limits<std::uint32_t>::max();
+    double const size = 4.0 * kJoinTolerance;
+    double const near = 1.2 * kJoinTolerance / size;
+    // Far out, where a cell's part is no longer worked out to a fifth, both sides (2).
+    auto place = [size, near](double v, std::int64_t& cell) -> std::int8_t {
+        double const scaled = v / size;
+        double const floor = std::floor(scaled);
+        cell = static_cast<std::int64_t>(std::max(-4e18, std::min(4e18, floor)));
+        if (std::fabs(scaled) > 1e12)
+            return 2;
+        double const part = scaled - floor;
+        return part < near ? -1 : part > 1.0 - near ? 1 : 0;
     };
     std::vector<Vertex> vertices;
     std::size_t count = 0;
     for (Polyline const& chain : chains)
         count += chain.vertices.size();
+    // Beyond what the table's 32-bit links reach, a vertex takes part in no meeting.
+    count = std::min<std::size_t>(count, kNone - 1);
     vertices.reserve(count);
-    for (std::size_t i = 0; i < chains.size(); ++i)
-        for (Point& point : chains[i].vertices)
-            if (std::isfinite(point.x) && std::isfinite(point.y))
-                vertices.push_back(Vertex{index(point.y), index(point.x), i, &point});
-    std::sort(vertices.begin(), vertices.end(),
-              [&before](Vertex const& a, Vertex const& b) { return before(a, b.row, b.column); });
-    std::size_t cursor[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < chains.size() && vertices.size() < count; ++i) {
+        for (Point& point : chains[i].vertices) {
+            if (!std::isfinite(point.x) || !std::isfinite(point.y) || vertices.size() >= count)
+                continue;
+            Vertex vertex{0, 0, i, &point, kNone, {0, 0}};
+            vertex.side[0] = place(point.x, vertex.column);
+            vertex.side[1] = place(point.y, vertex.row);
+            vertices.push_back(vertex);
+        }
+    }
+    std::size_t cells = 16;
+    while (cells < 2 * vertices.size())
+        cells *= 2;
+    std::vector<std::uint32_t> table(cells, kNone);
+    auto slotOf = [&](std::int64_t row, std::int64_t column) {
+        std::uint64_t h = static_cast<std::uint64_t>(row) * 0x9E3779B97F4A7C15ull
+                        ^ static_cast<std::uint64_t>(column) * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 29;
+        std::size_t slot = std::size_t(h) & (cells - 1);
+        // Linear probing: the slot of the cell's list, or the empty one where it would go.
+        while (table[slot] != kNone
+               && (vertices[table[slot]].row != row || vertices[table[slot]].column != column))
+            slot = (slot + 1) & (cells - 1);
+        return slot;
+    };
+    for (std::uint32_t v = 0; v < vertices.size(); ++v) {
+        std::size_t const slot = slotOf(vertices[v].row, vertices[v].column);
+        vertices[v].next = table[slot];
+        table[slot] = v;
+    }
+    auto meets = [&](Vertex const& vertex, std::int64_t row, std::int64_t column) {
+        for (std::uint32_t k = table[slotOf(row, column)]; k != kNone; k = vertices[k].next) {
+            Vertex const& other = vertices[k];
+            if (other.chain != vertex.chain && isSamePos(*vertex.point, *other.point, kJoinTolerance))
+                return true;
+        }
+        return false;
+    };
     for (Vertex const& vertex : vertices) {
         Point& point = *vertex.point;
         if (point.type != Point::PlainPoint && point.type != Point::CurvePoint)
             continue;
-        for (int dy = -1; dy <= 1 && point.type != Point::TurnPoint; ++dy) {
-            std::int64_t const row = vertex.row + dy;
-            std::size_t& at = cursor[dy + 1];
-            while (at < vertices.size() && before(vertices[at], row, vertex.column - 1))
-                ++at;
-            for (std::size_t k = at; k < vertices.size() && before(vertices[k], row, vertex.column + 2); ++k) {
-                Vertex const& other = vertices[k];
-                if (other.chain != vertex.chain && isSamePos(point, *other.point, kJoinTolerance)) {
-                    point.type = Point::TurnPoint;
-                    break;
-                }
-            }
+        std::int64_t const dx = vertex.side[0], dy = vertex.side[1];
+        bool met = false;
+        if (dx == 2 || dy == 2) {
+            for (std::int64_t r = -1; r <= 1 && !met; ++r)
+                for (std::int64_t c = -1; c <= 1 && !met; ++c)
+                    met = meets(vertex, vertex.row + r, vertex.column + c);
+        } else {
+            met = meets(vertex, vertex.row, vertex.column) || (dx != 0 && meets(vertex, vertex.row, vertex.column + dx))
+               || (dy != 0 && meets(vertex, vertex.row + dy, vertex.column))
+               || (dx != 0 && dy != 0 && meets(vertex, vertex.row + dy, vertex.column + dx));
         }
+        if (met)
+            point.type = Point::TurnPoint;
     }
 }
 
@@ -370,17 +412,25 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
 {
     dropRepeatedPoints(chains);
     // The chains' points end to end, as chainPoints gives them; nothing reads the chains
-    // afterwards, so the points a curve takes are moved out of them.
-    std::vector<Point*> points;
+    // afterwards, so the points a curve takes are moved out of them, and each vertex is let
+    // go as soon as it is read (its room then serves the contour's points).
+    struct Place
+    {
+        std::list<Point>* vertices;
+        std::list<Point>::iterator vertex;
+        Point& point() const { return *vertex; }
+    };
+    std::vector<Place> points;
     std::size_t vertices = 0;
     for (Polyline const& chain : chains)
         vertices += chain.vertices.size();
     points.reserve(vertices);
     for (Polyline& chain : chains) {
-        for (Point& point : chain.vertices) {
-            if (&point == &chain.vertices.front() && !points.empty() && isSamePos(*points.back(), point, kJoinTolerance))
+        for (auto vertex = chain.vertices.begin(); vertex != chain.vertices.end(); ++vertex) {
+            if (vertex == chain.vertices.begin() && !points.empty()
+                && isSamePos(points.back().point(), *vertex, kJoinTolerance))
                 continue;
-            points.push_back(&point);
+            points.push_back(Place{&chain.vertices, vertex});
         }
     }
     QorContourPtr contour(new QorContour);
@@ -391,9 +441,10 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
     // a run takes.
     std::size_t leading = 0, current = 0, longest = 0;
     bool anchorSeen = false;
-    for (Point* point : points) {
-        point->grading.resize(sizeCount);
-        if (!isAnchor(*point)) {
+    for (Place const& place : points) {
+        Point& point = place.point();
+        point.grading.resize(sizeCount);
+        if (!isAnchor(point)) {
             longest = std::max(longest, ++current);
             continue;
         }
@@ -404,16 +455,17 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
     }
     longest = std::min(std::max(longest, leading + current), points.size());
     // Closed: the last point repeats the first, or one chain is flagged closed (DXF flag 1).
-    bool repeats = points.size() > 2 && isSamePos(*points.front(), *points.back(), kJoinTolerance);
+    bool repeats = points.size() > 2 && isSamePos(points.front().point(), points.back().point(), kJoinTolerance);
     bool flagged = points.size() > 2 && chains.size() == 1 && chains.front().flags > 0 && (chains.front().flags & 1);
     if (repeats || flagged) {
         // The ring starts at a point that is no curve point, so that no run of curve
         // points wraps round its start; the ring's first point stands at its end too.
         if (repeats)
             points.pop_back();
-        auto anchor = std::find_if(points.begin(), points.end(), [](Point const* point) { return isAnchor(*point); });
+        auto anchor =
+            std::find_if(points.begin(), points.end(), [](Place const& place) { return isAnchor(place.point()); });
         if (anchor == points.end())
-            points.front()->type = Point::TurnPoint;
+            points.front().point().type = Point::TurnPoint;
         else
             std::rotate(points.begin(), anchor, points.end());
         points.push_back(points.front());
@@ -424,15 +476,22 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
     QorPointPtr anchor;
     std::vector<Point> run;
     run.reserve(longest);
+    // The first place may stand at the end again: it goes with its chain.
+    auto letGo = [&points](std::size_t i) {
+        if (i != 0 && i + 1 != points.size())
+            points[i].vertices->erase(points[i].vertex);
+    };
     for (std::size_t i = 0; i < points.size(); ++i) {
-        Point& point = *points[i];
+        Point& point = points[i].point();
         if (i != 0 && i + 1 != points.size() && !isAnchor(point)) {
             // Nothing reads the chain's point again.
             run.push_back(std::move(point));
+            letGo(i);
             continue;
         }
         QorPointPtr created;
         newPoint(created, point);
+        letGo(i);
         if (anchor && !run.empty())
             convertToCurveList(anchor, created, run, nest, contourPoints, curves);
         contourPoints.push_back(created);

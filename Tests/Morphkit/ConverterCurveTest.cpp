@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 using namespace QorSystem;
 using namespace QorSystem::Converter;
@@ -285,3 +289,123 @@ TEST(ConverterCurveCreator, OneCurveExactlyWhenEveryPointLiesWithinTheTolerance)
 }
 
 } // namespace
+
+namespace {
+
+// The fit worked out by brute force from its rule: a stretch runs through the point nearest
+// half its length, and it is split there unless every point it replaces lies within the
+// tolerance of one of the 64 steps of the polygon through its quadratic.
+struct BruteFit
+{
+    std::vector<Point> const& points;
+    std::vector<CurveCreator::Span> spans;
+
+    static double segment(double px, double py, double ax, double ay, double bx, double by)
+    {
+        double const dx = bx - ax, dy = by - ay;
+        double const length2 = dx * dx + dy * dy;
+        double t = length2 > 0.0 ? ((px - ax) * dx + (py - ay) * dy) / length2 : 0.0;
+        t = std::max(0.0, std::min(1.0, t));
+        double const x = ax + t * dx - px, y = ay + t * dy - py;
+        return std::sqrt(x * x + y * y);
+    }
+
+    bool near(Point const& p, Point const& a, double cx, double cy, Point const& b) const
+    {
+        double sx[65], sy[65];
+        for (int i = 0; i <= 64; ++i) {
+            double const t = double(i) / 64, u = 1.0 - t;
+            double const wa = u * u, wc = 2.0 * u * t, wb = t * t;
+            sx[i] = a.x * wa + cx * wc + b.x * wb;
+            sy[i] = a.y * wa + cy * wc + b.y * wb;
+        }
+        for (int s = 0; s < 64; ++s)
+            if (segment(p.x, p.y, sx[s], sy[s], sx[s + 1], sy[s + 1]) <= CurveCreator::kTolerance)
+                return true;
+        return false;
+    }
+
+    void fit(std::size_t first, std::size_t last)
+    {
+        if (last < first + 2)
+            return;
+        std::vector<double> along{0.0};
+        for (std::size_t i = first + 1; i <= last; ++i)
+            along.push_back(along.back() + points[i - 1].Distance(&points[i]));
+        std::size_t middle = first + 1;
+        for (std::size_t i = first + 1; i < last; ++i)
+            if (std::fabs(along[i - first] - along.back() / 2) < std::fabs(along[middle - first] - along.back() / 2))
+                middle = i;
+        Point const &a = points[first], &b = points[last], &m = points[middle];
+        double const cx = m.x * 2.0 - (a.x + b.x) * 0.5, cy = m.y * 2.0 - (a.y + b.y) * 0.5;
+        for (std::size_t k = first + 1; k < last; ++k) {
+            if (!near(points[k], a, cx, cy, b)) {
+                fit(first, middle);
+                fit(middle, last);
+                return;
+            }
+        }
+        spans.push_back(CurveCreator::Span{first, middle, last, GeoPoint2D(cx, cy)});
+    }
+};
+
+} // namespace
+
+TEST(ConverterCurveCreator, SplitsExactlyWhereAPointLeavesTheToleranceOfEveryStep)
+{
+    // Arcs of several radii and steps, a wave and a zigzag, each point moved by up to 0.06 cm
+    // (a fixed pseudo-random sequence), so that points lie on both sides of the tolerance.
+    std::uint32_t seed = 12345;
+    auto jitter = [&seed](double amount) {
+        seed = seed * 1664525u + 1013904223u;
+        return amount * (double(seed >> 8) / double(1u << 24) * 2.0 - 1.0);
+    };
+    std::vector<std::vector<Point>> runs;
+    for (double radius : {3.0, 10.0, 40.0})
+        for (double step : {0.5, 2.0, 7.0}) {
+            std::vector<Point> arc;
+            for (double degree = 0; degree <= 200; degree += step)
+                arc.push_back(at(radius * std::cos(degree * M_PI / 180) + jitter(0.06),
+                                 radius * std::sin(degree * M_PI / 180) + jitter(0.06)));
+            runs.push_back(arc);
+        }
+    std::vector<Point> wave, zigzag;
+    for (int i = 0; i <= 120; ++i) {
+        wave.push_back(at(i * 0.25, 2.0 * std::sin(i * 0.15) + jitter(0.03)));
+        zigzag.push_back(at(i * 0.1, (i % 2 ? 0.045 : -0.045) + jitter(0.01)));
+    }
+    runs.push_back(wave);
+    runs.push_back(zigzag);
+    // Tight turns with points bunched at one end: curves bent hard, points far from where
+    // their share of the length puts them.
+    for (double radius : {0.3, 1.0}) {
+        std::vector<Point> turn;
+        for (int i = 0; i <= 40; ++i) {
+            double const degree = 340.0 * (i * i) / 1600.0;
+            turn.push_back(at(radius * std::cos(degree * M_PI / 180) + jitter(0.04),
+                              radius * std::sin(degree * M_PI / 180) + jitter(0.04)));
+        }
+        runs.push_back(turn);
+    }
+    std::size_t splits = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        std::vector<Point*> pointers;
+        for (Point& point : runs[r])
+            pointers.push_back(&point);
+        std::vector<CurveCreator::Span> spans;
+        ASSERT_TRUE(CurveCreator(Import::ImpExpConvert).fitSpans(pointers, spans));
+        BruteFit brute{runs[r], {}};
+        brute.fit(0, runs[r].size() - 1);
+        ASSERT_EQ(brute.spans.size(), spans.size()) << "run " << r;
+        for (std::size_t k = 0; k < spans.size(); ++k) {
+            EXPECT_EQ(brute.spans[k].first, spans[k].first) << "run " << r << " span " << k;
+            EXPECT_EQ(brute.spans[k].middle, spans[k].middle) << "run " << r << " span " << k;
+            EXPECT_EQ(brute.spans[k].last, spans[k].last) << "run " << r << " span " << k;
+            EXPECT_EQ(brute.spans[k].control.x(), spans[k].control.x()) << "run " << r << " span " << k;
+            EXPECT_EQ(brute.spans[k].control.y(), spans[k].control.y()) << "run " << r << " span " << k;
+        }
+        splits += spans.size();
+    }
+    // The runs are split often, so that many points are tried on both sides.
+    EXPECT_GT(splits, 10 * runs.size());
+}

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace QorSystem;
 using namespace QorSystem::Import;
 
@@ -291,6 +294,50 @@ TEST(ImportMaths, PointsOfOneColumnMeetOnlyTheirOwnRowsNeighbours)
     EXPECT_EQ(int(Point::TurnPoint), b[0].type);
     EXPECT_EQ(int(Point::PlainPoint), b[1].type);
     EXPECT_EQ(int(Point::TurnPoint), b[2].type);
+}
+
+TEST(ImportMaths, PointsMeetWithinTheJoinToleranceWhereverTheyStand)
+{
+    // Pairs of points of two chains, the second off the first by about 0.9e-6 or 1.1e-6,
+    // along x, along y and aslant, each pair at a base moved on by 0.23e-6 from the last, near
+    // the origin and far out (where the numbers keep fewer places below the point), so that
+    // the pairs stand every way about any grid the points may be filed in. A pair meets when
+    // its points, as they are stored, lie within 1e-6 of each other.
+    struct Offset
+    {
+        double dx, dy;
+    };
+    Offset const offsets[] = {{0.9e-6, 0},      {-0.9e-6, 0},      {0, 0.9e-6},       {0, -0.9e-6},
+                              {0.63e-6, 0.63e-6}, {-0.63e-6, 0.63e-6}, {1.1e-6, 0},   {0, -1.1e-6},
+                              {0.78e-6, -0.78e-6}, {-0.78e-6, -0.78e-6}};
+    for (double far : {0.0, 1e7, 1e9, 5e9}) {
+        Polyline first, second;
+        std::vector<bool> expected;
+        int pair = 0;
+        for (int step = 0; step < 40; ++step) {
+            for (Offset const& offset : offsets) {
+                double const x = far + step * 0.23e-6, y = far + 10.0 * pair++;
+                Point const a = point(x, y, Point::PlainPoint);
+                Point const b = point(x + offset.dx, y + offset.dy, Point::PlainPoint);
+                first.vertices.push_back(a);
+                second.vertices.push_back(b);
+                double const dx = b.x - a.x, dy = b.y - a.y;
+                expected.push_back(dx * dx + dy * dy <= 1e-12);
+            }
+        }
+        // Both answers are asked for at every distance out.
+        ASSERT_NE(expected.end(), std::find(expected.begin(), expected.end(), true)) << far;
+        ASSERT_NE(expected.end(), std::find(expected.begin(), expected.end(), false)) << far;
+        std::vector<Polyline> chains{first, second};
+        changeTypePointOfIntersection(chains);
+        std::size_t i = 0;
+        for (auto a = chains[0].vertices.begin(), b = chains[1].vertices.begin(); a != chains[0].vertices.end();
+             ++a, ++b, ++i) {
+            int const type = expected[i] ? Point::TurnPoint : Point::PlainPoint;
+            EXPECT_EQ(type, a->type) << "pair " << i << " at " << far;
+            EXPECT_EQ(type, b->type) << "pair " << i << " at " << far;
+        }
+    }
 }
 
 TEST(ImportMaths, PointsMeetWithinTheJoinToleranceAcrossRows)
