@@ -1,4 +1,5 @@
 #include "BlockPool.h"
+#include "PackedOffsets.h"
 
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CurveObject.h>
@@ -18,13 +19,14 @@ static_assert(sizeof(CDbPointQOR) == 64, "a point's small fields share the room 
 struct CDbPointQOR::Extra : PointFeature::Rare
 {
     Extra() : Rare(true) {}
-    // Room for the block and `count` offsets after it.
-    static void* take(std::size_t count);
+    // Room for the block and `items` items of offsets after it.
+    static void* take(std::size_t items);
     // Made in room for its offsets too: let go as it was taken.
     static void operator delete(void* memory) { CountedBlocks::give(memory); }
 
     // The small fields first: they take the room after the base part's flag.
     bool ownBase = false;
+    bool packed = false;
     int curveStep = 0;
     std::uint32_t offsetCount = 0;
     std::shared_ptr<CurveInnerGrading const> curveGrading;
@@ -43,22 +45,23 @@ bool sameBits(double a, double b)
 
 } // namespace
 
-void* CDbPointQOR::Extra::take(std::size_t count)
+void* CDbPointQOR::Extra::take(std::size_t items)
 {
     static_assert(sizeof(Extra) == 72, "the block's small fields share the room after its flag");
     static_assert(alignof(Extra) <= CountedBlocks::kAlignment && sizeof(Extra) % CountedBlocks::kAlignment == 0,
                   "blocks of offsets stay aligned");
     // The blocks live as long as the program, since points may go as late as static documents.
-    static CountedBlocks* const blocks = new CountedBlocks(sizeof(Extra), sizeof(Offset));
-    return blocks->take(count);
+    static CountedBlocks* const blocks = new CountedBlocks(sizeof(Extra), PackedOffsets::kItemSize);
+    return blocks->take(items);
 }
 
-std::unique_ptr<CDbPointQOR::Extra> CDbPointQOR::makeExtra(Extra const* from, std::size_t offsetCount)
+std::unique_ptr<CDbPointQOR::Extra> CDbPointQOR::makeExtra(Extra const* from, std::size_t offsetCount, bool packed)
 {
-    static_assert(sizeof(Extra) % alignof(Offset) == 0, "the offsets follow the block");
-    void* raw = Extra::take(offsetCount);
+    static_assert(sizeof(Extra) % alignof(double) == 0, "the offsets follow the block");
+    void* raw = Extra::take(PackedOffsets::items(offsetCount, packed));
     std::unique_ptr<Extra> made(::new (raw) Extra);
     made->offsetCount = std::uint32_t(offsetCount);
+    made->packed = packed;
     if (from) {
         made->curveGrading = from->curveGrading;
         made->irregular.reset(from->irregular ? new IrregularGradationData(*from->irregular) : nullptr);
@@ -70,14 +73,19 @@ std::unique_ptr<CDbPointQOR::Extra> CDbPointQOR::makeExtra(Extra const* from, st
     return made;
 }
 
-CDbPointQOR::Offset* CDbPointQOR::offsetsOf(Extra* extra)
+void* CDbPointQOR::offsetsOf(Extra* extra)
 {
-    return reinterpret_cast<Offset*>(extra + 1);
+    return extra + 1;
 }
 
-CDbPointQOR::Offset const* CDbPointQOR::offsetsOf(Extra const* extra)
+void const* CDbPointQOR::offsetsOf(Extra const* extra)
 {
-    return reinterpret_cast<Offset const*>(extra + 1);
+    return extra + 1;
+}
+
+GeoPoint2D CDbPointQOR::ownOffset(Extra const& extra, std::size_t size)
+{
+    return PackedOffsets::read(offsetsOf(&extra), extra.packed, size);
 }
 
 CDbPointQOR::Extra* CDbPointQOR::ext() const
@@ -89,15 +97,15 @@ CDbPointQOR::Extra* CDbPointQOR::ext() const
 CDbPointQOR::Extra& CDbPointQOR::extra()
 {
     if (!ext())
-        replaceRare(makeExtra(nullptr, 0));
+        replaceRare(makeExtra(nullptr, 0, false));
     return *ext();
 }
 
-CDbPointQOR::Extra& CDbPointQOR::extraWithOffsets(std::size_t count)
+CDbPointQOR::Extra& CDbPointQOR::extraWithOffsets(std::size_t count, bool packed)
 {
     Extra* current = ext();
-    if (!current || current->offsetCount != count) {
-        std::unique_ptr<Extra> made = makeExtra(current, count);
+    if (!current || current->offsetCount != count || current->packed != packed) {
+        std::unique_ptr<Extra> made = makeExtra(current, count, packed);
         if (current) {
             // The table moves rather than copies.
             made->irregular = std::move(current->irregular);
@@ -145,9 +153,10 @@ CDbPointQOR::CDbPointQOR(CDbPointQOR const& other)
       m_curve(nullptr)
 {
     if (Extra const* from = other.ext()) {
-        replaceRare(makeExtra(from, from->offsetCount));
+        replaceRare(makeExtra(from, from->offsetCount, from->packed));
         if (from->offsetCount > 0)
-            std::memcpy(offsetsOf(ext()), offsetsOf(from), from->offsetCount * sizeof(Offset));
+            std::memcpy(offsetsOf(ext()), offsetsOf(from),
+                        PackedOffsets::items(from->offsetCount, from->packed) * PackedOffsets::kItemSize);
     }
     // The copy belongs to no curve: the offsets it read become its own.
     if (other.followedCurve())
@@ -227,10 +236,9 @@ std::vector<GeoPoint2D> CDbPointQOR::grading() const
             deltas.push_back(shared.delta(std::size_t(ext()->curveStep), s));
         return deltas;
     }
-    Offset const* offsets = offsetsOf(ext());
     deltas.reserve(ext()->offsetCount);
     for (std::size_t s = 0; s < ext()->offsetCount; ++s)
-        deltas.emplace_back(offsets[s].x, offsets[s].y);
+        deltas.push_back(ownOffset(*ext(), s));
     return deltas;
 }
 
@@ -254,7 +262,7 @@ void CDbPointQOR::keepCurveGrading(std::shared_ptr<CurveInnerGrading const> cons
 {
     if (!ext() && (!grading || grading->sizeCount() == 0))
         return; // no offsets either way: nothing to keep
-    Extra& kept = extraWithOffsets(0);
+    Extra& kept = extraWithOffsets(0, false);
     // Offsets of no size read as none at all.
     kept.curveGrading = grading && grading->sizeCount() > 0 ? grading : nullptr;
     kept.curveStep = kept.curveGrading ? step : 0;
@@ -288,7 +296,7 @@ void CDbPointQOR::dropOffsetsForCurve()
         if (!current->irregular && !current->ownBase) {
             dropExtendedRare();
         } else {
-            Extra& kept = extraWithOffsets(0);
+            Extra& kept = extraWithOffsets(0, false);
             kept.curveGrading.reset();
             kept.curveStep = 0;
         }
@@ -338,12 +346,16 @@ void CDbPointQOR::setGrading(std::vector<GeoPoint2D> const& deltas)
 {
     offsetsWillChange();
     stopFollowingCurve();
-    Extra& kept = extraWithOffsets(deltas.size());
+    storeOffsets(deltas);
+}
+
+void CDbPointQOR::storeOffsets(std::vector<GeoPoint2D> const& deltas)
+{
+    bool const packed = PackedOffsets::fits(deltas);
+    Extra& kept = extraWithOffsets(deltas.size(), packed);
     kept.curveGrading.reset();
     kept.curveStep = 0;
-    Offset* to = offsetsOf(&kept);
-    for (GeoPoint2D const& d : deltas)
-        *to++ = Offset{d.x(), d.y()};
+    PackedOffsets::write(offsetsOf(&kept), packed, deltas);
     dropEmptyExtra();
 }
 
@@ -359,10 +371,8 @@ GeoPoint2D CDbPointQOR::delta(t_0_Based index) const
         return GeoPoint2D();
     if (ext()->curveGrading)
         return ext()->curveGrading->delta(std::size_t(ext()->curveStep), std::size_t(index.value));
-    if (size_t(index.value) < ext()->offsetCount) {
-        Offset const& d = offsetsOf(ext())[size_t(index.value)];
-        return GeoPoint2D(d.x, d.y);
-    }
+    if (size_t(index.value) < ext()->offsetCount)
+        return ownOffset(*ext(), size_t(index.value));
     return GeoPoint2D();
 }
 
@@ -380,9 +390,8 @@ bool CDbPointQOR::isGraded() const
         if (ext()->curveGrading->delta(std::size_t(ext()->curveStep), s) != GeoPoint2D())
             return true;
     }
-    Offset const* offsets = offsetsOf(ext());
     for (std::size_t s = 0; s < ext()->offsetCount; ++s) {
-        if (GeoPoint2D(offsets[s].x, offsets[s].y) != GeoPoint2D())
+        if (ownOffset(*ext(), s) != GeoPoint2D())
             return true;
     }
     return ext()->irregular != nullptr;
@@ -474,10 +483,12 @@ void CDbPointQOR::turnOffsets(std::function<GeoPoint2D(GeoPoint2D const&)> const
     ownGrading();
     if (!ext())
         return;
-    Offset* offsets = offsetsOf(ext());
-    for (std::size_t s = 0; s < ext()->offsetCount; ++s) {
-        GeoPoint2D const turned = turn(GeoPoint2D(offsets[s].x, offsets[s].y));
-        offsets[s] = Offset{turned.x(), turned.y()};
+    if (ext()->offsetCount > 0) {
+        std::vector<GeoPoint2D> turned;
+        turned.reserve(ext()->offsetCount);
+        for (std::size_t s = 0; s < ext()->offsetCount; ++s)
+            turned.push_back(turn(ownOffset(*ext(), s)));
+        storeOffsets(turned);
     }
     if (IrregularGradationData* table = ext()->irregular.get()) {
         for (short i = 0; i < table->count(); ++i)
