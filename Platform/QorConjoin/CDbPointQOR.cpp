@@ -26,7 +26,7 @@ struct CDbPointQOR::Extra : PointFeature::Rare
 
     // The small fields first: they take the room after the base part's flag.
     bool ownBase = false;
-    bool packed = false;
+    std::uint8_t form = 0;
     int curveStep = 0;
     std::uint32_t offsetCount = 0;
     std::shared_ptr<CurveInnerGrading const> curveGrading;
@@ -55,13 +55,13 @@ void* CDbPointQOR::Extra::take(std::size_t items)
     return blocks->take(items);
 }
 
-std::unique_ptr<CDbPointQOR::Extra> CDbPointQOR::makeExtra(Extra const* from, std::size_t offsetCount, bool packed)
+std::unique_ptr<CDbPointQOR::Extra> CDbPointQOR::makeExtra(Extra const* from, std::size_t offsetCount, std::uint8_t form)
 {
     static_assert(sizeof(Extra) % alignof(double) == 0, "the offsets follow the block");
-    void* raw = Extra::take(PackedOffsets::items(offsetCount, packed));
+    void* raw = Extra::take(PackedOffsets::items(offsetCount, form));
     std::unique_ptr<Extra> made(::new (raw) Extra);
     made->offsetCount = std::uint32_t(offsetCount);
-    made->packed = packed;
+    made->form = form;
     if (from) {
         made->curveGrading = from->curveGrading;
         made->irregular.reset(from->irregular ? new IrregularGradationData(*from->irregular) : nullptr);
@@ -85,7 +85,7 @@ void const* CDbPointQOR::offsetsOf(Extra const* extra)
 
 GeoPoint2D CDbPointQOR::ownOffset(Extra const& extra, std::size_t size)
 {
-    return PackedOffsets::read(offsetsOf(&extra), extra.packed, size);
+    return PackedOffsets::read(offsetsOf(&extra), extra.form, size);
 }
 
 CDbPointQOR::Extra* CDbPointQOR::ext() const
@@ -97,15 +97,15 @@ CDbPointQOR::Extra* CDbPointQOR::ext() const
 CDbPointQOR::Extra& CDbPointQOR::extra()
 {
     if (!ext())
-        replaceRare(makeExtra(nullptr, 0, false));
+        replaceRare(makeExtra(nullptr, 0, 0));
     return *ext();
 }
 
-CDbPointQOR::Extra& CDbPointQOR::extraWithOffsets(std::size_t count, bool packed)
+CDbPointQOR::Extra& CDbPointQOR::extraWithOffsets(std::size_t count, std::uint8_t form)
 {
     Extra* current = ext();
-    if (!current || current->offsetCount != count || current->packed != packed) {
-        std::unique_ptr<Extra> made = makeExtra(current, count, packed);
+    if (!current || current->offsetCount != count || current->form != form) {
+        std::unique_ptr<Extra> made = makeExtra(current, count, form);
         if (current) {
             // The table moves rather than copies.
             made->irregular = std::move(current->irregular);
@@ -153,10 +153,10 @@ CDbPointQOR::CDbPointQOR(CDbPointQOR const& other)
       m_curve(nullptr)
 {
     if (Extra const* from = other.ext()) {
-        replaceRare(makeExtra(from, from->offsetCount, from->packed));
+        replaceRare(makeExtra(from, from->offsetCount, from->form));
         if (from->offsetCount > 0)
             std::memcpy(offsetsOf(ext()), offsetsOf(from),
-                        PackedOffsets::items(from->offsetCount, from->packed) * PackedOffsets::kItemSize);
+                        PackedOffsets::items(from->offsetCount, from->form) * PackedOffsets::kItemSize);
     }
     // The copy belongs to no curve: the offsets it read become its own.
     if (other.followedCurve())
@@ -262,7 +262,7 @@ void CDbPointQOR::keepCurveGrading(std::shared_ptr<CurveInnerGrading const> cons
 {
     if (!ext() && (!grading || grading->sizeCount() == 0))
         return; // no offsets either way: nothing to keep
-    Extra& kept = extraWithOffsets(0, false);
+    Extra& kept = extraWithOffsets(0, 0);
     // Offsets of no size read as none at all.
     kept.curveGrading = grading && grading->sizeCount() > 0 ? grading : nullptr;
     kept.curveStep = kept.curveGrading ? step : 0;
@@ -296,7 +296,7 @@ void CDbPointQOR::dropOffsetsForCurve()
         if (!current->irregular && !current->ownBase) {
             dropExtendedRare();
         } else {
-            Extra& kept = extraWithOffsets(0, false);
+            Extra& kept = extraWithOffsets(0, 0);
             kept.curveGrading.reset();
             kept.curveStep = 0;
         }
@@ -351,11 +351,11 @@ void CDbPointQOR::setGrading(std::vector<GeoPoint2D> const& deltas)
 
 void CDbPointQOR::storeOffsets(std::vector<GeoPoint2D> const& deltas)
 {
-    bool const packed = PackedOffsets::fits(deltas);
-    Extra& kept = extraWithOffsets(deltas.size(), packed);
+    std::uint8_t const form = PackedOffsets::formOf(deltas);
+    Extra& kept = extraWithOffsets(deltas.size(), form);
     kept.curveGrading.reset();
     kept.curveStep = 0;
-    PackedOffsets::write(offsetsOf(&kept), packed, deltas);
+    PackedOffsets::write(offsetsOf(&kept), form, deltas);
     dropEmptyExtra();
 }
 

@@ -103,21 +103,21 @@ void CurveObject::ControlData::operator delete(void* memory)
 
 GeoPoint2D CurveObject::ControlData::delta(std::size_t size) const
 {
-    return PackedOffsets::read(offsets(), packed, size);
+    return PackedOffsets::read(offsets(), form, size);
 }
 
 std::unique_ptr<CurveObject::ControlData> CurveObject::makeControlData(ControlData const* from, std::size_t offsetCount,
-                                                                      bool packed)
+                                                                      std::uint8_t form)
 {
     static_assert(sizeof(ControlData) % alignof(double) == 0, "the offsets follow the block");
     static_assert(alignof(ControlData) <= CountedBlocks::kAlignment && sizeof(ControlData) % CountedBlocks::kAlignment == 0,
                   "blocks of offsets stay aligned");
     // The blocks live as long as the program, since curves may go as late as static documents.
     static CountedBlocks* const blocks = new CountedBlocks(sizeof(ControlData), PackedOffsets::kItemSize);
-    void* raw = blocks->take(PackedOffsets::items(offsetCount, packed));
+    void* raw = blocks->take(PackedOffsets::items(offsetCount, form));
     std::unique_ptr<ControlData> made(::new (raw) ControlData);
     made->offsetCount = std::uint32_t(offsetCount);
-    made->packed = packed;
+    made->form = form;
     if (from) {
         made->base = from->base;
         made->ownBase = from->ownBase;
@@ -128,7 +128,7 @@ std::unique_ptr<CurveObject::ControlData> CurveObject::makeControlData(ControlDa
 CurveObject::ControlData& CurveObject::controlData()
 {
     if (!m_controlData)
-        m_controlData = makeControlData(nullptr, 0, false);
+        m_controlData = makeControlData(nullptr, 0, 0);
     return *m_controlData;
 }
 
@@ -191,9 +191,9 @@ void CurveObject::copyDataTo(CurveObject& copy, CopiedPoints const& points) cons
     copy.m_control = m_control;
     copy.m_controlData.reset();
     if (m_controlData) {
-        copy.m_controlData = makeControlData(m_controlData.get(), m_controlData->offsetCount, m_controlData->packed);
+        copy.m_controlData = makeControlData(m_controlData.get(), m_controlData->offsetCount, m_controlData->form);
         std::memcpy(copy.m_controlData->offsets(), m_controlData->offsets(),
-                    PackedOffsets::items(m_controlData->offsetCount, m_controlData->packed) * PackedOffsets::kItemSize);
+                    PackedOffsets::items(m_controlData->offsetCount, m_controlData->form) * PackedOffsets::kItemSize);
     }
     copy.m_generated = m_generated;
     copy.storeInner(innerData(), m_innerCount);
@@ -293,7 +293,7 @@ std::vector<double> CurveObject::endOffsets() const
         v[0] = start.x();
         v[1] = start.y();
         if (s < controlGradingCount())
-            PackedOffsets::read(m_controlData->offsets(), m_controlData->packed, s, &v[2], &v[3]);
+            PackedOffsets::read(m_controlData->offsets(), m_controlData->form, s, &v[2], &v[3]);
         v[4] = end.x();
         v[5] = end.y();
     }
@@ -456,9 +456,9 @@ void CurveObject::storeControlOffsets(std::vector<GeoPoint2D> const& deltas)
 {
     if (deltas.empty() && !m_controlData)
         return;
-    bool const packed = PackedOffsets::fits(deltas);
-    std::unique_ptr<ControlData> made = makeControlData(m_controlData.get(), deltas.size(), packed);
-    PackedOffsets::write(made->offsets(), packed, deltas);
+    std::uint8_t const form = PackedOffsets::formOf(deltas);
+    std::unique_ptr<ControlData> made = makeControlData(m_controlData.get(), deltas.size(), form);
+    PackedOffsets::write(made->offsets(), form, deltas);
     m_controlData = std::move(made);
     dropEmptyControlData();
 }

@@ -10,69 +10,65 @@
 
 namespace QorSystem {
 
-// Per-size offsets stored in eight-byte items, in half the room where the values allow it.
-// Offsets in graded files are mostly whole multiples of 1/200 cm, or a few units in the last
-// place off one: such a component is kept as the multiple and the distance in bits, in four
-// bytes, and reads back to the very same bits. A list with any other value is kept as plain
-// numbers, sixteen bytes an offset.
+// Per-size offsets stored in eight-byte items, in a half or a quarter of the room where the
+// values allow it. Offsets in graded files are mostly whole multiples of 1/200 cm, or a few
+// units in the last place off one: such a component is kept as the multiple and the distance
+// in bits, in four bytes (or two, for small multiples and distances), and reads back to the
+// very same bits. A list with any other value is kept as plain numbers, sixteen bytes an offset.
 class PackedOffsets
 {
 public:
     static constexpr std::size_t kItemSize = 8;
+    // How a list is kept: its numbers, four-byte codes or two-byte codes.
+    enum Form : std::uint8_t { Plain = 0, Wide = 1, Narrow = 2 };
 
-    // Whether every component of the list can be kept packed.
-    static bool fits(std::vector<GeoPoint2D> const& deltas)
+    // The smallest form every component of the list fits.
+    static Form formOf(std::vector<GeoPoint2D> const& deltas)
     {
-        std::int32_t code;
-        for (GeoPoint2D const& d : deltas) {
-            if (!pack(d.x(), &code) || !pack(d.y(), &code))
-                return false;
-        }
-        return true;
+        if (allFit<NarrowCode>(deltas))
+            return Narrow;
+        return allFit<WideCode>(deltas) ? Wide : Plain;
     }
     // Items a list of `count` offsets takes.
-    static std::size_t items(std::size_t count, bool packed) { return packed ? count : 2 * count; }
-
-    // Writes the list into `room` (items(deltas.size(), packed) items); `packed` only where it fits.
-    static void write(void* room, bool packed, std::vector<GeoPoint2D> const& deltas)
+    static std::size_t items(std::size_t count, std::uint8_t form)
     {
-        if (packed) {
-            std::int32_t* to = static_cast<std::int32_t*>(room);
-            for (GeoPoint2D const& d : deltas) {
-                pack(d.x(), to++);
-                pack(d.y(), to++);
-            }
-            return;
-        }
-        double* to = static_cast<double*>(room);
-        for (GeoPoint2D const& d : deltas) {
-            *to++ = d.x();
-            *to++ = d.y();
-        }
+        return form == Narrow ? (count + 1) / 2 : form == Wide ? count : 2 * count;
+    }
+
+    // Writes the list into `room` (items(deltas.size(), form) items) in a form it fits.
+    static void write(void* room, std::uint8_t form, std::vector<GeoPoint2D> const& deltas)
+    {
+        if (form == Narrow)
+            writeCodes<NarrowCode>(room, deltas);
+        else if (form == Wide)
+            writeCodes<WideCode>(room, deltas);
+        else
+            writePlain(room, deltas);
     }
 
     // The offset of a 0-based size from what write() wrote.
-    static GeoPoint2D read(void const* room, bool packed, std::size_t index)
+    static GeoPoint2D read(void const* room, std::uint8_t form, std::size_t index)
     {
-        if (packed) {
-            std::int32_t const* codes = static_cast<std::int32_t const*>(room) + 2 * index;
-            return GeoPoint2D(unpack(codes[0]), unpack(codes[1]));
-        }
-        double const* values = static_cast<double const*>(room) + 2 * index;
-        return GeoPoint2D(values[0], values[1]);
+        double x;
+        double y;
+        read(room, form, index, &x, &y);
+        return GeoPoint2D(x, y);
     }
-    // The x and y of a 0-based size into two numbers.
-    static void read(void const* room, bool packed, std::size_t index, double* x, double* y)
+    static void read(void const* room, std::uint8_t form, std::size_t index, double* x, double* y)
     {
-        GeoPoint2D const d = read(room, packed, index);
-        *x = d.x();
-        *y = d.y();
+        if (form == Narrow) {
+            readCodes<NarrowCode>(room, index, x, y);
+        } else if (form == Wide) {
+            readCodes<WideCode>(room, index, x, y);
+        } else {
+            double const* values = static_cast<double const*>(room) + 2 * index;
+            *x = values[0];
+            *y = values[1];
+        }
     }
 
 private:
     static constexpr double kSteps = 200.0;
-    // The multiple takes the top 24 bits of a code, the distance in bits the low 8.
-    static constexpr double kLargestMultiple = 8388607.0;
 
     static std::int64_t bitsOf(double value)
     {
@@ -87,26 +83,80 @@ private:
         return value;
     }
 
-    static double unpack(std::int32_t code)
+    // A code of `Code`: the multiple in its top bits, the distance in its low kDistanceBits.
+    template <class CodeType, int DistanceBits>
+    struct Coding
     {
-        std::int32_t const multiple = code >> 8;
-        std::int8_t const distance = std::int8_t(std::uint32_t(code) & 0xFFu);
-        return fromBits(std::int64_t(std::uint64_t(bitsOf(double(multiple) / kSteps)) + std::uint64_t(distance)));
+        using Code = CodeType;
+        static constexpr int kDistanceBits = DistanceBits;
+        static constexpr int kMultipleBits = int(8 * sizeof(Code)) - DistanceBits;
+        static constexpr std::int64_t kLargestMultiple = (std::int64_t(1) << (kMultipleBits - 1)) - 1;
+        static constexpr std::int64_t kLargestDistance = (std::int64_t(1) << (DistanceBits - 1)) - 1;
+        static constexpr std::uint32_t kDistanceMask = (std::uint32_t(1) << DistanceBits) - 1;
+
+        static double unpack(Code code)
+        {
+            std::int32_t const whole = code;
+            std::int32_t const multiple = whole >> DistanceBits;
+            std::int32_t const distance = std::int32_t(std::uint32_t(whole) << (32 - DistanceBits)) >> (32 - DistanceBits);
+            return fromBits(std::int64_t(std::uint64_t(bitsOf(double(multiple) / kSteps)) + std::uint64_t(std::int64_t(distance))));
+        }
+
+        // The code of a value, false when it has none.
+        static bool pack(double value, Code* code)
+        {
+            double const scaled = value * kSteps;
+            if (!(std::fabs(scaled) <= double(kLargestMultiple)))
+                return false; // also NaN
+            std::int32_t const multiple = std::int32_t(std::lround(scaled));
+            std::int64_t const distance =
+                std::int64_t(std::uint64_t(bitsOf(value)) - std::uint64_t(bitsOf(double(multiple) / kSteps)));
+            if (distance < -kLargestDistance - 1 || distance > kLargestDistance)
+                return false;
+            *code = Code((std::uint32_t(multiple) << DistanceBits) | (std::uint32_t(distance) & kDistanceMask));
+            return bitsOf(unpack(*code)) == bitsOf(value);
+        }
+    };
+    // Multiples up to ±41 943 cm and distances up to ±127 units; up to ±10.235 cm and ±8 units.
+    using WideCode = Coding<std::int32_t, 8>;
+    using NarrowCode = Coding<std::int16_t, 4>;
+
+    template <class Coding>
+    static bool allFit(std::vector<GeoPoint2D> const& deltas)
+    {
+        typename Coding::Code code;
+        for (GeoPoint2D const& d : deltas) {
+            if (!Coding::pack(d.x(), &code) || !Coding::pack(d.y(), &code))
+                return false;
+        }
+        return true;
     }
 
-    // The code of a value, false when it has none (the value reads back only as itself).
-    static bool pack(double value, std::int32_t* code)
+    template <class Coding>
+    static void writeCodes(void* room, std::vector<GeoPoint2D> const& deltas)
     {
-        double const scaled = value * kSteps;
-        if (!(std::fabs(scaled) <= kLargestMultiple))
-            return false; // also NaN
-        std::int32_t const multiple = std::int32_t(std::lround(scaled));
-        std::int64_t const distance =
-            std::int64_t(std::uint64_t(bitsOf(value)) - std::uint64_t(bitsOf(double(multiple) / kSteps)));
-        if (distance < -128 || distance > 127)
-            return false;
-        *code = std::int32_t((std::uint32_t(multiple) << 8) | (std::uint32_t(distance) & 0xFFu));
-        return bitsOf(unpack(*code)) == bitsOf(value);
+        typename Coding::Code* to = static_cast<typename Coding::Code*>(room);
+        for (GeoPoint2D const& d : deltas) {
+            Coding::pack(d.x(), to++);
+            Coding::pack(d.y(), to++);
+        }
+    }
+
+    template <class Coding>
+    static void readCodes(void const* room, std::size_t index, double* x, double* y)
+    {
+        typename Coding::Code const* codes = static_cast<typename Coding::Code const*>(room) + 2 * index;
+        *x = Coding::unpack(codes[0]);
+        *y = Coding::unpack(codes[1]);
+    }
+
+    static void writePlain(void* room, std::vector<GeoPoint2D> const& deltas)
+    {
+        double* to = static_cast<double*>(room);
+        for (GeoPoint2D const& d : deltas) {
+            *to++ = d.x();
+            *to++ = d.y();
+        }
     }
 };
 

@@ -736,8 +736,9 @@ TEST(PointStorage, OffsetsReadBackToTheBitsTheyWereGiven)
     std::vector<double> const values = {
         0.0, -0.0, 0.01, -0.02, 0.005, -0.045, 7 * 0.01, 0.1 + 0.2, -0.3, 61 / 100.0, 2.5,
         ulpsOff(0.045, 1), ulpsOff(-0.045, 1), ulpsOff(0.015, -3), ulpsOff(-0.035, -11),
-        ulpsOff(0.25, 127), ulpsOff(0.25, 128), ulpsOff(0.25, -128), ulpsOff(0.25, -129),
-        8388607 / 200.0, -8388607 / 200.0, 8388608 / 200.0, -8388609 / 200.0, 1e300, -1e-300,
+        ulpsOff(0.25, 7), ulpsOff(0.25, 8), ulpsOff(-0.25, -8), ulpsOff(-0.25, -9), ulpsOff(0.25, 127),
+        ulpsOff(0.25, 128), ulpsOff(0.25, -128), ulpsOff(0.25, -129), 2047 / 200.0, -2047 / 200.0, 2048 / 200.0,
+        -2049 / 200.0, 8388607 / 200.0, -8388607 / 200.0, 8388608 / 200.0, -8388609 / 200.0, 1e300, -1e-300,
         tiny, -tiny, 127 * tiny, 128 * tiny, 1.0 / 3.0, std::numeric_limits<double>::infinity(),
         -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
     std::vector<std::vector<GeoPoint2D>> lists;

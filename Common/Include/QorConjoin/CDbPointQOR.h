@@ -117,7 +117,7 @@ private:
     // The rare data, its offsets stored right after it (see PackedOffsets): the features'
     // block, of the point's own kind.
     struct Extra;
-    static std::unique_ptr<Extra> makeExtra(Extra const* from, std::size_t offsetCount, bool packed);
+    static std::unique_ptr<Extra> makeExtra(Extra const* from, std::size_t offsetCount, std::uint8_t form);
     // The block, or null while the point has none of it.
     Extra* ext() const;
     static void* offsetsOf(Extra* extra);
@@ -126,8 +126,8 @@ private:
     static GeoPoint2D ownOffset(Extra const& extra, std::size_t size);
     // The block, made (empty) when missing.
     Extra& extra();
-    // The block with room for exactly `count` offsets, packed or not, the rest kept.
-    Extra& extraWithOffsets(std::size_t count, bool packed);
+    // The block with room for exactly `count` offsets in the given form (see PackedOffsets), the rest kept.
+    Extra& extraWithOffsets(std::size_t count, std::uint8_t form);
     // The list becomes the point's own offsets (no curve's any more).
     void storeOffsets(std::vector<GeoPoint2D> const& deltas);
     // Lets the block go once it holds nothing.

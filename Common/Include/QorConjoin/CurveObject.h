@@ -191,11 +191,11 @@ private:
         GeoPoint2D base;
         std::uint32_t offsetCount = 0;
         bool ownBase = false;
-        bool packed = false;
+        std::uint8_t form = 0;
     };
-    // A block with room for `offsetCount` offsets (left unset), packed or not, the base taken
+    // A block with room for `offsetCount` offsets (left unset) in the given form, the base taken
     // from `from`.
-    static std::unique_ptr<ControlData> makeControlData(ControlData const* from, std::size_t offsetCount, bool packed);
+    static std::unique_ptr<ControlData> makeControlData(ControlData const* from, std::size_t offsetCount, std::uint8_t form);
     GeoPoint2D controlDelta(std::size_t size) const;
     // The list becomes the control's offsets.
     void storeControlOffsets(std::vector<GeoPoint2D> const& deltas);
