@@ -351,11 +351,11 @@ void CDbPointQOR::setGrading(std::vector<GeoPoint2D> const& deltas)
 
 void CDbPointQOR::storeOffsets(std::vector<GeoPoint2D> const& deltas)
 {
-    std::uint8_t const form = PackedOffsets::formOf(deltas);
-    Extra& kept = extraWithOffsets(deltas.size(), form);
+    PackedOffsets::Encoded const encoded(deltas);
+    Extra& kept = extraWithOffsets(deltas.size(), encoded.form());
     kept.curveGrading.reset();
     kept.curveStep = 0;
-    PackedOffsets::write(offsetsOf(&kept), form, deltas);
+    encoded.write(offsetsOf(&kept));
     dropEmptyExtra();
 }
 

@@ -456,9 +456,9 @@ void CurveObject::storeControlOffsets(std::vector<GeoPoint2D> const& deltas)
 {
     if (deltas.empty() && !m_controlData)
         return;
-    std::uint8_t const form = PackedOffsets::formOf(deltas);
-    std::unique_ptr<ControlData> made = makeControlData(m_controlData.get(), deltas.size(), form);
-    PackedOffsets::write(made->offsets(), form, deltas);
+    PackedOffsets::Encoded const encoded(deltas);
+    std::unique_ptr<ControlData> made = makeControlData(m_controlData.get(), deltas.size(), encoded.form());
+    encoded.write(made->offsets());
     m_controlData = std::move(made);
     dropEmptyControlData();
 }
