@@ -24,15 +24,49 @@ struct CDbPointQOR::Extra : PointFeature::Rare
     // Made in room for its offsets too: let go as it was taken.
     static void operator delete(void* memory) { CountedBlocks::give(memory); }
 
+    // What few points with offsets carry: a curve's shared offsets, an irregular table, a base
+    // position of their own.
+    struct Seldom
+    {
+        bool ownBase = false;
+        int curveStep = 0;
+        std::shared_ptr<CurveInnerGrading const> curveGrading;
+        std::unique_ptr<IrregularGradationData> irregular;
+        double baseX = 0.0;
+        double baseY = 0.0;
+    };
+    // The seldom part to read: its defaults while there is none.
+    Seldom const& get() const
+    {
+        static Seldom const* const none = new Seldom;
+        return seldom ? *seldom : *none;
+    }
+    // The seldom part to change, made when missing.
+    Seldom& set()
+    {
+        if (!seldom)
+            seldom.reset(new Seldom);
+        return *seldom;
+    }
+    // No curve's offsets any more.
+    void dropCurveGrading()
+    {
+        if (seldom) {
+            seldom->curveGrading.reset();
+            seldom->curveStep = 0;
+        }
+    }
+    // Lets the seldom part go once it holds nothing.
+    void trim()
+    {
+        if (seldom && !seldom->ownBase && !seldom->curveGrading && !seldom->irregular)
+            seldom.reset();
+    }
+
     // The small fields first: they take the room after the base part's flag.
-    bool ownBase = false;
     std::uint8_t form = 0;
-    int curveStep = 0;
     std::uint32_t offsetCount = 0;
-    std::shared_ptr<CurveInnerGrading const> curveGrading;
-    std::unique_ptr<IrregularGradationData> irregular;
-    double baseX = 0.0;
-    double baseY = 0.0;
+    std::unique_ptr<Seldom> seldom;
 };
 
 namespace {
@@ -47,7 +81,7 @@ bool sameBits(double a, double b)
 
 void* CDbPointQOR::Extra::take(std::size_t items)
 {
-    static_assert(sizeof(Extra) == 72, "the block's small fields share the room after its flag");
+    static_assert(sizeof(Extra) == 32, "the block's small fields share the room after its flag");
     static_assert(alignof(Extra) <= CountedBlocks::kAlignment && sizeof(Extra) % CountedBlocks::kAlignment == 0,
                   "blocks of offsets stay aligned");
     // The blocks live as long as the program, since points may go as late as static documents.
@@ -62,13 +96,15 @@ std::unique_ptr<CDbPointQOR::Extra> CDbPointQOR::makeExtra(Extra const* from, st
     std::unique_ptr<Extra> made(::new (raw) Extra);
     made->offsetCount = std::uint32_t(offsetCount);
     made->form = form;
-    if (from) {
-        made->curveGrading = from->curveGrading;
-        made->irregular.reset(from->irregular ? new IrregularGradationData(*from->irregular) : nullptr);
-        made->baseX = from->baseX;
-        made->baseY = from->baseY;
-        made->curveStep = from->curveStep;
-        made->ownBase = from->ownBase;
+    if (from && from->seldom) {
+        Extra::Seldom const& kept = *from->seldom;
+        Extra::Seldom& copy = made->set();
+        copy.curveGrading = kept.curveGrading;
+        copy.irregular.reset(kept.irregular ? new IrregularGradationData(*kept.irregular) : nullptr);
+        copy.baseX = kept.baseX;
+        copy.baseY = kept.baseY;
+        copy.curveStep = kept.curveStep;
+        copy.ownBase = kept.ownBase;
     }
     return made;
 }
@@ -105,11 +141,10 @@ CDbPointQOR::Extra& CDbPointQOR::extraWithOffsets(std::size_t count, std::uint8_
 {
     Extra* current = ext();
     if (!current || current->offsetCount != count || current->form != form) {
-        std::unique_ptr<Extra> made = makeExtra(current, count, form);
-        if (current) {
-            // The table moves rather than copies.
-            made->irregular = std::move(current->irregular);
-        }
+        std::unique_ptr<Extra> made = makeExtra(nullptr, count, form);
+        // The seldom part moves rather than copies.
+        if (current)
+            made->seldom = std::move(current->seldom);
         replaceRare(std::move(made));
     }
     return *ext();
@@ -117,14 +152,17 @@ CDbPointQOR::Extra& CDbPointQOR::extraWithOffsets(std::size_t count, std::uint8_
 
 void CDbPointQOR::dropEmptyExtra()
 {
-    Extra const* kept = ext();
-    if (kept && !kept->curveGrading && !kept->irregular && !kept->ownBase && kept->offsetCount == 0)
+    Extra* kept = ext();
+    if (!kept)
+        return;
+    kept->trim();
+    if (!kept->seldom && kept->offsetCount == 0)
         dropExtendedRare();
 }
 
 bool CDbPointQOR::hasOwnBase() const
 {
-    return ext() && ext()->ownBase;
+    return ext() && ext()->get().ownBase;
 }
 
 void* CDbPointQOR::operator new(std::size_t size)
@@ -189,27 +227,27 @@ void CDbPointQOR::setPosition(GeoPoint2D const& position)
 {
     set(position.x(), position.y());
     if (hasOwnBase()) {
-        ext()->ownBase = false;
+        ext()->set().ownBase = false;
         dropEmptyExtra();
     }
 }
 
 GeoPoint2D CDbPointQOR::basePosition() const
 {
-    return hasOwnBase() ? GeoPoint2D(ext()->baseX, ext()->baseY) : GeoPoint2D(x(), y());
+    return hasOwnBase() ? GeoPoint2D(ext()->get().baseX, ext()->get().baseY) : GeoPoint2D(x(), y());
 }
 
 void CDbPointQOR::setCurrentPosition(GeoPoint2D const& position)
 {
-    bool const atBase = hasOwnBase() ? sameBits(position.x(), ext()->baseX) && sameBits(position.y(), ext()->baseY)
+    bool const atBase = hasOwnBase() ? sameBits(position.x(), ext()->get().baseX) && sameBits(position.y(), ext()->get().baseY)
                                      : sameBits(position.x(), x()) && sameBits(position.y(), y());
     if (atBase) {
         if (hasOwnBase()) {
-            ext()->ownBase = false;
+            ext()->set().ownBase = false;
             dropEmptyExtra();
         }
     } else if (!hasOwnBase()) {
-        Extra& kept = extra();
+        Extra::Seldom& kept = extra().set();
         kept.baseX = x();
         kept.baseY = y();
         kept.ownBase = true;
@@ -229,11 +267,11 @@ std::vector<GeoPoint2D> CDbPointQOR::grading() const
     }
     if (!ext())
         return deltas;
-    if (ext()->curveGrading) {
-        CurveInnerGrading const& shared = *ext()->curveGrading;
+    if (ext()->get().curveGrading) {
+        CurveInnerGrading const& shared = *ext()->get().curveGrading;
         deltas.reserve(shared.sizeCount());
         for (std::size_t s = 0; s < shared.sizeCount(); ++s)
-            deltas.push_back(shared.delta(std::size_t(ext()->curveStep), s));
+            deltas.push_back(shared.delta(std::size_t(ext()->get().curveStep), s));
         return deltas;
     }
     deltas.reserve(ext()->offsetCount);
@@ -248,7 +286,7 @@ std::size_t CDbPointQOR::gradingCount() const
         return curve->followedSizeCount();
     if (!ext())
         return 0;
-    return ext()->curveGrading ? ext()->curveGrading->sizeCount() : ext()->offsetCount;
+    return ext()->get().curveGrading ? ext()->get().curveGrading->sizeCount() : ext()->offsetCount;
 }
 
 void CDbPointQOR::followCurveGrading(std::shared_ptr<CurveInnerGrading const> const& grading, int step)
@@ -264,14 +302,18 @@ void CDbPointQOR::keepCurveGrading(std::shared_ptr<CurveInnerGrading const> cons
         return; // no offsets either way: nothing to keep
     Extra& kept = extraWithOffsets(0, 0);
     // Offsets of no size read as none at all.
-    kept.curveGrading = grading && grading->sizeCount() > 0 ? grading : nullptr;
-    kept.curveStep = kept.curveGrading ? step : 0;
+    if (grading && grading->sizeCount() > 0) {
+        kept.set().curveGrading = grading;
+        kept.set().curveStep = step;
+    } else {
+        kept.dropCurveGrading();
+    }
     dropEmptyExtra();
 }
 
 void CDbPointQOR::ownGrading()
 {
-    if (m_followsCurve || (ext() && ext()->curveGrading))
+    if (m_followsCurve || (ext() && ext()->get().curveGrading))
         setGrading(grading());
 }
 
@@ -293,12 +335,11 @@ void CDbPointQOR::dropOffsetsForCurve()
     stopFollowingCurve();
     if (Extra const* current = ext()) {
         // The offsets go; a block left with nothing goes at once, not made anew first.
-        if (!current->irregular && !current->ownBase) {
+        if (!current->get().irregular && !current->get().ownBase) {
             dropExtendedRare();
         } else {
             Extra& kept = extraWithOffsets(0, 0);
-            kept.curveGrading.reset();
-            kept.curveStep = 0;
+            kept.dropCurveGrading();
         }
     }
 }
@@ -353,8 +394,7 @@ void CDbPointQOR::storeOffsets(std::vector<GeoPoint2D> const& deltas)
 {
     PackedOffsets::Encoded const encoded(deltas);
     Extra& kept = extraWithOffsets(deltas.size(), encoded.form());
-    kept.curveGrading.reset();
-    kept.curveStep = 0;
+    kept.dropCurveGrading();
     encoded.write(offsetsOf(&kept));
     dropEmptyExtra();
 }
@@ -363,14 +403,14 @@ GeoPoint2D CDbPointQOR::delta(t_0_Based index) const
 {
     if (!index.ValidIndex())
         return GeoPoint2D();
-    if (ext() && ext()->irregular)
-        return ext()->irregular->getGradation(index);
+    if (ext() && ext()->get().irregular)
+        return ext()->get().irregular->getGradation(index);
     if (CurveObject const* curve = followedCurve())
         return curve->followerDelta(m_curveStep, std::size_t(index.value));
     if (!ext())
         return GeoPoint2D();
-    if (ext()->curveGrading)
-        return ext()->curveGrading->delta(std::size_t(ext()->curveStep), std::size_t(index.value));
+    if (ext()->get().curveGrading)
+        return ext()->get().curveGrading->delta(std::size_t(ext()->get().curveStep), std::size_t(index.value));
     if (size_t(index.value) < ext()->offsetCount)
         return ownOffset(*ext(), size_t(index.value));
     return GeoPoint2D();
@@ -386,20 +426,21 @@ bool CDbPointQOR::isGraded() const
     }
     if (!ext())
         return false;
-    for (std::size_t s = 0; ext()->curveGrading && s < ext()->curveGrading->sizeCount(); ++s) {
-        if (ext()->curveGrading->delta(std::size_t(ext()->curveStep), s) != GeoPoint2D())
+    Extra::Seldom const& seldom = ext()->get();
+    for (std::size_t s = 0; seldom.curveGrading && s < seldom.curveGrading->sizeCount(); ++s) {
+        if (seldom.curveGrading->delta(std::size_t(seldom.curveStep), s) != GeoPoint2D())
             return true;
     }
     for (std::size_t s = 0; s < ext()->offsetCount; ++s) {
         if (ownOffset(*ext(), s) != GeoPoint2D())
             return true;
     }
-    return ext()->irregular != nullptr;
+    return seldom.irregular != nullptr;
 }
 
 IrregularGradationData const* CDbPointQOR::irregularGradation() const
 {
-    return ext() ? ext()->irregular.get() : nullptr;
+    return ext() ? ext()->get().irregular.get() : nullptr;
 }
 
 void CDbPointQOR::setIrregularGradation(IrregularGradationData const* table)
@@ -407,7 +448,7 @@ void CDbPointQOR::setIrregularGradation(IrregularGradationData const* table)
     if (!table && !ext())
         return;
     offsetsWillChange();
-    extra().irregular.reset(table ? new IrregularGradationData(*table) : nullptr);
+    extra().set().irregular.reset(table ? new IrregularGradationData(*table) : nullptr);
     dropEmptyExtra();
 }
 
@@ -472,8 +513,8 @@ void CDbPointQOR::translate(GeoPoint2D const& offset)
     set(x() + offset.x(), y() + offset.y());
     if (hasOwnBase()) {
         GeoPoint2D const base = basePosition() + offset;
-        ext()->baseX = base.x();
-        ext()->baseY = base.y();
+        ext()->set().baseX = base.x();
+        ext()->set().baseY = base.y();
     }
 }
 
@@ -490,7 +531,7 @@ void CDbPointQOR::turnOffsets(std::function<GeoPoint2D(GeoPoint2D const&)> const
             turned.push_back(turn(ownOffset(*ext(), s)));
         storeOffsets(turned);
     }
-    if (IrregularGradationData* table = ext()->irregular.get()) {
+    if (IrregularGradationData* table = ext()->seldom ? ext()->seldom->irregular.get() : nullptr) {
         for (short i = 0; i < table->count(); ++i)
             table->setGradation(i, turn(table->getGradation(i)));
     }
@@ -500,8 +541,8 @@ void CDbPointQOR::rotate(double degrees, GeoPoint2D const& centre)
 {
     if (hasOwnBase()) {
         GeoPoint2D const base = basePosition().rotated(degrees, centre);
-        ext()->baseX = base.x();
-        ext()->baseY = base.y();
+        ext()->set().baseX = base.x();
+        ext()->set().baseY = base.y();
     }
     GeoPoint2D current = position().rotated(degrees, centre);
     set(current.x(), current.y());
@@ -518,8 +559,8 @@ void CDbPointQOR::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
     GeoLine2D direction(GeoPoint2D::origin(), b - a);
     if (hasOwnBase()) {
         GeoPoint2D const base = axis.mirror(basePosition());
-        ext()->baseX = base.x();
-        ext()->baseY = base.y();
+        ext()->set().baseX = base.x();
+        ext()->set().baseY = base.y();
     }
     GeoPoint2D current = axis.mirror(position());
     set(current.x(), current.y());
