@@ -109,6 +109,7 @@ GeoPoint2D CurveObject::ControlData::delta(std::size_t size) const
 std::unique_ptr<CurveObject::ControlData> CurveObject::makeControlData(ControlData const* from, std::size_t offsetCount,
                                                                       std::uint8_t form)
 {
+    static_assert(sizeof(ControlData) == 16, "a control block heads its offsets with little");
     static_assert(sizeof(ControlData) % alignof(double) == 0, "the offsets follow the block");
     static_assert(alignof(ControlData) <= CountedBlocks::kAlignment && sizeof(ControlData) % CountedBlocks::kAlignment == 0,
                   "blocks of offsets stay aligned");
@@ -119,8 +120,7 @@ std::unique_ptr<CurveObject::ControlData> CurveObject::makeControlData(ControlDa
     made->offsetCount = std::uint32_t(offsetCount);
     made->form = form;
     if (from) {
-        made->base = from->base;
-        made->ownBase = from->ownBase;
+        made->base.reset(from->base ? new GeoPoint2D(*from->base) : nullptr);
     }
     return made;
 }
@@ -134,7 +134,7 @@ CurveObject::ControlData& CurveObject::controlData()
 
 void CurveObject::dropEmptyControlData()
 {
-    if (m_controlData && !m_controlData->ownBase && m_controlData->offsetCount == 0)
+    if (m_controlData && !m_controlData->base && m_controlData->offsetCount == 0)
         m_controlData.reset();
 }
 
@@ -232,8 +232,8 @@ void CurveObject::setEnds(CDbPointQOR* start, CDbPointQOR* end)
 void CurveObject::setControl(GeoPoint2D const& control)
 {
     m_control = control;
-    if (m_controlData && m_controlData->ownBase) {
-        m_controlData->ownBase = false;
+    if (m_controlData && m_controlData->base) {
+        m_controlData->base.reset();
         dropEmptyControlData();
     }
 }
@@ -476,14 +476,12 @@ void CurveObject::setControlSize(t_0_Based index)
     GeoPoint2D const base = baseControl();
     GeoPoint2D const current = base + delta;
     if (sameBits(current.x(), base.x()) && sameBits(current.y(), base.y())) {
-        if (m_controlData && m_controlData->ownBase) {
-            m_controlData->ownBase = false;
+        if (m_controlData && m_controlData->base) {
+            m_controlData->base.reset();
             dropEmptyControlData();
         }
-    } else if (!m_controlData || !m_controlData->ownBase) {
-        ControlData& kept = controlData();
-        kept.base = base;
-        kept.ownBase = true;
+    } else if (!m_controlData || !m_controlData->base) {
+        controlData().base.reset(new GeoPoint2D(base));
     }
     m_control = current;
 }
@@ -492,16 +490,16 @@ void CurveObject::setControlSize(t_0_Based index)
 void CurveObject::translate(GeoPoint2D const& offset)
 {
     m_control = m_control + offset;
-    if (m_controlData && m_controlData->ownBase)
-        m_controlData->base = m_controlData->base + offset;
+    if (m_controlData && m_controlData->base)
+        *m_controlData->base = *m_controlData->base + offset;
 }
 
 void CurveObject::rotate(double degrees, GeoPoint2D const& centre)
 {
     freeze();
     m_control = m_control.rotated(degrees, centre);
-    if (m_controlData && m_controlData->ownBase)
-        m_controlData->base = m_controlData->base.rotated(degrees, centre);
+    if (m_controlData && m_controlData->base)
+        *m_controlData->base = m_controlData->base->rotated(degrees, centre);
     std::vector<GeoPoint2D> turned = controlGrading();
     for (GeoPoint2D& d : turned)
         d = d.rotated(degrees, GeoPoint2D::origin());
@@ -515,8 +513,8 @@ void CurveObject::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
     GeoLine2D axis(a, b);
     GeoLine2D direction(GeoPoint2D::origin(), b - a);
     m_control = axis.mirror(m_control);
-    if (m_controlData && m_controlData->ownBase)
-        m_controlData->base = axis.mirror(m_controlData->base);
+    if (m_controlData && m_controlData->base)
+        *m_controlData->base = axis.mirror(*m_controlData->base);
     std::vector<GeoPoint2D> mirrored = controlGrading();
     for (GeoPoint2D& d : mirrored)
         d = direction.mirror(d);

@@ -96,7 +96,7 @@ public:
 
     // The current control point, its base position and its per-size offsets.
     GeoPoint2D const& control() const { return m_control; }
-    GeoPoint2D const& baseControl() const { return m_controlData && m_controlData->ownBase ? m_controlData->base : m_control; }
+    GeoPoint2D const& baseControl() const { return m_controlData && m_controlData->base ? *m_controlData->base : m_control; }
     void setControl(GeoPoint2D const& control);
     // (Kept as plain pairs of numbers, a third smaller.)
     std::vector<GeoPoint2D> controlGrading() const;
@@ -188,9 +188,9 @@ private:
         // The offset of a 0-based size below offsetCount.
         GeoPoint2D delta(std::size_t size) const;
 
-        GeoPoint2D base;
+        // The base control while it differs from the current one, else null.
+        std::unique_ptr<GeoPoint2D> base;
         std::uint32_t offsetCount = 0;
-        bool ownBase = false;
         std::uint8_t form = 0;
     };
     // A block with room for `offsetCount` offsets (left unset) in the given form, the base taken
