@@ -162,7 +162,8 @@ void CDbPointQOR::dropEmptyExtra()
 
 bool CDbPointQOR::hasOwnBase() const
 {
-    return ext() && ext()->get().ownBase;
+    Extra const* kept = ext();
+    return kept && kept->seldom && kept->seldom->ownBase;
 }
 
 void* CDbPointQOR::operator new(std::size_t size)
