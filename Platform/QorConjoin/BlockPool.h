@@ -125,7 +125,7 @@ struct PooledBlocks
 class CountedBlocks
 {
 public:
-    static constexpr std::size_t kPooledCounts = 64;
+    static constexpr std::size_t kPooledCounts = 128;
     static constexpr std::size_t kAlignment = alignof(void*);
 
     // Sizes that are multiples of kAlignment keep every block aligned to it.

@@ -1,4 +1,5 @@
 #include "BlockPool.h"
+#include "PackedOffsets.h"
 
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CurveObject.h>
@@ -18,19 +19,54 @@ static_assert(sizeof(CDbPointQOR) == 64, "a point's small fields share the room 
 struct CDbPointQOR::Extra : PointFeature::Rare
 {
     Extra() : Rare(true) {}
-    // Room for the block and `count` offsets after it.
-    static void* take(std::size_t count);
+    // Room for the block and `items` items of offsets after it.
+    static void* take(std::size_t items);
     // Made in room for its offsets too: let go as it was taken.
     static void operator delete(void* memory) { CountedBlocks::give(memory); }
 
+    // What few points with offsets carry: a curve's shared offsets, an irregular table, a base
+    // position of their own.
+    struct Seldom
+    {
+        bool ownBase = false;
+        int curveStep = 0;
+        std::shared_ptr<CurveInnerGrading const> curveGrading;
+        std::unique_ptr<IrregularGradationData> irregular;
+        double baseX = 0.0;
+        double baseY = 0.0;
+    };
+    // The seldom part to read: its defaults while there is none.
+    Seldom const& get() const
+    {
+        static Seldom const* const none = new Seldom;
+        return seldom ? *seldom : *none;
+    }
+    // The seldom part to change, made when missing.
+    Seldom& set()
+    {
+        if (!seldom)
+            seldom.reset(new Seldom);
+        return *seldom;
+    }
+    // No curve's offsets any more.
+    void dropCurveGrading()
+    {
+        if (seldom) {
+            seldom->curveGrading.reset();
+            seldom->curveStep = 0;
+        }
+    }
+    // Lets the seldom part go once it holds nothing.
+    void trim()
+    {
+        if (seldom && !seldom->ownBase && !seldom->curveGrading && !seldom->irregular)
+            seldom.reset();
+    }
+
     // The small fields first: they take the room after the base part's flag.
-    bool ownBase = false;
-    int curveStep = 0;
+    std::uint8_t form = 0;
     std::uint32_t offsetCount = 0;
-    std::shared_ptr<CurveInnerGrading const> curveGrading;
-    std::unique_ptr<IrregularGradationData> irregular;
-    double baseX = 0.0;
-    double baseY = 0.0;
+    std::unique_ptr<Seldom> seldom;
 };
 
 namespace {
@@ -43,41 +79,49 @@ bool sameBits(double a, double b)
 
 } // namespace
 
-void* CDbPointQOR::Extra::take(std::size_t count)
+void* CDbPointQOR::Extra::take(std::size_t items)
 {
-    static_assert(sizeof(Extra) == 72, "the block's small fields share the room after its flag");
+    static_assert(sizeof(Extra) == 32, "the block's small fields share the room after its flag");
     static_assert(alignof(Extra) <= CountedBlocks::kAlignment && sizeof(Extra) % CountedBlocks::kAlignment == 0,
                   "blocks of offsets stay aligned");
     // The blocks live as long as the program, since points may go as late as static documents.
-    static CountedBlocks* const blocks = new CountedBlocks(sizeof(Extra), sizeof(Offset));
-    return blocks->take(count);
+    static CountedBlocks* const blocks = new CountedBlocks(sizeof(Extra), PackedOffsets::kItemSize);
+    return blocks->take(items);
 }
 
-std::unique_ptr<CDbPointQOR::Extra> CDbPointQOR::makeExtra(Extra const* from, std::size_t offsetCount)
+std::unique_ptr<CDbPointQOR::Extra> CDbPointQOR::makeExtra(Extra const* from, std::size_t offsetCount, std::uint8_t form)
 {
-    static_assert(sizeof(Extra) % alignof(Offset) == 0, "the offsets follow the block");
-    void* raw = Extra::take(offsetCount);
+    static_assert(sizeof(Extra) % alignof(double) == 0, "the offsets follow the block");
+    void* raw = Extra::take(PackedOffsets::items(offsetCount, form));
     std::unique_ptr<Extra> made(::new (raw) Extra);
     made->offsetCount = std::uint32_t(offsetCount);
-    if (from) {
-        made->curveGrading = from->curveGrading;
-        made->irregular.reset(from->irregular ? new IrregularGradationData(*from->irregular) : nullptr);
-        made->baseX = from->baseX;
-        made->baseY = from->baseY;
-        made->curveStep = from->curveStep;
-        made->ownBase = from->ownBase;
+    made->form = form;
+    if (from && from->seldom) {
+        Extra::Seldom const& kept = *from->seldom;
+        Extra::Seldom& copy = made->set();
+        copy.curveGrading = kept.curveGrading;
+        copy.irregular.reset(kept.irregular ? new IrregularGradationData(*kept.irregular) : nullptr);
+        copy.baseX = kept.baseX;
+        copy.baseY = kept.baseY;
+        copy.curveStep = kept.curveStep;
+        copy.ownBase = kept.ownBase;
     }
     return made;
 }
 
-CDbPointQOR::Offset* CDbPointQOR::offsetsOf(Extra* extra)
+void* CDbPointQOR::offsetsOf(Extra* extra)
 {
-    return reinterpret_cast<Offset*>(extra + 1);
+    return extra + 1;
 }
 
-CDbPointQOR::Offset const* CDbPointQOR::offsetsOf(Extra const* extra)
+void const* CDbPointQOR::offsetsOf(Extra const* extra)
 {
-    return reinterpret_cast<Offset const*>(extra + 1);
+    return extra + 1;
+}
+
+GeoPoint2D CDbPointQOR::ownOffset(Extra const& extra, std::size_t size)
+{
+    return PackedOffsets::read(offsetsOf(&extra), extra.form, size);
 }
 
 CDbPointQOR::Extra* CDbPointQOR::ext() const
@@ -89,19 +133,18 @@ CDbPointQOR::Extra* CDbPointQOR::ext() const
 CDbPointQOR::Extra& CDbPointQOR::extra()
 {
     if (!ext())
-        replaceRare(makeExtra(nullptr, 0));
+        replaceRare(makeExtra(nullptr, 0, 0));
     return *ext();
 }
 
-CDbPointQOR::Extra& CDbPointQOR::extraWithOffsets(std::size_t count)
+CDbPointQOR::Extra& CDbPointQOR::extraWithOffsets(std::size_t count, std::uint8_t form)
 {
     Extra* current = ext();
-    if (!current || current->offsetCount != count) {
-        std::unique_ptr<Extra> made = makeExtra(current, count);
-        if (current) {
-            // The table moves rather than copies.
-            made->irregular = std::move(current->irregular);
-        }
+    if (!current || current->offsetCount != count || current->form != form) {
+        std::unique_ptr<Extra> made = makeExtra(nullptr, count, form);
+        // The seldom part moves rather than copies.
+        if (current)
+            made->seldom = std::move(current->seldom);
         replaceRare(std::move(made));
     }
     return *ext();
@@ -109,14 +152,18 @@ CDbPointQOR::Extra& CDbPointQOR::extraWithOffsets(std::size_t count)
 
 void CDbPointQOR::dropEmptyExtra()
 {
-    Extra const* kept = ext();
-    if (kept && !kept->curveGrading && !kept->irregular && !kept->ownBase && kept->offsetCount == 0)
+    Extra* kept = ext();
+    if (!kept)
+        return;
+    kept->trim();
+    if (!kept->seldom && kept->offsetCount == 0)
         dropExtendedRare();
 }
 
 bool CDbPointQOR::hasOwnBase() const
 {
-    return ext() && ext()->ownBase;
+    Extra const* kept = ext();
+    return kept && kept->seldom && kept->seldom->ownBase;
 }
 
 void* CDbPointQOR::operator new(std::size_t size)
@@ -145,9 +192,10 @@ CDbPointQOR::CDbPointQOR(CDbPointQOR const& other)
       m_curve(nullptr)
 {
     if (Extra const* from = other.ext()) {
-        replaceRare(makeExtra(from, from->offsetCount));
+        replaceRare(makeExtra(from, from->offsetCount, from->form));
         if (from->offsetCount > 0)
-            std::memcpy(offsetsOf(ext()), offsetsOf(from), from->offsetCount * sizeof(Offset));
+            std::memcpy(offsetsOf(ext()), offsetsOf(from),
+                        PackedOffsets::items(from->offsetCount, from->form) * PackedOffsets::kItemSize);
     }
     // The copy belongs to no curve: the offsets it read become its own.
     if (other.followedCurve())
@@ -180,27 +228,27 @@ void CDbPointQOR::setPosition(GeoPoint2D const& position)
 {
     set(position.x(), position.y());
     if (hasOwnBase()) {
-        ext()->ownBase = false;
+        ext()->set().ownBase = false;
         dropEmptyExtra();
     }
 }
 
 GeoPoint2D CDbPointQOR::basePosition() const
 {
-    return hasOwnBase() ? GeoPoint2D(ext()->baseX, ext()->baseY) : GeoPoint2D(x(), y());
+    return hasOwnBase() ? GeoPoint2D(ext()->get().baseX, ext()->get().baseY) : GeoPoint2D(x(), y());
 }
 
 void CDbPointQOR::setCurrentPosition(GeoPoint2D const& position)
 {
-    bool const atBase = hasOwnBase() ? sameBits(position.x(), ext()->baseX) && sameBits(position.y(), ext()->baseY)
+    bool const atBase = hasOwnBase() ? sameBits(position.x(), ext()->get().baseX) && sameBits(position.y(), ext()->get().baseY)
                                      : sameBits(position.x(), x()) && sameBits(position.y(), y());
     if (atBase) {
         if (hasOwnBase()) {
-            ext()->ownBase = false;
+            ext()->set().ownBase = false;
             dropEmptyExtra();
         }
     } else if (!hasOwnBase()) {
-        Extra& kept = extra();
+        Extra::Seldom& kept = extra().set();
         kept.baseX = x();
         kept.baseY = y();
         kept.ownBase = true;
@@ -220,17 +268,16 @@ std::vector<GeoPoint2D> CDbPointQOR::grading() const
     }
     if (!ext())
         return deltas;
-    if (ext()->curveGrading) {
-        CurveInnerGrading const& shared = *ext()->curveGrading;
+    if (ext()->get().curveGrading) {
+        CurveInnerGrading const& shared = *ext()->get().curveGrading;
         deltas.reserve(shared.sizeCount());
         for (std::size_t s = 0; s < shared.sizeCount(); ++s)
-            deltas.push_back(shared.delta(std::size_t(ext()->curveStep), s));
+            deltas.push_back(shared.delta(std::size_t(ext()->get().curveStep), s));
         return deltas;
     }
-    Offset const* offsets = offsetsOf(ext());
     deltas.reserve(ext()->offsetCount);
     for (std::size_t s = 0; s < ext()->offsetCount; ++s)
-        deltas.emplace_back(offsets[s].x, offsets[s].y);
+        deltas.push_back(ownOffset(*ext(), s));
     return deltas;
 }
 
@@ -240,7 +287,7 @@ std::size_t CDbPointQOR::gradingCount() const
         return curve->followedSizeCount();
     if (!ext())
         return 0;
-    return ext()->curveGrading ? ext()->curveGrading->sizeCount() : ext()->offsetCount;
+    return ext()->get().curveGrading ? ext()->get().curveGrading->sizeCount() : ext()->offsetCount;
 }
 
 void CDbPointQOR::followCurveGrading(std::shared_ptr<CurveInnerGrading const> const& grading, int step)
@@ -254,16 +301,20 @@ void CDbPointQOR::keepCurveGrading(std::shared_ptr<CurveInnerGrading const> cons
 {
     if (!ext() && (!grading || grading->sizeCount() == 0))
         return; // no offsets either way: nothing to keep
-    Extra& kept = extraWithOffsets(0);
+    Extra& kept = extraWithOffsets(0, 0);
     // Offsets of no size read as none at all.
-    kept.curveGrading = grading && grading->sizeCount() > 0 ? grading : nullptr;
-    kept.curveStep = kept.curveGrading ? step : 0;
+    if (grading && grading->sizeCount() > 0) {
+        kept.set().curveGrading = grading;
+        kept.set().curveStep = step;
+    } else {
+        kept.dropCurveGrading();
+    }
     dropEmptyExtra();
 }
 
 void CDbPointQOR::ownGrading()
 {
-    if (m_followsCurve || (ext() && ext()->curveGrading))
+    if (m_followsCurve || (ext() && ext()->get().curveGrading))
         setGrading(grading());
 }
 
@@ -285,12 +336,11 @@ void CDbPointQOR::dropOffsetsForCurve()
     stopFollowingCurve();
     if (Extra const* current = ext()) {
         // The offsets go; a block left with nothing goes at once, not made anew first.
-        if (!current->irregular && !current->ownBase) {
+        if (!current->get().irregular && !current->get().ownBase) {
             dropExtendedRare();
         } else {
-            Extra& kept = extraWithOffsets(0);
-            kept.curveGrading.reset();
-            kept.curveStep = 0;
+            Extra& kept = extraWithOffsets(0, 0);
+            kept.dropCurveGrading();
         }
     }
 }
@@ -338,12 +388,15 @@ void CDbPointQOR::setGrading(std::vector<GeoPoint2D> const& deltas)
 {
     offsetsWillChange();
     stopFollowingCurve();
-    Extra& kept = extraWithOffsets(deltas.size());
-    kept.curveGrading.reset();
-    kept.curveStep = 0;
-    Offset* to = offsetsOf(&kept);
-    for (GeoPoint2D const& d : deltas)
-        *to++ = Offset{d.x(), d.y()};
+    storeOffsets(deltas);
+}
+
+void CDbPointQOR::storeOffsets(std::vector<GeoPoint2D> const& deltas)
+{
+    PackedOffsets::Encoded const encoded(deltas);
+    Extra& kept = extraWithOffsets(deltas.size(), encoded.form());
+    kept.dropCurveGrading();
+    encoded.write(offsetsOf(&kept));
     dropEmptyExtra();
 }
 
@@ -351,18 +404,16 @@ GeoPoint2D CDbPointQOR::delta(t_0_Based index) const
 {
     if (!index.ValidIndex())
         return GeoPoint2D();
-    if (ext() && ext()->irregular)
-        return ext()->irregular->getGradation(index);
+    if (ext() && ext()->get().irregular)
+        return ext()->get().irregular->getGradation(index);
     if (CurveObject const* curve = followedCurve())
         return curve->followerDelta(m_curveStep, std::size_t(index.value));
     if (!ext())
         return GeoPoint2D();
-    if (ext()->curveGrading)
-        return ext()->curveGrading->delta(std::size_t(ext()->curveStep), std::size_t(index.value));
-    if (size_t(index.value) < ext()->offsetCount) {
-        Offset const& d = offsetsOf(ext())[size_t(index.value)];
-        return GeoPoint2D(d.x, d.y);
-    }
+    if (ext()->get().curveGrading)
+        return ext()->get().curveGrading->delta(std::size_t(ext()->get().curveStep), std::size_t(index.value));
+    if (size_t(index.value) < ext()->offsetCount)
+        return ownOffset(*ext(), size_t(index.value));
     return GeoPoint2D();
 }
 
@@ -376,21 +427,21 @@ bool CDbPointQOR::isGraded() const
     }
     if (!ext())
         return false;
-    for (std::size_t s = 0; ext()->curveGrading && s < ext()->curveGrading->sizeCount(); ++s) {
-        if (ext()->curveGrading->delta(std::size_t(ext()->curveStep), s) != GeoPoint2D())
+    Extra::Seldom const& seldom = ext()->get();
+    for (std::size_t s = 0; seldom.curveGrading && s < seldom.curveGrading->sizeCount(); ++s) {
+        if (seldom.curveGrading->delta(std::size_t(seldom.curveStep), s) != GeoPoint2D())
             return true;
     }
-    Offset const* offsets = offsetsOf(ext());
     for (std::size_t s = 0; s < ext()->offsetCount; ++s) {
-        if (GeoPoint2D(offsets[s].x, offsets[s].y) != GeoPoint2D())
+        if (ownOffset(*ext(), s) != GeoPoint2D())
             return true;
     }
-    return ext()->irregular != nullptr;
+    return seldom.irregular != nullptr;
 }
 
 IrregularGradationData const* CDbPointQOR::irregularGradation() const
 {
-    return ext() ? ext()->irregular.get() : nullptr;
+    return ext() ? ext()->get().irregular.get() : nullptr;
 }
 
 void CDbPointQOR::setIrregularGradation(IrregularGradationData const* table)
@@ -398,7 +449,7 @@ void CDbPointQOR::setIrregularGradation(IrregularGradationData const* table)
     if (!table && !ext())
         return;
     offsetsWillChange();
-    extra().irregular.reset(table ? new IrregularGradationData(*table) : nullptr);
+    extra().set().irregular.reset(table ? new IrregularGradationData(*table) : nullptr);
     dropEmptyExtra();
 }
 
@@ -463,8 +514,8 @@ void CDbPointQOR::translate(GeoPoint2D const& offset)
     set(x() + offset.x(), y() + offset.y());
     if (hasOwnBase()) {
         GeoPoint2D const base = basePosition() + offset;
-        ext()->baseX = base.x();
-        ext()->baseY = base.y();
+        ext()->set().baseX = base.x();
+        ext()->set().baseY = base.y();
     }
 }
 
@@ -474,12 +525,14 @@ void CDbPointQOR::turnOffsets(std::function<GeoPoint2D(GeoPoint2D const&)> const
     ownGrading();
     if (!ext())
         return;
-    Offset* offsets = offsetsOf(ext());
-    for (std::size_t s = 0; s < ext()->offsetCount; ++s) {
-        GeoPoint2D const turned = turn(GeoPoint2D(offsets[s].x, offsets[s].y));
-        offsets[s] = Offset{turned.x(), turned.y()};
+    if (ext()->offsetCount > 0) {
+        std::vector<GeoPoint2D> turned;
+        turned.reserve(ext()->offsetCount);
+        for (std::size_t s = 0; s < ext()->offsetCount; ++s)
+            turned.push_back(turn(ownOffset(*ext(), s)));
+        storeOffsets(turned);
     }
-    if (IrregularGradationData* table = ext()->irregular.get()) {
+    if (IrregularGradationData* table = ext()->seldom ? ext()->seldom->irregular.get() : nullptr) {
         for (short i = 0; i < table->count(); ++i)
             table->setGradation(i, turn(table->getGradation(i)));
     }
@@ -489,8 +542,8 @@ void CDbPointQOR::rotate(double degrees, GeoPoint2D const& centre)
 {
     if (hasOwnBase()) {
         GeoPoint2D const base = basePosition().rotated(degrees, centre);
-        ext()->baseX = base.x();
-        ext()->baseY = base.y();
+        ext()->set().baseX = base.x();
+        ext()->set().baseY = base.y();
     }
     GeoPoint2D current = position().rotated(degrees, centre);
     set(current.x(), current.y());
@@ -507,8 +560,8 @@ void CDbPointQOR::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
     GeoLine2D direction(GeoPoint2D::origin(), b - a);
     if (hasOwnBase()) {
         GeoPoint2D const base = axis.mirror(basePosition());
-        ext()->baseX = base.x();
-        ext()->baseY = base.y();
+        ext()->set().baseX = base.x();
+        ext()->set().baseY = base.y();
     }
     GeoPoint2D current = axis.mirror(position());
     set(current.x(), current.y());

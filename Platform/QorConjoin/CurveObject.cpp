@@ -1,4 +1,5 @@
 #include "BlockPool.h"
+#include "PackedOffsets.h"
 
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CopiedPoints.h>
@@ -100,19 +101,26 @@ void CurveObject::ControlData::operator delete(void* memory)
     CountedBlocks::give(memory);
 }
 
-std::unique_ptr<CurveObject::ControlData> CurveObject::makeControlData(ControlData const* from, std::size_t offsetCount)
+GeoPoint2D CurveObject::ControlData::delta(std::size_t size) const
 {
-    static_assert(sizeof(ControlData) % alignof(Offset) == 0, "the offsets follow the block");
+    return PackedOffsets::read(offsets(), form, size);
+}
+
+std::unique_ptr<CurveObject::ControlData> CurveObject::makeControlData(ControlData const* from, std::size_t offsetCount,
+                                                                      std::uint8_t form)
+{
+    static_assert(sizeof(ControlData) == 16, "a control block heads its offsets with little");
+    static_assert(sizeof(ControlData) % alignof(double) == 0, "the offsets follow the block");
     static_assert(alignof(ControlData) <= CountedBlocks::kAlignment && sizeof(ControlData) % CountedBlocks::kAlignment == 0,
                   "blocks of offsets stay aligned");
     // The blocks live as long as the program, since curves may go as late as static documents.
-    static CountedBlocks* const blocks = new CountedBlocks(sizeof(ControlData), sizeof(Offset));
-    void* raw = blocks->take(offsetCount);
+    static CountedBlocks* const blocks = new CountedBlocks(sizeof(ControlData), PackedOffsets::kItemSize);
+    void* raw = blocks->take(PackedOffsets::items(offsetCount, form));
     std::unique_ptr<ControlData> made(::new (raw) ControlData);
     made->offsetCount = std::uint32_t(offsetCount);
+    made->form = form;
     if (from) {
-        made->base = from->base;
-        made->ownBase = from->ownBase;
+        made->base.reset(from->base ? new GeoPoint2D(*from->base) : nullptr);
     }
     return made;
 }
@@ -120,13 +128,13 @@ std::unique_ptr<CurveObject::ControlData> CurveObject::makeControlData(ControlDa
 CurveObject::ControlData& CurveObject::controlData()
 {
     if (!m_controlData)
-        m_controlData = makeControlData(nullptr, 0);
+        m_controlData = makeControlData(nullptr, 0, 0);
     return *m_controlData;
 }
 
 void CurveObject::dropEmptyControlData()
 {
-    if (m_controlData && !m_controlData->ownBase && m_controlData->offsetCount == 0)
+    if (m_controlData && !m_controlData->base && m_controlData->offsetCount == 0)
         m_controlData.reset();
 }
 
@@ -183,9 +191,9 @@ void CurveObject::copyDataTo(CurveObject& copy, CopiedPoints const& points) cons
     copy.m_control = m_control;
     copy.m_controlData.reset();
     if (m_controlData) {
-        copy.m_controlData = makeControlData(m_controlData.get(), m_controlData->offsetCount);
-        std::copy(m_controlData->offsets(), m_controlData->offsets() + m_controlData->offsetCount,
-                  copy.m_controlData->offsets());
+        copy.m_controlData = makeControlData(m_controlData.get(), m_controlData->offsetCount, m_controlData->form);
+        std::memcpy(copy.m_controlData->offsets(), m_controlData->offsets(),
+                    PackedOffsets::items(m_controlData->offsetCount, m_controlData->form) * PackedOffsets::kItemSize);
     }
     copy.m_generated = m_generated;
     copy.storeInner(innerData(), m_innerCount);
@@ -224,8 +232,8 @@ void CurveObject::setEnds(CDbPointQOR* start, CDbPointQOR* end)
 void CurveObject::setControl(GeoPoint2D const& control)
 {
     m_control = control;
-    if (m_controlData && m_controlData->ownBase) {
-        m_controlData->ownBase = false;
+    if (m_controlData && m_controlData->base) {
+        m_controlData->base.reset();
         dropEmptyControlData();
     }
 }
@@ -284,10 +292,8 @@ std::vector<double> CurveObject::endOffsets() const
         double* v = &values[6 * s];
         v[0] = start.x();
         v[1] = start.y();
-        if (s < controlGradingCount()) {
-            v[2] = m_controlData->offsets()[s].x;
-            v[3] = m_controlData->offsets()[s].y;
-        }
+        if (s < controlGradingCount())
+            PackedOffsets::read(m_controlData->offsets(), m_controlData->form, s, &v[2], &v[3]);
         v[4] = end.x();
         v[5] = end.y();
     }
@@ -300,9 +306,7 @@ GeoPoint2D CurveObject::followerDelta(int step, std::size_t size) const
         return GeoPoint2D();
     GeoPoint2D const start = m_start->delta(t_0_Based(int(size)));
     GeoPoint2D const end = m_end->delta(t_0_Based(int(size)));
-    GeoPoint2D const control = size < controlGradingCount()
-                                   ? GeoPoint2D(m_controlData->offsets()[size].x, m_controlData->offsets()[size].y)
-                                   : GeoPoint2D(0.0, 0.0);
+    GeoPoint2D const control = size < controlGradingCount() ? m_controlData->delta(size) : GeoPoint2D(0.0, 0.0);
     double const t = double(step + 1) / double(m_followedCount + 1);
     return quadratic(start, control, end, t);
 }
@@ -438,26 +442,30 @@ std::vector<GeoPoint2D> CurveObject::controlGrading() const
     std::vector<GeoPoint2D> deltas;
     deltas.reserve(controlGradingCount());
     for (std::size_t s = 0; s < controlGradingCount(); ++s)
-        deltas.emplace_back(m_controlData->offsets()[s].x, m_controlData->offsets()[s].y);
+        deltas.push_back(m_controlData->delta(s));
     return deltas;
 }
 
 void CurveObject::setControlGrading(std::vector<GeoPoint2D> const& deltas)
 {
     freeze();
+    storeControlOffsets(deltas);
+}
+
+void CurveObject::storeControlOffsets(std::vector<GeoPoint2D> const& deltas)
+{
     if (deltas.empty() && !m_controlData)
         return;
-    std::unique_ptr<ControlData> made = makeControlData(m_controlData.get(), deltas.size());
-    for (std::size_t s = 0; s < deltas.size(); ++s)
-        made->offsets()[s] = Offset{deltas[s].x(), deltas[s].y()};
+    PackedOffsets::Encoded const encoded(deltas);
+    std::unique_ptr<ControlData> made = makeControlData(m_controlData.get(), deltas.size(), encoded.form());
+    encoded.write(made->offsets());
     m_controlData = std::move(made);
     dropEmptyControlData();
 }
 
 GeoPoint2D CurveObject::controlDelta(std::size_t size) const
 {
-    return size < controlGradingCount() ? GeoPoint2D(m_controlData->offsets()[size].x, m_controlData->offsets()[size].y)
-                                        : GeoPoint2D();
+    return size < controlGradingCount() ? m_controlData->delta(size) : GeoPoint2D();
 }
 
 void CurveObject::setControlSize(t_0_Based index)
@@ -468,14 +476,12 @@ void CurveObject::setControlSize(t_0_Based index)
     GeoPoint2D const base = baseControl();
     GeoPoint2D const current = base + delta;
     if (sameBits(current.x(), base.x()) && sameBits(current.y(), base.y())) {
-        if (m_controlData && m_controlData->ownBase) {
-            m_controlData->ownBase = false;
+        if (m_controlData && m_controlData->base) {
+            m_controlData->base.reset();
             dropEmptyControlData();
         }
-    } else if (!m_controlData || !m_controlData->ownBase) {
-        ControlData& kept = controlData();
-        kept.base = base;
-        kept.ownBase = true;
+    } else if (!m_controlData || !m_controlData->base) {
+        controlData().base.reset(new GeoPoint2D(base));
     }
     m_control = current;
 }
@@ -484,21 +490,21 @@ void CurveObject::setControlSize(t_0_Based index)
 void CurveObject::translate(GeoPoint2D const& offset)
 {
     m_control = m_control + offset;
-    if (m_controlData && m_controlData->ownBase)
-        m_controlData->base = m_controlData->base + offset;
+    if (m_controlData && m_controlData->base)
+        *m_controlData->base = *m_controlData->base + offset;
 }
 
 void CurveObject::rotate(double degrees, GeoPoint2D const& centre)
 {
     freeze();
     m_control = m_control.rotated(degrees, centre);
-    if (m_controlData && m_controlData->ownBase)
-        m_controlData->base = m_controlData->base.rotated(degrees, centre);
-    for (std::size_t s = 0; s < controlGradingCount(); ++s) {
-        Offset& d = m_controlData->offsets()[s];
-        GeoPoint2D const turned = GeoPoint2D(d.x, d.y).rotated(degrees, GeoPoint2D::origin());
-        d = Offset{turned.x(), turned.y()};
-    }
+    if (m_controlData && m_controlData->base)
+        *m_controlData->base = m_controlData->base->rotated(degrees, centre);
+    std::vector<GeoPoint2D> turned = controlGrading();
+    for (GeoPoint2D& d : turned)
+        d = d.rotated(degrees, GeoPoint2D::origin());
+    if (!turned.empty())
+        storeControlOffsets(turned);
 }
 
 void CurveObject::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
@@ -507,13 +513,13 @@ void CurveObject::mirror(GeoPoint2D const& a, GeoPoint2D const& b)
     GeoLine2D axis(a, b);
     GeoLine2D direction(GeoPoint2D::origin(), b - a);
     m_control = axis.mirror(m_control);
-    if (m_controlData && m_controlData->ownBase)
-        m_controlData->base = axis.mirror(m_controlData->base);
-    for (std::size_t s = 0; s < controlGradingCount(); ++s) {
-        Offset& d = m_controlData->offsets()[s];
-        GeoPoint2D const mirrored = direction.mirror(GeoPoint2D(d.x, d.y));
-        d = Offset{mirrored.x(), mirrored.y()};
-    }
+    if (m_controlData && m_controlData->base)
+        *m_controlData->base = axis.mirror(*m_controlData->base);
+    std::vector<GeoPoint2D> mirrored = controlGrading();
+    for (GeoPoint2D& d : mirrored)
+        d = direction.mirror(d);
+    if (!mirrored.empty())
+        storeControlOffsets(mirrored);
 }
 
 GeoPoint2D CurveObject::getOldCurveCtrlFromNurbs(GeoPoint2D const& p0, GeoPoint2D const& p1, GeoPoint2D const& p2)

@@ -9,11 +9,15 @@
 #include <QorConjoin/CurveObject.h>
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/GradationData.h>
+#include <QorGeo/GeoLine2D.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -708,4 +712,78 @@ TEST(PointStorage, PointsMadeOnSeveralThreadsAtOnceKeepTheirOwnOffsets)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(0, wrong.load());
+}
+
+// Offsets of every kind read back to the very bits they were given as: a point's own, its
+// copy's, a curve's control's and its copy's, and after the point is mirrored.
+TEST(PointStorage, OffsetsReadBackToTheBitsTheyWereGiven)
+{
+    auto bits = [](double value) {
+        std::uint64_t b;
+        std::memcpy(&b, &value, sizeof b);
+        return b;
+    };
+    auto ulpsOff = [&bits](double value, std::int64_t ulps) {
+        std::uint64_t b = bits(value) + std::uint64_t(ulps);
+        double off;
+        std::memcpy(&off, &b, sizeof off);
+        return off;
+    };
+    double const tiny = std::numeric_limits<double>::denorm_min();
+    // Whole and half hundredths, nearby values a few units in the last place off, the ends of
+    // what fits in little room and what lies just past them, signed zeros, tiny, huge and
+    // non-finite values.
+    std::vector<double> const values = {
+        0.0, -0.0, 0.01, -0.02, 0.005, -0.045, 7 * 0.01, 0.1 + 0.2, -0.3, 61 / 100.0, 2.5,
+        ulpsOff(0.045, 1), ulpsOff(-0.045, 1), ulpsOff(0.015, -3), ulpsOff(-0.035, -11),
+        ulpsOff(0.25, 7), ulpsOff(0.25, 8), ulpsOff(-0.25, -8), ulpsOff(-0.25, -9), ulpsOff(0.25, 127),
+        ulpsOff(0.25, 128), ulpsOff(0.25, -128), ulpsOff(0.25, -129), 2047 / 200.0, -2047 / 200.0, 2048 / 200.0,
+        -2049 / 200.0, 8388607 / 200.0, -8388607 / 200.0, 8388608 / 200.0, -8388609 / 200.0, 1e300, -1e-300,
+        tiny, -tiny, 127 * tiny, 128 * tiny, 1.0 / 3.0, std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    std::vector<std::vector<GeoPoint2D>> lists;
+    for (double value : values) {
+        // Alone beside plain hundredths, and as every component of twelve sizes.
+        lists.push_back({GeoPoint2D(0.01, -0.02), GeoPoint2D(value, 0.03), GeoPoint2D(-0.04, value)});
+        lists.push_back(std::vector<GeoPoint2D>(12, GeoPoint2D(value, value)));
+    }
+    auto expectBits = [&bits](std::vector<GeoPoint2D> const& given, std::vector<GeoPoint2D> const& read,
+                              char const* what) {
+        ASSERT_EQ(given.size(), read.size()) << what;
+        for (std::size_t s = 0; s < given.size(); ++s) {
+            EXPECT_EQ(bits(given[s].x()), bits(read[s].x())) << what << " size " << s << " x " << given[s].x();
+            EXPECT_EQ(bits(given[s].y()), bits(read[s].y())) << what << " size " << s << " y " << given[s].y();
+        }
+    };
+    for (std::vector<GeoPoint2D> const& list : lists) {
+        CDbPointPAT point(1.0, 2.0);
+        point.setGrading(list);
+        expectBits(list, point.grading(), "point");
+        std::vector<GeoPoint2D> one;
+        for (std::size_t s = 0; s < list.size(); ++s)
+            one.push_back(point.delta(t_0_Based(int(s))));
+        expectBits(list, one, "point by size");
+        std::unique_ptr<CDbPointQOR> copy(point.clone());
+        expectBits(list, copy->grading(), "copied point");
+
+        CDbGroupObject group;
+        CDbPointQOR* start = group.groupAddVector(new CDbPointPAT(0.0, 0.0));
+        CDbPointQOR* end = group.groupAddVector(new CDbPointPAT(4.0, 0.0));
+        CurveObject* curve = group.addCurve(new CurveObjectPAT(start, GeoPoint2D(2.0, 1.0), end));
+        curve->setControlGrading(list);
+        expectBits(list, curve->controlGrading(), "control");
+        CopiedPoints mapped;
+        std::unique_ptr<CurveObject> curveCopy(curve->clone(mapped));
+        expectBits(list, curveCopy->controlGrading(), "copied control");
+
+        // Mirrored twice, the offsets are those the two mirrors give.
+        GeoLine2D const xAxis(GeoPoint2D(0.0, 0.0), GeoPoint2D(1.0, 0.0));
+        GeoLine2D const yAxis(GeoPoint2D(0.0, 0.0), GeoPoint2D(0.0, 1.0));
+        point.mirror(GeoPoint2D(0.0, 0.0), GeoPoint2D(1.0, 0.0));
+        point.mirror(GeoPoint2D(0.0, 0.0), GeoPoint2D(0.0, 1.0));
+        std::vector<GeoPoint2D> expected;
+        for (GeoPoint2D const& d : list)
+            expected.push_back(yAxis.mirror(xAxis.mirror(d)));
+        expectBits(expected, point.grading(), "mirrored point");
+    }
 }

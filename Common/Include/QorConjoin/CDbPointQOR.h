@@ -114,23 +114,22 @@ private:
     friend class CurveObject;
     friend class GabaritObject;
 
-    struct Offset
-    {
-        double x;
-        double y;
-    };
-    // The rare data, its offsets stored right after it: the features' block, of the point's
-    // own kind.
+    // The rare data, its offsets stored right after it (see PackedOffsets): the features'
+    // block, of the point's own kind.
     struct Extra;
-    static std::unique_ptr<Extra> makeExtra(Extra const* from, std::size_t offsetCount);
+    static std::unique_ptr<Extra> makeExtra(Extra const* from, std::size_t offsetCount, std::uint8_t form);
     // The block, or null while the point has none of it.
     Extra* ext() const;
-    static Offset* offsetsOf(Extra* extra);
-    static Offset const* offsetsOf(Extra const* extra);
+    static void* offsetsOf(Extra* extra);
+    static void const* offsetsOf(Extra const* extra);
+    // The block's own offset of a 0-based size below its count.
+    static GeoPoint2D ownOffset(Extra const& extra, std::size_t size);
     // The block, made (empty) when missing.
     Extra& extra();
-    // The block with room for exactly `count` offsets, the rest kept.
-    Extra& extraWithOffsets(std::size_t count);
+    // The block with room for exactly `count` offsets in the given form (see PackedOffsets), the rest kept.
+    Extra& extraWithOffsets(std::size_t count, std::uint8_t form);
+    // The list becomes the point's own offsets (no curve's any more).
+    void storeOffsets(std::vector<GeoPoint2D> const& deltas);
     // Lets the block go once it holds nothing.
     void dropEmptyExtra();
     bool hasOwnBase() const;

@@ -96,7 +96,7 @@ public:
 
     // The current control point, its base position and its per-size offsets.
     GeoPoint2D const& control() const { return m_control; }
-    GeoPoint2D const& baseControl() const { return m_controlData && m_controlData->ownBase ? m_controlData->base : m_control; }
+    GeoPoint2D const& baseControl() const { return m_controlData && m_controlData->base ? *m_controlData->base : m_control; }
     void setControl(GeoPoint2D const& control);
     // (Kept as plain pairs of numbers, a third smaller.)
     std::vector<GeoPoint2D> controlGrading() const;
@@ -177,27 +177,28 @@ private:
     void enterLive();
     void leaveLive();
 
-    struct Offset
-    {
-        double x;
-        double y;
-    };
     // What few curves carry: a base control of its own (while de-sized to another size) and
-    // the control's offsets, stored right after it in one block.
+    // the control's offsets, stored right after it in one block (see PackedOffsets).
     struct ControlData
     {
         // Made in room for its offsets too: let go as it was taken.
         static void operator delete(void* memory);
-        Offset* offsets() { return reinterpret_cast<Offset*>(this + 1); }
-        Offset const* offsets() const { return reinterpret_cast<Offset const*>(this + 1); }
+        void* offsets() { return this + 1; }
+        void const* offsets() const { return this + 1; }
+        // The offset of a 0-based size below offsetCount.
+        GeoPoint2D delta(std::size_t size) const;
 
-        GeoPoint2D base;
+        // The base control while it differs from the current one, else null.
+        std::unique_ptr<GeoPoint2D> base;
         std::uint32_t offsetCount = 0;
-        bool ownBase = false;
+        std::uint8_t form = 0;
     };
-    // A block with room for `offsetCount` offsets (left unset), the base taken from `from`.
-    static std::unique_ptr<ControlData> makeControlData(ControlData const* from, std::size_t offsetCount);
+    // A block with room for `offsetCount` offsets (left unset) in the given form, the base taken
+    // from `from`.
+    static std::unique_ptr<ControlData> makeControlData(ControlData const* from, std::size_t offsetCount, std::uint8_t form);
     GeoPoint2D controlDelta(std::size_t size) const;
+    // The list becomes the control's offsets.
+    void storeControlOffsets(std::vector<GeoPoint2D> const& deltas);
     ControlData& controlData();
     void dropEmptyControlData();
 
