@@ -26,8 +26,9 @@ using namespace QorSystem::Testing;
 
 namespace {
 
-// A block of one polyline whose middle vertex a notch point marks, ended: its vertices wait
-// packed, marked as the block's end left them, and come back whole.
+// A block of one polyline whose middle vertex a notch point marks, ended: it stays as read,
+// marked as the block's end left them, until the next block begins; then its vertices wait
+// packed, and come back whole.
 template <typename Processor>
 void checkBlockWaitsPacked(char const* reader)
 {
@@ -39,6 +40,13 @@ void checkBlockWaitsPacked(char const* reader)
 
     Block& block = const_cast<Block&>(callbacks.block());
     ASSERT_EQ(1u, block.polylines.size());
+    EXPECT_EQ(0u, block.packedVertexCount);
+    ASSERT_EQ(3u, block.polylines.front().vertices.size());
+    EXPECT_EQ(Point::Notch, std::next(block.polylines.front().vertices.begin())->type);
+
+    ParseState next;
+    next.name = "Q";
+    callbacks.processor.onBeginBlock(next);
     EXPECT_TRUE(block.polylines.front().vertices.empty());
     EXPECT_EQ(3u, block.packedVertexCount);
 
@@ -144,7 +152,7 @@ TEST(GradedDXFProcessor, AnOpenBlockIsScaledOnce)
     checkOpenBlockScaledOnce<TIIPProcessor>("TIIP");
 }
 
-TEST(GradedDXFProcessor, AnEndedBlockWaitsPacked)
+TEST(GradedDXFProcessor, AnEndedBlockWaitsPackedOnceTheNextBegins)
 {
     checkBlockWaitsPacked<AAMAProcessor>("AAMA");
     checkBlockWaitsPacked<ASTMProcessor>("ASTM");
