@@ -75,6 +75,36 @@ void checkOpenBlockScaledOnce(char const* reader)
     EXPECT_NE(std::string::npos, summary.find("\"bbox\":[0,0,20,20]")) << summary;
 }
 
+// Two ended blocks, the first packed when the second began, the second as read: both built
+// at the scale of the options once, 10 cm squares at 200 % 20 cm wide.
+template <typename Processor>
+void checkEndedBlocksScaledOnce(char const* reader)
+{
+    SCOPED_TRACE(reader);
+    setDXFOptions(Processor::kOptionsKey, false, false, QStringLiteral("2"));
+    ProcessorCallbacks<Processor> callbacks;
+    QBuffer device;
+    callbacks.processor.initProcessing(device, QStringLiteral("drawing.dxf"));
+    callbacks.polyline(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    callbacks.processor.onEndBlock(ParseState());
+    ParseState second;
+    second.name = "Q";
+    callbacks.processor.onBeginBlock(second);
+    callbacks.polyline(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    callbacks.processor.onEndBlock(ParseState());
+    ASSERT_EQ(2u, callbacks.blocks().size());
+    ASSERT_EQ(5u, callbacks.blocks().front().packedVertexCount);
+    ASSERT_EQ(0u, callbacks.blocks().back().packedVertexCount);
+    DocumentPat document;
+    ASSERT_TRUE(callbacks.processor.buildDocument(&document));
+    ASSERT_EQ(2, document.pieces().size());
+    for (PiecePatPtr const& piece : document.pieces()) {
+        GeoRectangle const bounds = piece->boundingRect(0, 0, 0);
+        EXPECT_DOUBLE_EQ(20.0, bounds.maxX() - bounds.minX());
+        EXPECT_DOUBLE_EQ(20.0, bounds.maxY() - bounds.minY());
+    }
+}
+
 // A notch that lies on no vertex goes to the vertex at most 0.01 cm from it, else onto the
 // edge at most 0.01 cm from it, as a vertex of its own; a hair farther it lies on no line.
 template <typename Processor>
@@ -150,6 +180,13 @@ TEST(GradedDXFProcessor, AnOpenBlockIsScaledOnce)
     checkOpenBlockScaledOnce<AAMAProcessor>("AAMA");
     checkOpenBlockScaledOnce<ASTMProcessor>("ASTM");
     checkOpenBlockScaledOnce<TIIPProcessor>("TIIP");
+}
+
+TEST(GradedDXFProcessor, EndedBlocksPackedOrNotAreScaledOnce)
+{
+    checkEndedBlocksScaledOnce<AAMAProcessor>("AAMA");
+    checkEndedBlocksScaledOnce<ASTMProcessor>("ASTM");
+    checkEndedBlocksScaledOnce<TIIPProcessor>("TIIP");
 }
 
 TEST(GradedDXFProcessor, AnEndedBlockWaitsPackedOnceTheNextBegins)
