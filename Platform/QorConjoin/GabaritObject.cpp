@@ -136,6 +136,13 @@ void GabaritObject::setRing(std::vector<CDbPointQOR*>&& ring)
     m_cursor = -1;
 }
 
+void GabaritObject::appendToRing(CDbPointQOR* point)
+{
+    point->m_contour = this;
+    point->m_ringIndex = int(m_ring.size());
+    m_ring.push_back(point);
+}
+
 Sewing* GabaritObject::addSewing(Sewing* sewing)
 {
     if (!sewing)

@@ -243,15 +243,16 @@ void PieceEditor::buildContour(QorContour& source, bool releasePoints)
     for (Span const& span : spans)
         for (int k = 0; k < span.innerCount; ++k)
             inner[size_t(span.inner(k, n))] = true;
-    // Each point made with its final type in one walk of the chain; its notch waits for the
-    // contour's normals.
-    std::vector<CDbPointQOR*> ring;
-    ring.reserve(count);
+    // Each point made with its final type and placed in the ring in one walk of the chain;
+    // its notch waits for the contour's normals.
+    GabaritObject* contour = group->addGabarit(new GabaritObject);
+    contour->reserveRing(count);
+    std::vector<CDbPointQOR*> const& ring = contour->points();
     std::vector<std::size_t> notched;
     for (std::size_t i = 0; i < count; ++i) {
         QorPoint const& point = *chain[i];
         bool const isInner = !inner.empty() && inner[i];
-        ring.push_back(newPoint(point, isInner ? CDbPointQOR::CurveInnerPoint : CDbPointQOR::TurnPoint));
+        contour->appendToRing(newPoint(point, isInner ? CDbPointQOR::CurveInnerPoint : CDbPointQOR::TurnPoint));
         if (point.hasNotch())
             notched.push_back(i);
         else if (releasePoints)
@@ -303,11 +304,8 @@ void PieceEditor::buildContour(QorContour& source, bool releasePoints)
             if (found != followingStart.end())
                 withInner.insert(withInner.end(), found->second.begin(), found->second.end());
         }
-        ring.swap(withInner);
+        contour->setRing(std::move(withInner));
     }
-
-    GabaritObject* contour = group->addGabarit(new GabaritObject);
-    contour->setRing(std::move(ring));
     contour->setCurves(curves);
     if (notched.empty())
         return;

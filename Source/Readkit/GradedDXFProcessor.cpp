@@ -246,6 +246,7 @@ void GradedDXFProcessor::onBeginBlock(ParseState const& state)
 {
     if (!m_headerUnitTaken)
         takeHeaderUnit();
+    packLastBlock();
     AbstractDXFProcessor::onBeginBlock(state);
     m_keptPoints = m_polylines && m_blocks && !m_blocks->empty() ? &m_blocks->back().keptPoints : nullptr;
 }
@@ -255,27 +256,40 @@ void GradedDXFProcessor::onEndBlock(ParseState const& state)
     Block* const closed = m_polylines && m_blocks && !m_blocks->empty() ? &m_blocks->back() : nullptr;
     AbstractDXFProcessor::onEndBlock(state);
     m_keptPoints = nullptr;
-    if (closed)
-        packVertices(*closed, &m_spareVertices);
+    if (closed && closed != m_lastBlock) {
+        packLastBlock();
+        m_lastBlock = closed;
+    }
+}
+
+void GradedDXFProcessor::packLastBlock()
+{
+    if (m_lastBlock)
+        packVertices(*m_lastBlock, &m_spareVertices);
+    m_lastBlock = nullptr;
 }
 
 void GradedDXFProcessor::takeBlocks(PattDXFMaths const& maths, std::function<void(Block&)> const& take,
                                     std::function<void(Block&)> const& asRead)
 {
+    m_lastBlock = nullptr;
+    // The nodes no block took go back to the heap for the blocks unpacked here.
+    m_spareVertices.clear();
     for (Section& section : m_sections) {
         Section texts; // the texts outside the blocks, scaled on their own
         texts.texts.swap(section.texts);
         maths.scaleObjectsInSection(texts, m_factor);
         texts.texts.swap(section.texts);
-        // One block at a time, in one visit: its vertices are scaled as they are unpacked; a
-        // block no end packed is packed first, so that its vertices too are scaled once.
+        // One block at a time, in one visit: all but its vertices scaled, its vertices
+        // unpacked if packed, shown to `asRead` and then scaled.
         while (!section.blocks.empty()) {
             Section one;
             one.blocks.splice(one.blocks.end(), section.blocks, section.blocks.begin());
             Block& block = one.blocks.front();
-            if (block.packedVertices.empty())
-                packVertices(block);
+            std::list<Polyline> polylines;
+            polylines.swap(block.polylines);
             maths.scaleObjectsInSection(one, m_factor);
+            polylines.swap(block.polylines);
             unpackVertices(block);
             if (asRead)
                 asRead(block);

@@ -33,7 +33,8 @@ public:
     // Made on the first call, showing the options; it edits them from then on.
     QWidget* optionsPanel() override;
     void onBeginBlock(ParseState const& state) override;
-    // Read whole, the block waits for the end of the drawing with its vertices packed.
+    // Read whole, the block waits for the end of the drawing with its vertices packed, from
+    // the start of the next block on: the last block is taken as read.
     void onEndBlock(ParseState const& state) override;
 
     ReaderOptions* options() { return &m_options; }
@@ -83,8 +84,12 @@ private:
     QString chosenKey() const;
     void takeHeaderUnit();
 
+    // Packs the block read last, if not yet packed, giving its nodes to the next block.
+    void packLastBlock();
+
     char const* m_optionsKey;
     bool m_headerUnitTaken = false;
+    Block* m_lastBlock = nullptr; // read whole, its vertices not yet packed
 };
 
 } // namespace Import

@@ -904,12 +904,12 @@ void PattDXFMaths::addPieces(DocumentPat& document, RuleTable& rules, std::vecto
             if (!sews.empty())
                 editor->addContourAndSewing(outline, sews, sewn, closedSewing);
             else
-                editor->addContour(outline);
+                editor->addContour(std::move(outline));
             setProgress(base + step / 3);
         } else {
             QorContourPtr outline = convertToContour(std::move(record.boundary), rules);
             setProgress(base + step / 5);
-            editor->addContour(outline);
+            editor->addContour(std::move(outline));
             setProgress(base + step / 3);
             // Each internal line goes into the piece as soon as it is made.
             convertEachToContour(std::move(record.internalLines), rules, false,

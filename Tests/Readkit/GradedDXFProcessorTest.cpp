@@ -26,8 +26,9 @@ using namespace QorSystem::Testing;
 
 namespace {
 
-// A block of one polyline whose middle vertex a notch point marks, ended: its vertices wait
-// packed, marked as the block's end left them, and come back whole.
+// A block of one polyline whose middle vertex a notch point marks, ended: it stays as read,
+// marked as the block's end left them, until the next block begins; then its vertices wait
+// packed, and come back whole.
 template <typename Processor>
 void checkBlockWaitsPacked(char const* reader)
 {
@@ -39,6 +40,13 @@ void checkBlockWaitsPacked(char const* reader)
 
     Block& block = const_cast<Block&>(callbacks.block());
     ASSERT_EQ(1u, block.polylines.size());
+    EXPECT_EQ(0u, block.packedVertexCount);
+    ASSERT_EQ(3u, block.polylines.front().vertices.size());
+    EXPECT_EQ(Point::Notch, std::next(block.polylines.front().vertices.begin())->type);
+
+    ParseState next;
+    next.name = "Q";
+    callbacks.processor.onBeginBlock(next);
     EXPECT_TRUE(block.polylines.front().vertices.empty());
     EXPECT_EQ(3u, block.packedVertexCount);
 
@@ -65,6 +73,36 @@ void checkOpenBlockScaledOnce(char const* reader)
     ASSERT_TRUE(callbacks.processor.buildDocument(&document));
     std::string const summary = DocumentReport::summaryJson(document).toStdString();
     EXPECT_NE(std::string::npos, summary.find("\"bbox\":[0,0,20,20]")) << summary;
+}
+
+// Two ended blocks, the first packed when the second began, the second as read: both built
+// at the scale of the options once, 10 cm squares at 200 % 20 cm wide.
+template <typename Processor>
+void checkEndedBlocksScaledOnce(char const* reader)
+{
+    SCOPED_TRACE(reader);
+    setDXFOptions(Processor::kOptionsKey, false, false, QStringLiteral("2"));
+    ProcessorCallbacks<Processor> callbacks;
+    QBuffer device;
+    callbacks.processor.initProcessing(device, QStringLiteral("drawing.dxf"));
+    callbacks.polyline(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    callbacks.processor.onEndBlock(ParseState());
+    ParseState second;
+    second.name = "Q";
+    callbacks.processor.onBeginBlock(second);
+    callbacks.polyline(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    callbacks.processor.onEndBlock(ParseState());
+    ASSERT_EQ(2u, callbacks.blocks().size());
+    ASSERT_EQ(5u, callbacks.blocks().front().packedVertexCount);
+    ASSERT_EQ(0u, callbacks.blocks().back().packedVertexCount);
+    DocumentPat document;
+    ASSERT_TRUE(callbacks.processor.buildDocument(&document));
+    ASSERT_EQ(2, document.pieces().size());
+    for (PiecePatPtr const& piece : document.pieces()) {
+        GeoRectangle const bounds = piece->boundingRect(0, 0, 0);
+        EXPECT_DOUBLE_EQ(20.0, bounds.maxX() - bounds.minX());
+        EXPECT_DOUBLE_EQ(20.0, bounds.maxY() - bounds.minY());
+    }
 }
 
 // A notch that lies on no vertex goes to the vertex at most 0.01 cm from it, else onto the
@@ -144,7 +182,14 @@ TEST(GradedDXFProcessor, AnOpenBlockIsScaledOnce)
     checkOpenBlockScaledOnce<TIIPProcessor>("TIIP");
 }
 
-TEST(GradedDXFProcessor, AnEndedBlockWaitsPacked)
+TEST(GradedDXFProcessor, EndedBlocksPackedOrNotAreScaledOnce)
+{
+    checkEndedBlocksScaledOnce<AAMAProcessor>("AAMA");
+    checkEndedBlocksScaledOnce<ASTMProcessor>("ASTM");
+    checkEndedBlocksScaledOnce<TIIPProcessor>("TIIP");
+}
+
+TEST(GradedDXFProcessor, AnEndedBlockWaitsPackedOnceTheNextBegins)
 {
     checkBlockWaitsPacked<AAMAProcessor>("AAMA");
     checkBlockWaitsPacked<ASTMProcessor>("ASTM");

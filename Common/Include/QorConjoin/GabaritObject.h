@@ -36,6 +36,10 @@ public:
     std::vector<CDbPointQOR*> const& points() const { return m_ring; }
     void setRing(std::vector<CDbPointQOR*> const& ring);
     void setRing(std::vector<CDbPointQOR*>&& ring);
+    // Builds the ring a point at a time: room for `count` more points; a point appended
+    // takes its place at the ring's end.
+    void reserveRing(std::size_t count) { m_ring.reserve(m_ring.size() + count); }
+    void appendToRing(CDbPointQOR* point);
     // The cut line's ring while the ring holds the seam line (empty otherwise).
     std::vector<CDbPointQOR*> const& cutRing() const { return m_cutRing; }
     void setCutRing(std::vector<CDbPointQOR*> const& ring) { m_cutRing = ring; }
