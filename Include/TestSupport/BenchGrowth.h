@@ -4,6 +4,10 @@
 // once per iteration, in turn (smallest first in even iterations, largest first in odd ones),
 // so that a busy machine weighs on all sizes alike and no size always follows the same one;
 // each size keeps its least CPU time over the iterations (the run the machine disturbed least).
+// Before each run the allocator hands its free memory back to the system, so that every size
+// takes its memory fresh, as a host's first import does: otherwise the smaller sizes reuse pages
+// a larger run left behind, while the largest pays for its own, and the ratios show the
+// allocator's trimming threshold rather than the cost's growth.
 // Counters: "<size>_ms", the least time of each size; "x2_<size>", its ratio to the size
 // before (2.0 for linear cost); "per_doubling", the largest of those ratios; "mean_doubling",
 // their geometric mean (the ratio of the largest size to the smallest, per doubling).
@@ -15,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <time.h>
 
 namespace QorSystem {
@@ -43,6 +48,7 @@ void runInTurn(benchmark::State& state, std::vector<long long> const& sizes, Run
     for (auto _ : state) {
         for (std::size_t k = 0; k < sizes.size(); ++k) {
             std::size_t const i = rising ? k : sizes.size() - 1 - k;
+            malloc_trim(0);
             double const start = processSeconds();
             if (!run(i)) {
                 state.SkipWithError(error);
