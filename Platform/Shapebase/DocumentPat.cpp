@@ -6,6 +6,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <functional>
 
 namespace QorSystem {
 
@@ -20,7 +21,11 @@ DocumentPat::~DocumentPat()
 {
     m_undoStack.reset();
     // Pieces held elsewhere must not reach the database any more; each piece is let go in the
-    // same visit.
+    // same visit. They go in the order of their memory, which is then walked front to back
+    // and gives freed blocks beside each other.
+    std::sort(m_pieces.begin(), m_pieces.end(), [](PiecePatPtr const& a, PiecePatPtr const& b) {
+        return std::less<PiecePat const*>()(a.get(), b.get());
+    });
     for (PiecePatPtr& piece : m_pieces) {
         piece->group()->setDocument(nullptr);
         piece.reset();

@@ -838,6 +838,25 @@ TEST_F(PieceModel, ImportOffsetCountsOnlyFinishedPieces)
     EXPECT_DOUBLE_EQ(0.0, DocumentPat().importOffsetX());
 }
 
+// Counted by style kind as pieces(mask) lists them; a piece held elsewhere outlives its
+// document whole and no longer reaches the database.
+TEST_F(PieceModel, PiecesCountedByStyleAndAHeldPieceOutlivesItsDocument)
+{
+    document->createPiece(QStringLiteral("Plan"))->setStyleKind(PiecePat::kPlanStyle);
+    document->createPiece(QStringLiteral("Other"));
+    EXPECT_EQ(3, document->pieceCount());
+    EXPECT_EQ(1, document->pieceCount(PiecePat::kPlanStyle));
+    EXPECT_EQ(2, document->pieceCount(PiecePat::kPatternStyle));
+    EXPECT_EQ(0, document->pieceCount(4));
+
+    std::size_t const points = group->chain().size();
+    ASSERT_LT(0u, points);
+    document.reset();
+    EXPECT_EQ(nullptr, group->document());
+    EXPECT_EQ(points, group->chain().size());
+    EXPECT_EQ(QStringLiteral("Front"), front->name());
+}
+
 } // namespace
 
 TEST(GroupModel, GrainAndMirrorLinesMoveWithTheGroupSetOrNot)
