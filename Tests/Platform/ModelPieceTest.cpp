@@ -899,6 +899,25 @@ TEST(GroupModel, GrainAndMirrorLinesMoveWithTheGroupSetOrNot)
     EXPECT_FALSE(copy.hasMirrorLine());
 }
 
+// The piece's information texts and counts go with copies and both ways with swaps.
+TEST(GroupModel, CopiesAndSwapsTakeThePieceInformation)
+{
+    CDbGroupObject named, plain;
+    named.pieceInfo()->name = QStringLiteral("Back");
+    named.pieceInfo()->quantity = 2;
+    CDbGroupObject copy(&named, false, DbCopyAll);
+    EXPECT_EQ(QStringLiteral("Back"), copy.pieceInfo()->name);
+    EXPECT_EQ(2, copy.pieceInfo()->quantity);
+    copy.pieceInfo()->name = QStringLiteral("Copy");
+    EXPECT_EQ(QStringLiteral("Back"), named.pieceInfo()->name) << "the copy's own";
+
+    plain.swapGroup(named);
+    EXPECT_EQ(QStringLiteral("Back"), plain.pieceInfo()->name);
+    EXPECT_EQ(2, plain.pieceInfo()->quantity);
+    EXPECT_TRUE(named.pieceInfo()->name.isEmpty());
+    EXPECT_EQ(1, named.pieceInfo()->quantity);
+}
+
 TEST(GroupModel, CopiesAndSwapsTakeDartsAndEditLogButLeaveTheCloneRelation)
 {
     CDbGroupObject master, clone, other;
