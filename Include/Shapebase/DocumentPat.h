@@ -10,8 +10,10 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QVector>
 
 #include <memory>
+#include <vector>
 
 class QUndoStack;
 
@@ -58,6 +60,8 @@ public:
     // Pieces in document order; mask bits 1 plan pieces, 2 pattern pieces (3 or 255: all).
     QListEx<PiecePatPtr> pieces(int mask = 255) const;
     QListEx<PiecePatPtr> stylePieces(int mask) const;
+    // How many pieces pieces(mask) holds, without making the list.
+    int pieceCount(int mask = 255) const;
     bool contains(PiecePat const* piece) const { return m_members.contains(piece); }
     // Searched from the end, where pieces come and go most.
     int indexOf(PiecePat const* piece) const;
@@ -100,7 +104,7 @@ public:
     CDbQORDocument* database() const { return m_database.get(); }
 
     // Records for tests.
-    QList<UpdateCall> const& updateCalls() const { return m_updateCalls; }
+    QVector<UpdateCall> const& updateCalls() const { return m_updateCalls; }
     QList<int> const& changeRecord() const { return m_changeRecord; }
     QList<bool> const& modifiedRecord() const { return m_modifiedRecord; }
     void clearRecords();
@@ -115,12 +119,12 @@ private:
 
     std::unique_ptr<CDbQORDocument> m_database;
     GradingNest m_nest;
-    QList<PiecePatPtr> m_pieces;
+    std::vector<PiecePatPtr> m_pieces;
     PointerSet m_members; // the pieces, for contains
     QString m_name;
     QString m_filePath;
     SummaryInfo m_summary;
-    QList<UpdateCall> m_updateCalls;
+    QVector<UpdateCall> m_updateCalls;
     QList<int> m_changeRecord;
     QList<bool> m_modifiedRecord;
     // Last: commands hold pieces and go first.

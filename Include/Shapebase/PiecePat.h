@@ -28,7 +28,14 @@ typedef boost::shared_ptr<PiecePat> PiecePatPtr;
 class PiecePat : public AbstractPiece, public boost::enable_shared_from_this<PiecePat>
 {
     Q_OBJECT
+    // Opens the constructor to the piece's own makers only.
+    struct Made
+    {
+    };
+
 public:
+    // Made by create, convert and workingCopy (one block with its count).
+    PiecePat(Made, std::unique_ptr<CDbGroupObjectPAT> group, int styleKind, bool production);
     ~PiecePat() override;
 
     // A new empty piece of style 2 with that name, added to the document and its plan.
@@ -71,7 +78,6 @@ public:
 
 private:
     friend class DocumentPat;
-    PiecePat(std::unique_ptr<CDbGroupObjectPAT> group, int styleKind, bool production);
 
     std::unique_ptr<CDbGroupObjectPAT> m_group;
     int m_styleKind;

@@ -203,7 +203,7 @@ bool HostTransfer::importFile(Importer& importer, DocumentPat& document, QString
     if (!refused.isEmpty())
         return failWith(error, refused);
     ImportGuard guard(document);
-    int const piecesBefore = document.pieces(255).size();
+    int const piecesBefore = document.pieceCount(255);
     DialogScript::instance()->clear();
     if (!importer.importFile(file, fileName, &document)) {
         QString reason = importer.errorString();
@@ -214,7 +214,7 @@ bool HostTransfer::importFile(Importer& importer, DocumentPat& document, QString
     guard.keep();
     // Exports that name the style file see where it came from (not a frame or chart file,
     // which brings no pieces).
-    if (document.pieces(255).size() != piecesBefore)
+    if (document.pieceCount(255) != piecesBefore)
         document.setFilePath(QFileInfo(fileName).absoluteFilePath());
     return true;
 }

@@ -21,7 +21,7 @@
 namespace QorSystem {
 
 CDbGroupObject::CDbGroupObject(bool flag)
-    : m_identifier(0), m_document(nullptr), m_color(Qt::black), m_pieceInfo(new CDbPieceInfo), m_nextFeatureId(1),
+    : m_identifier(0), m_document(nullptr), m_color(Qt::black), m_nextFeatureId(1),
       m_nextNumber(1), m_symmetry(0), m_sewingState(0), m_sizeCount(0), m_desizedSize(0), m_flag(flag),
       m_hasGrainLine(false), m_hasMirror(false), m_selected(false), m_locked(false), m_seam(false)
 {
@@ -146,12 +146,12 @@ void CDbGroupObject::copyFrom(CDbGroupObject const& source)
     m_texts.clear();
     for (auto const& t : source.m_texts)
         m_texts.emplace_back(new TextQOR(*t));
-    m_pieceInfo.reset(new CDbPieceInfo(*source.m_pieceInfo));
+    m_pieceInfo = source.m_pieceInfo;
     m_nextNumber = source.m_nextNumber;
     m_nextFeatureId = source.m_nextFeatureId;
 
     m_hasGrainLine = source.m_hasGrainLine;
-    m_lineEnds.reset(source.m_lineEnds ? new LineEnds(*source.m_lineEnds) : nullptr);
+    m_lineEnds = source.m_lineEnds;
     m_hasMirror = source.m_hasMirror;
     m_symmetry = source.m_symmetry;
     m_desizedSize = source.m_desizedSize;
@@ -465,27 +465,14 @@ bool CDbGroupObject::getGrainLine() const
 void CDbGroupObject::setGrainLine(GeoPoint2D const& start, GeoPoint2D const& end)
 {
     m_hasGrainLine = true;
-    ownLineEnds().grainStart = start;
-    ownLineEnds().grainEnd = end;
-}
-
-CDbGroupObject::LineEnds const& CDbGroupObject::lineEnds() const
-{
-    static LineEnds const none;
-    return m_lineEnds ? *m_lineEnds : none;
-}
-
-CDbGroupObject::LineEnds& CDbGroupObject::ownLineEnds()
-{
-    if (!m_lineEnds)
-        m_lineEnds.reset(new LineEnds);
-    return *m_lineEnds;
+    m_lineEnds.grainStart = start;
+    m_lineEnds.grainEnd = end;
 }
 
 template <typename Move>
 void CDbGroupObject::moveLineEnds(Move const& move)
 {
-    LineEnds& ends = ownLineEnds();
+    LineEnds& ends = m_lineEnds;
     for (GeoPoint2D* end : {&ends.grainStart, &ends.grainEnd, &ends.mirrorStart, &ends.mirrorEnd})
         *end = move(*end);
 }
@@ -529,8 +516,8 @@ void CDbGroupObject::getGrainLineFeature(bool* startArrow, bool* endArrow, doubl
 void CDbGroupObject::setMirrorLine(GeoPoint2D const& start, GeoPoint2D const& end)
 {
     m_hasMirror = true;
-    ownLineEnds().mirrorStart = start;
-    ownLineEnds().mirrorEnd = end;
+    m_lineEnds.mirrorStart = start;
+    m_lineEnds.mirrorEnd = end;
 }
 
 GeoRectangle CDbGroupObject::getGroupBoundRect(bool withTexts) const
@@ -577,9 +564,7 @@ void CDbGroupObject::translationTotal(GeoPoint2D const* offset, bool, int)
         c->translate(v);
     for (auto const& t : m_texts)
         t->setPosition(t->position() + v);
-    // Ends at the origin moved by a zero vector stay there.
-    if (m_lineEnds || v.x() != 0.0 || v.y() != 0.0)
-        moveLineEnds([&v](GeoPoint2D const& end) { return end + v; });
+    moveLineEnds([&v](GeoPoint2D const& end) { return end + v; });
 }
 
 void CDbGroupObject::rotate(double degrees, GeoPoint2D const& centre)
@@ -720,15 +705,15 @@ void CDbGroupObject::setPiece(bool piece, QString const* name)
 {
     m_isPiece = piece;
     if (name)
-        m_pieceInfo->name = *name;
+        m_pieceInfo.name = *name;
 }
 
 void CDbGroupObject::setPieceInformation(GradationData const*, bool, QList<int> const&, int, QString const& documentName,
                                          QString const& text, int)
 {
-    m_pieceInfo->patternNumber = documentName;
+    m_pieceInfo.patternNumber = documentName;
     if (!text.isEmpty())
-        m_pieceInfo->description = text;
+        m_pieceInfo.description = text;
     appendEditLog(QStringLiteral("piece information \"%1\"").arg(documentName));
 }
 
@@ -792,7 +777,7 @@ void CDbGroupObject::swapGroup(CDbGroupObject& other)
     m_lines.swap(other.m_lines);
     m_contours.swap(other.m_contours);
     m_texts.swap(other.m_texts);
-    m_pieceInfo.swap(other.m_pieceInfo);
+    std::swap(m_pieceInfo, other.m_pieceInfo);
     // The darts and the edit log go over; the master and clones stay.
     if (m_rare || other.m_rare) {
         rare().internalDarts.swap(other.rare().internalDarts);
@@ -801,7 +786,7 @@ void CDbGroupObject::swapGroup(CDbGroupObject& other)
     std::swap(m_nextNumber, other.m_nextNumber);
     std::swap(m_nextFeatureId, other.m_nextFeatureId);
     std::swap(m_hasGrainLine, other.m_hasGrainLine);
-    m_lineEnds.swap(other.m_lineEnds);
+    std::swap(m_lineEnds, other.m_lineEnds);
     std::swap(m_hasMirror, other.m_hasMirror);
     std::swap(m_symmetry, other.m_symmetry);
     std::swap(m_desizedSize, other.m_desizedSize);

@@ -6,6 +6,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <functional>
 
 namespace QorSystem {
 
@@ -19,9 +20,16 @@ DocumentPat::DocumentPat(QObject* parent)
 DocumentPat::~DocumentPat()
 {
     m_undoStack.reset();
-    // Pieces held elsewhere must not reach the database any more.
-    for (PiecePatPtr const& piece : m_pieces)
+    // Pieces held elsewhere must not reach the database any more; each piece is let go in the
+    // same visit. They go in the order of their memory, which is then walked front to back
+    // and gives freed blocks beside each other.
+    std::sort(m_pieces.begin(), m_pieces.end(), [](PiecePatPtr const& a, PiecePatPtr const& b) {
+        return std::less<PiecePat const*>()(a.get(), b.get());
+    });
+    for (PiecePatPtr& piece : m_pieces) {
         piece->group()->setDocument(nullptr);
+        piece.reset();
+    }
 }
 
 void DocumentPat::setGradingNest(GradingNest const& nest)
@@ -46,6 +54,12 @@ QListEx<PiecePatPtr> DocumentPat::pieces(int mask) const
     return result;
 }
 
+int DocumentPat::pieceCount(int mask) const
+{
+    return int(std::count_if(m_pieces.begin(), m_pieces.end(),
+                             [mask](PiecePatPtr const& piece) { return (mask & piece->styleKind()) != 0; }));
+}
+
 QListEx<PiecePatPtr> DocumentPat::stylePieces(int mask) const
 {
     return pieces(mask);
@@ -55,8 +69,8 @@ int DocumentPat::indexOf(PiecePat const* piece) const
 {
     if (!contains(piece))
         return -1;
-    for (int i = m_pieces.size() - 1; i >= 0; --i) {
-        if (m_pieces[i].get() == piece)
+    for (int i = int(m_pieces.size()) - 1; i >= 0; --i) {
+        if (m_pieces[std::size_t(i)].get() == piece)
             return i;
     }
     return -1;
@@ -77,7 +91,7 @@ void DocumentPat::updatePiece(PiecePatPtr piece, bool flag)
         return;
     m_updateCalls.append(UpdateCall { piece, flag });
     if (!contains(piece.get()))
-        insertPiece(m_pieces.size(), piece);
+        insertPiece(int(m_pieces.size()), piece);
     piece->m_pending = false;
     emit changed(StatePieces);
 }
@@ -86,7 +100,7 @@ void DocumentPat::addPiece(PiecePatPtr piece)
 {
     if (!piece || contains(piece.get()))
         return;
-    insertPiece(m_pieces.size(), piece);
+    insertPiece(int(m_pieces.size()), piece);
     emit changed(StatePieces);
 }
 
@@ -94,7 +108,7 @@ void DocumentPat::reservePieces(int more)
 {
     if (more <= 0)
         return;
-    m_pieces.reserve(m_pieces.size() + more);
+    m_pieces.reserve(m_pieces.size() + std::size_t(more));
     m_members.reserve(m_members.size() + std::size_t(more));
     m_updateCalls.reserve(m_updateCalls.size() + more);
     m_changeRecord.reserve(m_changeRecord.size() + more);
@@ -108,7 +122,7 @@ void DocumentPat::insertPiece(int index, PiecePatPtr const& piece)
     group->setDocument(m_database.get());
     if (group->identifier() == 0)
         group->setIdentifier(m_database->newGroupIdentifier());
-    m_pieces.insert(index, piece);
+    m_pieces.insert(m_pieces.begin() + index, piece);
     m_members.insert(piece.get());
     m_database->plan()->insertGroup(index, group);
 }
@@ -118,7 +132,7 @@ void DocumentPat::removePiece(PiecePatPtr piece)
     int index = piece ? indexOf(piece.get()) : -1;
     if (index < 0)
         return;
-    m_pieces.removeAt(index);
+    m_pieces.erase(m_pieces.begin() + index);
     m_members.erase(piece.get());
     m_database->plan()->removeGroup(piece->group());
     emit changed(StatePieces);
@@ -136,7 +150,7 @@ void DocumentPat::replacePiece(PiecePatPtr piece, PiecePatPtr replacement)
     // A replacement that is already elsewhere in the list moves here.
     int existing = indexOf(replacement.get());
     if (existing >= 0) {
-        m_pieces.removeAt(existing);
+        m_pieces.erase(m_pieces.begin() + existing);
         m_members.erase(replacement.get());
         m_database->plan()->removeGroup(replacement->group());
         if (existing < index)
@@ -146,7 +160,7 @@ void DocumentPat::replacePiece(PiecePatPtr piece, PiecePatPtr replacement)
     group->setDocument(m_database.get());
     if (group->identifier() == 0)
         group->setIdentifier(m_database->newGroupIdentifier());
-    m_pieces[index] = replacement;
+    m_pieces[std::size_t(index)] = replacement;
     m_members.erase(piece.get());
     m_members.insert(replacement.get());
     m_database->plan()->replaceGroup(piece->group(), group);

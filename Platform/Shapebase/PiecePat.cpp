@@ -4,9 +4,11 @@
 #include <Shapebase/PieceEditor.h>
 #include <Shapebase/PiecePat.h>
 
+#include <boost/make_shared.hpp>
+
 namespace QorSystem {
 
-PiecePat::PiecePat(std::unique_ptr<CDbGroupObjectPAT> group, int styleKind, bool production)
+PiecePat::PiecePat(Made, std::unique_ptr<CDbGroupObjectPAT> group, int styleKind, bool production)
     : m_group(std::move(group)), m_styleKind(styleKind), m_production(production), m_pending(false)
 {
 }
@@ -17,7 +19,7 @@ PiecePatPtr PiecePat::create(DocumentPat& document, QString const& name, bool pr
 {
     std::unique_ptr<CDbGroupObjectPAT> group(new CDbGroupObjectPAT(false));
     group->setSizeCount(static_cast<short>(document.gradingNest().sizeCount()));
-    PiecePatPtr piece(new PiecePat(std::move(group), kPatternStyle, production));
+    PiecePatPtr piece = boost::make_shared<PiecePat>(Made(), std::move(group), kPatternStyle, production);
     piece->setName(name);
     piece->m_pending = true;
     document.addPiece(piece);
@@ -29,14 +31,14 @@ PiecePatPtr PiecePat::convert(CDbGroupObjectPAT* group, CDbQORDocument* database
     if (!group)
         return PiecePatPtr();
     group->setDocument(database);
-    return PiecePatPtr(new PiecePat(std::unique_ptr<CDbGroupObjectPAT>(group), kPatternStyle, false));
+    return boost::make_shared<PiecePat>(Made(), std::unique_ptr<CDbGroupObjectPAT>(group), kPatternStyle, false);
 }
 
 boost::shared_ptr<PieceEditor> PiecePat::startEdition(PiecePatPtr const& piece)
 {
     if (!piece)
         return boost::shared_ptr<PieceEditor>();
-    return boost::shared_ptr<PieceEditor>(new PieceEditor(piece));
+    return boost::make_shared<PieceEditor>(piece);
 }
 
 boost::shared_ptr<PieceEditor> PiecePat::startEdition()
@@ -75,7 +77,7 @@ PieceInfo PiecePat::info() const
 PiecePatPtr PiecePat::workingCopy() const
 {
     std::unique_ptr<CDbGroupObjectPAT> copy(new CDbGroupObjectPAT(m_group.get()));
-    PiecePatPtr piece(new PiecePat(std::move(copy), m_styleKind, m_production));
+    PiecePatPtr piece = boost::make_shared<PiecePat>(Made(), std::move(copy), m_styleKind, m_production);
     piece->setImage(isImage());
     piece->m_features = m_features;
     return piece;

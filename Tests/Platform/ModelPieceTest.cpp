@@ -838,6 +838,25 @@ TEST_F(PieceModel, ImportOffsetCountsOnlyFinishedPieces)
     EXPECT_DOUBLE_EQ(0.0, DocumentPat().importOffsetX());
 }
 
+// Counted by style kind as pieces(mask) lists them; a piece held elsewhere outlives its
+// document whole and no longer reaches the database.
+TEST_F(PieceModel, PiecesCountedByStyleAndAHeldPieceOutlivesItsDocument)
+{
+    document->createPiece(QStringLiteral("Plan"))->setStyleKind(PiecePat::kPlanStyle);
+    document->createPiece(QStringLiteral("Other"));
+    EXPECT_EQ(3, document->pieceCount());
+    EXPECT_EQ(1, document->pieceCount(PiecePat::kPlanStyle));
+    EXPECT_EQ(2, document->pieceCount(PiecePat::kPatternStyle));
+    EXPECT_EQ(0, document->pieceCount(4));
+
+    std::size_t const points = group->chain().size();
+    ASSERT_LT(0u, points);
+    document.reset();
+    EXPECT_EQ(nullptr, group->document());
+    EXPECT_EQ(points, group->chain().size());
+    EXPECT_EQ(QStringLiteral("Front"), front->name());
+}
+
 } // namespace
 
 TEST(GroupModel, GrainAndMirrorLinesMoveWithTheGroupSetOrNot)
@@ -878,6 +897,25 @@ TEST(GroupModel, GrainAndMirrorLinesMoveWithTheGroupSetOrNot)
     EXPECT_EQ(GeoPoint2D(3, -2), copy.mirrorEnd());
     EXPECT_TRUE(plain.hasMirrorLine());
     EXPECT_FALSE(copy.hasMirrorLine());
+}
+
+// The piece's information texts and counts go with copies and both ways with swaps.
+TEST(GroupModel, CopiesAndSwapsTakeThePieceInformation)
+{
+    CDbGroupObject named, plain;
+    named.pieceInfo()->name = QStringLiteral("Back");
+    named.pieceInfo()->quantity = 2;
+    CDbGroupObject copy(&named, false, DbCopyAll);
+    EXPECT_EQ(QStringLiteral("Back"), copy.pieceInfo()->name);
+    EXPECT_EQ(2, copy.pieceInfo()->quantity);
+    copy.pieceInfo()->name = QStringLiteral("Copy");
+    EXPECT_EQ(QStringLiteral("Back"), named.pieceInfo()->name) << "the copy's own";
+
+    plain.swapGroup(named);
+    EXPECT_EQ(QStringLiteral("Back"), plain.pieceInfo()->name);
+    EXPECT_EQ(2, plain.pieceInfo()->quantity);
+    EXPECT_TRUE(named.pieceInfo()->name.isEmpty());
+    EXPECT_EQ(1, named.pieceInfo()->quantity);
 }
 
 TEST(GroupModel, CopiesAndSwapsTakeDartsAndEditLogButLeaveTheCloneRelation)

@@ -116,7 +116,7 @@ public:
     QList<GabaritObject*> gabarits() const;
     QList<TextQOR*> texts() const;
     TextQOR* pieceInfoText() const;
-    CDbPieceInfo* pieceInfo() const { return m_pieceInfo.get(); }
+    CDbPieceInfo* pieceInfo() const { return &m_pieceInfo; }
     QList<CDbImage*> getImages() const { return QList<CDbImage*>(); }
 
     // The clones of the piece (with `all`, every one); nothing makes clones yet.
@@ -267,7 +267,21 @@ private:
     std::vector<std::unique_ptr<LineObject>> m_lines;
     std::vector<std::unique_ptr<GabaritObject>> m_contours;
     std::vector<std::unique_ptr<TextQOR>> m_texts;
-    boost::scoped_ptr<CDbPieceInfo> m_pieceInfo;
+    // The grain and mirror lines' ends, all four at the origin until set, moved with the
+    // group either way (beside the points and texts that move with them).
+    struct LineEnds
+    {
+        GeoPoint2D grainStart;
+        GeoPoint2D grainEnd;
+        GeoPoint2D mirrorStart;
+        GeoPoint2D mirrorEnd;
+    };
+    LineEnds const& lineEnds() const { return m_lineEnds; }
+    // Each end moved by `move`.
+    template <typename Move>
+    void moveLineEnds(Move const& move);
+    LineEnds m_lineEnds;
+
     // What few groups carry: internal darts, an edit log, a master or clones. Made when first
     // needed.
     struct Rare
@@ -283,22 +297,6 @@ private:
     std::unique_ptr<Rare> m_rare;
     long m_nextFeatureId;
 
-    // The grain and mirror lines' ends, kept in a block made when first set or moved: most
-    // groups have neither (all four at the origin).
-    struct LineEnds
-    {
-        GeoPoint2D grainStart;
-        GeoPoint2D grainEnd;
-        GeoPoint2D mirrorStart;
-        GeoPoint2D mirrorEnd;
-    };
-    LineEnds const& lineEnds() const;
-    LineEnds& ownLineEnds();
-    // Each end moved by `move`.
-    template <typename Move>
-    void moveLineEnds(Move const& move);
-    std::unique_ptr<LineEnds> m_lineEnds;
-
     // The small fields side by side.
     int m_nextNumber;
     int m_symmetry;
@@ -312,6 +310,9 @@ private:
     bool m_isPiece = false;
     bool m_locked;
     bool m_seam;
+
+    // Held in the group (every piece has one), apart from what moves; handed out writable.
+    mutable CDbPieceInfo m_pieceInfo;
 };
 
 } // namespace QorSystem
