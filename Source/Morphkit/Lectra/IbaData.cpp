@@ -506,9 +506,78 @@ void* IbaArena::bytesInNewBlock(std::size_t aligned)
     if (!made)
         return nullptr;
     m_blocks.push_back(std::move(made));
+    m_sizes.push_back(block);
     m_used = aligned;
     m_size = block;
     return m_blocks.back().get();
+}
+
+std::size_t IbaArena::blockOf(void const* room, std::size_t hint) const
+{
+    auto const holds = [&](std::size_t b) {
+        auto const start = reinterpret_cast<std::uintptr_t>(m_blocks[b].get());
+        auto const at = reinterpret_cast<std::uintptr_t>(room);
+        return start != 0 && at >= start && at - start < m_sizes[b];
+    };
+    if (hint < m_blocks.size() && holds(hint))
+        return hint;
+    for (std::size_t b = 0; b < m_blocks.size(); ++b)
+        if (holds(b))
+            return b;
+    return m_blocks.size();
+}
+
+void IbaArena::release(std::size_t block)
+{
+    m_blocks[block].reset();
+    // The next room comes from a new block.
+    if (block + 1 == m_blocks.size())
+        m_used = m_size;
+}
+
+namespace {
+
+// Marks the arena blocks the arrays of the point use as used by `line`.
+void markArenaUse(IbaArena const& arena, iba_point const& p, std::uint32_t line, std::vector<std::uint32_t>& lastUse,
+                  std::size_t& hint)
+{
+    auto const mark = [&](void const* room) {
+        if (!room)
+            return;
+        hint = arena.blockOf(room, hint);
+        if (hint < lastUse.size())
+            lastUse[hint] = line;
+    };
+    mark(p.coords);
+    mark(p.deltas);
+    for (std::uint32_t d = 0; p.deltas && d < p.num_delta_arrays; ++d)
+        mark(p.deltas[d].delta);
+}
+
+} // namespace
+
+IbaLineRelease::IbaLineRelease(iba_file_data* model) : m_model(model)
+{
+    IbaArena const& arena = model->arena;
+    std::vector<std::uint32_t> lastUse(arena.blockCount(), 0);
+    std::size_t hint = 0;
+    for (std::uint32_t l = 0; l < model->num_lines; ++l) {
+        iba_line const& line = model->lines[l];
+        for (std::uint32_t p = 0; p < line.num_points; ++p)
+            if (line.points[p].in_arena)
+                markArenaUse(arena, line.points[p], l, lastUse, hint);
+    }
+    m_lastUse.reserve(lastUse.size());
+    for (std::size_t b = 0; b < lastUse.size(); ++b)
+        m_lastUse.emplace_back(lastUse[b], b);
+    std::stable_sort(m_lastUse.begin(), m_lastUse.end());
+}
+
+void IbaLineRelease::freeLine(std::uint32_t line)
+{
+    ibadata_free_line_points(m_model->lines[line]);
+    for (; m_next < m_lastUse.size() && m_lastUse[m_next].first <= line; ++m_next)
+        m_model->arena.release(m_lastUse[m_next].second);
 }
 
 int ibadata_own_arrays(iba_point& p)
