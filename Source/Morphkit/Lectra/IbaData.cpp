@@ -527,6 +527,14 @@ std::size_t IbaArena::blockOf(void const* room, std::size_t hint) const
     return m_blocks.size();
 }
 
+std::size_t IbaArena::heldBytes() const
+{
+    std::size_t bytes = 0;
+    for (std::size_t b = 0; b < m_blocks.size(); ++b)
+        bytes += m_blocks[b] ? m_sizes[b] : 0;
+    return bytes;
+}
+
 void IbaArena::release(std::size_t block)
 {
     m_blocks[block].reset();

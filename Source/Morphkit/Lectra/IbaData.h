@@ -82,6 +82,8 @@ public:
     IbaArena& operator=(IbaArena const&) = delete;
 
     std::size_t blockCount() const { return m_blocks.size(); }
+    // The bytes of the blocks still held.
+    std::size_t heldBytes() const;
     // The block holding `room`, trying `hint` first; blockCount() when none held does.
     std::size_t blockOf(void const* room, std::size_t hint) const;
     // Lets the block go; what it handed out must no longer be used.
