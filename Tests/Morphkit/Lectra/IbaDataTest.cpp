@@ -603,7 +603,7 @@ TEST(IbaData, FreesEachArenaBlockAsSoonAsNoLineLeftUsesIt)
     ASSERT_GT(arena.blockCount(), 4u) << "the lines must spread over many blocks";
     for (ArenaArrays const& line : lines)
         for (void const* room : line.rooms)
-            ASSERT_LT(arena.blockOf(room, 0), arena.blockCount());
+            ASSERT_LT(arena.blockOf(room, arena.blockCount()), arena.blockCount());
 
     std::size_t const block = 64 * 1024;
     IbaLineRelease release(model);
@@ -614,7 +614,7 @@ TEST(IbaData, FreesEachArenaBlockAsSoonAsNoLineLeftUsesIt)
         for (std::uint32_t m = l + 1; m < model->num_lines; ++m) {
             later += lines[m].bytes;
             for (void const* room : lines[m].rooms)
-                ASSERT_LT(arena.blockOf(room, 0), arena.blockCount()) << "line " << m << " lost its arrays";
+                ASSERT_LT(arena.blockOf(room, arena.blockCount()), arena.blockCount()) << "line " << m << " lost its arrays";
         }
         // At most one block at either end is shared with the lines freed.
         EXPECT_LE(arena.heldBytes(), later == 0 ? 0 : later + 2 * block) << "after line " << l;
