@@ -545,21 +545,30 @@ void IbaArena::release(std::size_t block)
 
 namespace {
 
+// Where the arrays of each kind were last found: a line's coordinates and its offsets are
+// taken at different times, each kind in order.
+struct ArenaHints
+{
+    std::size_t coords = 0;
+    std::size_t arrays = 0;
+    std::size_t deltas = 0;
+};
+
 // Marks the arena blocks the arrays of the point use as used by `line`.
 void markArenaUse(IbaArena const& arena, iba_point const& p, std::uint32_t line, std::vector<std::uint32_t>& lastUse,
-                  std::size_t& hint)
+                  ArenaHints& hints)
 {
-    auto const mark = [&](void const* room) {
+    auto const mark = [&](void const* room, std::size_t& hint) {
         if (!room)
             return;
         hint = arena.blockOf(room, hint);
         if (hint < lastUse.size())
             lastUse[hint] = line;
     };
-    mark(p.coords);
-    mark(p.deltas);
+    mark(p.coords, hints.coords);
+    mark(p.deltas, hints.arrays);
     for (std::uint32_t d = 0; p.deltas && d < p.num_delta_arrays; ++d)
-        mark(p.deltas[d].delta);
+        mark(p.deltas[d].delta, hints.deltas);
 }
 
 } // namespace
@@ -568,12 +577,12 @@ IbaLineRelease::IbaLineRelease(iba_file_data* model) : m_model(model)
 {
     IbaArena const& arena = model->arena;
     std::vector<std::uint32_t> lastUse(arena.blockCount(), 0);
-    std::size_t hint = 0;
+    ArenaHints hints;
     for (std::uint32_t l = 0; l < model->num_lines; ++l) {
         iba_line const& line = model->lines[l];
         for (std::uint32_t p = 0; p < line.num_points; ++p)
             if (line.points[p].in_arena)
-                markArenaUse(arena, line.points[p], l, lastUse, hint);
+                markArenaUse(arena, line.points[p], l, lastUse, hints);
     }
     m_lastUse.reserve(lastUse.size());
     for (std::size_t b = 0; b < lastUse.size(); ++b)
