@@ -512,17 +512,10 @@ void* IbaArena::bytesInNewBlock(std::size_t aligned)
     return m_blocks.back().get();
 }
 
-std::size_t IbaArena::blockOf(void const* room, std::size_t hint) const
+std::size_t IbaArena::searchBlockOf(void const* room) const
 {
-    auto const holds = [&](std::size_t b) {
-        auto const start = reinterpret_cast<std::uintptr_t>(m_blocks[b].get());
-        auto const at = reinterpret_cast<std::uintptr_t>(room);
-        return start != 0 && at >= start && at - start < m_sizes[b];
-    };
-    if (hint < m_blocks.size() && holds(hint))
-        return hint;
     for (std::size_t b = 0; b < m_blocks.size(); ++b)
-        if (holds(b))
+        if (holds(b, room))
             return b;
     return m_blocks.size();
 }

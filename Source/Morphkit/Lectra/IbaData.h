@@ -85,7 +85,10 @@ public:
     // The bytes of the blocks still held.
     std::size_t heldBytes() const;
     // The block holding `room`, trying `hint` first; blockCount() when none held does.
-    std::size_t blockOf(void const* room, std::size_t hint) const;
+    std::size_t blockOf(void const* room, std::size_t hint) const
+    {
+        return hint < m_blocks.size() && holds(hint, room) ? hint : searchBlockOf(room);
+    }
     // Lets the block go; what it handed out must no longer be used.
     void release(std::size_t block);
 
@@ -112,6 +115,13 @@ private:
         return room;
     }
     void* bytesInNewBlock(std::size_t aligned);
+    bool holds(std::size_t block, void const* room) const
+    {
+        auto const start = reinterpret_cast<std::uintptr_t>(m_blocks[block].get());
+        auto const at = reinterpret_cast<std::uintptr_t>(room);
+        return start != 0 && at >= start && at - start < m_sizes[block];
+    }
+    std::size_t searchBlockOf(void const* room) const;
 
     std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
     std::vector<std::size_t> m_sizes;
