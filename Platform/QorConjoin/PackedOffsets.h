@@ -169,14 +169,30 @@ public:
         {
             std::uint32_t misfits = 0;
             for (GeoPoint2D const& d : deltas) {
-                for (double value : {d.x(), d.y()}) {
-                    std::int32_t const multiple = nearestMultiple(value);
-                    std::int64_t const distance = distanceFrom(multiple, value);
-                    misfits |= std::uint32_t(!Coding::holds(multiple, distance));
-                    *to++ = Coding::code(multiple, distance);
-                }
+                misfits |= codePair<Coding>(d.x(), d.y(), to);
+                to += 2;
             }
             return misfits == 0;
+        }
+
+        // Both components at once, each worked out as nearestMultiple and distanceFrom do;
+        // nonzero when one does not fit.
+        template <class Coding>
+        static std::uint32_t codePair(double x, double y, typename Coding::Code* to)
+        {
+            __m128d const values = _mm_set_pd(y, x);
+            __m128d const rounding = _mm_set1_pd(kRounding);
+            __m128d const scaled = _mm_mul_pd(values, _mm_set1_pd(kSteps));
+            __m128i const multiples = _mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(scaled, rounding), rounding));
+            __m128d const bases = _mm_mul_pd(_mm_cvtepi32_pd(multiples), _mm_set1_pd(1.0 / kSteps));
+            __m128i const distances = _mm_sub_epi64(_mm_castpd_si128(values), _mm_castpd_si128(bases));
+            std::int32_t const first = _mm_cvtsi128_si32(multiples);
+            std::int32_t const second = _mm_cvtsi128_si32(_mm_srli_si128(multiples, 4));
+            std::int64_t const firstDistance = _mm_cvtsi128_si64(distances);
+            std::int64_t const secondDistance = _mm_cvtsi128_si64(_mm_unpackhi_epi64(distances, distances));
+            to[0] = Coding::code(first, firstDistance);
+            to[1] = Coding::code(second, secondDistance);
+            return std::uint32_t(!Coding::holds(first, firstDistance)) | std::uint32_t(!Coding::holds(second, secondDistance));
         }
 
         std::vector<GeoPoint2D> const& m_deltas;

@@ -283,8 +283,9 @@ void PieceEditor::buildContour(QorContour& source, bool releasePoints)
     for (CurveObject* curve : generated) {
         std::vector<CDbPointQOR*> innerPoints;
         innerPoints.reserve(std::size_t(CurveObject::kGeneratedSteps - 1));
+        // Positions and offsets come from the curve when it is recalculated below.
         for (int k = 1; k < CurveObject::kGeneratedSteps; ++k)
-            innerPoints.push_back(newPoint(QorPoint(0.0, 0.0, QorPoint::CurvePoint), CDbPointQOR::CurveInnerPoint));
+            innerPoints.push_back(group->groupAddVector(new CDbPointPAT(0.0, 0.0, CDbPointQOR::CurveInnerPoint)));
         std::vector<CDbPointQOR*>& following = followingStart[curve->getStartPoint()];
         following.insert(following.begin(), innerPoints.begin(), innerPoints.end());
         curve->setInnerPoints(std::move(innerPoints));

@@ -506,9 +506,88 @@ void* IbaArena::bytesInNewBlock(std::size_t aligned)
     if (!made)
         return nullptr;
     m_blocks.push_back(std::move(made));
+    m_sizes.push_back(block);
     m_used = aligned;
     m_size = block;
     return m_blocks.back().get();
+}
+
+std::size_t IbaArena::searchBlockOf(void const* room) const
+{
+    for (std::size_t b = 0; b < m_blocks.size(); ++b)
+        if (holds(b, room))
+            return b;
+    return m_blocks.size();
+}
+
+std::size_t IbaArena::heldBytes() const
+{
+    std::size_t bytes = 0;
+    for (std::size_t b = 0; b < m_blocks.size(); ++b)
+        bytes += m_blocks[b] ? m_sizes[b] : 0;
+    return bytes;
+}
+
+void IbaArena::release(std::size_t block)
+{
+    m_blocks[block].reset();
+    // The next room comes from a new block.
+    if (block + 1 == m_blocks.size())
+        m_used = m_size;
+}
+
+namespace {
+
+// Where the arrays of each kind were last found: a line's coordinates and its offsets are
+// taken at different times, each kind in order.
+struct ArenaHints
+{
+    std::size_t coords = 0;
+    std::size_t arrays = 0;
+    std::size_t deltas = 0;
+};
+
+// Marks the arena blocks the arrays of the point use as used by `line`.
+void markArenaUse(IbaArena const& arena, iba_point const& p, std::uint32_t line, std::vector<std::uint32_t>& lastUse,
+                  ArenaHints& hints)
+{
+    auto const mark = [&](void const* room, std::size_t& hint) {
+        if (!room)
+            return;
+        hint = arena.blockOf(room, hint);
+        if (hint < lastUse.size())
+            lastUse[hint] = line;
+    };
+    mark(p.coords, hints.coords);
+    mark(p.deltas, hints.arrays);
+    for (std::uint32_t d = 0; p.deltas && d < p.num_delta_arrays; ++d)
+        mark(p.deltas[d].delta, hints.deltas);
+}
+
+} // namespace
+
+IbaLineRelease::IbaLineRelease(iba_file_data* model) : m_model(model)
+{
+    IbaArena const& arena = model->arena;
+    std::vector<std::uint32_t> lastUse(arena.blockCount(), 0);
+    ArenaHints hints;
+    for (std::uint32_t l = 0; l < model->num_lines; ++l) {
+        iba_line const& line = model->lines[l];
+        for (std::uint32_t p = 0; p < line.num_points; ++p)
+            if (line.points[p].in_arena)
+                markArenaUse(arena, line.points[p], l, lastUse, hints);
+    }
+    m_lastUse.reserve(lastUse.size());
+    for (std::size_t b = 0; b < lastUse.size(); ++b)
+        m_lastUse.emplace_back(lastUse[b], b);
+    std::stable_sort(m_lastUse.begin(), m_lastUse.end());
+}
+
+void IbaLineRelease::freeLine(std::uint32_t line)
+{
+    ibadata_free_line_points(m_model->lines[line]);
+    for (; m_next < m_lastUse.size() && m_lastUse[m_next].first <= line; ++m_next)
+        m_model->arena.release(m_lastUse[m_next].second);
 }
 
 int ibadata_own_arrays(iba_point& p)

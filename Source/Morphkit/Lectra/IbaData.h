@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <new>
 #include <vector>
 
@@ -71,14 +72,25 @@ struct iba_line
     iba_point* points;
 };
 
-// Memory handed out in order and let go all at once with the model: the arrays of its
-// intermediate points, many and small, which live as long as the model does.
+// Memory handed out in order and let go with the model, or block by block once nothing uses
+// a block: the arrays of its intermediate points, many and small.
 class IbaArena
 {
 public:
     IbaArena() = default;
     IbaArena(IbaArena const&) = delete;
     IbaArena& operator=(IbaArena const&) = delete;
+
+    std::size_t blockCount() const { return m_blocks.size(); }
+    // The bytes of the blocks still held.
+    std::size_t heldBytes() const;
+    // The block holding `room`, trying `hint` first; blockCount() when none held does.
+    std::size_t blockOf(void const* room, std::size_t hint) const
+    {
+        return hint < m_blocks.size() && holds(hint, room) ? hint : searchBlockOf(room);
+    }
+    // Lets the block go; what it handed out must no longer be used.
+    void release(std::size_t block);
 
     // Value-initialised room for `count` objects of a trivial type; null when memory runs out.
     template <typename T>
@@ -103,8 +115,16 @@ private:
         return room;
     }
     void* bytesInNewBlock(std::size_t aligned);
+    bool holds(std::size_t block, void const* room) const
+    {
+        auto const start = reinterpret_cast<std::uintptr_t>(m_blocks[block].get());
+        auto const at = reinterpret_cast<std::uintptr_t>(room);
+        return start != 0 && at >= start && at - start < m_sizes[block];
+    }
+    std::size_t searchBlockOf(void const* room) const;
 
     std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+    std::vector<std::size_t> m_sizes;
     std::size_t m_used = 0;
     std::size_t m_size = 0;
 };
@@ -178,6 +198,22 @@ iba_point* ibadata_append_point(iba_line* line);
 void ibadata_free_point(iba_point& point);
 // Frees a line's points and leaves it empty.
 void ibadata_free_line_points(iba_line& line);
+// Frees a model's lines in order, one at a time, and each arena block as soon as no line
+// still held uses it: for a reader that takes the lines one after another.
+class IbaLineRelease
+{
+public:
+    explicit IbaLineRelease(iba_file_data* model);
+    // Frees the points of `line`, which is the line after the one freed before (0 first).
+    void freeLine(std::uint32_t line);
+
+private:
+    iba_file_data* m_model;
+    // (last line using the block, block), by line.
+    std::vector<std::pair<std::uint32_t, std::size_t>> m_lastUse;
+    std::size_t m_next = 0;
+};
+
 // Gives a point whose arrays lie in its model's arena arrays of its own, which can be
 // replaced and freed one by one; 0, or 1 when memory runs out.
 int ibadata_own_arrays(iba_point& point);

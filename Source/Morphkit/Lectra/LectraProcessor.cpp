@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace QorSystem {
@@ -179,11 +180,12 @@ bool addLine(Generation const& generation, iba_file_data* piece, iba_line const&
 bool addLines(Generation const& generation, iba_file_data* piece, Converter::ConverterPieces& record, bool release)
 {
     int counter = 0;
+    std::unique_ptr<IbaLineRelease> lines(release ? new IbaLineRelease(piece) : nullptr);
     for (std::uint32_t l = 0; l < piece->num_lines; ++l) {
         if (addLine(generation, piece, piece->lines[l], counter, record))
             ++counter;
-        if (release)
-            ibadata_free_line_points(piece->lines[l]);
+        if (lines)
+            lines->freeLine(l);
     }
     return counter > 0;
 }

@@ -1,3 +1,4 @@
+#include "BenchPieces.h"
 #include "IbaCurve.h"
 #include "IbaData.h"
 #include "IbaFixture.h"
@@ -552,3 +553,70 @@ TEST(IbaData, RefusesBadFilesWithTheirResult)
 }
 
 } // namespace
+
+namespace {
+
+std::size_t roundedRoom(std::size_t bytes)
+{
+    std::size_t const unit = alignof(std::max_align_t);
+    return (bytes + unit - 1) / unit * unit;
+}
+
+// The arena arrays of a line's points and the room they take at the least.
+struct ArenaArrays
+{
+    std::vector<void const*> rooms;
+    std::size_t bytes = 0;
+
+    explicit ArenaArrays(iba_line const& line)
+    {
+        for (std::uint32_t p = 0; p < line.num_points; ++p) {
+            iba_point const& point = line.points[p];
+            if (!point.in_arena)
+                continue;
+            add(point.coords, sizeof(std::int32_t[2]) * point.num_coords);
+            add(point.deltas, sizeof(iba_delta_array) * point.num_delta_arrays);
+            for (std::uint32_t d = 0; point.deltas && d < point.num_delta_arrays; ++d)
+                add(point.deltas[d].delta, sizeof(iba_delta) * point.deltas[d].count);
+        }
+    }
+    void add(void const* room, std::size_t size)
+    {
+        if (room) {
+            rooms.push_back(room);
+            bytes += roundedRoom(size);
+        }
+    }
+};
+
+} // namespace
+
+TEST(IbaData, FreesEachArenaBlockAsSoonAsNoLineLeftUsesIt)
+{
+    Loaded loaded(BenchPieces::generatedPiece(0));
+    ASSERT_EQ(IbaLoaded, loaded.result);
+    iba_file_data* model = loaded.models.at(0);
+    IbaArena const& arena = model->arena;
+    std::vector<ArenaArrays> lines;
+    for (std::uint32_t l = 0; l < model->num_lines; ++l)
+        lines.emplace_back(model->lines[l]);
+    ASSERT_GT(arena.blockCount(), 4u) << "the lines must spread over many blocks";
+    for (ArenaArrays const& line : lines)
+        for (void const* room : line.rooms)
+            ASSERT_LT(arena.blockOf(room, arena.blockCount()), arena.blockCount());
+
+    std::size_t const block = 64 * 1024;
+    IbaLineRelease release(model);
+    for (std::uint32_t l = 0; l < model->num_lines; ++l) {
+        release.freeLine(l);
+        EXPECT_EQ(0u, model->lines[l].num_points);
+        std::size_t later = 0;
+        for (std::uint32_t m = l + 1; m < model->num_lines; ++m) {
+            later += lines[m].bytes;
+            for (void const* room : lines[m].rooms)
+                ASSERT_LT(arena.blockOf(room, arena.blockCount()), arena.blockCount()) << "line " << m << " lost its arrays";
+        }
+        // At most one block at either end is shared with the lines freed.
+        EXPECT_LE(arena.heldBytes(), later == 0 ? 0 : later + 2 * block) << "after line " << l;
+    }
+}
