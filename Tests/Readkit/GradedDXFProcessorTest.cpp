@@ -58,6 +58,14 @@ void checkBlockWaitsPacked(char const* reader)
     EXPECT_EQ(10.0, vertices.back().y);
 }
 
+// The parse begun on `device` and a 10 cm square read.
+template <typename Processor>
+void beginSquare(ProcessorCallbacks<Processor>& callbacks, QBuffer& device)
+{
+    callbacks.processor.initProcessing(device, QStringLiteral("drawing.dxf"));
+    callbacks.polyline(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+}
+
 // A block the parse left open is built at the scale of the options once, as an ended one: a
 // 10 cm square at 200 % is 20 cm wide.
 template <typename Processor>
@@ -67,8 +75,7 @@ void checkOpenBlockScaledOnce(char const* reader)
     setDXFOptions(Processor::kOptionsKey, false, false, QStringLiteral("2"));
     ProcessorCallbacks<Processor> callbacks;
     QBuffer device;
-    callbacks.processor.initProcessing(device, QStringLiteral("drawing.dxf"));
-    callbacks.polyline(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    beginSquare(callbacks, device);
     DocumentPat document;
     ASSERT_TRUE(callbacks.processor.buildDocument(&document));
     std::string const summary = DocumentReport::summaryJson(document).toStdString();
@@ -84,8 +91,7 @@ void checkEndedBlocksScaledOnce(char const* reader)
     setDXFOptions(Processor::kOptionsKey, false, false, QStringLiteral("2"));
     ProcessorCallbacks<Processor> callbacks;
     QBuffer device;
-    callbacks.processor.initProcessing(device, QStringLiteral("drawing.dxf"));
-    callbacks.polyline(1, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    beginSquare(callbacks, device);
     callbacks.processor.onEndBlock(ParseState());
     ParseState second;
     second.name = "Q";
