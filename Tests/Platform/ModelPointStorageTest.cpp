@@ -33,6 +33,17 @@ CDbPointQOR* numbered(int number)
     return point;
 }
 
+// Points numbered 1 to `count`, held by `own`; answers them in order.
+std::vector<CDbPointQOR*> numberedPoints(int count, std::vector<std::unique_ptr<CDbPointQOR>>& own)
+{
+    std::vector<CDbPointQOR*> points;
+    for (int i = 0; i < count; ++i) {
+        own.emplace_back(numbered(i + 1));
+        points.push_back(own.back().get());
+    }
+    return points;
+}
+
 void expectSame(GeoPoint2D const& expected, GeoPoint2D const& actual)
 {
     EXPECT_NEAR(expected.x(), actual.x(), 1e-12);
@@ -430,11 +441,7 @@ TEST(PointStorage, ACurveKeepsAnyNumberOfInnerPointsInOrder)
 {
     CDbPointPAT start(0, 0), end(100, 0);
     std::vector<std::unique_ptr<CDbPointQOR>> own;
-    std::vector<CDbPointQOR*> points;
-    for (int i = 0; i < 12; ++i) {
-        own.emplace_back(numbered(i + 1));
-        points.push_back(own.back().get());
-    }
+    std::vector<CDbPointQOR*> const points = numberedPoints(12, own);
     CurveObjectPAT curve(&start, GeoPoint2D(50, 50), &end);
     // Fewer, as many as a generated curve has, more, and back: each list as it was given.
     for (std::size_t count : {3u, 7u, 8u, 12u, 7u, 2u, 9u, 0u}) {
@@ -645,11 +652,7 @@ TEST(PointStorage, AGeneratedCurvesInnerPointsFollowTheEndsWhereTheyStand)
 {
     CDbPointPAT start(0, 0), end(100, 0);
     std::vector<std::unique_ptr<CDbPointQOR>> own;
-    std::vector<CDbPointQOR*> inner;
-    for (int i = 0; i < 3; ++i) {
-        own.emplace_back(numbered(i + 1));
-        inner.push_back(own.back().get());
-    }
+    std::vector<CDbPointQOR*> const inner = numberedPoints(3, own);
     // Graded ends: the inner points read their offsets from the curve.
     start.setGrading({GeoPoint2D(1, 0), GeoPoint2D(2, 0)});
     end.setGrading({GeoPoint2D(0, 1), GeoPoint2D(0, 2)});
