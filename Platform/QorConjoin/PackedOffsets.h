@@ -70,21 +70,6 @@ private:
     // The multiples' own values: what a code's distance counts from.
     static double baseOf(std::int32_t multiple) { return double(multiple) * (1.0 / kSteps); }
 
-    // The multiple nearest to a value; for a value beyond every code's multiples (or not a
-    // number) one no code holds.
-    static std::int32_t nearestMultiple(double value)
-    {
-        double const scaled = value * kSteps;
-        // Rounded to the nearest whole number by the sum's own rounding (|scaled| < 2^51); the
-        // conversion answers INT32_MIN for what lies beyond.
-        return _mm_cvttsd_si32(_mm_set_sd((scaled + kRounding) - kRounding));
-    }
-    // A value's distance in bits from a multiple's base.
-    static std::int64_t distanceFrom(std::int32_t multiple, double value)
-    {
-        return std::int64_t(std::uint64_t(bitsOf(value)) - std::uint64_t(bitsOf(baseOf(multiple))));
-    }
-
     // A code of `Code`: the multiple in its top bits, the distance in its low DistanceBits. The
     // base is worked out alike both ways, so a value reads back to the very same bits.
     template <class CodeType, int DistanceBits>
@@ -175,8 +160,10 @@ public:
             return misfits == 0;
         }
 
-        // Both components at once, each worked out as nearestMultiple and distanceFrom do;
-        // nonzero when one does not fit.
+        // Both components at once: each one's nearest multiple (rounded by the sum's own
+        // rounding, |scaled| < 2^51; what lies beyond converts to INT32_MIN, which no code
+        // holds) and its distance in bits from that multiple's base; nonzero when one does not
+        // fit.
         template <class Coding>
         static std::uint32_t codePair(double x, double y, typename Coding::Code* to)
         {
