@@ -449,8 +449,7 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
             std::vector<GeoPoint2D> scratch;
             curve->setControlGrading(sized(control.grading, scratch));
             std::vector<CDbPointQOR*> innerPoints;
-            innerPoints.reserve(span.innerCount == 0 ? std::size_t(CurveObject::kGeneratedSteps - 1)
-                                                     : std::size_t(span.innerCount));
+            innerPoints.reserve(std::size_t(span.innerCount));
             for (int k = 0; k < span.innerCount; ++k) {
                 CDbPointQOR* point = points[size_t(span.inner(k, int(count)))];
                 point->setType(CDbPointQOR::CurveInnerPoint);
