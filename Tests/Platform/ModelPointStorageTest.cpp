@@ -536,6 +536,10 @@ TEST(PointStorage, ACurveKeepsPointsMadeSideBySideAsGivenInAnyOrder)
             EXPECT_EQ(c.given.front(), inner.front());
             EXPECT_EQ(c.given.back(), inner.back());
         }
+        // An iterator outlives the view it came from, as long as the curve keeps the points.
+        CurveInnerPoints::const_iterator const kept = curve.innerPoints().begin();
+        for (std::size_t k = 0; k < c.given.size(); ++k)
+            EXPECT_EQ(c.given[k], kept[std::ptrdiff_t(k)]);
 
         // Copies made side by side and copies made apart, mapped in order.
         for (bool sideBySide : {true, false}) {

@@ -57,9 +57,10 @@ public:
         using reference = CDbPointQOR*;
 
         const_iterator() = default;
-        const_iterator(CurveInnerPoints const* view, std::size_t at) : m_view(view), m_at(at) {}
-        CDbPointQOR* operator*() const { return (*m_view)[m_at]; }
-        CDbPointQOR* operator[](difference_type i) const { return (*m_view)[std::size_t(difference_type(m_at) + i)]; }
+        // Valid while the curve keeps its points, as the view is.
+        const_iterator(CurveInnerPoints const& view, std::size_t at) : m_list(view.m_list), m_run(view.m_run), m_at(at) {}
+        CDbPointQOR* operator*() const { return at(m_at); }
+        CDbPointQOR* operator[](difference_type i) const { return at(std::size_t(difference_type(m_at) + i)); }
         const_iterator& operator++()
         {
             ++m_at;
@@ -102,7 +103,10 @@ public:
         bool operator>=(const_iterator const& other) const { return m_at >= other.m_at; }
 
     private:
-        CurveInnerPoints const* m_view = nullptr;
+        CDbPointQOR* at(std::size_t i) const { return m_list ? m_list[i] : runPoint(m_run, i); }
+
+        CDbPointQOR* const* m_list = nullptr;
+        CDbPointQOR* m_run = nullptr;
         std::size_t m_at = 0;
     };
     using iterator = const_iterator;
@@ -110,8 +114,8 @@ public:
     CurveInnerPoints(CDbPointQOR* const* list, std::size_t count) : m_list(list), m_run(nullptr), m_count(count) {}
     // Points side by side from `first` on.
     CurveInnerPoints(CDbPointQOR* first, std::size_t count) : m_list(nullptr), m_run(first), m_count(count) {}
-    const_iterator begin() const { return const_iterator(this, 0); }
-    const_iterator end() const { return const_iterator(this, m_count); }
+    const_iterator begin() const { return const_iterator(*this, 0); }
+    const_iterator end() const { return const_iterator(*this, m_count); }
     std::size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
     CDbPointQOR* operator[](std::size_t i) const { return m_list ? m_list[i] : runPoint(m_run, i); }
