@@ -43,6 +43,30 @@ public:
         return block;
     }
 
+    // `count` blocks side by side, the first answered; null for none or more than a slab holds.
+    // What is left of a slab too short for them goes to the free blocks.
+    void* takeRun(std::size_t count)
+    {
+        Lock lock(m_busy);
+        if (count == 0 || count > m_blocksPerSlab)
+            return nullptr;
+        if (m_left < count) {
+            for (; m_left > 0; --m_left, m_next += m_blockSize) {
+                FreeBlock* block = reinterpret_cast<FreeBlock*>(m_next);
+                block->next = m_free;
+                m_free = block;
+            }
+            m_slabs.emplace_back(new unsigned char[m_blockSize * m_blocksPerSlab]);
+            m_next = m_slabs.back().get();
+            m_left = m_blocksPerSlab;
+        }
+        m_taken += count;
+        m_left -= count;
+        void* run = m_next;
+        m_next += m_blockSize * count;
+        return run;
+    }
+
     void give(void* memory)
     {
         Lock lock(m_busy);

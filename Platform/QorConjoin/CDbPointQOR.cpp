@@ -176,6 +176,18 @@ void CDbPointQOR::operator delete(void* memory, std::size_t size)
     PooledBlocks<CDbPointQOR>::give(memory, size);
 }
 
+std::vector<CDbPointQOR*> CDbPointPAT::newRun(std::size_t count, int type)
+{
+    static_assert(sizeof(CDbPointPAT) == sizeof(CDbPointQOR), "a point of the pattern kind takes a pooled block");
+    std::vector<CDbPointQOR*> points;
+    points.reserve(count);
+    unsigned char* room = static_cast<unsigned char*>(PooledBlocks<CDbPointQOR>::pool().takeRun(count));
+    for (std::size_t i = 0; i < count; ++i)
+        points.push_back(room ? ::new (room + i * sizeof(CDbPointPAT)) CDbPointPAT(0.0, 0.0, type)
+                              : new CDbPointPAT(0.0, 0.0, type));
+    return points;
+}
+
 CDbPointQOR::CDbPointQOR() : CDbPointQOR(0.0, 0.0, NoType) {}
 
 CDbPointQOR::CDbPointQOR(double x, double y, int type)

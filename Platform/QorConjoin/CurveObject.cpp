@@ -92,8 +92,23 @@ void CurveObject::operator delete(void* memory, std::size_t size)
 }
 
 CurveObject::CurveObject(CDbPointQOR* start, GeoPoint2D const& control, CDbPointQOR* end)
-    : m_start(start), m_end(end), m_control(control), m_contour(nullptr), m_generated(false)
+    : m_start(start), m_end(end), m_innerList(nullptr), m_control(control), m_contour(nullptr), m_generated(false)
 {
+}
+
+CDbPointQOR* CurveInnerPoints::runPoint(CDbPointQOR* first, std::size_t i)
+{
+    return reinterpret_cast<CDbPointQOR*>(reinterpret_cast<unsigned char*>(first) + i * sizeof(CDbPointQOR));
+}
+
+bool CurveInnerPoints::formRun(CDbPointQOR* const* points, std::size_t count)
+{
+    // Points of another size never stand a point's size apart without overlapping.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!points[i] || points[i] != runPoint(points[0], i))
+            return false;
+    }
+    return count > 0;
 }
 
 void CurveObject::ControlData::operator delete(void* memory)
@@ -148,11 +163,15 @@ CurveObject::~CurveObject()
 
 void CurveObject::storeInner(CDbPointQOR* const* points, std::size_t count)
 {
-    CDbPointQOR** const old = m_innerCount > kInlineInner ? m_innerHeap : nullptr;
-    CDbPointQOR** const room = count > kInlineInner ? new CDbPointQOR*[count] : m_innerInline;
-    std::copy(points, points + count, room);
-    if (count > kInlineInner)
-        m_innerHeap = room;
+    CDbPointQOR** const old = m_innerRun ? nullptr : m_innerList;
+    bool const run = CurveInnerPoints::formRun(points, count);
+    if (run) {
+        m_innerFirst = points[0];
+    } else {
+        m_innerList = count > 0 ? new CDbPointQOR*[count] : nullptr;
+        std::copy(points, points + count, m_innerList);
+    }
+    m_innerRun = run;
     m_innerCount = std::uint32_t(count);
     delete[] old;
 }
@@ -196,9 +215,10 @@ void CurveObject::copyDataTo(CurveObject& copy, CopiedPoints const& points) cons
                     PackedOffsets::items(m_controlData->offsetCount, m_controlData->form) * PackedOffsets::kItemSize);
     }
     copy.m_generated = m_generated;
-    copy.storeInner(innerData(), m_innerCount);
+    std::vector<CDbPointQOR*> copies(m_innerCount);
     for (std::size_t k = 0; k < m_innerCount; ++k)
-        copy.inner(k) = mapped(points, inner(k));
+        copies[k] = mapped(points, inner(k));
+    copy.storeInner(copies.data(), copies.size());
     // The copies of the points reading from this curve read from the copy: their offsets are
     // the same, from ends with the same offsets.
     CDbPointQOR* start = mapped(points, m_start);

@@ -281,11 +281,11 @@ void PieceEditor::buildContour(QorContour& source, bool releasePoints)
     // their start point on the ring (a later curve from the same start nearer to it).
     std::unordered_map<CDbPointQOR const*, std::vector<CDbPointQOR*>> followingStart;
     for (CurveObject* curve : generated) {
-        std::vector<CDbPointQOR*> innerPoints;
-        innerPoints.reserve(std::size_t(CurveObject::kGeneratedSteps - 1));
         // Positions and offsets come from the curve when it is recalculated below.
-        for (int k = 1; k < CurveObject::kGeneratedSteps; ++k)
-            innerPoints.push_back(group->groupAddVector(new CDbPointPAT(0.0, 0.0, CDbPointQOR::CurveInnerPoint)));
+        std::vector<CDbPointQOR*> innerPoints =
+            CDbPointPAT::newRun(std::size_t(CurveObject::kGeneratedSteps - 1), CDbPointQOR::CurveInnerPoint);
+        for (CDbPointQOR* point : innerPoints)
+            group->groupAddVector(point);
         std::vector<CDbPointQOR*>& following = followingStart[curve->getStartPoint()];
         following.insert(following.begin(), innerPoints.begin(), innerPoints.end());
         curve->setInnerPoints(std::move(innerPoints));
@@ -449,8 +449,7 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
             std::vector<GeoPoint2D> scratch;
             curve->setControlGrading(sized(control.grading, scratch));
             std::vector<CDbPointQOR*> innerPoints;
-            innerPoints.reserve(span.innerCount == 0 ? std::size_t(CurveObject::kGeneratedSteps - 1)
-                                                     : std::size_t(span.innerCount));
+            innerPoints.reserve(std::size_t(span.innerCount));
             for (int k = 0; k < span.innerCount; ++k) {
                 CDbPointQOR* point = points[size_t(span.inner(k, int(count)))];
                 point->setType(CDbPointQOR::CurveInnerPoint);
@@ -458,9 +457,10 @@ bool PieceEditor::addLines(QorContourPtr const& source, bool closed, short kind)
             }
             if (innerPoints.empty()) {
                 // Positions and offsets come from the curve when it is recalculated below.
-                for (int s = 1; s < CurveObject::kGeneratedSteps; ++s)
-                    innerPoints.push_back(
-                        group->groupAddVector(new CDbPointPAT(0.0, 0.0, CDbPointQOR::CurveInnerPoint)));
+                innerPoints = CDbPointPAT::newRun(std::size_t(CurveObject::kGeneratedSteps - 1),
+                                                  CDbPointQOR::CurveInnerPoint);
+                for (CDbPointQOR* point : innerPoints)
+                    group->groupAddVector(point);
                 curve->setGenerated(true);
             }
             curve->setInnerPoints(std::move(innerPoints));

@@ -321,6 +321,54 @@ TEST_F(PieceModel, InternalSegmentMakesOneLinePerStretchWithItsCurve)
     EXPECT_TRUE(piece->group()->internalPoints().isEmpty());
 }
 
+// The computed inner points of a contour's curve and of a line's curve are made side by side
+// in memory, each curve's in order, for the curve to keep them in less room.
+TEST_F(PieceModel, ComputedInnerPointsAreMadeSideBySide)
+{
+    PiecePatPtr piece = PiecePat::create(*document, QStringLiteral("Runs"), false);
+    QorContourPtr outline(new QorContour);
+    QorContourPtr chain(new QorContour);
+    std::vector<QorPointPtr> corners;
+    for (GeoPoint2D const& at : {GeoPoint2D(0, 0), GeoPoint2D(4, 0), GeoPoint2D(4, 4), GeoPoint2D(0, 4)}) {
+        corners.emplace_back(new QorPoint(at.x(), at.y(), QorPoint::PlainPoint));
+        outline->addPoint(corners.back());
+    }
+    outline->addCurve(QorCurvePtr(new QorCurve(corners[0], corners[1])));
+    outline->addCurve(QorCurvePtr(new QorCurve(corners[2], corners[3])));
+    QorPointPtr a(new QorPoint(1, 1, QorPoint::PlainPoint));
+    QorPointPtr b(new QorPoint(3, 1, QorPoint::PlainPoint));
+    chain->addPoint(a);
+    chain->addPoint(b);
+    chain->addCurve(QorCurvePtr(new QorCurve(a, b)));
+    // Points let go just before: their room is handed out again one by one, last first.
+    auto letSomeGo = [] {
+        std::vector<std::unique_ptr<CDbPointQOR>> gone;
+        for (int i = 0; i < 3 * CurveObject::kGeneratedSteps; ++i)
+            gone.emplace_back(new CDbPointPAT(0, 0));
+    };
+    letSomeGo();
+    piece->startEdition()->addContour(outline);
+    letSomeGo();
+    piece->startEdition()->addInternalSegment(chain, false);
+
+    std::vector<CurveObject*> curves;
+    for (CurveObject* curve : piece->group()->getFirstGabarit()->curves())
+        curves.push_back(curve);
+    ASSERT_EQ(1, piece->group()->lines().size());
+    curves.push_back(piece->group()->lines().front()->getCurve());
+    ASSERT_EQ(3u, curves.size());
+    for (CurveObject const* curve : curves) {
+        ASSERT_NE(nullptr, curve);
+        ASSERT_TRUE(curve->isGenerated());
+        CurveInnerPoints const inner = curve->innerPoints();
+        ASSERT_EQ(std::size_t(CurveObject::kGeneratedSteps - 1), inner.size());
+        for (std::size_t k = 0; k < inner.size(); ++k)
+            EXPECT_EQ(reinterpret_cast<unsigned char const*>(inner[0]) + k * sizeof(CDbPointQOR),
+                      reinterpret_cast<unsigned char const*>(inner[k]))
+                << k;
+    }
+}
+
 // Curves that overlap leave no turn point between them: the one stretch left runs from the
 // first curve's start to the second one's end, a stretch neither curve runs, so it is straight.
 TEST_F(PieceModel, AStretchNoCurveRunsFromEndToEndIsStraight)

@@ -3,6 +3,8 @@
 // of a point shared by two contours, a point's contour curve and the curve it reads offsets
 // from when they differ, a curve's base control kept only while it differs, a curve's inner
 // points however many, and ring neighbours.
+#include "../../Platform/QorConjoin/BlockPool.h"
+
 #include <QorConjoin/CDbGroupObject.h>
 #include <QorConjoin/CDbPointQOR.h>
 #include <QorConjoin/CopiedPoints.h>
@@ -13,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -474,6 +478,142 @@ TEST(PointStorage, ACurveKeepsAnyNumberOfInnerPointsInOrder)
         EXPECT_EQ(count, curve.innerPoints().size()) << "the original keeps its own";
         EXPECT_EQ(points[count - 1], curve.innerPoints().back());
     }
+}
+
+// Points made side by side, and lists of them that are side by side, in part, out of order,
+// with a gap or a hole: each curve answers what it was given, and so does its copy.
+TEST(PointStorage, ACurveKeepsPointsMadeSideBySideAsGivenInAnyOrder)
+{
+    std::vector<CDbPointQOR*> const run = CDbPointPAT::newRun(7, CDbPointQOR::CurveInnerPoint);
+    std::vector<std::unique_ptr<CDbPointQOR>> own;
+    for (std::size_t k = 0; k < run.size(); ++k) {
+        own.emplace_back(run[k]);
+        run[k]->setNumber(int(k) + 1);
+        EXPECT_EQ(CDbPointQOR::CurveInnerPoint, run[k]->type());
+        EXPECT_EQ(0.0, run[k]->x());
+        EXPECT_EQ(0.0, run[k]->y());
+        EXPECT_EQ(reinterpret_cast<unsigned char*>(run[0]) + k * sizeof(CDbPointQOR),
+                  reinterpret_cast<unsigned char*>(run[k]))
+            << "side by side";
+    }
+    std::vector<CDbPointQOR*> const apart = numberedPoints(3, own);
+    using List = std::vector<CDbPointQOR*>;
+    struct Case
+    {
+        char const* name;
+        List given;
+    };
+    Case const cases[] = {
+        {"whole", run},
+        {"one", {run[3]}},
+        {"middle part", {run[2], run[3], run[4], run[5]}},
+        {"backwards", List(run.rbegin(), run.rend())},
+        {"two swapped", {run[0], run[2], run[1], run[3]}},
+        {"a gap", {run[0], run[1], run[3], run[4]}},
+        {"twice the same", {run[1], run[1]}},
+        {"a hole", {run[0], nullptr, run[2]}},
+        {"ends apart", {run[0], run[1], apart[0]}},
+        {"apart", apart},
+        {"none", {}},
+    };
+    CDbPointPAT start(0, 0), end(100, 0);
+    CurveObjectPAT curve(&start, GeoPoint2D(50, 50), &end);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        curve.setInnerPoints(c.given);
+        CurveInnerPoints const inner = curve.innerPoints();
+        EXPECT_EQ(c.given, List(inner));
+        ASSERT_EQ(c.given.size(), inner.size());
+        EXPECT_EQ(std::ptrdiff_t(c.given.size()), std::distance(inner.begin(), inner.end()));
+        EXPECT_EQ(c.given, List(inner.begin(), inner.end()));
+        ASSERT_EQ(short(c.given.size() + 2), curve.pointNumber());
+        for (std::size_t k = 0; k < c.given.size(); ++k) {
+            EXPECT_EQ(c.given[k], inner[k]);
+            EXPECT_EQ(c.given[k], inner.begin()[std::ptrdiff_t(k)]);
+            EXPECT_EQ(c.given[k], curve.getCurvePointByIndex(short(k + 2)));
+        }
+        if (!c.given.empty()) {
+            EXPECT_EQ(c.given.front(), inner.front());
+            EXPECT_EQ(c.given.back(), inner.back());
+        }
+        // An iterator outlives the view it came from, as long as the curve keeps the points.
+        CurveInnerPoints::const_iterator const kept = curve.innerPoints().begin();
+        for (std::size_t k = 0; k < c.given.size(); ++k)
+            EXPECT_EQ(c.given[k], kept[std::ptrdiff_t(k)]);
+
+        // Copies made side by side and copies made apart, mapped in order.
+        for (bool sideBySide : {true, false}) {
+            SCOPED_TRACE(sideBySide ? "copies side by side" : "copies apart");
+            std::vector<std::unique_ptr<CDbPointQOR>> copies;
+            List made = sideBySide ? CDbPointPAT::newRun(run.size() + apart.size(), CDbPointQOR::TurnPoint) : List();
+            CopiedPoints mapped;
+            List originals = run;
+            originals.insert(originals.end(), apart.begin(), apart.end());
+            for (std::size_t k = 0; k < originals.size(); ++k) {
+                copies.emplace_back(sideBySide ? made[k] : numbered(0));
+                mapped.add(originals[k], copies.back().get());
+            }
+            mapped.seal();
+            List expected;
+            for (CDbPointQOR* point : c.given)
+                expected.push_back(point ? copies[std::size_t(std::find(originals.begin(), originals.end(), point) -
+                                                              originals.begin())]
+                                               .get()
+                                         : nullptr);
+            std::unique_ptr<CurveObject> copy(curve.clone(mapped));
+            EXPECT_EQ(expected, List(copy->innerPoints()));
+            EXPECT_EQ(c.given, List(curve.innerPoints())) << "the original keeps its own";
+        }
+    }
+}
+
+// More points than a block of the pool holds side by side still come, each its own.
+TEST(PointStorage, ALongRunOfPointsComesWhole)
+{
+    std::vector<CDbPointQOR*> const points = CDbPointPAT::newRun(2000, CDbPointQOR::CurveInnerPoint);
+    std::vector<std::unique_ptr<CDbPointQOR>> own(points.begin(), points.end());
+    ASSERT_EQ(2000u, points.size());
+    for (CDbPointQOR* point : points)
+        ASSERT_EQ(CDbPointQOR::CurveInnerPoint, point->type());
+    for (std::size_t k = 0; k < points.size(); ++k)
+        points[k]->setNumber(int(k) + 1);
+    for (std::size_t k = 0; k < points.size(); ++k)
+        ASSERT_EQ(int(k) + 1, points[k]->number());
+    std::vector<CDbPointQOR*> sorted = points;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t k = 1; k < sorted.size(); ++k)
+        ASSERT_LE(reinterpret_cast<unsigned char*>(sorted[k - 1]) + sizeof(CDbPointQOR),
+                  reinterpret_cast<unsigned char*>(sorted[k]))
+            << "every point its own room";
+}
+
+// A run too long for what is left of a slab comes from a new one; the blocks left over are
+// handed out next, and blocks given back are handed out again.
+TEST(PointStorage, BlocksSideBySideLeaveNoRoomUnused)
+{
+    BlockPool pool(32, 10);
+    std::vector<unsigned char*> singles;
+    for (int i = 0; i < 7; ++i)
+        singles.push_back(static_cast<unsigned char*>(pool.take()));
+    auto* const first = singles.front();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(first + 32 * i, singles[std::size_t(i)]);
+    auto* const run = static_cast<unsigned char*>(pool.takeRun(4));
+    ASSERT_NE(nullptr, run);
+    EXPECT_TRUE(run + 4 * 32 <= first || run >= first + 10 * 32) << "a slab of its own";
+    std::vector<unsigned char*> next;
+    for (int i = 0; i < 3; ++i)
+        next.push_back(static_cast<unsigned char*>(pool.take()));
+    std::sort(next.begin(), next.end());
+    EXPECT_EQ((std::vector<unsigned char*>{first + 7 * 32, first + 8 * 32, first + 9 * 32}), next)
+        << "the rest of the first slab";
+    EXPECT_EQ(run + 4 * 32, pool.take()) << "then the run's slab";
+    auto* const fits = static_cast<unsigned char*>(pool.takeRun(5));
+    EXPECT_EQ(run + 5 * 32, fits) << "a run that fits follows";
+    EXPECT_EQ(nullptr, pool.takeRun(11)) << "longer than a slab";
+    EXPECT_EQ(nullptr, pool.takeRun(0));
+    pool.give(singles[3]);
+    EXPECT_EQ(singles[3], pool.take()) << "given back, handed out again";
 }
 
 TEST(PointStorage, NewControlOffsetsKeepTheBaseOfADesizedCurve)

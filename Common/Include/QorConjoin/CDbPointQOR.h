@@ -188,6 +188,9 @@ public:
     CDbPointPAT(double x, double y, int type = TurnPoint) : CDbPointQOR(x, y, type) {}
     CDbPointPAT(CDbPointPAT const& other) = default;
     CDbPointQOR* clone() const override { return new CDbPointPAT(*this); }
+    // `count` new points at the origin of that type, side by side in memory, where a curve
+    // keeps them in less room (see CurveInnerPoints); each one is deleted as any other.
+    static std::vector<CDbPointQOR*> newRun(std::size_t count, int type);
 };
 
 } // namespace QorSystem

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <utility>
@@ -39,26 +40,97 @@ private:
 };
 
 // The inner points of a curve, in order: a view of what the curve holds, valid while the curve
-// keeps them.
+// keeps them. The curve holds either a list of pointers or the first of points that stand side
+// by side in memory (a run).
 class CurveInnerPoints
 {
 public:
     using value_type = CDbPointQOR*;
-    using const_iterator = CDbPointQOR* const*;
+
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = CDbPointQOR*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = CDbPointQOR* const*;
+        using reference = CDbPointQOR*;
+
+        const_iterator() = default;
+        // Valid while the curve keeps its points, as the view is.
+        const_iterator(CurveInnerPoints const& view, std::size_t at) : m_list(view.m_list), m_run(view.m_run), m_at(at) {}
+        CDbPointQOR* operator*() const { return at(m_at); }
+        CDbPointQOR* operator[](difference_type i) const { return at(std::size_t(difference_type(m_at) + i)); }
+        const_iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator was = *this;
+            ++m_at;
+            return was;
+        }
+        const_iterator& operator--()
+        {
+            --m_at;
+            return *this;
+        }
+        const_iterator operator--(int)
+        {
+            const_iterator was = *this;
+            --m_at;
+            return was;
+        }
+        const_iterator& operator+=(difference_type i)
+        {
+            m_at = std::size_t(difference_type(m_at) + i);
+            return *this;
+        }
+        const_iterator& operator-=(difference_type i) { return *this += -i; }
+        const_iterator operator+(difference_type i) const { return const_iterator(*this) += i; }
+        const_iterator operator-(difference_type i) const { return const_iterator(*this) -= i; }
+        difference_type operator-(const_iterator const& other) const
+        {
+            return difference_type(m_at) - difference_type(other.m_at);
+        }
+        bool operator==(const_iterator const& other) const { return m_at == other.m_at; }
+        bool operator!=(const_iterator const& other) const { return m_at != other.m_at; }
+        bool operator<(const_iterator const& other) const { return m_at < other.m_at; }
+        bool operator>(const_iterator const& other) const { return m_at > other.m_at; }
+        bool operator<=(const_iterator const& other) const { return m_at <= other.m_at; }
+        bool operator>=(const_iterator const& other) const { return m_at >= other.m_at; }
+
+    private:
+        CDbPointQOR* at(std::size_t i) const { return m_list ? m_list[i] : runPoint(m_run, i); }
+
+        CDbPointQOR* const* m_list = nullptr;
+        CDbPointQOR* m_run = nullptr;
+        std::size_t m_at = 0;
+    };
     using iterator = const_iterator;
 
-    CurveInnerPoints(CDbPointQOR* const* first, std::size_t count) : m_first(first), m_count(count) {}
-    const_iterator begin() const { return m_first; }
-    const_iterator end() const { return m_first + m_count; }
+    CurveInnerPoints(CDbPointQOR* const* list, std::size_t count) : m_list(list), m_run(nullptr), m_count(count) {}
+    // Points side by side from `first` on.
+    CurveInnerPoints(CDbPointQOR* first, std::size_t count) : m_list(nullptr), m_run(first), m_count(count) {}
+    const_iterator begin() const { return const_iterator(*this, 0); }
+    const_iterator end() const { return const_iterator(*this, m_count); }
     std::size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
-    CDbPointQOR* operator[](std::size_t i) const { return m_first[i]; }
-    CDbPointQOR* front() const { return m_first[0]; }
-    CDbPointQOR* back() const { return m_first[m_count - 1]; }
+    CDbPointQOR* operator[](std::size_t i) const { return m_list ? m_list[i] : runPoint(m_run, i); }
+    CDbPointQOR* front() const { return (*this)[0]; }
+    CDbPointQOR* back() const { return (*this)[m_count - 1]; }
     operator std::vector<CDbPointQOR*>() const { return std::vector<CDbPointQOR*>(begin(), end()); }
 
+    // Point i of a run that begins at `first`.
+    static CDbPointQOR* runPoint(CDbPointQOR* first, std::size_t i);
+    // Whether the points stand side by side in memory, in order (none of them null).
+    static bool formRun(CDbPointQOR* const* points, std::size_t count);
+
 private:
-    CDbPointQOR* const* m_first;
+    CDbPointQOR* const* m_list;
+    CDbPointQOR* m_run;
     std::size_t m_count;
 };
 
@@ -87,7 +159,10 @@ public:
     CDbPointQOR* getStartPoint() const { return m_start; }
     CDbPointQOR* getEndPoint() const { return m_end; }
     void setEnds(CDbPointQOR* start, CDbPointQOR* end);
-    CurveInnerPoints innerPoints() const { return CurveInnerPoints(innerData(), m_innerCount); }
+    CurveInnerPoints innerPoints() const
+    {
+        return m_innerRun ? CurveInnerPoints(m_innerFirst, m_innerCount) : CurveInnerPoints(m_innerList, m_innerCount);
+    }
     // The contour whose curve index holds the curve also follows the new points.
     void setInnerPoints(std::vector<CDbPointQOR*> const& points);
     void setInnerPoints(std::vector<CDbPointQOR*>&& points);
@@ -202,20 +277,19 @@ private:
     ControlData& controlData();
     void dropEmptyControlData();
 
-    // Inner points kept in the curve itself: as many as a generated curve has.
-    static constexpr std::size_t kInlineInner = std::size_t(kGeneratedSteps - 1);
-    CDbPointQOR* const* innerData() const { return m_innerCount > kInlineInner ? m_innerHeap : m_innerInline; }
-    CDbPointQOR*& inner(std::size_t k) { return (m_innerCount > kInlineInner ? m_innerHeap : m_innerInline)[k]; }
-    CDbPointQOR* inner(std::size_t k) const { return innerData()[k]; }
+    CDbPointQOR* inner(std::size_t k) const
+    {
+        return m_innerRun ? CurveInnerPoints::runPoint(m_innerFirst, k) : m_innerList[k];
+    }
     // Takes `count` points from `points`, letting the old ones' room go.
     void storeInner(CDbPointQOR* const* points, std::size_t count);
 
     CDbPointQOR* m_start;
     CDbPointQOR* m_end;
-    // The inner points: in place up to kInlineInner of them, else in a block of their own.
+    // The inner points: the first of a run (see CurveInnerPoints), else a list of their own.
     union {
-        CDbPointQOR* m_innerInline[kInlineInner];
-        CDbPointQOR** m_innerHeap;
+        CDbPointQOR* m_innerFirst;
+        CDbPointQOR** m_innerList;
     };
     GeoPoint2D m_control;
     std::unique_ptr<ControlData> m_controlData;
@@ -227,6 +301,7 @@ private:
     // How many inner points there were when they began to read from the curve.
     std::uint8_t m_followedCount = 0;
     bool m_generated;
+    bool m_innerRun = false;
     std::uint32_t m_innerCount = 0;
 };
 
