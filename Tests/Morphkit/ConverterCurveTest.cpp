@@ -263,6 +263,22 @@ TEST(ConverterCurveCreator, TheCurveRunsThroughThePointNearestHalfTheLength)
         delete curve;
 }
 
+TEST(ConverterCurveCreator, OfTwoPointsEquallyNearHalfTheLengthTheFirstIsTheMiddle)
+{
+    // Along (0, 0) to (10, 0) the points at lengths 4 and 6 are both 1 from half the length:
+    // the curve runs through the first, so the control is 2 (4, 0) - (5, 0).
+    std::vector<Point> run{at(0, 0), at(4, 0), at(6, 0), at(10, 0)};
+    std::vector<Point*> points;
+    for (Point& point : run)
+        points.push_back(&point);
+    std::vector<QorCurve*> curves;
+    CurveCreator(Import::ImpExpConvert).TreatPointInflection(points, curves, GradingNest());
+    ASSERT_EQ(1u, curves.size());
+    EXPECT_DOUBLE_EQ(3.0, curves.front()->control()->x());
+    for (QorCurve* curve : curves)
+        delete curve;
+}
+
 TEST(ConverterCurveCreator, TheControlIsGradedSizeBySizeAsItsPosition)
 {
     // The stretch of TheCurveRunsThroughThePointNearestHalfTheLength: its control is
