@@ -194,9 +194,14 @@ private:
 // of the run's steps (steps[i] from point i - 1 to point i).
 void lengthsAlong(std::vector<double> const& steps, std::size_t first, std::size_t last, std::vector<double>& lengths)
 {
-    lengths.assign(1, 0.0);
-    for (std::size_t i = first + 1; i <= last; ++i)
-        lengths.push_back(lengths.back() + steps[i]);
+    lengths.resize(last - first + 1);
+    double* along = lengths.data();
+    double sum = 0.0;
+    along[0] = sum;
+    for (std::size_t i = first + 1; i <= last; ++i) {
+        sum += steps[i];
+        along[i - first] = sum;
+    }
 }
 
 // The point of the run that lies nearest to half its length, strictly inside the run.
@@ -204,9 +209,14 @@ std::size_t middleIndex(std::vector<double> const& lengths, std::size_t first, s
 {
     double half = lengths.back() / 2.0;
     std::size_t best = first + 1;
-    for (std::size_t i = first + 1; i < last; ++i)
-        if (std::fabs(lengths[i - first] - half) < std::fabs(lengths[best - first] - half))
+    double bestGap = std::fabs(lengths[1] - half);
+    for (std::size_t i = first + 2; i < last; ++i) {
+        double const gap = std::fabs(lengths[i - first] - half);
+        if (gap < bestGap) {
             best = i;
+            bestGap = gap;
+        }
+    }
     return best;
 }
 
@@ -278,6 +288,16 @@ void CurveCreator::controlGrading(std::vector<Point*> const& points, Span const&
     Point const& m = *points[span.middle];
     std::size_t count = std::max(m.grading.size(), std::max(a.grading.size(), b.grading.size()));
     out.resize(count);
+    // Most points carry every size: no size then reads as a zero offset.
+    if (m.grading.size() == count && a.grading.size() == count && b.grading.size() == count) {
+        PointOffset const* om = m.grading.data();
+        PointOffset const* oa = a.grading.data();
+        PointOffset const* ob = b.grading.data();
+        GeoPoint2D* to = out.data();
+        for (std::size_t i = 0; i < count; ++i)
+            to[i].set(om[i].x() * 2.0 - (oa[i].x() + ob[i].x()) * 0.5, om[i].y() * 2.0 - (oa[i].y() + ob[i].y()) * 0.5);
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         GeoPoint2D const om = offsetAt(m.grading, i);
         GeoPoint2D const oa = offsetAt(a.grading, i);

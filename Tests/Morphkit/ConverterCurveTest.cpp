@@ -263,6 +263,60 @@ TEST(ConverterCurveCreator, TheCurveRunsThroughThePointNearestHalfTheLength)
         delete curve;
 }
 
+TEST(ConverterCurveCreator, OfTwoPointsEquallyNearHalfTheLengthTheFirstIsTheMiddle)
+{
+    // Along (0, 0) to (10, 0) the points at lengths 4 and 6 are both 1 from half the length:
+    // the curve runs through the first, so the control is 2 (4, 0) - (5, 0).
+    std::vector<Point> run{at(0, 0), at(4, 0), at(6, 0), at(10, 0)};
+    std::vector<Point*> points;
+    for (Point& point : run)
+        points.push_back(&point);
+    std::vector<QorCurve*> curves;
+    CurveCreator(Import::ImpExpConvert).TreatPointInflection(points, curves, GradingNest());
+    ASSERT_EQ(1u, curves.size());
+    EXPECT_DOUBLE_EQ(3.0, curves.front()->control()->x());
+    for (QorCurve* curve : curves)
+        delete curve;
+}
+
+TEST(ConverterCurveCreator, TheControlIsGradedSizeBySizeAsItsPosition)
+{
+    // The stretch of TheCurveRunsThroughThePointNearestHalfTheLength: its control is
+    // 2 m - (a + b) / 2 of the middle point m = (3, 0) and the ends, and so is each size's
+    // offset of it. A size a point does not carry counts as no offset.
+    struct Case
+    {
+        char const* name;
+        std::vector<GeoPoint2D> endGrading;
+        std::vector<GeoPoint2D> control;
+    };
+    std::vector<GeoPoint2D> const startGrading{{1, 0}, {0, 2}, {-1, 1}};
+    std::vector<GeoPoint2D> const middleGrading{{2, 2}, {4, 0}, {0, -2}};
+    for (Case const& c : {Case{"every size", {{3, -2}, {2, 2}, {1, 1}}, {{2, 5}, {7, -2}, {0, -5}}},
+                          Case{"the end without two sizes", {{3, -2}}, {{2, 5}, {8, -1}, {0.5, -4.5}}}}) {
+        std::vector<Point> run{at(0, 0), at(1, 0), at(2, 0), at(3, 0), at(10, 0)};
+        run[0].grading.assign(startGrading.begin(), startGrading.end());
+        run[1].grading.assign(3, GeoPoint2D(9, 9));
+        run[2].grading.assign(3, GeoPoint2D(-9, 9));
+        run[3].grading.assign(middleGrading.begin(), middleGrading.end());
+        run[4].grading.assign(c.endGrading.begin(), c.endGrading.end());
+        std::vector<Point*> points;
+        for (Point& point : run)
+            points.push_back(&point);
+        std::vector<QorCurve*> curves;
+        CurveCreator(Import::ImpExpConvert).TreatPointInflection(points, curves, GradingNest());
+        ASSERT_EQ(1u, curves.size()) << c.name;
+        std::vector<GeoPoint2D> const& control = curves.front()->control()->grading;
+        ASSERT_EQ(c.control.size(), control.size()) << c.name;
+        for (std::size_t s = 0; s < control.size(); ++s) {
+            EXPECT_DOUBLE_EQ(c.control[s].x(), control[s].x()) << c.name << " size " << s;
+            EXPECT_DOUBLE_EQ(c.control[s].y(), control[s].y()) << c.name << " size " << s;
+        }
+        for (QorCurve* curve : curves)
+            delete curve;
+    }
+}
+
 TEST(ConverterCurveCreator, OneCurveExactlyWhenEveryPointLiesWithinTheTolerance)
 {
     // Through (0, 0), (5, 0) and (10, 0) the curve is the straight stretch; the point at 2.5

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -88,15 +90,54 @@ void setNotch(iba_point const& source, Point& point)
     }
 }
 
+// The deltas of an array read as offsets in centimetres: the grading is filled in one pass.
+class DeltaOffsets
+{
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = PointOffset;
+    using difference_type = std::ptrdiff_t;
+    using pointer = PointOffset const*;
+    using reference = PointOffset;
+
+    explicit DeltaOffsets(iba_delta const* at) : m_at(at) {}
+    PointOffset operator*() const { return PointOffset(m_at->dx / 100.0, m_at->dy / 100.0); }
+    DeltaOffsets& operator++()
+    {
+        ++m_at;
+        return *this;
+    }
+    DeltaOffsets operator++(int)
+    {
+        DeltaOffsets const before = *this;
+        ++m_at;
+        return before;
+    }
+    DeltaOffsets& operator--()
+    {
+        --m_at;
+        return *this;
+    }
+    DeltaOffsets& operator+=(difference_type n)
+    {
+        m_at += n;
+        return *this;
+    }
+    difference_type operator-(DeltaOffsets const& other) const { return m_at - other.m_at; }
+    bool operator==(DeltaOffsets const& other) const { return m_at == other.m_at; }
+    bool operator!=(DeltaOffsets const& other) const { return m_at != other.m_at; }
+
+private:
+    iba_delta const* m_at;
+};
+
 void setGrading(iba_point const& source, int sizeCount, int basePosition, iba_file_data* piece, Point& point)
 {
     if (source.num_delta_arrays == 0 || source.deltas[0].mode <= 1)
         return;
     iba_delta_array const& array = source.deltas[0];
     point.grading.reserve(std::max<std::size_t>(array.count, static_cast<std::size_t>(std::max(sizeCount, 0))));
-    iba_delta const* delta = array.delta;
-    for (std::uint32_t k = 0, count = array.count; k < count; ++k)
-        point.grading.emplace_back(delta[k].dx / 100.0, delta[k].dy / 100.0);
+    point.grading.assign(DeltaOffsets(array.delta), DeltaOffsets(array.delta + array.count));
     Lectra::setNotGradingPointToZero(sizeCount, static_cast<int>(array.count), basePosition, piece, point);
 }
 

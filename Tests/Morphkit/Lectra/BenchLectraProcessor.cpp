@@ -71,25 +71,45 @@ BENCHMARK(convertVariant)->Arg(1)->Arg(BenchPieces::Files)->Unit(benchmark::kMil
 // One arc-heavy piece (ten lines of 100 records, 12 sizes, every fourth record of arcs)
 // converted into a fresh document per round: bytes per second, and the peak resident size
 // above the size before the very first round (the peak started afresh there; the benchmark
-// runs this function more than once, and what an earlier run let go stays resident).
+// runs this function more than once, and what an earlier run let go stays resident). The
+// growth is split into anonymous and file-backed pages (code and data of the libraries) once,
+// after the very first conversion while its document is still alive.
 void convertArcHeavyPiece(benchmark::State& state)
 {
+    struct Resident {
+        long total;
+        long anon;
+        long file;
+    };
+    auto const resident = [] {
+        return Resident{Testing::statusKb("VmRSS"), Testing::statusKb("RssAnon"), Testing::statusKb("RssFile")};
+    };
     QTemporaryDir dir;
     std::string const piece = BenchPieces::generatedPiece(0);
     QString const path = VetFixture::save(dir.path(), QStringLiteral("ARCS.IBA"), piece);
-    static long const before = [] {
+    static Resident const before = [&] {
         Testing::resetPeak();
-        return Testing::statusKb("VmRSS");
+        return resident();
     }();
+    static Resident firstGrowth{-1, -1, -1};
     for (auto _ : state) {
         DocumentPat doc;
         if (!G_ConvertDoc(path, doc)) {
             state.SkipWithError("the piece did not convert");
             return;
         }
+        if (firstGrowth.total < 0) {
+            state.PauseTiming();
+            Resident const now = resident();
+            firstGrowth = {now.total - before.total, now.anon - before.anon, now.file - before.file};
+            state.ResumeTiming();
+        }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(piece.size()) * static_cast<std::int64_t>(state.iterations()));
-    state.counters["growth_kb"] = static_cast<double>(Testing::statusKb("VmHWM") - before);
+    state.counters["growth_kb"] = static_cast<double>(Testing::statusKb("VmHWM") - before.total);
+    state.counters["first_kb"] = static_cast<double>(firstGrowth.total);
+    state.counters["first_anon_kb"] = static_cast<double>(firstGrowth.anon);
+    state.counters["first_file_kb"] = static_cast<double>(firstGrowth.file);
 }
 BENCHMARK(convertArcHeavyPiece)->Unit(benchmark::kMillisecond);
 
