@@ -7,7 +7,6 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/LineObject.h>
 #include <QorCore/QorApplication.h>
-#include <QorCore/RadixSort.h>
 #include <Shapebase/AddPointCommand.h>
 #include <Shapebase/ViewFilter.h>
 #include <Shapemerge/CValidation.h>
@@ -42,7 +41,9 @@ void positionsOf(CurveObject const& curve, std::vector<GeoPoint2D>& into)
 }
 
 // What the command made that has not reached the working piece; released with the holder.
-// Kept in one array sorted by address when first searched, not a node an object.
+// Kept in the order made, which is nearly the order of release: a release looks from the one
+// after the last released on, wrapping round once, so that releasing in order costs a step each
+// and a release further back one pass over what was made (the command makes a handful of those).
 template <class T>
 class Unplaced
 {
@@ -65,22 +66,12 @@ public:
         return object;
     }
     // Gives up ownership (to the piece or to a destroy call); objects not held pass through.
+    // An address may come back for a new object once the one before was destroyed: released
+    // entries are passed over.
     T* release(T* object)
     {
-        settle();
-        // Objects are mostly released in the order of their addresses: the one after the last
-        // released is tried first.
-        auto found = m_objects.begin() + long(m_next);
-        if (found == m_objects.end() || found->object != object)
-            found = std::lower_bound(m_objects.begin(), m_objects.end(), addressKey(object),
-                                     [](Entry const& entry, std::uint64_t wanted) { return addressKey(entry.object) < wanted; });
-        // An address may come back for a new object once the one before was destroyed.
-        while (found != m_objects.end() && found->object == object && found->released)
-            ++found;
-        if (found != m_objects.end() && found->object == object) {
-            found->released = true;
-            m_next = size_t(found - m_objects.begin()) + 1;
-        }
+        if (!held(object, m_next, m_objects.size()))
+            held(object, 0, m_next);
         return object;
     }
 
@@ -91,25 +82,21 @@ private:
         bool released;
     };
 
-    // Sorts what was added since the last search and merges it with the rest.
-    void settle()
+    // Releases the entry of `object` among entries [from, to); false when there is none.
+    bool held(T* object, std::size_t from, std::size_t to)
     {
-        if (m_settled == m_objects.size())
-            return;
-        auto byAddress = [](Entry const& a, Entry const& b) { return addressKey(a.object) < addressKey(b.object); };
-        auto const middle = m_objects.begin() + long(m_settled);
-        if (!std::is_sorted(middle, m_objects.end(), byAddress)) {
-            std::vector<Entry> added(middle, m_objects.end());
-            radixSortBy(added, [](Entry const& entry) { return addressKey(entry.object); });
-            std::copy(added.begin(), added.end(), middle);
+        for (std::size_t i = from; i < to; ++i) {
+            Entry& entry = m_objects[i];
+            if (entry.object == object && !entry.released) {
+                entry.released = true;
+                m_next = i + 1;
+                return true;
+            }
         }
-        if (m_settled > 0 && byAddress(*middle, *(middle - 1)))
-            std::inplace_merge(m_objects.begin(), middle, m_objects.end(), byAddress);
-        m_settled = m_objects.size();
+        return false;
     }
 
     std::vector<Entry> m_objects;
-    std::size_t m_settled = 0;
     std::size_t m_next = 0;
 };
 
