@@ -344,13 +344,63 @@ void destroyPoint(CDbPointQOR* point, Made& made)
     CDbPointQOR::destroyVectorObject(&released);
 }
 
-// The point of the working piece at `position` that a closing line may end on, or null.
-CDbPointQOR* joinedPoint(DocumentPatPtr const& doc, PiecePatPtr const& piece, ViewFilter const& filter,
-                         GeoPoint2D const& position, double tolerance)
+// Whether every point of the step from a to b lies further than `reach` from `position`: the
+// position lies outside the step's box grown by that, with room for the rounding of a foot.
+bool outOfReach(GeoPoint2D const& position, GeoPoint2D const& a, GeoPoint2D const& b, double reach)
 {
-    return AddPointCommand::insertPoint(doc, piece, position, tolerance, filter.isVisible(4), false, PiecePatPtr(),
-                                        nullptr)
-        .first;
+    double const room = reach + 1e-9 * (std::fabs(position.x()) + std::fabs(position.y()) + std::fabs(a.x()) + std::fabs(a.y()) + 1.0);
+    return position.x() < std::min(a.x(), b.x()) - room || position.x() > std::max(a.x(), b.x()) + room
+        || position.y() < std::min(a.y(), b.y()) - room || position.y() > std::max(a.y(), b.y()) + room;
+}
+
+// The point of the working piece at `position` that a closing line may end on, or null: its
+// nearest point within the tolerance, else a point put in at the foot on the nearest contour
+// edge or line step within it, the last of equally near ones, as AddPointCommand::insertPoint
+// finds them. What lies further on either axis than the nearest so far is passed over unmeasured.
+CDbPointQOR* joinedPoint(CDbGroupObject& group, GeoPoint2D const& position, double tolerance)
+{
+    CDbPointQOR* nearest = nullptr;
+    double best = tolerance;
+    for (CDbPointQOR* point : group.chain()) {
+        GeoPoint2D const at = point->position();
+        if (std::fabs(at.x() - position.x()) > best || std::fabs(at.y() - position.y()) > best)
+            continue;
+        double const d = at.distance(position);
+        if (d <= best) {
+            best = d;
+            nearest = point;
+        }
+    }
+    if (nearest)
+        return nearest;
+
+    AddPointCommand::Insertion target{nullptr, nullptr, -1, position};
+    best = tolerance;
+    auto consider = [&](std::vector<CDbPointQOR*> const& points, bool ring, GabaritObject* contour, LineObject* line) {
+        size_t const steps = ring ? points.size() : (points.empty() ? 0 : points.size() - 1);
+        for (size_t i = 0; i < steps; ++i) {
+            GeoPoint2D const a = points[i]->position(), b = points[(i + 1) % points.size()]->position();
+            if (outOfReach(position, a, b, best))
+                continue;
+            double const d = CDbPointQOR::vectorToSegmentDistance(&position, &a, &b);
+            if (d <= best) {
+                best = d;
+                target = AddPointCommand::Insertion{contour, line, int(i), position};
+            }
+        }
+    };
+    for (GabaritObject* contour : group.gabarits())
+        consider(contour->points(), true, contour, nullptr);
+    std::vector<CDbPointQOR*> linePoints;
+    for (LineObject* line : group.lines()) {
+        linePoints.clear();
+        line->appendPoints(linePoints);
+        consider(linePoints, false, nullptr, line);
+    }
+    if (target.step < 0)
+        return nullptr;
+    std::vector<CDbPointQOR*> added = AddPointCommand::insertPoints(group, std::vector<AddPointCommand::Insertion>(1, target), 0.0);
+    return added.empty() ? nullptr : added.front();
 }
 
 double cross(GeoPoint2D const& u, GeoPoint2D const& v)
@@ -401,14 +451,12 @@ bool crossingBeyond(CDbGroupObject const& group, CDbPointQOR const* from, GeoPoi
 // to the last point of A that is in the piece. With no piece point there (the turn before is a
 // chain of curves that strays from the band's circle further than the tolerance on a wide band),
 // the end joins that turn where the closing line, carried on, meets it.
-void addClosingLines(DocumentPatPtr const& doc, PiecePatPtr const& working, ViewFilter const& filter, double tolerance,
-                     bool joined, std::vector<CDbPointQOR*> pointsA, std::vector<CDbPointQOR*> const& pointsB,
-                     Made& made)
+void addClosingLines(CDbGroupObject& group, double tolerance, bool joined, std::vector<CDbPointQOR*> pointsA,
+                     std::vector<CDbPointQOR*> const& pointsB, Made& made)
 {
-    CDbGroupObject& group = *working->group();
     CDbPointQOR* firstB = pointsB.front();
     CDbPointQOR* lastB = pointsB.back();
-    CDbPointQOR* start = joined ? joinedPoint(doc, working, filter, pointsA.front()->position(), tolerance) : nullptr;
+    CDbPointQOR* start = joined ? joinedPoint(group, pointsA.front()->position(), tolerance) : nullptr;
     if (!start) {
         start = addPoint(group, pointsA.front(), made);
     } else if (!group.isGroupVector(pointsA.front())) {
@@ -418,7 +466,7 @@ void addClosingLines(DocumentPatPtr const& doc, PiecePatPtr const& working, View
     addLine(group, made.lines.add(new LineObject(start, firstB)), made);
 
     CDbPointQOR* lastA = pointsA.back();
-    CDbPointQOR* end = joined ? joinedPoint(doc, working, filter, lastA->position(), tolerance) : nullptr;
+    CDbPointQOR* end = joined ? joinedPoint(group, lastA->position(), tolerance) : nullptr;
     if (end && (end == pointsA[pointsA.size() - 2] || end == pointsA.front() || end == firstB)) {
         for (auto p = pointsA.rbegin(); p != pointsA.rend(); ++p) {
             if (*p && group.isGroupVector(*p)) {
@@ -431,7 +479,7 @@ void addClosingLines(DocumentPatPtr const& doc, PiecePatPtr const& working, View
     if (!end && joined && crossingBeyond(group, lastB, lastA->position(), onTurnBefore)) {
         // Never so far that the band's own end would be taken.
         double reach = std::min(tolerance, 0.5 * lastB->position().distance(onTurnBefore));
-        end = joinedPoint(doc, working, filter, onTurnBefore, reach);
+        end = joinedPoint(group, onTurnBefore, reach);
     }
     if (!end)
         end = addPoint(group, lastA, made);
@@ -563,7 +611,7 @@ CreateRuffledCollarCommand* CreateRuffledCollarCommand::create(DocumentPatPtr do
         addLine(group, line, made);
 
     if (!b.points.empty())
-        addClosingLines(doc, working, filter, tolerance, joined, a.points, b.points, made);
+        addClosingLines(group, tolerance, joined, a.points, b.points, made);
 
     group.againObjects(true, grading, false);
     group.selectionAllGroup(true);
