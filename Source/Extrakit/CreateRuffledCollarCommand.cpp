@@ -153,25 +153,27 @@ EdgeCurves curvesOf(std::vector<GeoPoint2D> const& edge, GradationData const* gr
 // The steps of the second edge's curves, each with its box grown by the overlap distance, filed
 // in square cells, each cell's steps side by side in one array: the curves a point lies on are
 // those with a step within that distance, found in the point's cell without walking every curve.
+// A step is filed in the cells its path passes within that distance of, not in every cell of its
+// box: on a spiral band the long steps of the outer turns run slantwise across many turns, and
+// their boxes would fill each cell there with steps that pass nowhere near.
 class CurveSteps
 {
 public:
     explicit CurveSteps(std::vector<CurveObject*> const& curves) : m_curves(curves)
     {
-        std::vector<Box> boxes;
         std::vector<GeoPoint2D> points;
         for (size_t i = 0; i < curves.size(); ++i) {
             positionsOf(*curves[i], points);
             for (size_t k = 1; k < points.size(); ++k) {
                 GeoPoint2D const& a = points[k - 1];
                 GeoPoint2D const& b = points[k];
-                boxes.push_back(Box{std::min(a.x(), b.x()) - kOverlapDistance, std::min(a.y(), b.y()) - kOverlapDistance,
-                                    std::max(a.x(), b.x()) + kOverlapDistance, std::max(a.y(), b.y()) + kOverlapDistance});
+                m_boxes.push_back(Box{std::min(a.x(), b.x()) - kOverlapDistance, std::min(a.y(), b.y()) - kOverlapDistance,
+                                      std::max(a.x(), b.x()) + kOverlapDistance, std::max(a.y(), b.y()) + kOverlapDistance});
                 m_steps.push_back(Step{GeoSegment2D(a, b), i});
             }
         }
-        if (!boxes.empty())
-            fileSteps(boxes);
+        if (!m_steps.empty())
+            fileSteps();
     }
 
     // The first curve, in edge order, that `curve` equals or overlaps, with whether it is
@@ -183,10 +185,10 @@ public:
         if (!m_steps.empty() && m_bounds.holds(start.x(), start.y())) {
             size_t const cell = cellOf(column(start.x()), row(start.y()));
             for (size_t at = m_first[cell]; at < m_first[cell + 1]; ++at) {
-                Filed const& filed = m_filed[at];
-                if (!filed.box.holds(start.x(), start.y()))
+                size_t const filed = m_filed[at];
+                if (!m_boxes[filed].holds(start.x(), start.y()))
                     continue;
-                Step const& step = m_steps[filed.step];
+                Step const& step = m_steps[filed];
                 if (step.segment.distance(start) <= kOverlapDistance)
                     near.push_back(step.curve);
             }
@@ -214,21 +216,15 @@ private:
         GeoSegment2D segment;
         size_t curve;
     };
-    // A step filed in one cell its box covers, with the box.
-    struct Filed
-    {
-        Box box;
-        size_t step;
-    };
 
-    // Cells as wide as the median step's box, widened until the steps are filed in at most four
-    // cells each on average and there are no more cells than that.
-    void fileSteps(std::vector<Box> const& boxes)
+    // Cells a quarter of the median step's box wide, widened until the steps are filed in at
+    // most eight cells each on average and there are at most four cells a step.
+    void fileSteps()
     {
-        m_bounds = boxes.front();
+        m_bounds = m_boxes.front();
         std::vector<double> spans;
-        spans.reserve(boxes.size());
-        for (Box const& box : boxes) {
+        spans.reserve(m_boxes.size());
+        for (Box const& box : m_boxes) {
             m_bounds.minX = std::min(m_bounds.minX, box.minX);
             m_bounds.minY = std::min(m_bounds.minY, box.minY);
             m_bounds.maxX = std::max(m_bounds.maxX, box.maxX);
@@ -236,46 +232,71 @@ private:
             spans.push_back(std::max(box.maxX - box.minX, box.maxY - box.minY));
         }
         std::nth_element(spans.begin(), spans.begin() + long(spans.size() / 2), spans.end());
-        size_t const most = 4 * boxes.size() + 64;
+        size_t const mostCells = 4 * m_boxes.size() + 64;
+        size_t const mostFiled = 8 * m_boxes.size() + 64;
         double const width = m_bounds.maxX - m_bounds.minX, height = m_bounds.maxY - m_bounds.minY;
-        m_side = std::max({spans[spans.size() / 2], width / double(most), height / double(most)});
+        m_side = std::max({0.25 * spans[spans.size() / 2], width / double(mostCells), height / double(mostCells)});
         if (!std::isfinite(m_side) || m_side <= 0.0)
             m_side = std::numeric_limits<double>::infinity();
+        std::vector<std::pair<size_t, size_t>> filings;
         for (;;) {
             m_columns = size_t(width / m_side) + 1;
             size_t const rows = size_t(height / m_side) + 1;
-            if (m_columns * rows <= most && filedCount(boxes) <= most)
+            if (m_columns * rows <= mostCells && fileEach(filings, mostFiled))
                 break;
             m_side *= 2.0;
         }
         // Counted into place, each cell's steps in step order.
         size_t const cells = m_columns * (size_t(height / m_side) + 1);
         m_first.assign(cells + 1, 0);
-        forEachCell(boxes, [this](size_t cell, size_t) { ++m_first[cell + 1]; });
+        for (std::pair<size_t, size_t> const& filing : filings)
+            ++m_first[filing.first + 1];
         for (size_t cell = 0; cell < cells; ++cell)
             m_first[cell + 1] += m_first[cell];
-        m_filed.resize(m_first[cells]);
+        m_filed.resize(filings.size());
         std::vector<size_t> filled(m_first.begin(), m_first.end() - 1);
-        forEachCell(boxes, [&](size_t cell, size_t step) { m_filed[filled[cell]++] = Filed{boxes[step], step}; });
+        for (std::pair<size_t, size_t> const& filing : filings)
+            m_filed[filled[filing.first]++] = filing.second;
     }
 
-    template <typename Visit>
-    void forEachCell(std::vector<Box> const& boxes, Visit const& visit) const
+    // Each step's cells as (cell, step) in step order; false once they are more than `most`.
+    bool fileEach(std::vector<std::pair<size_t, size_t>>& filings, size_t most) const
     {
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            Box const& box = boxes[i];
-            for (size_t r = row(box.minY); r <= row(box.maxY); ++r)
-                for (size_t c = column(box.minX); c <= column(box.maxX); ++c)
-                    visit(cellOf(c, r), i);
+        filings.clear();
+        for (size_t i = 0; i < m_boxes.size(); ++i) {
+            forCellsOf(i, [&filings](size_t cell, size_t step) { filings.emplace_back(cell, step); });
+            if (filings.size() > most)
+                return false;
         }
+        return true;
     }
 
-    size_t filedCount(std::vector<Box> const& boxes) const
+    // Visits the cells of step i's box whose row the step's path, widened by the overlap
+    // distance, crosses there: in each row, the columns its stretch within that row's height
+    // (and the distance either side) covers, with room for rounding.
+    template <typename Visit>
+    void forCellsOf(size_t i, Visit const& visit) const
     {
-        size_t count = 0;
-        for (Box const& box : boxes)
-            count += (column(box.maxX) - column(box.minX) + 1) * (row(box.maxY) - row(box.minY) + 1);
-        return count;
+        Box const& box = m_boxes[i];
+        GeoPoint2D const a = m_steps[i].segment.p1(), b = m_steps[i].segment.p2();
+        double const room = kOverlapDistance + 1e-9 * (std::fabs(a.x()) + std::fabs(a.y()) + std::fabs(b.x()) + std::fabs(b.y()) + m_side);
+        size_t const firstRow = row(box.minY), lastRow = row(box.maxY);
+        size_t const firstColumn = column(box.minX), lastColumn = column(box.maxX);
+        double const dy = b.y() - a.y(), dx = b.x() - a.x();
+        double const perY = dy != 0.0 ? 1.0 / dy : 0.0;
+        for (size_t r = firstRow; r <= lastRow; ++r) {
+            size_t from = firstColumn, to = lastColumn;
+            if (firstRow != lastRow && dy != 0.0) {
+                double const low = m_bounds.minY + double(r) * m_side - room;
+                double const high = m_bounds.minY + double(r + 1) * m_side + room;
+                double const t0 = std::clamp((low - a.y()) * perY, 0.0, 1.0), t1 = std::clamp((high - a.y()) * perY, 0.0, 1.0);
+                double const x0 = a.x() + dx * t0, x1 = a.x() + dx * t1;
+                from = std::max(firstColumn, column(std::max(m_bounds.minX, std::min(x0, x1) - room)));
+                to = std::min(lastColumn, column(std::min(m_bounds.maxX, std::max(x0, x1) + room)));
+            }
+            for (size_t c = from; c <= to; ++c)
+                visit(cellOf(c, r), i);
+        }
     }
 
     size_t column(double x) const { return size_t((x - m_bounds.minX) / m_side); }
@@ -284,12 +305,13 @@ private:
 
     std::vector<CurveObject*> const& m_curves;
     std::vector<Step> m_steps;
+    std::vector<Box> m_boxes;
     Box m_bounds{0.0, 0.0, 0.0, 0.0};
     double m_side = 1.0;
     size_t m_columns = 1;
     // Cell k's steps are m_filed[m_first[k]] to m_filed[m_first[k + 1] - 1].
     std::vector<size_t> m_first;
-    std::vector<Filed> m_filed;
+    std::vector<size_t> m_filed;
 };
 
 // The first selected piece with a polygon that passes the conditions, or null; when none
