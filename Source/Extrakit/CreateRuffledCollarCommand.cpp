@@ -164,13 +164,9 @@ public:
         std::vector<GeoPoint2D> points;
         for (size_t i = 0; i < curves.size(); ++i) {
             positionsOf(*curves[i], points);
-            for (size_t k = 1; k < points.size(); ++k) {
-                GeoPoint2D const& a = points[k - 1];
-                GeoPoint2D const& b = points[k];
-                m_boxes.push_back(Box{std::min(a.x(), b.x()) - kOverlapDistance, std::min(a.y(), b.y()) - kOverlapDistance,
-                                      std::max(a.x(), b.x()) + kOverlapDistance, std::max(a.y(), b.y()) + kOverlapDistance});
-                m_steps.push_back(Step{GeoSegment2D(a, b), i});
-            }
+            for (size_t k = 1; k < points.size(); ++k)
+                m_steps.push_back(Step{m_points.size() + k - 1, i});
+            m_points.insert(m_points.end(), points.begin(), points.end());
         }
         if (!m_steps.empty())
             fileSteps();
@@ -186,10 +182,10 @@ public:
             size_t const cell = cellOf(column(start.x()), row(start.y()));
             for (size_t at = m_first[cell]; at < m_first[cell + 1]; ++at) {
                 size_t const filed = m_filed[at];
-                if (!m_boxes[filed].holds(start.x(), start.y()))
+                if (!boxOf(filed).holds(start.x(), start.y()))
                     continue;
                 Step const& step = m_steps[filed];
-                if (step.segment.distance(start) <= kOverlapDistance)
+                if (GeoSegment2D(m_points[step.from], m_points[step.from + 1]).distance(start) <= kOverlapDistance)
                     near.push_back(step.curve);
             }
         }
@@ -211,20 +207,31 @@ private:
         double minX, minY, maxX, maxY;
         bool holds(double x, double y) const { return minX <= x && x <= maxX && minY <= y && y <= maxY; }
     };
+    // The step from m_points[from] to the position after it, on curve `curve`.
     struct Step
     {
-        GeoSegment2D segment;
+        size_t from;
         size_t curve;
     };
+
+    // Step i's box grown by the overlap distance.
+    Box boxOf(size_t i) const
+    {
+        GeoPoint2D const& a = m_points[m_steps[i].from];
+        GeoPoint2D const& b = m_points[m_steps[i].from + 1];
+        return Box{std::min(a.x(), b.x()) - kOverlapDistance, std::min(a.y(), b.y()) - kOverlapDistance,
+                   std::max(a.x(), b.x()) + kOverlapDistance, std::max(a.y(), b.y()) + kOverlapDistance};
+    }
 
     // Cells a quarter of the median step's box wide, widened until the steps are filed in at
     // most eight cells each on average and there are at most four cells a step.
     void fileSteps()
     {
-        m_bounds = m_boxes.front();
+        m_bounds = boxOf(0);
         std::vector<double> spans;
-        spans.reserve(m_boxes.size());
-        for (Box const& box : m_boxes) {
+        spans.reserve(m_steps.size());
+        for (size_t i = 0; i < m_steps.size(); ++i) {
+            Box const box = boxOf(i);
             m_bounds.minX = std::min(m_bounds.minX, box.minX);
             m_bounds.minY = std::min(m_bounds.minY, box.minY);
             m_bounds.maxX = std::max(m_bounds.maxX, box.maxX);
@@ -232,39 +239,44 @@ private:
             spans.push_back(std::max(box.maxX - box.minX, box.maxY - box.minY));
         }
         std::nth_element(spans.begin(), spans.begin() + long(spans.size() / 2), spans.end());
-        size_t const mostCells = 4 * m_boxes.size() + 64;
-        size_t const mostFiled = 8 * m_boxes.size() + 64;
+        size_t const mostCells = 4 * m_steps.size() + 64;
+        size_t const mostFiled = 8 * m_steps.size() + 64;
         double const width = m_bounds.maxX - m_bounds.minX, height = m_bounds.maxY - m_bounds.minY;
         m_side = std::max({0.25 * spans[spans.size() / 2], width / double(mostCells), height / double(mostCells)});
         if (!std::isfinite(m_side) || m_side <= 0.0)
             m_side = std::numeric_limits<double>::infinity();
-        std::vector<std::pair<size_t, size_t>> filings;
+        std::vector<size_t> filings, ends;
         for (;;) {
             m_columns = size_t(width / m_side) + 1;
             size_t const rows = size_t(height / m_side) + 1;
-            if (m_columns * rows <= mostCells && fileEach(filings, mostFiled))
+            if (m_columns * rows <= mostCells && fileEach(filings, ends, mostFiled))
                 break;
             m_side *= 2.0;
         }
         // Counted into place, each cell's steps in step order.
         size_t const cells = m_columns * (size_t(height / m_side) + 1);
         m_first.assign(cells + 1, 0);
-        for (std::pair<size_t, size_t> const& filing : filings)
-            ++m_first[filing.first + 1];
+        for (size_t cell : filings)
+            ++m_first[cell + 1];
         for (size_t cell = 0; cell < cells; ++cell)
             m_first[cell + 1] += m_first[cell];
         m_filed.resize(filings.size());
         std::vector<size_t> filled(m_first.begin(), m_first.end() - 1);
-        for (std::pair<size_t, size_t> const& filing : filings)
-            m_filed[filled[filing.first]++] = filing.second;
+        for (size_t i = 0, at = 0; i < m_steps.size(); ++i) {
+            for (; at < ends[i]; ++at)
+                m_filed[filled[filings[at]]++] = i;
+        }
     }
 
-    // Each step's cells as (cell, step) in step order; false once they are more than `most`.
-    bool fileEach(std::vector<std::pair<size_t, size_t>>& filings, size_t most) const
+    // Each step's cells in step order, and the count of them after each step; false once
+    // they are more than `most`.
+    bool fileEach(std::vector<size_t>& filings, std::vector<size_t>& ends, size_t most) const
     {
         filings.clear();
-        for (size_t i = 0; i < m_boxes.size(); ++i) {
-            forCellsOf(i, [&filings](size_t cell, size_t step) { filings.emplace_back(cell, step); });
+        ends.clear();
+        for (size_t i = 0; i < m_steps.size(); ++i) {
+            forCellsOf(i, [&filings](size_t cell) { filings.push_back(cell); });
+            ends.push_back(filings.size());
             if (filings.size() > most)
                 return false;
         }
@@ -277,8 +289,9 @@ private:
     template <typename Visit>
     void forCellsOf(size_t i, Visit const& visit) const
     {
-        Box const& box = m_boxes[i];
-        GeoPoint2D const a = m_steps[i].segment.p1(), b = m_steps[i].segment.p2();
+        Box const box = boxOf(i);
+        GeoPoint2D const& a = m_points[m_steps[i].from];
+        GeoPoint2D const& b = m_points[m_steps[i].from + 1];
         double const room = kOverlapDistance + 1e-9 * (std::fabs(a.x()) + std::fabs(a.y()) + std::fabs(b.x()) + std::fabs(b.y()) + m_side);
         size_t const firstRow = row(box.minY), lastRow = row(box.maxY);
         size_t const firstColumn = column(box.minX), lastColumn = column(box.maxX);
@@ -295,7 +308,7 @@ private:
                 to = std::min(lastColumn, column(std::min(m_bounds.maxX, std::max(x0, x1) + room)));
             }
             for (size_t c = from; c <= to; ++c)
-                visit(cellOf(c, r), i);
+                visit(cellOf(c, r));
         }
     }
 
@@ -304,8 +317,8 @@ private:
     size_t cellOf(size_t column, size_t row) const { return row * m_columns + column; }
 
     std::vector<CurveObject*> const& m_curves;
+    std::vector<GeoPoint2D> m_points;
     std::vector<Step> m_steps;
-    std::vector<Box> m_boxes;
     Box m_bounds{0.0, 0.0, 0.0, 0.0};
     double m_side = 1.0;
     size_t m_columns = 1;
