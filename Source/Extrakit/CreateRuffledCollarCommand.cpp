@@ -224,7 +224,7 @@ private:
     }
 
     // Cells a quarter of the median step's box wide, widened until the steps are filed in at
-    // most eight cells each on average and there are at most four cells a step.
+    // most eight cells each on average and there are at most eight cells a step.
     void fileSteps()
     {
         m_bounds = boxOf(0);
@@ -239,13 +239,15 @@ private:
             spans.push_back(std::max(box.maxX - box.minX, box.maxY - box.minY));
         }
         std::nth_element(spans.begin(), spans.begin() + long(spans.size() / 2), spans.end());
-        size_t const mostCells = 4 * m_steps.size() + 64;
+        size_t const mostCells = 8 * m_steps.size() + 64;
         size_t const mostFiled = 8 * m_steps.size() + 64;
         double const width = m_bounds.maxX - m_bounds.minX, height = m_bounds.maxY - m_bounds.minY;
         m_side = std::max({0.25 * spans[spans.size() / 2], width / double(mostCells), height / double(mostCells)});
         if (!std::isfinite(m_side) || m_side <= 0.0)
             m_side = std::numeric_limits<double>::infinity();
         std::vector<size_t> filings, ends;
+        filings.reserve(4 * m_steps.size());
+        ends.reserve(m_steps.size());
         for (;;) {
             m_columns = size_t(width / m_side) + 1;
             size_t const rows = size_t(height / m_side) + 1;
