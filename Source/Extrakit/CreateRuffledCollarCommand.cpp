@@ -7,7 +7,6 @@
 #include <QorConjoin/GabaritObject.h>
 #include <QorConjoin/LineObject.h>
 #include <QorCore/QorApplication.h>
-#include <QorCore/RadixSort.h>
 #include <Shapebase/AddPointCommand.h>
 #include <Shapebase/ViewFilter.h>
 #include <Shapemerge/CValidation.h>
@@ -42,7 +41,9 @@ void positionsOf(CurveObject const& curve, std::vector<GeoPoint2D>& into)
 }
 
 // What the command made that has not reached the working piece; released with the holder.
-// Kept in one array sorted by address when first searched, not a node an object.
+// Kept in the order made, which is nearly the order of release: a release looks from the one
+// after the last released on, wrapping round once, so that releasing in order costs a step each
+// and a release further back one pass over what was made (the command makes a handful of those).
 template <class T>
 class Unplaced
 {
@@ -65,22 +66,12 @@ public:
         return object;
     }
     // Gives up ownership (to the piece or to a destroy call); objects not held pass through.
+    // An address may come back for a new object once the one before was destroyed: released
+    // entries are passed over.
     T* release(T* object)
     {
-        settle();
-        // Objects are mostly released in the order of their addresses: the one after the last
-        // released is tried first.
-        auto found = m_objects.begin() + long(m_next);
-        if (found == m_objects.end() || found->object != object)
-            found = std::lower_bound(m_objects.begin(), m_objects.end(), addressKey(object),
-                                     [](Entry const& entry, std::uint64_t wanted) { return addressKey(entry.object) < wanted; });
-        // An address may come back for a new object once the one before was destroyed.
-        while (found != m_objects.end() && found->object == object && found->released)
-            ++found;
-        if (found != m_objects.end() && found->object == object) {
-            found->released = true;
-            m_next = size_t(found - m_objects.begin()) + 1;
-        }
+        if (!held(object, m_next, m_objects.size()))
+            held(object, 0, m_next);
         return object;
     }
 
@@ -91,25 +82,21 @@ private:
         bool released;
     };
 
-    // Sorts what was added since the last search and merges it with the rest.
-    void settle()
+    // Releases the entry of `object` among entries [from, to); false when there is none.
+    bool held(T* object, std::size_t from, std::size_t to)
     {
-        if (m_settled == m_objects.size())
-            return;
-        auto byAddress = [](Entry const& a, Entry const& b) { return addressKey(a.object) < addressKey(b.object); };
-        auto const middle = m_objects.begin() + long(m_settled);
-        if (!std::is_sorted(middle, m_objects.end(), byAddress)) {
-            std::vector<Entry> added(middle, m_objects.end());
-            radixSortBy(added, [](Entry const& entry) { return addressKey(entry.object); });
-            std::copy(added.begin(), added.end(), middle);
+        for (std::size_t i = from; i < to; ++i) {
+            Entry& entry = m_objects[i];
+            if (entry.object == object && !entry.released) {
+                entry.released = true;
+                m_next = i + 1;
+                return true;
+            }
         }
-        if (m_settled > 0 && byAddress(*middle, *(middle - 1)))
-            std::inplace_merge(m_objects.begin(), middle, m_objects.end(), byAddress);
-        m_settled = m_objects.size();
+        return false;
     }
 
     std::vector<Entry> m_objects;
-    std::size_t m_settled = 0;
     std::size_t m_next = 0;
 };
 
@@ -166,25 +153,23 @@ EdgeCurves curvesOf(std::vector<GeoPoint2D> const& edge, GradationData const* gr
 // The steps of the second edge's curves, each with its box grown by the overlap distance, filed
 // in square cells, each cell's steps side by side in one array: the curves a point lies on are
 // those with a step within that distance, found in the point's cell without walking every curve.
+// A step is filed in the cells its path passes within that distance of, not in every cell of its
+// box: on a spiral band the long steps of the outer turns run slantwise across many turns, and
+// their boxes would fill each cell there with steps that pass nowhere near.
 class CurveSteps
 {
 public:
     explicit CurveSteps(std::vector<CurveObject*> const& curves) : m_curves(curves)
     {
-        std::vector<Box> boxes;
         std::vector<GeoPoint2D> points;
         for (size_t i = 0; i < curves.size(); ++i) {
             positionsOf(*curves[i], points);
-            for (size_t k = 1; k < points.size(); ++k) {
-                GeoPoint2D const& a = points[k - 1];
-                GeoPoint2D const& b = points[k];
-                boxes.push_back(Box{std::min(a.x(), b.x()) - kOverlapDistance, std::min(a.y(), b.y()) - kOverlapDistance,
-                                    std::max(a.x(), b.x()) + kOverlapDistance, std::max(a.y(), b.y()) + kOverlapDistance});
-                m_steps.push_back(Step{GeoSegment2D(a, b), i});
-            }
+            for (size_t k = 1; k < points.size(); ++k)
+                m_steps.push_back(Step{m_points.size() + k - 1, i});
+            m_points.insert(m_points.end(), points.begin(), points.end());
         }
-        if (!boxes.empty())
-            fileSteps(boxes);
+        if (!m_steps.empty())
+            fileSteps();
     }
 
     // The first curve, in edge order, that `curve` equals or overlaps, with whether it is
@@ -196,11 +181,11 @@ public:
         if (!m_steps.empty() && m_bounds.holds(start.x(), start.y())) {
             size_t const cell = cellOf(column(start.x()), row(start.y()));
             for (size_t at = m_first[cell]; at < m_first[cell + 1]; ++at) {
-                Filed const& filed = m_filed[at];
-                if (!filed.box.holds(start.x(), start.y()))
+                size_t const filed = m_filed[at];
+                if (!boxOf(filed).holds(start.x(), start.y()))
                     continue;
-                Step const& step = m_steps[filed.step];
-                if (step.segment.distance(start) <= kOverlapDistance)
+                Step const& step = m_steps[filed];
+                if (GeoSegment2D(m_points[step.from], m_points[step.from + 1]).distance(start) <= kOverlapDistance)
                     near.push_back(step.curve);
             }
         }
@@ -222,26 +207,31 @@ private:
         double minX, minY, maxX, maxY;
         bool holds(double x, double y) const { return minX <= x && x <= maxX && minY <= y && y <= maxY; }
     };
+    // The step from m_points[from] to the position after it, on curve `curve`.
     struct Step
     {
-        GeoSegment2D segment;
+        size_t from;
         size_t curve;
     };
-    // A step filed in one cell its box covers, with the box.
-    struct Filed
-    {
-        Box box;
-        size_t step;
-    };
 
-    // Cells as wide as the median step's box, widened until the steps are filed in at most four
-    // cells each on average and there are no more cells than that.
-    void fileSteps(std::vector<Box> const& boxes)
+    // Step i's box grown by the overlap distance.
+    Box boxOf(size_t i) const
     {
-        m_bounds = boxes.front();
+        GeoPoint2D const& a = m_points[m_steps[i].from];
+        GeoPoint2D const& b = m_points[m_steps[i].from + 1];
+        return Box{std::min(a.x(), b.x()) - kOverlapDistance, std::min(a.y(), b.y()) - kOverlapDistance,
+                   std::max(a.x(), b.x()) + kOverlapDistance, std::max(a.y(), b.y()) + kOverlapDistance};
+    }
+
+    // Cells a quarter of the median step's box wide, widened until the steps are filed in at
+    // most eight cells each on average and there are at most eight cells a step.
+    void fileSteps()
+    {
+        m_bounds = boxOf(0);
         std::vector<double> spans;
-        spans.reserve(boxes.size());
-        for (Box const& box : boxes) {
+        spans.reserve(m_steps.size());
+        for (size_t i = 0; i < m_steps.size(); ++i) {
+            Box const box = boxOf(i);
             m_bounds.minX = std::min(m_bounds.minX, box.minX);
             m_bounds.minY = std::min(m_bounds.minY, box.minY);
             m_bounds.maxX = std::max(m_bounds.maxX, box.maxX);
@@ -249,46 +239,79 @@ private:
             spans.push_back(std::max(box.maxX - box.minX, box.maxY - box.minY));
         }
         std::nth_element(spans.begin(), spans.begin() + long(spans.size() / 2), spans.end());
-        size_t const most = 4 * boxes.size() + 64;
+        size_t const mostCells = 8 * m_steps.size() + 64;
+        size_t const mostFiled = 8 * m_steps.size() + 64;
         double const width = m_bounds.maxX - m_bounds.minX, height = m_bounds.maxY - m_bounds.minY;
-        m_side = std::max({spans[spans.size() / 2], width / double(most), height / double(most)});
+        m_side = std::max({0.25 * spans[spans.size() / 2], width / double(mostCells), height / double(mostCells)});
         if (!std::isfinite(m_side) || m_side <= 0.0)
             m_side = std::numeric_limits<double>::infinity();
+        std::vector<size_t> filings, ends;
+        filings.reserve(4 * m_steps.size());
+        ends.reserve(m_steps.size());
         for (;;) {
             m_columns = size_t(width / m_side) + 1;
             size_t const rows = size_t(height / m_side) + 1;
-            if (m_columns * rows <= most && filedCount(boxes) <= most)
+            if (m_columns * rows <= mostCells && fileEach(filings, ends, mostFiled))
                 break;
             m_side *= 2.0;
         }
         // Counted into place, each cell's steps in step order.
         size_t const cells = m_columns * (size_t(height / m_side) + 1);
         m_first.assign(cells + 1, 0);
-        forEachCell(boxes, [this](size_t cell, size_t) { ++m_first[cell + 1]; });
+        for (size_t cell : filings)
+            ++m_first[cell + 1];
         for (size_t cell = 0; cell < cells; ++cell)
             m_first[cell + 1] += m_first[cell];
-        m_filed.resize(m_first[cells]);
+        m_filed.resize(filings.size());
         std::vector<size_t> filled(m_first.begin(), m_first.end() - 1);
-        forEachCell(boxes, [&](size_t cell, size_t step) { m_filed[filled[cell]++] = Filed{boxes[step], step}; });
-    }
-
-    template <typename Visit>
-    void forEachCell(std::vector<Box> const& boxes, Visit const& visit) const
-    {
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            Box const& box = boxes[i];
-            for (size_t r = row(box.minY); r <= row(box.maxY); ++r)
-                for (size_t c = column(box.minX); c <= column(box.maxX); ++c)
-                    visit(cellOf(c, r), i);
+        for (size_t i = 0, at = 0; i < m_steps.size(); ++i) {
+            for (; at < ends[i]; ++at)
+                m_filed[filled[filings[at]]++] = i;
         }
     }
 
-    size_t filedCount(std::vector<Box> const& boxes) const
+    // Each step's cells in step order, and the count of them after each step; false once
+    // they are more than `most`.
+    bool fileEach(std::vector<size_t>& filings, std::vector<size_t>& ends, size_t most) const
     {
-        size_t count = 0;
-        for (Box const& box : boxes)
-            count += (column(box.maxX) - column(box.minX) + 1) * (row(box.maxY) - row(box.minY) + 1);
-        return count;
+        filings.clear();
+        ends.clear();
+        for (size_t i = 0; i < m_steps.size(); ++i) {
+            forCellsOf(i, [&filings](size_t cell) { filings.push_back(cell); });
+            ends.push_back(filings.size());
+            if (filings.size() > most)
+                return false;
+        }
+        return true;
+    }
+
+    // Visits the cells of step i's box whose row the step's path, widened by the overlap
+    // distance, crosses there: in each row, the columns its stretch within that row's height
+    // (and the distance either side) covers, with room for rounding.
+    template <typename Visit>
+    void forCellsOf(size_t i, Visit const& visit) const
+    {
+        Box const box = boxOf(i);
+        GeoPoint2D const& a = m_points[m_steps[i].from];
+        GeoPoint2D const& b = m_points[m_steps[i].from + 1];
+        double const room = kOverlapDistance + 1e-9 * (std::fabs(a.x()) + std::fabs(a.y()) + std::fabs(b.x()) + std::fabs(b.y()) + m_side);
+        size_t const firstRow = row(box.minY), lastRow = row(box.maxY);
+        size_t const firstColumn = column(box.minX), lastColumn = column(box.maxX);
+        double const dy = b.y() - a.y(), dx = b.x() - a.x();
+        double const perY = dy != 0.0 ? 1.0 / dy : 0.0;
+        for (size_t r = firstRow; r <= lastRow; ++r) {
+            size_t from = firstColumn, to = lastColumn;
+            if (firstRow != lastRow && dy != 0.0) {
+                double const low = m_bounds.minY + double(r) * m_side - room;
+                double const high = m_bounds.minY + double(r + 1) * m_side + room;
+                double const t0 = std::clamp((low - a.y()) * perY, 0.0, 1.0), t1 = std::clamp((high - a.y()) * perY, 0.0, 1.0);
+                double const x0 = a.x() + dx * t0, x1 = a.x() + dx * t1;
+                from = std::max(firstColumn, column(std::max(m_bounds.minX, std::min(x0, x1) - room)));
+                to = std::min(lastColumn, column(std::min(m_bounds.maxX, std::max(x0, x1) + room)));
+            }
+            for (size_t c = from; c <= to; ++c)
+                visit(cellOf(c, r));
+        }
     }
 
     size_t column(double x) const { return size_t((x - m_bounds.minX) / m_side); }
@@ -296,13 +319,14 @@ private:
     size_t cellOf(size_t column, size_t row) const { return row * m_columns + column; }
 
     std::vector<CurveObject*> const& m_curves;
+    std::vector<GeoPoint2D> m_points;
     std::vector<Step> m_steps;
     Box m_bounds{0.0, 0.0, 0.0, 0.0};
     double m_side = 1.0;
     size_t m_columns = 1;
     // Cell k's steps are m_filed[m_first[k]] to m_filed[m_first[k + 1] - 1].
     std::vector<size_t> m_first;
-    std::vector<Filed> m_filed;
+    std::vector<size_t> m_filed;
 };
 
 // The first selected piece with a polygon that passes the conditions, or null; when none
@@ -357,13 +381,63 @@ void destroyPoint(CDbPointQOR* point, Made& made)
     CDbPointQOR::destroyVectorObject(&released);
 }
 
-// The point of the working piece at `position` that a closing line may end on, or null.
-CDbPointQOR* joinedPoint(DocumentPatPtr const& doc, PiecePatPtr const& piece, ViewFilter const& filter,
-                         GeoPoint2D const& position, double tolerance)
+// Whether every point of the step from a to b lies further than `reach` from `position`: the
+// position lies outside the step's box grown by that, with room for the rounding of a foot.
+bool outOfReach(GeoPoint2D const& position, GeoPoint2D const& a, GeoPoint2D const& b, double reach)
 {
-    return AddPointCommand::insertPoint(doc, piece, position, tolerance, filter.isVisible(4), false, PiecePatPtr(),
-                                        nullptr)
-        .first;
+    double const room = reach + 1e-9 * (std::fabs(position.x()) + std::fabs(position.y()) + std::fabs(a.x()) + std::fabs(a.y()) + 1.0);
+    return position.x() < std::min(a.x(), b.x()) - room || position.x() > std::max(a.x(), b.x()) + room
+        || position.y() < std::min(a.y(), b.y()) - room || position.y() > std::max(a.y(), b.y()) + room;
+}
+
+// The point of the working piece at `position` that a closing line may end on, or null: its
+// nearest point within the tolerance, else a point put in at the foot on the nearest contour
+// edge or line step within it, the last of equally near ones, as AddPointCommand::insertPoint
+// finds them. What lies further on either axis than the nearest so far is passed over unmeasured.
+CDbPointQOR* joinedPoint(CDbGroupObject& group, GeoPoint2D const& position, double tolerance)
+{
+    CDbPointQOR* nearest = nullptr;
+    double best = tolerance;
+    for (CDbPointQOR* point : group.chain()) {
+        GeoPoint2D const at = point->position();
+        if (std::fabs(at.x() - position.x()) > best || std::fabs(at.y() - position.y()) > best)
+            continue;
+        double const d = at.distance(position);
+        if (d <= best) {
+            best = d;
+            nearest = point;
+        }
+    }
+    if (nearest)
+        return nearest;
+
+    AddPointCommand::Insertion target{nullptr, nullptr, -1, position};
+    best = tolerance;
+    auto consider = [&](std::vector<CDbPointQOR*> const& points, bool ring, GabaritObject* contour, LineObject* line) {
+        size_t const steps = ring ? points.size() : (points.empty() ? 0 : points.size() - 1);
+        for (size_t i = 0; i < steps; ++i) {
+            GeoPoint2D const a = points[i]->position(), b = points[(i + 1) % points.size()]->position();
+            if (outOfReach(position, a, b, best))
+                continue;
+            double const d = CDbPointQOR::vectorToSegmentDistance(&position, &a, &b);
+            if (d <= best) {
+                best = d;
+                target = AddPointCommand::Insertion{contour, line, int(i), position};
+            }
+        }
+    };
+    for (GabaritObject* contour : group.gabarits())
+        consider(contour->points(), true, contour, nullptr);
+    std::vector<CDbPointQOR*> linePoints;
+    for (LineObject* line : group.lines()) {
+        linePoints.clear();
+        line->appendPoints(linePoints);
+        consider(linePoints, false, nullptr, line);
+    }
+    if (target.step < 0)
+        return nullptr;
+    std::vector<CDbPointQOR*> added = AddPointCommand::insertPoints(group, std::vector<AddPointCommand::Insertion>(1, target), 0.0);
+    return added.empty() ? nullptr : added.front();
 }
 
 double cross(GeoPoint2D const& u, GeoPoint2D const& v)
@@ -414,14 +488,12 @@ bool crossingBeyond(CDbGroupObject const& group, CDbPointQOR const* from, GeoPoi
 // to the last point of A that is in the piece. With no piece point there (the turn before is a
 // chain of curves that strays from the band's circle further than the tolerance on a wide band),
 // the end joins that turn where the closing line, carried on, meets it.
-void addClosingLines(DocumentPatPtr const& doc, PiecePatPtr const& working, ViewFilter const& filter, double tolerance,
-                     bool joined, std::vector<CDbPointQOR*> pointsA, std::vector<CDbPointQOR*> const& pointsB,
-                     Made& made)
+void addClosingLines(CDbGroupObject& group, double tolerance, bool joined, std::vector<CDbPointQOR*> pointsA,
+                     std::vector<CDbPointQOR*> const& pointsB, Made& made)
 {
-    CDbGroupObject& group = *working->group();
     CDbPointQOR* firstB = pointsB.front();
     CDbPointQOR* lastB = pointsB.back();
-    CDbPointQOR* start = joined ? joinedPoint(doc, working, filter, pointsA.front()->position(), tolerance) : nullptr;
+    CDbPointQOR* start = joined ? joinedPoint(group, pointsA.front()->position(), tolerance) : nullptr;
     if (!start) {
         start = addPoint(group, pointsA.front(), made);
     } else if (!group.isGroupVector(pointsA.front())) {
@@ -431,7 +503,7 @@ void addClosingLines(DocumentPatPtr const& doc, PiecePatPtr const& working, View
     addLine(group, made.lines.add(new LineObject(start, firstB)), made);
 
     CDbPointQOR* lastA = pointsA.back();
-    CDbPointQOR* end = joined ? joinedPoint(doc, working, filter, lastA->position(), tolerance) : nullptr;
+    CDbPointQOR* end = joined ? joinedPoint(group, lastA->position(), tolerance) : nullptr;
     if (end && (end == pointsA[pointsA.size() - 2] || end == pointsA.front() || end == firstB)) {
         for (auto p = pointsA.rbegin(); p != pointsA.rend(); ++p) {
             if (*p && group.isGroupVector(*p)) {
@@ -444,7 +516,7 @@ void addClosingLines(DocumentPatPtr const& doc, PiecePatPtr const& working, View
     if (!end && joined && crossingBeyond(group, lastB, lastA->position(), onTurnBefore)) {
         // Never so far that the band's own end would be taken.
         double reach = std::min(tolerance, 0.5 * lastB->position().distance(onTurnBefore));
-        end = joinedPoint(doc, working, filter, onTurnBefore, reach);
+        end = joinedPoint(group, onTurnBefore, reach);
     }
     if (!end)
         end = addPoint(group, lastA, made);
@@ -576,7 +648,7 @@ CreateRuffledCollarCommand* CreateRuffledCollarCommand::create(DocumentPatPtr do
         addLine(group, line, made);
 
     if (!b.points.empty())
-        addClosingLines(doc, working, filter, tolerance, joined, a.points, b.points, made);
+        addClosingLines(group, tolerance, joined, a.points, b.points, made);
 
     group.againObjects(true, grading, false);
     group.selectionAllGroup(true);

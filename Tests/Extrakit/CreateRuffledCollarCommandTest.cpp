@@ -340,6 +340,59 @@ TEST_F(CreateRuffledCollarCommandTest, JoinedEndOnTheBandsFirstPointGivesWayToTh
         EXPECT_NE(GeoPoint2D(0.03, 0), p->position());
 }
 
+TEST_F(CreateRuffledCollarCommandTest, JoinedEndWithNoPointNearTakesTheFootOnTheNearestStep)
+{
+    // The one first-edge curve is dropped (no gap, longer than T); its end lies 0.03 above the
+    // straight second edge, midway between two of its points (a quarter apart), so the closing
+    // line ends on a point put in straight below it.
+    std::vector<GeoPoint2D> second{GeoPoint2D(0, 0), GeoPoint2D(1, 0), GeoPoint2D(2, 0), GeoPoint2D(3, 0),
+                                   GeoPoint2D(4, 0)};
+    std::vector<GeoPoint2D> first{GeoPoint2D(0, 5), GeoPoint2D(0.5, 3), GeoPoint2D(1.125, 0.03)};
+    CDbGroupObject* group = handMade(first, second, 10.0, 0.0);
+    ASSERT_NE(nullptr, group);
+    LineObject const* atEnd = straightLineFrom(*group, GeoPoint2D(4, 0));
+    ASSERT_NE(nullptr, atEnd);
+    EXPECT_NEAR(1.125, atEnd->getV2()->position().x(), 1e-9);
+    EXPECT_NEAR(0.0, atEnd->getV2()->position().y(), 1e-9);
+    EXPECT_TRUE(group->isGroupVector(atEnd->getV2()));
+}
+
+TEST_F(CreateRuffledCollarCommandTest, FirstEdgeCurvesWithinTheOverlapDistanceOfTheSecondAreDropped)
+{
+    // A band without a gap, closed straight (as with a gap), its first edge moved off the
+    // second by less than the overlap distance of 0.015: the same first-edge curves are dropped
+    // as where it lies on the second edge (all after the first two rings but for the partial
+    // last one), wherever on the spiral they lie. Moved further, none is.
+    struct Case
+    {
+        double length, a, dx, dy;
+        bool dropped;
+    };
+    // Half heights of 1 and of 0.1 (turns ten times closer, a shift a tenth of their spacing).
+    Case const cases[] = {{3000.0, 1.0, 0.012, 0.006, true},    {3e5, 1.0, 0.012, 0.006, true},
+                          {3e5, 1.0, -0.006, 0.0135, true},     {3e5, 1.0, 0.0, -0.0145, true},
+                          {3e5, 1.0, 0.0106, -0.0106, true},    {3000.0, 1.0, 0.02, 0.0, false},
+                          {30000.0, 0.1, 0.0145, 0.0, true},     {30000.0, 0.1, -0.0145, 0.0, true},
+                          {30000.0, 0.1, 0.0, 0.0145, true},     {30000.0, 0.1, 0.0, -0.0145, true}};
+    auto curvesKept = [this](double length, double a, double dx, double dy) {
+        document = boost::make_shared<DocumentPat>();
+        band = CollarObjectPat();
+        EXPECT_TRUE(CollarObjectPat::getHeYeLingPointShape2(&band.firstEdge, &band.secondEdge, GeoPoint2D(5, 5), a, 0.0,
+                                                            length, 0.0, 0));
+        for (GeoPoint2D& p : band.firstEdge)
+            p = GeoPoint2D(p.x() + dx, p.y() + dy);
+        CDbGroupObject* group = handMade(band.firstEdge, band.secondEdge, length, 0.5);
+        return group ? group->curves().size() : -1;
+    };
+    for (Case const& c : cases) {
+        int const onTheSecondEdge = curvesKept(c.length, c.a, 0.0, 0.0);
+        int const moved = curvesKept(c.length, c.a, c.dx, c.dy);
+        int const curves = curvesPerEdge();
+        EXPECT_EQ(curves + 9, onTheSecondEdge) << c.length;
+        EXPECT_EQ(c.dropped ? onTheSecondEdge : 2 * curves, moved) << c.length << " " << c.dx << " " << c.dy;
+    }
+}
+
 TEST_F(CreateRuffledCollarCommandTest, NewPieceTakesTheClosedBandAsContourAndPieceInformation)
 {
     document->setName(QStringLiteral("Blouse"));
