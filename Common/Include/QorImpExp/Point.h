@@ -3,6 +3,7 @@
 #include <QorGeo/GeoPoint2D.h>
 
 #include <cmath>
+#include <list>
 #include <vector>
 
 namespace QorSystem {
@@ -76,5 +77,8 @@ struct Point
         return std::sqrt((x - other->x) * (x - other->x) + (y - other->y) * (y - other->y));
     }
 };
+
+// A chain of points, as the readers and converters keep them.
+using VertexList = std::list<Point>;
 
 } // namespace QorSystem
