@@ -113,8 +113,8 @@ bool namesPiece(Text const& text)
 
 } // namespace
 
-void GradingNestInfo(std::list<Polyline>* polylines, std::list<Line>* lines, std::list<Point>* keptPoints,
-                     std::list<Point>* points, Point info, double tolerance, int)
+void GradingNestInfo(std::list<Polyline>* polylines, std::list<Line>* lines, VertexList* keptPoints,
+                     VertexList* points, Point info, double tolerance, int)
 {
     if (polylines)
         for (Polyline& polyline : *polylines)
@@ -164,8 +164,8 @@ class AAMAProcessor::BlockPositions
 {
 public:
     // Starts over when the block is another than the one indexed.
-    void follow(std::list<Polyline>* polylines, std::list<Line>* lines, std::list<Point>* points,
-                std::list<Point>* keptPoints, double tolerance)
+    void follow(std::list<Polyline>* polylines, std::list<Line>* lines, VertexList* points,
+                VertexList* keptPoints, double tolerance)
     {
         if (polylines != m_polylines || lines != m_lines || points != m_points || keptPoints != m_keptPoints) {
             *this = BlockPositions();
@@ -239,8 +239,8 @@ private:
 
     std::list<Polyline>* m_polylines = nullptr;
     std::list<Line>* m_lines = nullptr;
-    std::list<Point>* m_points = nullptr;
-    std::list<Point>* m_keptPoints = nullptr;
+    VertexList* m_points = nullptr;
+    VertexList* m_keptPoints = nullptr;
     double m_cell = 1.0;
     Tail<Polyline> m_polyline;
     Tail<Point> m_vertex;
