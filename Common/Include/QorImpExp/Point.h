@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QorGeo/GeoPoint2D.h>
+#include <QorImpExp/NodePool.h>
 
 #include <cmath>
 #include <list>
@@ -78,7 +79,8 @@ struct Point
     }
 };
 
-// A chain of points, as the readers and converters keep them.
-using VertexList = std::list<Point>;
+// A chain of points, as the readers and converters keep them: its nodes from a pool, side by
+// side in the order they were made.
+using VertexList = std::list<Point, NodePoolAllocator<Point>>;
 
 } // namespace QorSystem
