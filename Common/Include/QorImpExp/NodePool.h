@@ -38,7 +38,7 @@ private:
         Chunk* chunk;
         alignas(Align) unsigned char bytes[Size];
     };
-    static constexpr std::size_t kSlots = (std::size_t(64) * 1024 - 64) / sizeof(Slot);
+    static constexpr std::size_t kSlots = (std::size_t(32) * 1024 - 64) / sizeof(Slot);
     struct Chunk
     {
         // The chunk's slots not yet let go, those not handed out yet included, and one more
