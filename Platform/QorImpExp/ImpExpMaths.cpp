@@ -416,8 +416,8 @@ QorContourPtr ImpExpMaths::convertToContour(std::vector<Polyline>& chains, Gradi
     // go as soon as it is read (its room then serves the contour's points).
     struct Place
     {
-        std::list<Point>* vertices;
-        std::list<Point>::iterator vertex;
+        VertexList* vertices;
+        VertexList::iterator vertex;
         Point& point() const { return *vertex; }
     };
     std::vector<Place> points;
@@ -804,7 +804,7 @@ QString ImpExpMaths::ruleFilePath(QString const& dxfFile, std::string const& rul
     return findRuleFile(dxfFile, ruleFile);
 }
 
-void ImpExpMaths::scalePoints(std::list<Point>& points, double factor) const
+void ImpExpMaths::scalePoints(VertexList& points, double factor) const
 {
     for (Point& point : points)
         scalePoint(point, factor);
@@ -870,7 +870,7 @@ bool ImpExpMaths::isOverLine(Polyline const& candidate, std::map<int, Polyline> 
 void ImpExpMaths::deleteTwoPointMap(std::map<int, Polyline>& lines) const
 {
     for (auto line = lines.begin(); line != lines.end();) {
-        std::list<Point> const& points = line->second.vertices;
+        VertexList const& points = line->second.vertices;
         bool apart = std::any_of(points.begin(), points.end(),
                                  [&points](Point const& p) { return !isSamePos(p, points.front(), 1e-9); });
         if (points.size() < 2 || !apart)
@@ -883,7 +883,7 @@ void ImpExpMaths::deleteTwoPointMap(std::map<int, Polyline>& lines) const
 double ImpExpMaths::area(Polyline const& polyline)
 {
     double twice = 0.0;
-    std::list<Point> const& points = polyline.vertices;
+    VertexList const& points = polyline.vertices;
     for (auto a = points.begin(); a != points.end(); ++a) {
         auto b = std::next(a) == points.end() ? points.begin() : std::next(a);
         twice += a->x * b->y - b->x * a->y;
@@ -1025,7 +1025,7 @@ GeoRectangle ImpExpMaths::compareArea(DxfPieces const& record) const
         for (auto const& line : *lines)
             for (Point const& point : line.second.vertices)
                 includePoint(bounds, point);
-    for (std::list<Point> const* points : {&record.points, &record.internalPoints})
+    for (VertexList const* points : {&record.points, &record.internalPoints})
         for (Point const& point : *points)
             includePoint(bounds, point);
     for (QListEx<QorText> const* texts : {&record.infoTexts, &record.texts})

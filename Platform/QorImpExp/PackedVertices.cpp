@@ -180,7 +180,7 @@ private:
 };
 
 // Each vertex against the one before it; the first against a new point.
-void writeVertices(VertexWriter& writer, std::list<Point> const& vertices)
+void writeVertices(VertexWriter& writer, VertexList const& vertices)
 {
     static Point const none;
     Point const* previous = &none;
@@ -212,7 +212,7 @@ void appendPacked(std::vector<unsigned char>& bytes, Write write)
 
 } // namespace
 
-void packVertices(Block& block, std::list<Point>* spare)
+void packVertices(Block& block, VertexList* spare)
 {
     appendPacked(block.packedVertices, [&block, spare](VertexWriter& writer) {
         for (Polyline& polyline : block.polylines) {
@@ -252,7 +252,7 @@ void unpackVertices(Block& block)
 {
     if (block.packedVertices.empty())
         return;
-    std::list<Point>* vertices = nullptr;
+    VertexList* vertices = nullptr;
     readPacked(block, [&vertices](Polyline& polyline) { vertices = &polyline.vertices; },
                [&vertices](Point const& vertex) { vertices->push_back(vertex); });
     block.packedVertices.clear();
@@ -266,16 +266,16 @@ void visitPackedVertices(Block const& block, std::function<void(Point const&)> c
         readPacked(block, [](Polyline const&) {}, visit);
 }
 
-PackedLine::PackedLine(std::list<Point>& vertices) : m_size(vertices.size())
+PackedLine::PackedLine(VertexList& vertices) : m_size(vertices.size())
 {
     appendPacked(m_bytes, [&vertices](VertexWriter& writer) { writeVertices(writer, vertices); });
     m_lastType = vertices.empty() ? int(Point::PlainPoint) : vertices.back().type;
     vertices.clear();
 }
 
-std::list<Point> PackedLine::unpacked() const
+VertexList PackedLine::unpacked() const
 {
-    std::list<Point> vertices;
+    VertexList vertices;
     Reader reader(*this);
     Point vertex;
     for (std::size_t i = 0; i < m_size; ++i) {

@@ -14,7 +14,7 @@ PlotFileFrame::~PlotFileFrame()
 
 void PlotFileFrame::addPath(Polyline path, bool numbered)
 {
-    std::list<Point>& vertices = path.vertices;
+    VertexList& vertices = path.vertices;
     if (path.bounds.isNull())
         for (Point const& vertex : vertices)
             path.bounds.include(GeoPoint2D(vertex.x, vertex.y));

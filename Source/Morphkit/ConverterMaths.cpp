@@ -183,7 +183,7 @@ bool ConvertMath::mirrorCrossesOutline(Point const& start, Point const& end, Pol
 {
     double const lx = end.x - start.x;
     double const ly = end.y - start.y;
-    std::list<Point> const& vertices = outline.vertices;
+    VertexList const& vertices = outline.vertices;
     for (auto a = vertices.begin(); a != vertices.end() && std::next(a) != vertices.end(); ++a) {
         Point const& c = *std::next(a);
         double const sx = c.x - a->x;

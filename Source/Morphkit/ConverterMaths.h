@@ -58,7 +58,7 @@ public:
     // The per-vertex test of linePoints: a point on the vertex sets the on-vertex flag and
     // makes the vertex a turn point; a vertex nearer than 0.1 takes the finding; otherwise
     // the segment to the next vertex does when it is no farther and the point lies beside it.
-    void checkPoint2Bordline(std::list<Point>::iterator vertex, std::list<Point>::iterator end, int index,
+    void checkPoint2Bordline(VertexList::iterator vertex, VertexList::iterator end, int index,
                              Point& point, double& best, Import::ImpExpMaths::SewP2BordP& place, int key);
     // Sorts the sew lines against the outline's rectangle: open ones outside become internal
     // lines (without a mirror line), the largest candidate swaps with the outline when it
@@ -114,7 +114,7 @@ void G_ConnectLine(PolylineMap& polylines);
 // The iterator moved by `steps` places, stopping at the map's end or its first element.
 PolylineMap::iterator moveIterator(PolylineMap& polylines, PolylineMap::iterator it, int steps);
 // The bounds of the points; false, with the outputs unchanged, for no points.
-bool G_GetEnclosingRectangle(std::list<Point> const& points, double& minX, double& minY, double& maxX,
+bool G_GetEnclosingRectangle(VertexList const& points, double& minX, double& minY, double& maxX,
                              double& maxY);
 // Appends a plain point for each element strictly between the first element at start's
 // position and the next one at end's position.

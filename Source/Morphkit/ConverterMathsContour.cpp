@@ -103,7 +103,7 @@ public:
 
     // The polyline with the smallest key above `after` one of whose ends coincides with
     // one of `vertices`'s ends; the map's end when there is none.
-    PolylineMap::iterator nextJoining(std::list<Point> const& vertices, int after)
+    PolylineMap::iterator nextJoining(VertexList const& vertices, int after)
     {
         PolylineMap::iterator best = m_polylines.end();
         if (vertices.empty())
@@ -123,7 +123,7 @@ public:
                         PolylineMap::iterator line = m_polylines.find(*key);
                         if (line == m_polylines.end())
                             continue;
-                        std::list<Point> const& other = line->second.vertices;
+                        VertexList const& other = line->second.vertices;
                         if (Import::isSamePos(*end, other.front(), kSamePosition)
                             || Import::isSamePos(*end, other.back(), kSamePosition)) {
                             best = line;
@@ -149,7 +149,7 @@ private:
 
     void update(PolylineMap::value_type const& line, bool add)
     {
-        std::list<Point> const& vertices = line.second.vertices;
+        VertexList const& vertices = line.second.vertices;
         if (vertices.empty())
             return;
         for (Point const* end : {&vertices.front(), &vertices.back()}) {
@@ -172,7 +172,7 @@ private:
 };
 
 // Appends `tail`'s vertices after its first to `head`.
-void appendAfterFirst(std::list<Point>& head, std::list<Point> const& tail)
+void appendAfterFirst(VertexList& head, VertexList const& tail)
 {
     if (!tail.empty())
         head.insert(head.end(), std::next(tail.begin()), tail.end());
@@ -238,14 +238,14 @@ std::vector<Polyline> ConvertMath::sortPolyline(PolylineMap& polylines)
         return result;
     Polyline chain = std::move(polylines.begin()->second);
     polylines.erase(polylines.begin());
-    std::list<Point>& vertices = chain.vertices;
+    VertexList& vertices = chain.vertices;
     StartIndex starts(polylines);
     while (!vertices.empty()) {
         PolylineMap::iterator candidate = starts.takeNearest(vertices.back());
         if (candidate == polylines.end())
             break;
         // The next polyline's vertices move over; it leaves the map.
-        std::list<Point>& next = candidate->second.vertices;
+        VertexList& next = candidate->second.vertices;
         Point const& first = next.front();
         if (Import::isSamePos(vertices.back(), first, kSamePosition)) {
             if (first.type == Point::CurvePoint || first.type == Point::Notch)
@@ -262,7 +262,7 @@ std::vector<Polyline> ConvertMath::sortPolyline(PolylineMap& polylines)
 
 bool ConvertMath::isPolylineClosed(Polyline const& polyline) const
 {
-    std::list<Point> const& vertices = polyline.vertices;
+    VertexList const& vertices = polyline.vertices;
     return vertices.size() >= 3 && squareDistancePoint(vertices.front(), vertices.back()) < kClosedLimit;
 }
 
@@ -273,14 +273,14 @@ void G_ConnectLine(PolylineMap& polylines)
     EndIndex ends(polylines);
     auto same = [](Point const& p, Point const& q) { return Import::isSamePos(p, q, kSamePosition); };
     for (auto a = polylines.begin(); a != polylines.end(); ++a) {
-        std::list<Point>& head = a->second.vertices;
+        VertexList& head = a->second.vertices;
         // The polylines after A in key order, each compared once against A's ends as they
         // are when it is reached: the next one to join is the first after the last joined.
         int passed = a->first;
         for (auto b = ends.nextJoining(head, passed); b != polylines.end(); b = ends.nextJoining(head, passed)) {
             passed = b->first;
             ends.remove(*b);
-            std::list<Point>& tail = b->second.vertices;
+            VertexList& tail = b->second.vertices;
             if (same(head.back(), tail.front())) {
                 appendAfterFirst(head, tail);
             } else if (same(head.back(), tail.back())) {
@@ -308,7 +308,7 @@ PolylineMap::iterator moveIterator(PolylineMap& polylines, PolylineMap::iterator
     return it;
 }
 
-bool G_GetEnclosingRectangle(std::list<Point> const& points, double& minX, double& minY, double& maxX,
+bool G_GetEnclosingRectangle(VertexList const& points, double& minX, double& minY, double& maxX,
                              double& maxY)
 {
     if (points.empty())

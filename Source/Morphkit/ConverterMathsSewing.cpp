@@ -38,12 +38,12 @@ struct Bounds
     }
 };
 
-bool boundsOf(std::list<Point> const& points, Bounds& bounds)
+bool boundsOf(VertexList const& points, Bounds& bounds)
 {
     return G_GetEnclosingRectangle(points, bounds.minX, bounds.minY, bounds.maxX, bounds.maxY);
 }
 
-std::list<Point>::iterator vertexAt(std::list<Point>& vertices, int index)
+VertexList::iterator vertexAt(VertexList& vertices, int index)
 {
     if (index < 0 || std::size_t(index) >= vertices.size())
         return vertices.end();
@@ -52,7 +52,7 @@ std::list<Point>::iterator vertexAt(std::list<Point>& vertices, int index)
 
 // Whether the sew line's vertices repeat the outline's from its first vertex on, the
 // outline continuing with its first vertex after its last.
-bool repeatsOutline(std::list<Point> const& sew, std::list<Point> const& outline)
+bool repeatsOutline(VertexList const& sew, VertexList const& outline)
 {
     if (outline.empty())
         return false;
@@ -94,7 +94,7 @@ int ConvertMath::sewPointToBorderPoint(PolylineMap& outline, PolylineMap& sewing
     G_ConnectLine(sewing);
     G_DeleteOverLineInSewAndOutline(outline, sewing);
     if (withMirror && sewing.size() == 1) {
-        std::list<Point>& vertices = sewing.begin()->second.vertices;
+        VertexList& vertices = sewing.begin()->second.vertices;
         if (vertices.size() >= 2 && Import::isSamePos(vertices.front(), vertices.back(), kSamePosition)) {
             vertices.pop_back();
             vertices.back().type = Point::PlainPoint;
@@ -111,7 +111,7 @@ int ConvertMath::oneSewPointToBorderPoint(PolylineMap& outline, PolylineMap& sew
 {
     if (sewing.empty() || sewing.begin()->second.vertices.empty())
         return 0;
-    std::list<Point>& sew = sewing.begin()->second.vertices;
+    VertexList& sew = sewing.begin()->second.vertices;
     Point p = sew.front();
     Point q = sew.back();
     if (squareDistancePoint(p, q) < kClosedEnds)
@@ -131,7 +131,7 @@ int ConvertMath::oneSewPointToBorderPoint(PolylineMap& outline, PolylineMap& sew
     bool qProjected = false;
     bool qMoved = false;
     if (joinable(r1, d1) && outline.count(r1.key)) {
-        std::list<Point>& b1 = outline[r1.key].vertices;
+        VertexList& b1 = outline[r1.key].vertices;
         if (d1 < small) {
             auto before = vertexAt(b1, r1.second);
             if (before != b1.end()) {
@@ -143,7 +143,7 @@ int ConvertMath::oneSewPointToBorderPoint(PolylineMap& outline, PolylineMap& sew
             auto b = a == b1.end() ? b1.end() : std::next(a);
             if (b != b1.end()) {
                 if (joinable(r2, d2) && small < d2 && outline.count(r2.key)) {
-                    std::list<Point> copy = outline[r2.key].vertices;
+                    VertexList copy = outline[r2.key].vertices;
                     auto a2 = vertexAt(copy, r2.first);
                     if (a2 != copy.end() && std::next(a2) != copy.end()) {
                         qMoved = moveToFoot(*a2, *std::next(a2), q);
@@ -163,7 +163,7 @@ int ConvertMath::oneSewPointToBorderPoint(PolylineMap& outline, PolylineMap& sew
 
     bool qInserted = false;
     if (joinable(r2, d2) && outline.count(r2.key)) {
-        std::list<Point>& b2 = outline[r2.key].vertices;
+        VertexList& b2 = outline[r2.key].vertices;
         // Q's segment as found, and whether P now lies on it.
         int first = r2.first;
         int second = r2.second;
@@ -175,7 +175,7 @@ int ConvertMath::oneSewPointToBorderPoint(PolylineMap& outline, PolylineMap& sew
         }
         // Before the segment's second vertex, or before P when Q lies farther from that
         // vertex than P does on P's own segment.
-        auto placeFor = [&](std::list<Point>::iterator vertex) {
+        auto placeFor = [&](VertexList::iterator vertex) {
             if (besideP && vertex != b2.begin() && vertex != b2.end() && q.Distance(&*vertex) > p.Distance(&*vertex))
                 return std::prev(vertex);
             return vertex;
@@ -212,7 +212,7 @@ int ConvertMath::oneSewPointToBorderPoint(PolylineMap& outline, PolylineMap& sew
 void ConvertMath::linePoints(PolylineMap& outline, Point p1, Point p2, double& d1, double& d2, Place& r1, Place& r2)
 {
     for (auto& line : outline) {
-        std::list<Point>& vertices = line.second.vertices;
+        VertexList& vertices = line.second.vertices;
         int index = 0;
         for (auto vertex = vertices.begin(); vertex != vertices.end(); ++vertex, ++index) {
             checkPoint2Bordline(vertex, vertices.end(), index, p1, d1, r1, line.first);
@@ -221,7 +221,7 @@ void ConvertMath::linePoints(PolylineMap& outline, Point p1, Point p2, double& d
     }
 }
 
-void ConvertMath::checkPoint2Bordline(std::list<Point>::iterator vertex, std::list<Point>::iterator end, int index,
+void ConvertMath::checkPoint2Bordline(VertexList::iterator vertex, VertexList::iterator end, int index,
                                       Point& point, double& best, Place& place, int key)
 {
     if (place.onVertex)
@@ -363,10 +363,10 @@ void G_ReverseBorderSew(PolylineMap& outline, PolylineMap& sewing, int key, Line
 
 void G_DeleteOverLineInSewAndOutline(PolylineMap const& outline, PolylineMap& sewing)
 {
-    std::list<Point> const noOutline;
-    std::list<Point> const& first = outline.empty() ? noOutline : outline.begin()->second.vertices;
+    VertexList const noOutline;
+    VertexList const& first = outline.empty() ? noOutline : outline.begin()->second.vertices;
     for (auto line = sewing.begin(); line != sewing.end();) {
-        std::list<Point> const& vertices = line->second.vertices;
+        VertexList const& vertices = line->second.vertices;
         if (vertices.size() < 2 || repeatsOutline(vertices, first))
             line = sewing.erase(line);
         else

@@ -30,8 +30,8 @@ struct ConverterPieces
     std::map<int, Polyline> internalLines;
     QListEx<QorText> pieceInfo;  // "KEY: VALUE" texts of the piece
     QListEx<QorText> pieceTexts;
-    std::list<Point> pointList;
-    std::list<Point> punchHoles;
+    VertexList pointList;
+    VertexList punchHoles;
     std::string label;
     std::string pieceName;  // Latin-1 text, as the readers encode it
     double rotation = 0.0;  // direction of the grain line, radians

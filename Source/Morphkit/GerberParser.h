@@ -183,14 +183,14 @@ private:
 // Joining converted lines whose ends meet (within 0.001).
 bool canBeConnected(Polyline const& a, Polyline const& b);
 bool connectTo(Converter::PolylineMap& map, Polyline& line);
-bool mergeLines(std::list<Point>& a, std::list<Point>& b);
+bool mergeLines(VertexList& a, VertexList& b);
 
 
 // Appends an information text ("KEY:VALUE") to the record.
 void appendInfo(Converter::ConverterPieces& record, QString const& text);
 // Cuts the points into straight and curve runs and smooths (B-spline) or thins the curve
 // runs.
-void rebuildRuns(std::list<Point>& points, bool bspline);
+void rebuildRuns(VertexList& points, bool bspline);
 
 } // namespace Gerber
 } // namespace QorSystem

@@ -250,7 +250,7 @@ void appendInfo(Converter::ConverterPieces& record, QString const& text)
     record.pieceInfo.append(QorText{0.0, 0.0, 0.0, 0.0, text, QString()});
 }
 
-void rebuildRuns(std::list<Point>& points, bool bspline)
+void rebuildRuns(VertexList& points, bool bspline)
 {
     enum class State { None, Straight, Curve };
     std::vector<std::vector<Point>> runs;
@@ -309,11 +309,11 @@ bool canBeConnected(Polyline const& a, Polyline const& b)
     return (!typed(a) && !typed(b)) || a.number == b.number;
 }
 
-bool mergeLines(std::list<Point>& a, std::list<Point>& b)
+bool mergeLines(VertexList& a, VertexList& b)
 {
     if (a.empty() || b.empty())
         return false;
-    std::list<Point>::iterator attached;
+    VertexList::iterator attached;
     if (Import::isSamePos(b.back(), a.front(), kEndsMeet)) {
         b.pop_back();
         attached = a.begin();
@@ -376,7 +376,7 @@ int typedCount(Polyline const& line)
 
 // Which ends mergeLines(a, b) joins, in its order (0: none): 1 and 2 take b's last point off,
 // 3 and 4 its first.
-int joinCase(std::list<Point> const& a, std::list<Point> const& b)
+int joinCase(VertexList const& a, VertexList const& b)
 {
     if (a.empty() || b.empty())
         return 0;
@@ -392,7 +392,7 @@ int joinCase(std::list<Point> const& a, std::list<Point> const& b)
 }
 
 // The typed vertices b brings into a when mergeLines(a, b) joins them: all but the end it drops.
-int typedBrought(std::list<Point> const& a, std::list<Point> const& b, int typedB)
+int typedBrought(VertexList const& a, VertexList const& b, int typedB)
 {
     int const how = joinCase(a, b);
     Point const& dropped = how <= 2 ? b.back() : b.front();

@@ -69,7 +69,7 @@ double alongSegment(Point const& p, Point const& a, Point const& b, double* away
 // closed polyline too), at the notch's own position; false when it lies on none.
 bool insertOnEdge(Polyline& polyline, Point const& notch, double reach)
 {
-    std::list<Point>& vertices = polyline.vertices;
+    VertexList& vertices = polyline.vertices;
     if (vertices.size() < 2)
         return false;
     bool const closed = polyline.flags == 1 && !isSamePos(vertices.front(), vertices.back(), 1e-12);

@@ -74,7 +74,7 @@ protected:
 
     ReaderOptions m_options;
     boost::scoped_ptr<DXFOptionsWidget> m_panel; // edits m_options
-    std::list<Point>* m_keptPoints; // the open block's kept points
+    VertexList* m_keptPoints; // the open block's kept points
     QTextCodec* m_codec;
     double m_factor;
     QString m_fileName;

@@ -277,7 +277,7 @@ bool isGentleTurn(Point const& vertex, Point const& previous, Point const& next,
 
 void G_ChangePointType(Polyline& polyline, double maxLength, std::vector<Point*>* curvePoints)
 {
-    std::list<Point>& vertices = polyline.vertices;
+    VertexList& vertices = polyline.vertices;
     if (curvePoints)
         curvePoints->clear();
     if (vertices.size() < 3)
@@ -441,7 +441,7 @@ bool isClosedLine(Polyline const& line)
 // chain stays a notch; the junction keeps the higher rule number.
 void joinToChain(Polyline& chain, Polyline const& next, bool forward)
 {
-    std::list<Point> points = next.vertices;
+    VertexList points = next.vertices;
     if (!forward)
         points.reverse();
     Point& end = chain.vertices.back();
@@ -671,7 +671,7 @@ bool PattDXFMaths::setPtOffset(std::vector<PattDxfPiece> const& pieces, std::vec
     struct Cursor
     {
         std::size_t left;
-        std::list<Point>::const_iterator next;
+        VertexList::const_iterator next;
         PackedLine::Reader reader;
         Point current;
     };
@@ -779,7 +779,7 @@ bool PattDXFMaths::setPointOffset(std::vector<PattDxfPiece> const& pieces, std::
             copies.add(j, lineOf(pieces[j].boundary, entry.first), packedOf(j, &PackedPieceLines::boundary, entry.first),
                        closeCurves);
         if (closeCurves) {
-            std::list<Point>& own = entry.second.vertices;
+            VertexList& own = entry.second.vertices;
             if (!own.empty() && own.back().type == Point::CurvePoint)
                 own.push_back(own.front());
         }
@@ -816,7 +816,7 @@ bool PattDXFMaths::setPointOffset(std::vector<PattDxfPiece> const& pieces, std::
     }
 
     // The internal points round by round: the n-th point of every piece that has one.
-    std::vector<std::list<Point>::const_iterator> next;
+    std::vector<VertexList::const_iterator> next;
     for (PattDxfPiece const& piece : pieces)
         next.push_back(piece.internalPoints.begin());
     while (next.front() != pieces.front().internalPoints.end()) {

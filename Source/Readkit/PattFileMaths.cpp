@@ -74,7 +74,7 @@ void addCurvePoints(QorContour& contour, std::vector<QorPointPtr> const& points)
 // other vertex lies there; none when more do.
 std::vector<Point*> curvePointsBeforeLast(Polyline& polyline)
 {
-    std::list<Point>& vertices = polyline.vertices;
+    VertexList& vertices = polyline.vertices;
     std::vector<Point*> curvePoints;
     if (vertices.size() < 4)
         return curvePoints;
@@ -95,7 +95,7 @@ std::vector<Point*> curvePointsBeforeLast(Polyline& polyline)
 // two curves meet there. `curvePoints` are the polyline's as curvePointsBeforeLast gives them.
 void keepRingCurved(Polyline& polyline, std::vector<Point*> const& curvePoints)
 {
-    std::list<Point>& vertices = polyline.vertices;
+    VertexList& vertices = polyline.vertices;
     if (vertices.size() < 4 || curvePoints.empty() || !isSamePos(vertices.front(), vertices.back(), 1e-12))
         return;
     curvePoints[curvePoints.size() / 2]->type = Point::TurnPoint;
@@ -250,7 +250,7 @@ void PattFileMaths::addRecordPieces(DocumentPat& built, std::vector<DxfPieces> r
             if (!retype)
                 ringCurvePoints = curvePointsBeforeLast(*ring);
             keepRingCurved(*ring, ringCurvePoints);
-            std::list<Point> const& first = record.boundary.begin()->second.vertices;
+            VertexList const& first = record.boundary.begin()->second.vertices;
             bool const closed = !first.empty() && isSamePos(first.front(), first.back(), 1e-12);
             // The record's lines are not needed after their contours are built: moved, not copied.
             QorContourPtr contour = convertToContour(std::move(record.boundary), rules);

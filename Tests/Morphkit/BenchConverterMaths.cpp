@@ -19,7 +19,7 @@ PolylineMap segments(int n, bool alternate)
         a.x = i;
         b.x = i + 1;
         Polyline line;
-        line.vertices = alternate && i % 2 ? std::list<Point>{b, a} : std::list<Point>{a, b};
+        line.vertices = alternate && i % 2 ? VertexList{b, a} : VertexList{a, b};
         lines[int((long long)i * 7919 % n)] = line;
     }
     return lines;

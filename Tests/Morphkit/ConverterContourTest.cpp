@@ -67,7 +67,7 @@ TEST(ConverterChaining, FollowsTheChainWhateverTheKeysOrder)
     int const fiftieth = 1000 + 2 * ((50 * 7919) % count);
     lines[fiftieth - 1] = polyline({at(50.03, 0), at(50.03, 7)});
     Testing::Maths maths;
-    std::list<Point> chain = maths.sortPolyline(lines).front().vertices;
+    VertexList chain = maths.sortPolyline(lines).front().vertices;
     std::vector<Point> points(chain.begin(), chain.end());
     ASSERT_EQ(53u, points.size());
     EXPECT_EQ(50.0, points[50].x);
@@ -83,7 +83,7 @@ TEST(ConverterChaining, AJoiningCurvePointOrNotchReplacesTheChainsEnd)
         Point joining = at(1, 0, type);
         joining.notchAngle = 45.0;
         PolylineMap lines{{1, polyline({at(0, 0), at(1, 0, Point::TurnPoint)})}, {2, polyline({joining, at(2, 0)})}};
-        std::list<Point> chain = maths.sortPolyline(lines).front().vertices;
+        VertexList chain = maths.sortPolyline(lines).front().vertices;
         ASSERT_EQ(3u, chain.size());
         Point const& end = *std::next(chain.begin());
         bool const taken = type == Point::CurvePoint || type == Point::Notch;
@@ -119,7 +119,7 @@ TEST(ConverterChaining, OnlyInternalLinesHaveTheirEndTypesAdjusted)
         std::vector<std::vector<Polyline>> groups = maths.contourChains(lines, sewing);
         ASSERT_EQ(1u, groups.size());
         ASSERT_EQ(1u, groups.front().size());
-        std::list<Point> const& ends = groups.front().front().vertices;
+        VertexList const& ends = groups.front().front().vertices;
         Polyline const& expected = sewing ? lines.at(1) : adjusted.front();
         EXPECT_EQ(expected.vertices.front().type, ends.front().type) << sewing;
         EXPECT_EQ(expected.vertices.back().type, ends.back().type) << sewing;
@@ -221,15 +221,15 @@ TEST(ConverterContourHelpers, ClosureRectangleAndStepping)
     EXPECT_FALSE(maths.isPolylineClosed(polyline({at(0, 0), at(1, 0), at(0.06, 0.08)})));
 
     double minX = -1, minY = -2, maxX = -3, maxY = -4;
-    EXPECT_FALSE(G_GetEnclosingRectangle(std::list<Point>(), minX, minY, maxX, maxY));
+    EXPECT_FALSE(G_GetEnclosingRectangle(VertexList(), minX, minY, maxX, maxY));
     EXPECT_EQ(-1, minX);
     EXPECT_EQ(-4, maxY);
-    EXPECT_TRUE(G_GetEnclosingRectangle(std::list<Point>{at(2, 3)}, minX, minY, maxX, maxY));
+    EXPECT_TRUE(G_GetEnclosingRectangle(VertexList{at(2, 3)}, minX, minY, maxX, maxY));
     EXPECT_EQ(2, minX);
     EXPECT_EQ(3, minY);
     EXPECT_EQ(2, maxX);
     EXPECT_EQ(3, maxY);
-    EXPECT_TRUE(G_GetEnclosingRectangle(std::list<Point>{at(2, 3), at(-1, 5), at(4, -2)}, minX, minY, maxX, maxY));
+    EXPECT_TRUE(G_GetEnclosingRectangle(VertexList{at(2, 3), at(-1, 5), at(4, -2)}, minX, minY, maxX, maxY));
     EXPECT_EQ(-1, minX);
     EXPECT_EQ(-2, minY);
     EXPECT_EQ(4, maxX);

@@ -29,7 +29,7 @@ inline Polyline polyline(std::initializer_list<Point> vertices, int number = -1)
 }
 
 // The positions of a vertex list as "x,y x,y ...", for compact comparisons.
-inline std::string shape(std::list<Point> const& vertices)
+inline std::string shape(VertexList const& vertices)
 {
     QStringList parts;
     for (Point const& vertex : vertices)

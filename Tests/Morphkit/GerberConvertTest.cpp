@@ -193,7 +193,7 @@ Point typed(double x, double y, int type)
     return point;
 }
 
-std::string shapeOf(std::list<Point> const& points)
+std::string shapeOf(VertexList const& points)
 {
     std::string text;
     for (Point const& p : points)
@@ -205,9 +205,9 @@ std::string shapeOf(std::list<Point> const& points)
 TEST(GerberConversion, CurveRunsAreThinnedOrSmoothed)
 {
     // S S C C S S: the curve run (S C C S) loses its inner point on the chord.
-    std::list<Point> points = {typed(0, 0, 0), typed(1, 0, 0), typed(2, 0.5, 2),
+    VertexList points = {typed(0, 0, 0), typed(1, 0, 0), typed(2, 0.5, 2),
                                typed(3, 1, 2), typed(4, 3, 0), typed(5, 3, 0)};
-    std::list<Point> thinned = points;
+    VertexList thinned = points;
     rebuildRuns(thinned, false);
     EXPECT_EQ("0,0 1,0 3,1 4,3 5,3", shapeOf(thinned));
 
@@ -217,7 +217,7 @@ TEST(GerberConversion, CurveRunsAreThinnedOrSmoothed)
         runs.push_back(run);
         return std::vector<Point>{run.front(), typed(2.5, 0.5, 2), run.back()};
     });
-    std::list<Point> smoothed = points;
+    VertexList smoothed = points;
     rebuildRuns(smoothed, true);
     Import::BSpline::setMaker(previous);
     ASSERT_EQ(1u, runs.size());
@@ -229,7 +229,7 @@ TEST(GerberConversion, CurveRunsAreThinnedOrSmoothed)
 // chord from (1, 2) to (3, 5) and stays.
 TEST(GerberConversion, ThinningTestsTheChordAwayFromTheAxes)
 {
-    std::list<Point> points = {typed(0, 1, 0), typed(1, 2, 2), typed(2, 3, 2), typed(3, 5, 0)};
+    VertexList points = {typed(0, 1, 0), typed(1, 2, 2), typed(2, 3, 2), typed(3, 5, 0)};
     rebuildRuns(points, false);
     EXPECT_EQ("0,1 2,3 3,5", shapeOf(points));
 }
@@ -301,7 +301,7 @@ TEST(GerberConversion, AMergeKeepsTheOrderAlongTheJoinedLine)
     struct Case
     {
         char const* name;
-        std::list<Point> b;
+        VertexList b;
         char const* joined;
     } const cases[] = {
         {"b's end on a's start", {typed(-2, 1, 0), typed(-1, 1, 0), typed(0, 0, 0)}, "-2,1 -1,1 0,0 1,0"},
@@ -310,8 +310,8 @@ TEST(GerberConversion, AMergeKeepsTheOrderAlongTheJoinedLine)
         {"b's start on a's end", {typed(1, 0, 0), typed(2, 1, 0), typed(3, 1, 0)}, "0,0 1,0 2,1 3,1"},
     };
     for (Case const& c : cases) {
-        std::list<Point> a = {typed(0, 0, 0), typed(1, 0, 0)};
-        std::list<Point> b = c.b;
+        VertexList a = {typed(0, 0, 0), typed(1, 0, 0)};
+        VertexList b = c.b;
         EXPECT_TRUE(mergeLines(a, b)) << c.name;
         EXPECT_EQ(c.joined, shapeOf(a)) << c.name;
         EXPECT_TRUE(b.empty()) << c.name;
@@ -360,7 +360,7 @@ TEST(GerberConversion, JoiningBoundsAHairEitherSide)
     struct Case
     {
         char const* name;
-        std::list<Point> a, b;
+        VertexList a, b;
         bool merged;
         char const* joined;
     } const cases[] = {
@@ -381,8 +381,8 @@ TEST(GerberConversion, JoiningBoundsAHairEitherSide)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        std::list<Point> a = c.a;
-        std::list<Point> b = c.b;
+        VertexList a = c.a;
+        VertexList b = c.b;
         EXPECT_EQ(c.merged, mergeLines(a, b));
         EXPECT_EQ(c.joined, shapeOf(a));
     }

@@ -105,8 +105,8 @@ TEST(AAMAProcessorCallbacks, GradingNestInfoReachesEveryListAtItsPlace)
     line.start = at(5, 5);
     line.end = at(1, 1);
     std::list<Line> lines = {line};
-    std::list<Point> points = {at(1, 1)};
-    std::list<Point> kept = {at(1, 1)};
+    VertexList points = {at(1, 1)};
+    VertexList kept = {at(1, 1)};
     Point info = at(1.0005, 1);
     info.tag = 7;
     GradingNestInfo(&polylines, &lines, &kept, &points, info, 0.001, 0);

@@ -51,7 +51,7 @@ void checkBlockWaitsPacked(char const* reader)
     EXPECT_EQ(3u, block.packedVertexCount);
 
     unpackVertices(block);
-    std::list<Point> const& vertices = block.polylines.front().vertices;
+    VertexList const& vertices = block.polylines.front().vertices;
     ASSERT_EQ(3u, vertices.size());
     EXPECT_EQ(10.0, std::next(vertices.begin())->x);
     EXPECT_EQ(Point::Notch, std::next(vertices.begin())->type);
@@ -135,7 +135,7 @@ void checkNotchReach(char const* reader)
         callbacks.point(4, c.x, c.y);
         callbacks.endBlock();
         ASSERT_EQ(1u, callbacks.block().polylines.size());
-        std::list<Point> const& vertices = callbacks.block().polylines.front().vertices;
+        VertexList const& vertices = callbacks.block().polylines.front().vertices;
         ASSERT_EQ(c.vertices, vertices.size());
         int index = 0;
         for (Point const& vertex : vertices) {
@@ -174,7 +174,7 @@ void checkStrayBlockEnd(char const* reader)
     callbacks.processor.onEndBlock(ParseState());
     ASSERT_EQ(1u, callbacks.blocks().size());
     ASSERT_EQ(1u, callbacks.block().polylines.size());
-    std::list<Point> const& vertices = callbacks.block().polylines.front().vertices;
+    VertexList const& vertices = callbacks.block().polylines.front().vertices;
     ASSERT_EQ(3u, vertices.size());
     EXPECT_EQ(Point::Notch, std::next(vertices.begin())->type);
 }
@@ -347,7 +347,7 @@ TEST(GradedDXFProcessor, AClosedPolylineEndsOnItsFirstVertexWithinATrillionth)
         PattDxfPiece piece;
         readLayers(block, piece, GrainDirection::FromStart);
         ASSERT_EQ(1u, piece.sewLines.size());
-        std::list<Point> const& vertices = piece.sewLines.begin()->second.vertices;
+        VertexList const& vertices = piece.sewLines.begin()->second.vertices;
         ASSERT_EQ(ends ? 4u : 5u, vertices.size());
         EXPECT_EQ(0.0, vertices.back().x);
         EXPECT_EQ(ends ? away : 0.0, vertices.back().y);

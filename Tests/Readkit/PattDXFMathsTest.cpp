@@ -449,7 +449,7 @@ TEST(PattDXFMaths, PointOffsetsFromPackedSizes)
 {
     RuleTable rules = sizes("M L XL", "M");
     std::vector<PattDxfPiece> drawn{square(0, 10, "M"), square(20, 11, "L"), square(0, 12, "XL")};
-    std::list<Point>& extra = drawn[2].boundary[0].vertices;
+    VertexList& extra = drawn[2].boundary[0].vertices;
     extra.insert(std::next(extra.begin()), point(6, 0, Point::CurvePoint));
     for (PattDxfPiece& piece : drawn)
         piece.internalLines[0] = polyline({{2, 2, 1, 0}, {8, 2 + double(piece.boundary[0].vertices.size()), 1, 0}});

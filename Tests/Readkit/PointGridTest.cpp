@@ -32,7 +32,7 @@ TEST(PointGrid, FindsExactlyThePointsWithinTheTolerance)
     double const offsets[] = {-0.0011, -0.001, -0.0007, 0.0, 0.0004, 0.00099, 0.00101, 0.0015};
     for (auto const& place : places) {
         SCOPED_TRACE(std::to_string(place[0]) + ", " + std::to_string(place[1]));
-        std::list<Point> points;
+        VertexList points;
         PointGrid grid(tolerance);
         for (double dx : offsets)
             for (double dy : offsets) {
@@ -58,7 +58,7 @@ TEST(PointGrid, FindsExactlyThePointsWithinTheTolerance)
 
 TEST(PointGrid, FarAndInvalidPlacesAndClear)
 {
-    std::list<Point> points = {at(1e300, 1e300), at(std::numeric_limits<double>::quiet_NaN(), 0),
+    VertexList points = {at(1e300, 1e300), at(std::numeric_limits<double>::quiet_NaN(), 0),
                                at(-std::numeric_limits<double>::infinity(), 0), at(1e20, 1e20)};
     PointGrid grid(0.001);
     for (Point& point : points)

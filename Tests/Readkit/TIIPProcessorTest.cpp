@@ -56,7 +56,7 @@ struct Callbacks : ProcessorCallbacks<TIIPProcessor>
         state.y2 = y2;
         processor.onNewLine(state);
     }
-    std::list<Point> const& singlePoints() const { return block().keptPoints; }
+    VertexList const& singlePoints() const { return block().keptPoints; }
 };
 
 // Each case a drawing of its own through a new processor.

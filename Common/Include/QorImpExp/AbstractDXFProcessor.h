@@ -80,12 +80,12 @@ protected:
     std::list<Block>* m_blocks;          // the open section's blocks
     std::list<Text>* m_sectionTexts;     // the open section's texts outside blocks
     std::list<Polyline>* m_polylines;    // the open block's lists
-    std::list<Point>* m_points;
+    VertexList* m_points;
     std::list<Line>* m_lines;
     std::list<Text>* m_texts;
     std::list<Arc>* m_arcs;
-    std::list<Point>* m_vertices;        // the open polyline's vertices
-    std::list<Point> m_spareVertices;    // nodes given back by packed blocks, for the next ones
+    VertexList* m_vertices;        // the open polyline's vertices
+    VertexList m_spareVertices;    // nodes given back by packed blocks, for the next ones
     std::map<int, int> m_layerIndex;     // layer -> running number
     double m_tolerance;                  // of every position comparison, in file units
 

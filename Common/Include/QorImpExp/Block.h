@@ -23,8 +23,8 @@ struct Block
     double baseX = 0.0; // base point, codes 10 and 20
     double baseY = 0.0;
     std::list<Polyline> polylines;
-    std::list<Point> points;     // the POINT entities
-    std::list<Point> keptPoints; // points a processor moves out of the point list
+    VertexList points;     // the POINT entities
+    VertexList keptPoints; // points a processor moves out of the point list
     std::list<Line> lines;
     std::list<Text> texts;
     std::list<Arc> arcs;

@@ -21,8 +21,8 @@ struct DxfPieces
     std::map<int, Polyline> internalLines;
     QListEx<QorText> infoTexts; // "KEY: VALUE" texts of the piece
     QListEx<QorText> texts;
-    std::list<Point> points;
-    std::list<Point> internalPoints; // internal points, drill holes and punch holes
+    VertexList points;
+    VertexList internalPoints; // internal points, drill holes and punch holes
     std::string sizeName;
     std::string pieceName;
 };
@@ -30,7 +30,7 @@ struct DxfPieces
 // One graded DXF piece under construction.
 struct PattDxfPiece : DxfPieces
 {
-    std::list<Point> importPoints; // the points shown when the user asks for the import points
+    VertexList importPoints; // the points shown when the user asks for the import points
     double grainAngle = 0.0;       // radians
     int symmetryType = 0;          // flip: 0 none, 1 about X, 2 about Y
 };

@@ -173,7 +173,7 @@ public:
     // Multiplies every coordinate and length of the section by the factor.
     void scaleObjectsInSection(Section& section, double factor) const;
     // Multiplies the points' positions, notch values and offsets by the factor.
-    void scalePoints(std::list<Point>& points, double factor) const;
+    void scalePoints(VertexList& points, double factor) const;
 
     // Files the polyline under its own number when that key is free, else under the next
     // free key above it; the filed polyline carries its key as its number. Answers the key.

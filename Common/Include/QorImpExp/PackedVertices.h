@@ -14,7 +14,7 @@ namespace Import {
 // a whole drawing before it builds it: a vertex writes only the fields that differ from the
 // vertex before it. The polylines keep all else; their vertex lists are empty while packed.
 // Their nodes go to `spare`, when given, for the vertices read next.
-void packVertices(Block& block, std::list<Point>* spare = nullptr);
+void packVertices(Block& block, VertexList* spare = nullptr);
 // Gives the polylines back the vertices packed, exactly as they were; nothing when none are.
 void unpackVertices(Block& block);
 // Every packed vertex of the block, in order, left packed.
@@ -26,12 +26,12 @@ class PackedLine
 public:
     PackedLine() = default;
     // Packs the vertices and empties the list.
-    explicit PackedLine(std::list<Point>& vertices);
+    explicit PackedLine(VertexList& vertices);
 
     std::size_t size() const { return m_size; }
     // The type of the last vertex; a plain point for none.
     int lastType() const { return m_lastType; }
-    std::list<Point> unpacked() const;
+    VertexList unpacked() const;
 
     // Reads the vertices in order, each over the one before.
     class Reader

@@ -73,7 +73,7 @@ public:
     // The paths, their vertex lists empty: `vertices` gives them.
     std::vector<Polyline> const& paths() const { return m_paths; }
     // The vertices of the path at `index`, unpacked.
-    std::list<Point> vertices(std::size_t index) const { return m_packed[index].unpacked(); }
+    VertexList vertices(std::size_t index) const { return m_packed[index].unpacked(); }
     // Whether the path at `index` has more than two vertices and ends on its first.
     bool isClosed(std::size_t index) const { return m_closed[index]; }
     // The path at `index` and its packed vertices, for a reader that takes them away.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QorGeo/GeoPoint2D.h>
+#include <QorImpExp/NodePool.h>
 
 #include <cmath>
+#include <list>
 #include <vector>
 
 namespace QorSystem {
@@ -76,5 +78,9 @@ struct Point
         return std::sqrt((x - other->x) * (x - other->x) + (y - other->y) * (y - other->y));
     }
 };
+
+// A chain of points, as the readers and converters keep them: its nodes from a pool, side by
+// side in the order they were made.
+using VertexList = std::list<Point, NodePoolAllocator<Point>>;
 
 } // namespace QorSystem

@@ -17,7 +17,7 @@ struct Polyline
     int number = -1; // the key of the polyline in a polyline map; -1 when unset
     int flags = -1;  // DXF polyline flags, 1 meaning closed; -1 when unset
     GeoRectangle bounds;
-    std::list<Point> vertices;
+    VertexList vertices;
 };
 
 } // namespace QorSystem

@@ -113,8 +113,8 @@ bool namesPiece(Text const& text)
 
 } // namespace
 
-void GradingNestInfo(std::list<Polyline>* polylines, std::list<Line>* lines, std::list<Point>* keptPoints,
-                     std::list<Point>* points, Point info, double tolerance, int)
+void GradingNestInfo(std::list<Polyline>* polylines, std::list<Line>* lines, VertexList* keptPoints,
+                     VertexList* points, Point info, double tolerance, int)
 {
     if (polylines)
         for (Polyline& polyline : *polylines)
@@ -164,8 +164,8 @@ class AAMAProcessor::BlockPositions
 {
 public:
     // Starts over when the block is another than the one indexed.
-    void follow(std::list<Polyline>* polylines, std::list<Line>* lines, std::list<Point>* points,
-                std::list<Point>* keptPoints, double tolerance)
+    void follow(std::list<Polyline>* polylines, std::list<Line>* lines, VertexList* points,
+                VertexList* keptPoints, double tolerance)
     {
         if (polylines != m_polylines || lines != m_lines || points != m_points || keptPoints != m_keptPoints) {
             *this = BlockPositions();
@@ -179,7 +179,7 @@ public:
             if (m_polyline.any)
                 addNew(m_polyline.last->vertices, m_vertex, [this](Point& vertex) { add(vertex); });
             addNew(*m_polylines, m_polyline, [this](Polyline& polyline) {
-                m_vertex = Tail<Point>();
+                m_vertex = Tail<VertexList>();
                 addNew(polyline.vertices, m_vertex, [this](Point& vertex) { add(vertex); });
             });
         }
@@ -209,16 +209,16 @@ public:
     }
 
 private:
-    template <typename T>
+    template <typename List>
     struct Tail
     {
-        typename std::list<T>::iterator last;
+        typename List::iterator last;
         bool any = false;
     };
 
     // Visits what was appended to the list since the last visit.
-    template <typename T, typename Visit>
-    static void addNew(std::list<T>& list, Tail<T>& tail, Visit visit)
+    template <typename List, typename Visit>
+    static void addNew(List& list, Tail<List>& tail, Visit visit)
     {
         for (auto next = tail.any ? std::next(tail.last) : list.begin(); next != list.end(); ++next) {
             visit(*next);
@@ -239,14 +239,14 @@ private:
 
     std::list<Polyline>* m_polylines = nullptr;
     std::list<Line>* m_lines = nullptr;
-    std::list<Point>* m_points = nullptr;
-    std::list<Point>* m_keptPoints = nullptr;
+    VertexList* m_points = nullptr;
+    VertexList* m_keptPoints = nullptr;
     double m_cell = 1.0;
-    Tail<Polyline> m_polyline;
-    Tail<Point> m_vertex;
-    Tail<Line> m_line;
-    Tail<Point> m_point;
-    Tail<Point> m_kept;
+    Tail<std::list<Polyline>> m_polyline;
+    Tail<VertexList> m_vertex;
+    Tail<std::list<Line>> m_line;
+    Tail<VertexList> m_point;
+    Tail<VertexList> m_kept;
     std::unordered_map<std::pair<long long, long long>, std::vector<Point*>, CellHash> m_cells;
 };
 

@@ -18,8 +18,8 @@ namespace Import {
 // Hands the info point's grade-rule number to every vertex, line end, point and kept
 // point at its position (within the tolerance): an entity with another number takes it,
 // one that already has it gets its rule flag. Absent lists are skipped.
-void GradingNestInfo(std::list<Polyline>* polylines, std::list<Line>* lines, std::list<Point>* keptPoints,
-                     std::list<Point>* points, Point info, double tolerance, int layer);
+void GradingNestInfo(std::list<Polyline>* polylines, std::list<Line>* lines, VertexList* keptPoints,
+                     VertexList* points, Point info, double tolerance, int layer);
 
 // Whether the first texts of both blocks that name the piece ("Piece Name", any case) are
 // the same bytes.

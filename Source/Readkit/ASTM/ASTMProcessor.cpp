@@ -104,8 +104,8 @@ void takeRule(Point& point, Point const& identifier, double tolerance)
 
 // Hands the identifier's grade rule to the last polyline's vertices, the last line's ends,
 // the points and the kept points at its position, whatever their layer.
-void dealGradeRuleIdentifier(std::list<Polyline>* polylines, std::list<Line>* lines, std::list<Point>* keptPoints,
-                             std::list<Point>* points, Point const& identifier, double tolerance)
+void dealGradeRuleIdentifier(std::list<Polyline>* polylines, std::list<Line>* lines, VertexList* keptPoints,
+                             VertexList* points, Point const& identifier, double tolerance)
 {
     if (polylines && !polylines->empty())
         for (Point& vertex : polylines->back().vertices)
@@ -143,7 +143,7 @@ std::string trimmedBytes(std::string const& text)
 // curve unchanged, when the curve misses a vertex of the polyline (a coarser curve).
 bool transferVertices(Polyline const& polyline, Polyline& curve, double tolerance)
 {
-    std::list<Point> const before = curve.vertices;
+    VertexList const before = curve.vertices;
     Polyline refined = curve;
     if (!PattDXFMaths::qualityValidationCurve(polyline, refined, tolerance))
         return false;

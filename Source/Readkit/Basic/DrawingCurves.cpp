@@ -81,7 +81,7 @@ double deviation(Curve const& at, double t0, double t1, XY const& a, XY const& c
     return worst;
 }
 
-void split(std::list<Point>& chain, Curve const& at, double t0, double t1, double tolerance, int depth)
+void split(VertexList& chain, Curve const& at, double t0, double t1, double tolerance, int depth)
 {
     XY const a = pointOf(at, t0), b = pointOf(at, t1);
     double const h = (t1 - t0) * 1e-4;
@@ -421,7 +421,7 @@ DrawingMap insertMap(double x, double y, double scaleX, double scaleY, double de
     return m;
 }
 
-void appendCurve(std::list<Point>& chain, Curve const& at, double t0, double t1, double tolerance)
+void appendCurve(VertexList& chain, Curve const& at, double t0, double t1, double tolerance)
 {
     // At most a quarter of the curve's parameter range per first piece: a curve that turns
     // back on itself is not mistaken for one quadratic.
@@ -430,20 +430,20 @@ void appendCurve(std::list<Point>& chain, Curve const& at, double t0, double t1,
         split(chain, at, t0 + (t1 - t0) * i / pieces, t0 + (t1 - t0) * (i + 1) / pieces, tolerance, 0);
 }
 
-std::list<Point> arcChain(double cx, double cy, double radius, double start, double sweep, double tolerance)
+VertexList arcChain(double cx, double cy, double radius, double start, double sweep, double tolerance)
 {
     double const a0 = start * kPi / 180.0, s = sweep * kPi / 180.0;
     Curve const at = [=](double t, double& x, double& y) {
         x = cx + radius * std::cos(a0 + s * t);
         y = cy + radius * std::sin(a0 + s * t);
     };
-    std::list<Point> chain;
+    VertexList chain;
     chain.push_back(vertexAt(pointOf(at, 0.0)));
     appendCurve(chain, at, 0.0, 1.0, tolerance);
     return chain;
 }
 
-void appendBulge(std::list<Point>& chain, Point const& to, double bulge, double tolerance)
+void appendBulge(VertexList& chain, Point const& to, double bulge, double tolerance)
 {
     Point const from = chain.back();
     XY const p{from.x, from.y}, q{to.x, to.y};
@@ -477,7 +477,7 @@ void expandBulges(Polyline& polyline, double tolerance)
     if (!bulged)
         return;
     bool const closed = polyline.flags > 0 && (polyline.flags & 1);
-    std::list<Point> chain;
+    VertexList chain;
     double bulge = 0.0;
     for (Point const& vertex : polyline.vertices) {
         if (chain.empty())

@@ -41,13 +41,13 @@ DrawingMap insertMap(double x, double y, double scaleX, double scaleY, double de
 
 // Appends to the chain (which ends at the curve's start) the controls and ends of the curve
 // `at` from t0 to t1.
-void appendCurve(std::list<Point>& chain, std::function<void(double, double&, double&)> const& at, double t0,
+void appendCurve(VertexList& chain, std::function<void(double, double&, double&)> const& at, double t0,
                  double t1, double tolerance);
 // Appends the arc a polyline's bulge draws from the chain's last vertex to `to`, then `to`.
-void appendBulge(std::list<Point>& chain, Point const& to, double bulge, double tolerance);
+void appendBulge(VertexList& chain, Point const& to, double bulge, double tolerance);
 // The arc about (cx, cy) from `start` through `sweep` degrees (counterclockwise when
 // positive) as a chain.
-std::list<Point> arcChain(double cx, double cy, double radius, double start, double sweep, double tolerance);
+VertexList arcChain(double cx, double cy, double radius, double start, double sweep, double tolerance);
 // Expands the bulges of the vertices (their attr5) into arcs; a closed chain's last bulge
 // runs back to the first vertex.
 void expandBulges(Polyline& polyline, double tolerance);

@@ -175,7 +175,7 @@ void TIIPProcessor::onBeginBlock(ParseState const& state)
     m_places->clear();
 }
 
-void TIIPProcessor::place(std::list<Point>* points)
+void TIIPProcessor::place(VertexList* points)
 {
     if (points && !points->empty())
         m_places->add(&points->back());
@@ -275,7 +275,7 @@ void TIIPProcessor::onEndBlock(ParseState const& state)
 {
     if (m_points && m_polylines && !m_points->empty()) {
         PointGrid markers(m_tolerance);
-        std::vector<std::list<Point>::iterator> byIndex;
+        std::vector<VertexList::iterator> byIndex;
         for (auto point = m_points->begin(); point != m_points->end(); ++point) {
             markers.add(&*point);
             byIndex.push_back(point);

@@ -68,7 +68,7 @@ public:
 
 private:
     // Puts the last of the points where "# n" texts find it.
-    void place(std::list<Point>* points);
+    void place(VertexList* points);
     // Keeps a single point of the open block; false outside a block.
     bool keepSinglePoint(Point const& point, int layer);
 
