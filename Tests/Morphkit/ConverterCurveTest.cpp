@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,17 @@ std::vector<Point> stretch(int count)
 QorPointPtr pointAt(Point const& point)
 {
     return QorPointPtr(new QorPoint(point.x, point.y, QorPoint::PlainPoint));
+}
+
+// The curves the creator fits to the points of the run, in order.
+std::vector<std::unique_ptr<QorCurve>> fittedCurves(std::vector<Point>& run)
+{
+    std::vector<Point*> points;
+    for (Point& point : run)
+        points.push_back(&point);
+    std::vector<QorCurve*> curves;
+    CurveCreator(Import::ImpExpConvert).TreatPointInflection(points, curves, GradingNest());
+    return std::vector<std::unique_ptr<QorCurve>>(curves.begin(), curves.end());
 }
 
 // A curve creator that answers curves between the given element indices, each with its
@@ -224,11 +236,7 @@ TEST(ConverterCurveCreator, FitsCurvesWithinTheToleranceOfEveryPoint)
     std::vector<Point> arc;
     for (int degree = 0; degree <= 90; ++degree)
         arc.push_back(at(10 * std::cos(degree * M_PI / 180), 10 * std::sin(degree * M_PI / 180)));
-    std::vector<Point*> points;
-    for (Point& point : arc)
-        points.push_back(&point);
-    std::vector<QorCurve*> curves;
-    CurveCreator(Import::ImpExpConvert).TreatPointInflection(points, curves, GradingNest());
+    auto const curves = fittedCurves(arc);
     ASSERT_GT(curves.size(), 1u);
     EXPECT_NEAR(10.0, curves.front()->p1()->x(), 1e-12);
     EXPECT_NEAR(10.0, curves.back()->p2()->y(), 1e-12);
@@ -242,8 +250,6 @@ TEST(ConverterCurveCreator, FitsCurvesWithinTheToleranceOfEveryPoint)
         GeoPoint2D middle = (*curve.p1() + *curve.p2()) * 0.25 + *curve.control() * 0.5;
         EXPECT_NEAR(10.0, middle.module(), 0.05);
     }
-    for (QorCurve* curve : curves)
-        delete curve;
 }
 
 TEST(ConverterCurveCreator, TheCurveRunsThroughThePointNearestHalfTheLength)
@@ -251,16 +257,10 @@ TEST(ConverterCurveCreator, TheCurveRunsThroughThePointNearestHalfTheLength)
     // Along the stretch from (0, 0) to (10, 0) the points lie at lengths 1, 2 and 3 of 10:
     // the one at 3 is nearest to half the length, so the control is 2 (3, 0) - (5, 0).
     std::vector<Point> run{at(0, 0), at(1, 0), at(2, 0), at(3, 0), at(10, 0)};
-    std::vector<Point*> points;
-    for (Point& point : run)
-        points.push_back(&point);
-    std::vector<QorCurve*> curves;
-    CurveCreator(Import::ImpExpConvert).TreatPointInflection(points, curves, GradingNest());
+    auto const curves = fittedCurves(run);
     ASSERT_EQ(1u, curves.size());
     EXPECT_DOUBLE_EQ(1.0, curves.front()->control()->x());
     EXPECT_DOUBLE_EQ(0.0, curves.front()->control()->y());
-    for (QorCurve* curve : curves)
-        delete curve;
 }
 
 TEST(ConverterCurveCreator, OfTwoPointsEquallyNearHalfTheLengthTheFirstIsTheMiddle)
@@ -268,15 +268,9 @@ TEST(ConverterCurveCreator, OfTwoPointsEquallyNearHalfTheLengthTheFirstIsTheMidd
     // Along (0, 0) to (10, 0) the points at lengths 4 and 6 are both 1 from half the length:
     // the curve runs through the first, so the control is 2 (4, 0) - (5, 0).
     std::vector<Point> run{at(0, 0), at(4, 0), at(6, 0), at(10, 0)};
-    std::vector<Point*> points;
-    for (Point& point : run)
-        points.push_back(&point);
-    std::vector<QorCurve*> curves;
-    CurveCreator(Import::ImpExpConvert).TreatPointInflection(points, curves, GradingNest());
+    auto const curves = fittedCurves(run);
     ASSERT_EQ(1u, curves.size());
     EXPECT_DOUBLE_EQ(3.0, curves.front()->control()->x());
-    for (QorCurve* curve : curves)
-        delete curve;
 }
 
 TEST(ConverterCurveCreator, TheControlIsGradedSizeBySizeAsItsPosition)
@@ -300,11 +294,7 @@ TEST(ConverterCurveCreator, TheControlIsGradedSizeBySizeAsItsPosition)
         run[2].grading.assign(3, GeoPoint2D(-9, 9));
         run[3].grading.assign(middleGrading.begin(), middleGrading.end());
         run[4].grading.assign(c.endGrading.begin(), c.endGrading.end());
-        std::vector<Point*> points;
-        for (Point& point : run)
-            points.push_back(&point);
-        std::vector<QorCurve*> curves;
-        CurveCreator(Import::ImpExpConvert).TreatPointInflection(points, curves, GradingNest());
+        auto const curves = fittedCurves(run);
         ASSERT_EQ(1u, curves.size()) << c.name;
         std::vector<GeoPoint2D> const& control = curves.front()->control()->grading;
         ASSERT_EQ(c.control.size(), control.size()) << c.name;
@@ -312,8 +302,6 @@ TEST(ConverterCurveCreator, TheControlIsGradedSizeBySizeAsItsPosition)
             EXPECT_DOUBLE_EQ(c.control[s].x(), control[s].x()) << c.name << " size " << s;
             EXPECT_DOUBLE_EQ(c.control[s].y(), control[s].y()) << c.name << " size " << s;
         }
-        for (QorCurve* curve : curves)
-            delete curve;
     }
 }
 
@@ -331,14 +319,8 @@ TEST(ConverterCurveCreator, OneCurveExactlyWhenEveryPointLiesWithinTheTolerance)
     for (Case const& c : {Case{0.98 * t, 0.0, true}, Case{1.02 * t, 0.0, false}, Case{-0.98 * t, 0.0, true},
                           Case{-1.02 * t, 0.0, false}, Case{0.0, 0.98 * t, true}, Case{0.0, 1.02 * t, false}}) {
         std::vector<Point> run{at(0, 0), at(2.5, c.off), at(5, 0), at(7.5, 0), at(9.5, c.far), at(10, 0)};
-        std::vector<Point*> points;
-        for (Point& point : run)
-            points.push_back(&point);
-        std::vector<QorCurve*> curves;
-        CurveCreator(Import::ImpExpConvert).TreatPointInflection(points, curves, GradingNest());
+        auto const curves = fittedCurves(run);
         EXPECT_EQ(c.oneCurve, curves.size() == 1u) << "off " << c.off << " far " << c.far;
-        for (QorCurve* curve : curves)
-            delete curve;
     }
 }
 
