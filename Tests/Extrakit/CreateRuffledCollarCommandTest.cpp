@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace QorSystem;
 using QorSystem::Testing::addSquare;
@@ -444,6 +445,31 @@ TEST_F(CreateRuffledCollarCommandTest, InternalSegmentsGoIntoACopyOfTheSelectedP
     EXPECT_EQ(squareLines, document->pieces().front()->group()->lines().size());
     document->undoStack()->redo();
     EXPECT_EQ(squareLines + 2 * curvesPerEdge() + 2, document->pieces().front()->group()->lines().size());
+}
+
+TEST_F(CreateRuffledCollarCommandTest, TheBandsPointsInAGradedPieceGetAZeroOffsetForEverySize)
+{
+    PiecePatPtr square = addSquare(*document, 0.0, 0.0, 20.0);
+    square->group()->setSizeCount(3);
+    square->group()->setSelected(true);
+    QList<CDbPointQOR*> const corners = square->group()->vectors();
+    CDbGroupObject* group = pushed(create(0.5, 9.0, 2.0, true));
+    ASSERT_NE(nullptr, group);
+    int bandPoints = 0;
+    for (CDbPointQOR const* point : group->vectors()) {
+        bool const corner = std::any_of(corners.begin(), corners.end(), [point](CDbPointQOR const* c) {
+            return c->position().distance(point->position()) < 1e-9;
+        });
+        if (corner)
+            continue;
+        ++bandPoints;
+        ASSERT_EQ(3u, point->gradingCount());
+        for (int size = 0; size < 3; ++size) {
+            EXPECT_EQ(0.0, point->delta(size).x());
+            EXPECT_EQ(0.0, point->delta(size).y());
+        }
+    }
+    EXPECT_GE(bandPoints, int(band.firstEdge.size() + band.secondEdge.size()));
 }
 
 TEST_F(CreateRuffledCollarCommandTest, RefusedPropagationGivesNoCommand)
