@@ -85,6 +85,9 @@ TEST(VertexList, InterleavedListsKeepEveryPointAndSpliceBetweenThem)
 // and let go one after the other.
 TEST(VertexList, MemoryGoesBackWhenTheNodesAreGone)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps no glibc heap counts";
+#endif
     std::size_t const node = sizeof(Point) + 2 * sizeof(void*);
     std::size_t const slack = 256 * 1024; // a few blocks of nodes and the heap's own
     int const count = 100000;
